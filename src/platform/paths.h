@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tidemark {
+
+// Lexically normalised absolute path: "." and ".." removed, no trailing
+// slash, symbolic links left alone. Every path comparison goes through it.
+std::filesystem::path standardized(const std::filesystem::path& path);
+
+// True when the standardized `path` begins with the standardized `folder`
+// followed by "/" (the folder itself is not inside itself).
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+// The path below `folder` ("Library/Caches/x"), or empty when not inside.
+std::string relativePath(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+// Lower-cased extension without the point, ASCII only ("APP" -> "app").
+std::string lowercaseExtension(const std::filesystem::path& path);
+
+}  // namespace tidemark

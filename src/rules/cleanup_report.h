@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "rules/category_rule.h"
+#include "rules/cleanup_item.h"
+
+namespace tidemark {
+
+// One unit of work for the cleaner; the cleaner applies `scope`, not item.scope.
+struct CleanupTask {
+  CleanupItem item;
+  CleanupAction action = CleanupAction::moveToTrash;
+  CleanupScope scope;
+};
+
+// One item that was moved to the Trash.
+struct CleanupLogEntry {
+  std::string originalPath;
+  std::optional<std::string> trashedPath;
+  std::int64_t size = 0;
+
+  bool operator==(const CleanupLogEntry&) const = default;
+};
+
+// One item that could not be removed.
+struct CleanupFailure {
+  // "protected" is a C++ keyword, hence the trailing underscore; its raw value is "protected".
+  enum class Kind { protected_, notPermitted, cancelled, automationDenied, other };
+
+  std::string path;
+  std::string reason;
+  std::optional<Kind> kind;
+
+  bool operator==(const CleanupFailure&) const = default;
+};
+
+std::string_view toString(CleanupFailure::Kind kind);
+// Exact, case-sensitive match against the raw values; absent otherwise.
+std::optional<CleanupFailure::Kind> failureKindFromString(std::string_view text);
+
+// The outcome of one cleanup, later changed by restore and Trash removal.
+struct CleanupReport {
+  std::chrono::system_clock::time_point date = std::chrono::system_clock::now();
+  std::vector<CleanupLogEntry> trashed;
+  std::int64_t deletedBytes = 0;
+  std::vector<CleanupFailure> failures;
+  bool trashEmptied = false;
+  std::optional<std::int64_t> restoredCount;
+};
+
+std::size_t hashValue(const CleanupLogEntry& entry);
+std::size_t hashValue(const CleanupFailure& failure);
+
+// JSON forms of the history file. Decoders are strict (a missing key, a wrong
+// type or an unknown kind fails the whole value) and never throw.
+nlohmann::json toJson(const CleanupLogEntry& entry);
+nlohmann::json toJson(const CleanupFailure& failure);
+nlohmann::json toJson(const CleanupReport& report);
+std::optional<CleanupLogEntry> logEntryFromJson(const nlohmann::json& json);
+std::optional<CleanupFailure> failureFromJson(const nlohmann::json& json);
+std::optional<CleanupReport> reportFromJson(const nlohmann::json& json);
+
+// A list of reports as compact JSON text, and back.
+std::string encodeReports(const std::vector<CleanupReport>& reports);
+std::optional<std::vector<CleanupReport>> decodeReports(std::string_view json);
+
+}  // namespace tidemark

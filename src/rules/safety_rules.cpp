@@ -1,0 +1,125 @@
+#include "rules/safety_rules.h"
+
+#include <sys/stat.h>
+
+#include "format/text_case.h"
+#include "platform/bundle_info.h"
+#include "platform/main_bundle.h"
+#include "platform/paths.h"
+
+namespace tidemark {
+
+const std::array<std::string_view, 11>& protectedPaths() {
+  static constexpr std::array<std::string_view, 11> paths = {
+      "Library/Keychains",  "Library/Mobile Documents",
+      "Library/CloudStorage", "Library/Mail",
+      "Library/Messages",   "Library/Photos",
+      "Library/Calendars",  "Library/Application Support/AddressBook",
+      "Library/Group Containers", "Library/Preferences",
+      "Pictures/Photos Library.photoslibrary",
+  };
+  return paths;
+}
+
+std::array<std::filesystem::path, 2> applicationFolders(const std::filesystem::path& home) {
+  return {std::filesystem::path("/Applications"), standardized(home) / "Applications"};
+}
+
+std::string locationDetail(const std::filesystem::path& url, const std::filesystem::path& home) {
+  const std::string folder = standardized(standardized(url).parent_path()).string();
+  const std::string h = standardized(home).string();
+  // A plain prefix test on purpose: the home folder itself reads as "~".
+  if (folder.compare(0, h.size(), h) == 0) return "~" + folder.substr(h.size());
+  return folder;
+}
+
+bool isSafePathComponent(std::string_view text) {
+  return !text.empty() && text.find('/') == std::string_view::npos && text.front() != '.' && text != "..";
+}
+
+bool isSymbolicLink(const std::filesystem::path& url) {
+  struct stat st {};
+  return ::lstat(url.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+namespace {
+bool isProtected(const std::string& relative) {
+  for (std::string_view entry : protectedPaths()) {
+    if (relative.size() >= entry.size() && relative.compare(0, entry.size(), entry) == 0 &&
+        (relative.size() == entry.size() || relative[entry.size()] == '/')) {
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home) {
+  const std::string relative = relativePath(url, home);
+  if (relative.empty()) return false;
+  // Items directly inside the home (Documents, Library…) are never removed.
+  if (relative.find('/') == std::string::npos) return false;
+  if (isProtected(relative)) return false;
+  return !isSymbolicLink(url);
+}
+
+bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID,
+                    const std::filesystem::path& home) {
+  if (!isSafePathComponent(bundleID)) return false;
+  if (isSafeToRemove(url, home)) return true;
+  if (isSymbolicLink(url)) return false;
+  const std::filesystem::path item = standardized(url);
+  const std::filesystem::path library = standardized(home) / "Library";
+  if (item == library / "Preferences" / (std::string(bundleID) + ".plist")) return true;
+  if (standardized(item.parent_path()) == library / "Group Containers") {
+    return matchesGroupContainer(item.filename().string(), bundleID);
+  }
+  return false;
+}
+
+bool matchesGroupContainer(std::string_view name, std::string_view bundleID) {
+  const std::size_t start = name.find_first_not_of('.');
+  if (start == std::string_view::npos) return false;
+  name.remove_prefix(start);
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view team = name.substr(0, dot);
+  const std::string_view rest = name.substr(dot + 1);
+  if (rest.empty() || team.size() != 10) return false;
+  for (char c : team) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return rest == bundleID;
+}
+
+bool isSafeAppBundle(const std::filesystem::path& url, const std::optional<std::string>& bundleID,
+                     const std::filesystem::path& home, const std::optional<std::string>& ownBundleID) {
+  if (lowercaseExtension(standardized(url)) != "app") return false;
+  bool inFolder = false;
+  for (const auto& folder : applicationFolders(home)) inFolder = inFolder || isInside(url, folder);
+  if (!inFolder || isSymbolicLink(url)) return false;
+  if (!bundleID) return true;
+  const std::string id = lowercased(*bundleID);
+  if (id.rfind("com.apple.", 0) == 0) return false;
+  return !(ownBundleID && lowercased(*ownBundleID) == id);
+}
+
+bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope,
+                       const std::filesystem::path& home, const std::optional<std::string>& ownBundleID) {
+  switch (scope.kind) {
+    case CleanupScope::Kind::standard:
+      return isSafeToRemove(url, home);
+    case CleanupScope::Kind::appLeftover:
+      return isSafeLeftover(url, scope.bundleID, home);
+    case CleanupScope::Kind::application:
+      return isSafeAppBundle(url, bundleIdentifier(url), home, ownBundleID);
+  }
+  return false;
+}
+
+bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope,
+                       const std::filesystem::path& home) {
+  return passesSafetyRules(url, scope, home, ownBundleIdentifier());
+}
+
+}  // namespace tidemark
