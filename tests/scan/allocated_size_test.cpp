@@ -1,0 +1,73 @@
+#include "scan/allocated_size.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+
+#include "support/temp_home.h"
+
+namespace tidemark {
+namespace {
+
+namespace fs = std::filesystem;
+using test::makeFile;
+using test::makeLink;
+using test::TempDir;
+
+TEST(AllocatedSize, FileFolderAndLinks) {
+  TempDir dir;
+  const auto big = makeFile(dir / "big.bin", 64 * 4096);
+  const auto tree = makeFile(dir / "tree/a", 4096) + makeFile(dir / "tree/.hidden", 8192) +
+                    makeFile(dir / "tree/Some.app/Contents/MacOS/exe", 4096) + makeFile(dir / "tree/sub/deeper/c", 4096);
+  makeFile(dir / "tree/empty", 0);
+  makeLink(dir / "tree/loop", "..");
+  makeLink(dir / "tree/to-big", "../big.bin");
+  makeLink(dir / "tree/dangling", "no-such-target");
+  makeLink(dir / "link-to-tree", "tree");
+
+  EXPECT_EQ(allocatedSize(dir / "big.bin"), big);
+  EXPECT_EQ(allocatedSize(dir / "tree"), tree);
+  EXPECT_EQ(allocatedSize(dir / "tree/Some.app"), 4096);
+  EXPECT_EQ(allocatedSize(dir / "link-to-tree"), 0);
+  EXPECT_EQ(allocatedSize(dir / "tree/to-big"), 0);
+  EXPECT_EQ(allocatedSize(dir / "missing"), 0);
+  fs::create_directories(dir / "empty-folder/inner");
+  EXPECT_EQ(allocatedSize(dir / "empty-folder"), 0);
+}
+
+TEST(AllocatedSize, UnreadableSubfolderIsSkipped) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  TempDir dir;
+  const auto readable = makeFile(dir / "tree/a", 4096);
+  makeFile(dir / "tree/locked/b", 4096);
+  fs::permissions(dir / "tree/locked", fs::perms::none);
+  EXPECT_EQ(allocatedSize(dir / "tree"), readable);
+}
+
+TEST(AllocatedSize, StopRequestReturnsThePartialTotal) {
+  TempDir dir;
+  for (int i = 0; i < 20; ++i) makeFile(dir / "tree" / std::to_string(i), 4096);
+  std::stop_source source;
+  source.request_stop();
+  EXPECT_EQ(allocatedSize(dir / "tree", source.get_token()), 0);
+  // A plain file is measured at once; there is nothing to walk.
+  EXPECT_EQ(allocatedSize(dir / "tree/0", source.get_token()), 4096);
+}
+
+TEST(Ownership, OwnFilesAndForeignOnes) {
+  TempDir dir;
+  makeFile(dir / "mine", 0);
+  makeLink(dir / "link", "/");
+  EXPECT_TRUE(isOwnedByCurrentUser(dir / "mine"));
+  EXPECT_TRUE(isOwnedByCurrentUser(dir / "link"));  // the link itself, not "/"
+  EXPECT_FALSE(isOwnedByCurrentUser(dir / "missing"));
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::lchown((dir / "mine").c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(isOwnedByCurrentUser(dir / "mine"));
+  } else {
+    EXPECT_FALSE(isOwnedByCurrentUser("/"));
+  }
+}
+
+}  // namespace
+}  // namespace tidemark
