@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/package_kind.h"
+#include "platform/package_kind.h"
 
 namespace tidemark {
 

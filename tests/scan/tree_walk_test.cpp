@@ -10,7 +10,7 @@
 #include <string>
 
 #include "scan/allocated_size.h"
-#include "scan/package_kind.h"
+#include "platform/package_kind.h"
 #include "support/temp_home.h"
 
 namespace tidemark {

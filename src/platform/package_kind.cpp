@@ -1,4 +1,4 @@
-#include "scan/package_kind.h"
+#include "platform/package_kind.h"
 
 #include <sys/stat.h>
 
