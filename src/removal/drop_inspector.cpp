@@ -1,0 +1,112 @@
+#include "removal/drop_inspector.h"
+
+#include <unordered_set>
+
+#include "format/text_case.h"
+#include "platform/bundle_info.h"
+#include "platform/paths.h"
+#include "platform/uuid.h"
+#include "removal/app_leftover_finder.h"
+#include "rules/safety_rules.h"
+#include "scan/allocated_size.h"
+
+namespace tidemark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDetailSeparator = " \u00B7 ";
+
+DropEntry looseEntry(const fs::path& url, const fs::path& home) {
+  CleanupItem item{url, url.filename().string(), allocatedSize(url), locationDetail(url, home), CleanupScope::standard()};
+  return {std::move(item), CleanupScope::standard(), true, false, false};
+}
+
+}  // namespace
+
+DropReview DropInspector::inspect(const std::vector<fs::path>& urls) const {
+  DropReview review{randomUuid(), {}, {}};
+  std::vector<DropEntry> looseEntries;
+  std::unordered_set<std::string> seen;
+  for (const fs::path& input : urls) {
+    const fs::path url = standardized(input);
+    if (!seen.insert(url.string()).second) continue;
+    if (lowercaseExtension(url) == "app") {
+      auto outcome = inspectApp(url);
+      if (auto* group = std::get_if<DropGroup>(&outcome)) {
+        review.groups.push_back(std::move(*group));
+      } else {
+        review.rejected.push_back(std::get<RejectedDrop>(std::move(outcome)));
+      }
+    } else if (!isSafeToRemove(url, home)) {
+      review.rejected.push_back({url, RejectedDrop::Reason::protectedLocation});
+    } else {
+      looseEntries.push_back(looseEntry(url, home));
+    }
+  }
+  if (!looseEntries.empty()) {
+    review.groups.push_back({DropGroup::kFilesID, std::nullopt, std::nullopt, std::nullopt, std::move(looseEntries)});
+  }
+  return review;
+}
+
+std::variant<DropGroup, RejectedDrop> DropInspector::inspectApp(const fs::path& input) const {
+  const fs::path url = standardized(input);
+  const BundleInfo info = BundleInfo::read(url);
+  const std::optional<std::string> bundleID = info.identifier();
+  if (!isSafeAppBundle(url, bundleID, home, ownBundleID)) return RejectedDrop{url, rejectionReason(bundleID)};
+
+  const std::string name = url.stem().string();
+  DropGroup group{url.string(), name, url, bundleID, {appEntry(url, name, info.shortVersion())}};
+  if (bundleID) {
+    std::vector<std::string> names{name};
+    if (auto bundleName = info.name()) names.push_back(*bundleName);
+    auto leftovers = leftoverEntries(*bundleID, names);
+    group.entries.insert(group.entries.end(), std::make_move_iterator(leftovers.begin()),
+                         std::make_move_iterator(leftovers.end()));
+  }
+  return group;
+}
+
+DropEntry DropInspector::appEntry(const fs::path& url, const std::string& name,
+                                  const std::optional<std::string>& version) const {
+  // The folder reads as the other details do ("/Applications", "~/Applications").
+  std::string detail = locationDetail(url, home);
+  if (version && !version->empty()) detail += kDetailSeparator + *version;
+  CleanupItem item{url, name, allocatedSize(url), std::move(detail), CleanupScope::standard()};
+  return {std::move(item), CleanupScope::application(), true, false, false};
+}
+
+std::vector<DropEntry> DropInspector::leftoverEntries(const std::string& bundleID,
+                                                      const std::vector<std::string>& names) const {
+  std::vector<DropEntry> entries;
+  // A standardized home keeps leftover URLs equal to the same items dropped loose.
+  const AppLeftoverFinder finder{standardized(home)};
+  for (const auto& leftover : finder.findLeftovers(bundleID, names)) {
+    if (!isSafeLeftover(leftover.url, bundleID, home)) continue;
+    const bool needsAccess = needsFullDiskAccess(leftover.url);
+    CleanupItem item{leftover.url, leftover.url.filename().string(), allocatedSize(leftover.url),
+                     locationDetail(leftover.url, home), CleanupScope::standard()};
+    entries.push_back({std::move(item), CleanupScope::appLeftover(bundleID),
+                       !leftover.isNameMatchOnly && !needsAccess, leftover.isNameMatchOnly, needsAccess});
+  }
+  return entries;
+}
+
+bool DropInspector::needsFullDiskAccess(const fs::path& leftover) const {
+  if (hasFullDiskAccess) return false;
+  // Without access these folders cannot be fully read, so sizes may be short.
+  return isInside(leftover, home / "Library/Containers") || isInside(leftover, home / "Library/Group Containers");
+}
+
+RejectedDrop::Reason DropInspector::rejectionReason(const std::optional<std::string>& bundleID) const {
+  if (bundleID) {
+    const std::string id = lowercased(*bundleID);
+    if (id.starts_with("com.apple.")) return RejectedDrop::Reason::systemApp;
+    if (ownBundleID && lowercased(*ownBundleID) == id) return RejectedDrop::Reason::thisApp;
+  }
+  return RejectedDrop::Reason::appOutsideApplications;
+}
+
+}  // namespace tidemark

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "removal/drop_review.h"
+
+namespace tidemark {
+
+// Turns dropped or chosen items into a review: each removable app with its
+// leftovers, the loose files and folders, and what is refused. Reads and
+// measures only; removes nothing. Synchronous: run it off the GUI thread.
+struct DropInspector {
+  std::filesystem::path home;
+  std::optional<std::string> ownBundleID;
+  bool hasFullDiskAccess = false;
+
+  DropReview inspect(const std::vector<std::filesystem::path>& urls) const;
+
+  // One app bundle: its group, or why it is refused.
+  std::variant<DropGroup, RejectedDrop> inspectApp(const std::filesystem::path& url) const;
+
+ private:
+  DropEntry appEntry(const std::filesystem::path& url, const std::string& name,
+                     const std::optional<std::string>& version) const;
+  std::vector<DropEntry> leftoverEntries(const std::string& bundleID, const std::vector<std::string>& names) const;
+  bool needsFullDiskAccess(const std::filesystem::path& leftover) const;
+  RejectedDrop::Reason rejectionReason(const std::optional<std::string>& bundleID) const;
+};
+
+}  // namespace tidemark
