@@ -1,0 +1,25 @@
+#include "rules/cleanup_item.h"
+
+#include "rules/hash_combine.h"
+
+namespace tidemark {
+
+std::size_t hashValue(const CleanupScope& scope) {
+  std::size_t seed = 0;
+  hashCombine(seed, static_cast<int>(scope.kind));
+  hashCombine(seed, scope.bundleID);
+  return seed;
+}
+
+std::size_t hashValue(const CleanupItem& item) {
+  std::size_t seed = 0;
+  // Consistent with path equality, which ignores repeated separators.
+  hashCombine(seed, std::filesystem::hash_value(item.url));
+  hashCombine(seed, item.name);
+  hashCombine(seed, item.size);
+  hashCombine(seed, item.detail);
+  hashCombine(seed, hashValue(item.scope));
+  return seed;
+}
+
+}  // namespace tidemark

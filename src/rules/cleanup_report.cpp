@@ -1,0 +1,179 @@
+#include "rules/cleanup_report.h"
+
+#include <array>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "rules/hash_combine.h"
+#include "rules/json_fields.h"
+
+namespace tidemark {
+
+namespace {
+namespace jf = json_fields;
+using nlohmann::json;
+using Kind = CleanupFailure::Kind;
+
+constexpr std::array<std::string_view, 5> kKindNames = {"protected", "notPermitted", "cancelled", "automationDenied",
+                                                        "other"};
+
+// Report dates count seconds from 2001-01-01 00:00:00 UTC.
+constexpr double kReferenceDateOffset = 978307200.0;
+// Dates further than this from the reference date (about 250 years) are not
+// representable as clock time points and are treated as invalid.
+constexpr double kMaxReferenceSeconds = 8e9;
+
+double referenceSeconds(std::chrono::system_clock::time_point date) {
+  using Seconds = std::chrono::duration<double>;
+  return std::chrono::duration_cast<Seconds>(date.time_since_epoch()).count() - kReferenceDateOffset;
+}
+
+std::optional<std::chrono::system_clock::time_point> dateFromReferenceSeconds(double seconds) {
+  if (!std::isfinite(seconds) || std::fabs(seconds) > kMaxReferenceSeconds) return std::nullopt;
+  const double whole = std::floor(seconds);
+  const auto nanos = std::chrono::seconds(static_cast<std::int64_t>(whole) + static_cast<std::int64_t>(kReferenceDateOffset)) +
+                     std::chrono::nanoseconds(std::llround((seconds - whole) * 1e9));
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(nanos));
+}
+
+std::optional<Kind> asKind(const json& value) {
+  const auto text = jf::asString(value);
+  return text ? failureKindFromString(*text) : std::nullopt;
+}
+
+std::optional<CleanupLogEntry> asLogEntry(const json& value) { return logEntryFromJson(value); }
+std::optional<CleanupFailure> asFailure(const json& value) { return failureFromJson(value); }
+
+// An array whose every element converts; absent when any one does not.
+template <typename T>
+std::optional<std::vector<T>> asListOf(const json& value, std::optional<T> (*convert)(const json&)) {
+  if (!value.is_array()) return std::nullopt;
+  std::vector<T> list;
+  list.reserve(value.size());
+  for (const auto& element : value) {
+    auto converted = convert(element);
+    if (!converted) return std::nullopt;
+    list.push_back(std::move(*converted));
+  }
+  return list;
+}
+
+std::optional<std::vector<CleanupLogEntry>> asLogEntries(const json& value) { return asListOf(value, asLogEntry); }
+std::optional<std::vector<CleanupFailure>> asFailures(const json& value) { return asListOf(value, asFailure); }
+std::optional<CleanupReport> asReport(const json& value) { return reportFromJson(value); }
+
+std::optional<std::chrono::system_clock::time_point> asDate(const json& value) {
+  const auto seconds = jf::asNumber(value);
+  return seconds ? dateFromReferenceSeconds(*seconds) : std::nullopt;
+}
+}  // namespace
+
+std::string_view toString(Kind kind) {
+  const auto index = static_cast<std::size_t>(kind);
+  return index < kKindNames.size() ? kKindNames[index] : std::string_view();
+}
+
+std::optional<Kind> failureKindFromString(std::string_view text) {
+  for (std::size_t i = 0; i < kKindNames.size(); ++i) {
+    if (kKindNames[i] == text) return static_cast<Kind>(i);
+  }
+  return std::nullopt;
+}
+
+std::size_t hashValue(const CleanupLogEntry& entry) {
+  std::size_t seed = 0;
+  hashCombine(seed, entry.originalPath);
+  hashCombine(seed, entry.trashedPath);
+  hashCombine(seed, entry.size);
+  return seed;
+}
+
+std::size_t hashValue(const CleanupFailure& failure) {
+  std::size_t seed = 0;
+  hashCombine(seed, failure.path);
+  hashCombine(seed, failure.reason);
+  hashCombine(seed, failure.kind.has_value());
+  if (failure.kind) hashCombine(seed, toString(*failure.kind));
+  return seed;
+}
+
+json toJson(const CleanupLogEntry& entry) {
+  json object = {{"originalPath", entry.originalPath}, {"size", entry.size}};
+  if (entry.trashedPath) object["trashedPath"] = *entry.trashedPath;
+  return object;
+}
+
+json toJson(const CleanupFailure& failure) {
+  json object = {{"path", failure.path}, {"reason", failure.reason}};
+  if (failure.kind) object["kind"] = toString(*failure.kind);
+  return object;
+}
+
+json toJson(const CleanupReport& report) {
+  json trashed = json::array();
+  for (const auto& entry : report.trashed) trashed.push_back(toJson(entry));
+  json failures = json::array();
+  for (const auto& failure : report.failures) failures.push_back(toJson(failure));
+  json object = {{"date", referenceSeconds(report.date)},
+                 {"trashed", std::move(trashed)},
+                 {"deletedBytes", report.deletedBytes},
+                 {"failures", std::move(failures)},
+                 {"trashEmptied", report.trashEmptied}};
+  if (report.restoredCount) object["restoredCount"] = *report.restoredCount;
+  return object;
+}
+
+std::optional<CleanupLogEntry> logEntryFromJson(const json& object) {
+  if (!object.is_object()) return std::nullopt;
+  auto originalPath = jf::required<std::string>(object, "originalPath", jf::asString);
+  auto trashedPath = jf::optional<std::string>(object, "trashedPath", jf::asString);
+  auto size = jf::required<std::int64_t>(object, "size", jf::asInt64);
+  if (!(originalPath.ok && trashedPath.ok && size.ok)) return std::nullopt;
+  return CleanupLogEntry{std::move(*originalPath.value), std::move(trashedPath.value), *size.value};
+}
+
+std::optional<CleanupFailure> failureFromJson(const json& object) {
+  if (!object.is_object()) return std::nullopt;
+  auto path = jf::required<std::string>(object, "path", jf::asString);
+  auto reason = jf::required<std::string>(object, "reason", jf::asString);
+  auto kind = jf::optional<Kind>(object, "kind", asKind);
+  if (!(path.ok && reason.ok && kind.ok)) return std::nullopt;
+  return CleanupFailure{std::move(*path.value), std::move(*reason.value), kind.value};
+}
+
+std::optional<CleanupReport> reportFromJson(const json& object) {
+  if (!object.is_object()) return std::nullopt;
+  auto date = jf::required<std::chrono::system_clock::time_point>(object, "date", asDate);
+  auto trashed = jf::required<std::vector<CleanupLogEntry>>(object, "trashed", asLogEntries);
+  auto deletedBytes = jf::required<std::int64_t>(object, "deletedBytes", jf::asInt64);
+  auto failures = jf::required<std::vector<CleanupFailure>>(object, "failures", asFailures);
+  auto trashEmptied = jf::required<bool>(object, "trashEmptied", jf::asBool);
+  auto restoredCount = jf::optional<std::int64_t>(object, "restoredCount", jf::asInt64);
+  if (!(date.ok && trashed.ok && deletedBytes.ok && failures.ok && trashEmptied.ok && restoredCount.ok)) {
+    return std::nullopt;
+  }
+  CleanupReport report;
+  report.date = *date.value;
+  report.trashed = std::move(*trashed.value);
+  report.deletedBytes = *deletedBytes.value;
+  report.failures = std::move(*failures.value);
+  report.trashEmptied = *trashEmptied.value;
+  report.restoredCount = restoredCount.value;
+  return report;
+}
+
+std::string encodeReports(const std::vector<CleanupReport>& reports) {
+  json array = json::array();
+  for (const auto& report : reports) array.push_back(toJson(report));
+  // Linux file names need not be UTF-8; such bytes are written as U+FFFD
+  // rather than failing the whole history.
+  return array.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<std::vector<CleanupReport>> decodeReports(std::string_view text) {
+  const json document = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  return asListOf(document, asReport);
+}
+
+}  // namespace tidemark
