@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <unordered_set>
 
+#include "platform/main_bundle.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -188,6 +190,29 @@ TEST(CatalogueFile, MissingOrBrokenFilesReadAsEmpty) {
   EXPECT_TRUE(loadCatalogue(dir / "broken.json").empty());
   test::writeText(dir / "rules.json", "[" + minimalRule() + "]");
   EXPECT_EQ(loadCatalogue(dir / "rules.json").size(), 1u);
+}
+
+TEST(ShippedCatalogue, DecodesWithEveryStrategy) {
+  const auto rules = loadCatalogue(resourcePath("rules.json"));
+  ASSERT_FALSE(rules.empty());
+  std::set<ScanStrategy> strategies;
+  std::set<std::string> ids;
+  for (const auto& rule : rules) {
+    strategies.insert(rule.strategy);
+    EXPECT_TRUE(ids.insert(rule.id).second) << "duplicate id " << rule.id;
+  }
+  EXPECT_EQ(strategies.size(), 5u);
+}
+
+TEST(ShippedCatalogue, EveryCategoryHasEnglishTexts) {
+  const std::string translations = test::readText(TIDEMARK_TRANSLATIONS_DIR "/tidemark_en.ts");
+  ASSERT_FALSE(translations.empty());
+  for (const auto& rule : loadCatalogue(resourcePath("rules.json"))) {
+    for (const char* kind : {"title", "what", "effect"}) {
+      const std::string key = "<source>category." + rule.id + "." + kind + "</source>";
+      EXPECT_NE(translations.find(key), std::string::npos) << key;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,187 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Tidemark</name>
+    <message>
+        <source>category.derivedData.title</source>
+        <translation>Xcode Build Data</translation>
+    </message>
+    <message>
+        <source>category.derivedData.what</source>
+        <translation>Intermediate build products and indexes that Xcode keeps for each project.</translation>
+    </message>
+    <message>
+        <source>category.derivedData.effect</source>
+        <translation>Moved to the Trash. Xcode rebuilds them the next time you build a project, so that first build takes longer.</translation>
+    </message>
+    <message>
+        <source>category.xcodeArchives.title</source>
+        <translation>Xcode Archives</translation>
+    </message>
+    <message>
+        <source>category.xcodeArchives.what</source>
+        <translation>App builds you archived in Xcode, with their debug symbols.</translation>
+    </message>
+    <message>
+        <source>category.xcodeArchives.effect</source>
+        <translation>Moved to the Trash. You can no longer export these builds again or read their crash reports with symbols.</translation>
+    </message>
+    <message>
+        <source>category.deviceSupport.title</source>
+        <translation>Device Support Files</translation>
+    </message>
+    <message>
+        <source>category.deviceSupport.what</source>
+        <translation>Debug symbols Xcode copied from your iPhones, iPads, watches and TVs, one set per system version.</translation>
+    </message>
+    <message>
+        <source>category.deviceSupport.effect</source>
+        <translation>Moved to the Trash. Xcode copies them again when a device with that system version connects.</translation>
+    </message>
+    <message>
+        <source>category.simulatorCaches.title</source>
+        <translation>Simulator Caches</translation>
+    </message>
+    <message>
+        <source>category.simulatorCaches.what</source>
+        <translation>Caches the Simulator builds for its system images.</translation>
+    </message>
+    <message>
+        <source>category.simulatorCaches.effect</source>
+        <translation>Moved to the Trash. The Simulator builds them again, so its next start is slower.</translation>
+    </message>
+    <message>
+        <source>category.packageCaches.title</source>
+        <translation>Package Manager Caches</translation>
+    </message>
+    <message>
+        <source>category.packageCaches.what</source>
+        <translation>Downloads kept by Homebrew, pip, npm, Yarn, CocoaPods, Gradle and Go.</translation>
+    </message>
+    <message>
+        <source>category.packageCaches.effect</source>
+        <translation>Moved to the Trash. The tools download packages again when they need them.</translation>
+    </message>
+    <message>
+        <source>category.toolCaches.title</source>
+        <translation>Command-Line Tool Caches</translation>
+    </message>
+    <message>
+        <source>category.toolCaches.what</source>
+        <translation>Data that command-line tools keep in the hidden .cache folder of your home folder.</translation>
+    </message>
+    <message>
+        <source>category.toolCaches.effect</source>
+        <translation>Moved to the Trash. Most tools rebuild or download it again, but some keep settings or sign-ins there, so check the list first.</translation>
+    </message>
+    <message>
+        <source>category.deviceUpdates.title</source>
+        <translation>iPhone and iPad Software Updates</translation>
+    </message>
+    <message>
+        <source>category.deviceUpdates.what</source>
+        <translation>System software your Mac downloaded to update or restore iPhones, iPads and iPods.</translation>
+    </message>
+    <message>
+        <source>category.deviceUpdates.effect</source>
+        <translation>Moved to the Trash. Your Mac downloads an update again when it needs one.</translation>
+    </message>
+    <message>
+        <source>category.deviceBackups.title</source>
+        <translation>iPhone and iPad Backups</translation>
+    </message>
+    <message>
+        <source>category.deviceBackups.what</source>
+        <translation>Backups of your iPhones and iPads stored on this Mac.</translation>
+    </message>
+    <message>
+        <source>category.deviceBackups.effect</source>
+        <translation>Moved to the Trash. You can no longer restore a device from these backups, so keep the ones you still need.</translation>
+    </message>
+    <message>
+        <source>category.appLeftovers.title</source>
+        <translation>Leftovers of Removed Apps</translation>
+    </message>
+    <message>
+        <source>category.appLeftovers.what</source>
+        <translation>Settings, caches and data that apps you deleted left in your Library.</translation>
+    </message>
+    <message>
+        <source>category.appLeftovers.effect</source>
+        <translation>Moved to the Trash. If you install one of these apps again, it starts without its old settings and data.</translation>
+    </message>
+    <message>
+        <source>category.caches.title</source>
+        <translation>App Caches</translation>
+    </message>
+    <message>
+        <source>category.caches.what</source>
+        <translation>Temporary files apps keep to work faster, such as downloaded images and web content.</translation>
+    </message>
+    <message>
+        <source>category.caches.effect</source>
+        <translation>Moved to the Trash. Apps rebuild what they need, so some open a little slower at first. Caches of running apps are left alone.</translation>
+    </message>
+    <message>
+        <source>category.logs.title</source>
+        <translation>Logs</translation>
+    </message>
+    <message>
+        <source>category.logs.what</source>
+        <translation>Records of activity and errors that apps write for troubleshooting.</translation>
+    </message>
+    <message>
+        <source>category.logs.effect</source>
+        <translation>Moved to the Trash. Apps keep working; only the past records are gone. Logs of running apps are left alone.</translation>
+    </message>
+    <message>
+        <source>category.savedState.title</source>
+        <translation>Saved App Windows</translation>
+    </message>
+    <message>
+        <source>category.savedState.what</source>
+        <translation>What apps remember about their open windows so they can reopen them.</translation>
+    </message>
+    <message>
+        <source>category.savedState.effect</source>
+        <translation>Moved to the Trash. Apps open with new windows next time instead of restoring the ones you left open.</translation>
+    </message>
+    <message>
+        <source>category.installers.title</source>
+        <translation>Installers</translation>
+    </message>
+    <message>
+        <source>category.installers.what</source>
+        <translation>Disk images and installer packages (DMG, PKG, ISO, XIP) in Downloads and on the Desktop.</translation>
+    </message>
+    <message>
+        <source>category.installers.effect</source>
+        <translation>Moved to the Trash. Apps you already installed keep working; to install one again, download its installer again.</translation>
+    </message>
+    <message>
+        <source>category.largeFiles.title</source>
+        <translation>Large Files</translation>
+    </message>
+    <message>
+        <source>category.largeFiles.what</source>
+        <translation>Files of 500 MB or more in Documents, Downloads, Desktop and Movies.</translation>
+    </message>
+    <message>
+        <source>category.largeFiles.effect</source>
+        <translation>Moved to the Trash. These are your own files and nothing recreates them, so check each one.</translation>
+    </message>
+    <message>
+        <source>category.trash.title</source>
+        <translation>Trash</translation>
+    </message>
+    <message>
+        <source>category.trash.what</source>
+        <translation>Items already in your Trash.</translation>
+    </message>
+    <message>
+        <source>category.trash.effect</source>
+        <translation>Deleted permanently. They can no longer be put back.</translation>
+    </message>
+</context>
+</TS>
