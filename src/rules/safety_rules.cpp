@@ -28,8 +28,9 @@ std::array<std::filesystem::path, 2> applicationFolders(const std::filesystem::p
 std::string locationDetail(const std::filesystem::path& url, const std::filesystem::path& home) {
   const std::string folder = standardized(standardized(url).parent_path()).string();
   const std::string h = standardized(home).string();
-  // A plain prefix test on purpose: the home folder itself reads as "~".
-  if (folder.compare(0, h.size(), h) == 0) return "~" + folder.substr(h.size());
+  // Whole components only, so /Users/annabel is not shown as "~abel" for /Users/ann.
+  if (folder == h) return "~";
+  if (isInside(folder, h)) return "~/" + relativePath(folder, h);
   return folder;
 }
 

@@ -119,6 +119,8 @@ TEST(LocationDetail, AbbreviatesTheHome) {
   EXPECT_EQ(locationDetail("/Users/ann/Library/Caches/x", home), "~/Library/Caches");
   EXPECT_EQ(locationDetail("/Users/ann/file", home), "~");
   EXPECT_EQ(locationDetail("/Applications/Foo.app", home), "/Applications");
+  EXPECT_EQ(locationDetail("/Users/annabel/file", home), "/Users/annabel");
+  EXPECT_EQ(locationDetail("/Users/ann/./Library/../Desktop/x", "/Users/ann/"), "~/Desktop");
 }
 
 TEST(PathComponents, SafeTexts) {
