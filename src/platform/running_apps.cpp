@@ -1,0 +1,134 @@
+#include "platform/running_apps.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "platform/bundle_info.h"
+#include "platform/paths.h"
+
+namespace tidemark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kExecutableFolder = "/Contents/MacOS/";
+
+struct ProcessState {
+  char state = '?';
+  std::uint64_t startTime = 0;
+};
+
+// State and start time from /proc/<pid>/stat. The command name in brackets
+// may hold spaces and parentheses, so fields are counted after the last ')'.
+std::optional<ProcessState> readProcessState(const fs::path& procRoot, pid_t pid) {
+  std::ifstream in(procRoot / std::to_string(pid) / "stat");
+  if (!in) return std::nullopt;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(text.substr(close + 1));
+  ProcessState result;
+  std::string skipped;
+  fields >> result.state;
+  // Fields 4 to 21 come before the start time (field 22).
+  for (int i = 4; i <= 21 && fields >> skipped;) ++i;
+  if (!(fields >> result.startTime)) return std::nullopt;
+  return result;
+}
+
+std::optional<pid_t> pidOfName(const std::string& name) {
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (error != std::errc() || end != name.data() + name.size() || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+std::optional<fs::path> executableOf(const fs::path& processFolder) {
+  std::error_code ec;
+  std::string target = fs::read_symlink(processFolder / "exe", ec).native();
+  if (ec || target.empty()) return std::nullopt;
+  // The kernel marks executables that were deleted while running.
+  constexpr std::string_view deleted = " (deleted)";
+  if (target.ends_with(deleted)) target.resize(target.size() - deleted.size());
+  return fs::path(target);
+}
+
+std::string displayName(const BundleInfo& info, const fs::path& bundle) {
+  if (auto name = info.value("CFBundleDisplayName"); name && !name->empty()) return *name;
+  if (auto name = info.name(); name && !name->empty()) return *name;
+  return bundle.stem().string();
+}
+
+}  // namespace
+
+std::optional<fs::path> appBundleOfExecutable(const fs::path& executable) {
+  const std::string path = standardized(executable).native();
+  // The innermost bundle wins: an app nested inside another app's bundle is its own app.
+  for (std::size_t at = path.rfind(kExecutableFolder); at != std::string::npos && at > 0;
+       at = path.rfind(kExecutableFolder, at - 1)) {
+    const fs::path bundle = path.substr(0, at);
+    if (lowercaseExtension(bundle) == "app") return bundle;
+  }
+  return std::nullopt;
+}
+
+std::vector<RunningApp> RunningApps::withBundleIdentifier(std::string_view bundleIdentifier) const {
+  std::vector<RunningApp> matches;
+  for (auto& app : list()) {
+    if (app.bundleIdentifier && *app.bundleIdentifier == bundleIdentifier) matches.push_back(std::move(app));
+  }
+  return matches;
+}
+
+std::vector<RunningApp> RunningApps::fromBundle(const fs::path& bundle) const {
+  const fs::path wanted = standardized(bundle);
+  std::vector<RunningApp> matches;
+  for (auto& app : list()) {
+    if (standardized(app.bundleURL) == wanted) matches.push_back(std::move(app));
+  }
+  return matches;
+}
+
+ProcessRunningApps::ProcessRunningApps(fs::path procRoot) : procRoot_(std::move(procRoot)) {}
+
+std::vector<RunningApp> ProcessRunningApps::list() const {
+  std::vector<RunningApp> apps;
+  std::map<fs::path, BundleInfo> bundles;  // helpers of one app share its Info.plist
+  std::error_code ec;
+  for (fs::directory_iterator it(procRoot_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::optional<pid_t> pid = pidOfName(it->path().filename().string());
+    if (!pid) continue;
+    struct stat st {};
+    if (::stat(it->path().c_str(), &st) != 0 || st.st_uid != ::getuid()) continue;
+    const auto executable = executableOf(it->path());
+    const auto bundle = executable ? appBundleOfExecutable(*executable) : std::nullopt;
+    const auto state = bundle ? readProcessState(procRoot_, *pid) : std::nullopt;
+    if (!state || state->state == 'Z') continue;
+    auto known = bundles.find(*bundle);
+    if (known == bundles.end()) known = bundles.emplace(*bundle, BundleInfo::read(*bundle)).first;
+    apps.push_back({known->second.identifier(), displayName(known->second, *bundle), *bundle, *pid,
+                    state->startTime});
+  }
+  return apps;
+}
+
+bool ProcessRunningApps::terminate(const RunningApp& app) {
+  // Never signal a recycled pid that now belongs to another process.
+  if (isTerminated(app)) return false;
+  return ::kill(app.pid, SIGTERM) == 0;
+}
+
+bool ProcessRunningApps::isTerminated(const RunningApp& app) const {
+  const auto state = readProcessState(procRoot_, app.pid);
+  return !state || state->startTime != app.startTime || state->state == 'Z' || state->state == 'X';
+}
+
+}  // namespace tidemark
