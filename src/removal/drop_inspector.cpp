@@ -71,8 +71,8 @@ std::variant<DropGroup, RejectedDrop> DropInspector::inspectApp(const fs::path& 
 
 DropEntry DropInspector::appEntry(const fs::path& url, const std::string& name,
                                   const std::optional<std::string>& version) const {
-  // The folder reads as the other details do ("/Applications", "~/Applications").
-  std::string detail = locationDetail(url, home);
+  // The full folder path, so that apps read "/Applications · 2.1".
+  std::string detail = standardized(url).parent_path().string();
   if (version && !version->empty()) detail += kDetailSeparator + *version;
   CleanupItem item{url, name, allocatedSize(url), std::move(detail), CleanupScope::standard()};
   return {std::move(item), CleanupScope::application(), true, false, false};

@@ -116,9 +116,9 @@ TEST_F(DropInspection, AppEntries) {
   };
   const Case cases[] = {
       {"Applications/Editor.app", {{"CFBundleIdentifier", kEditorID}, {"CFBundleShortVersionString", "2.1"}},
-       "Editor", "~/Applications \u00B7 2.1"},
-      {"Applications/Shout.APP", {{"CFBundleIdentifier", "com.example.shout"}}, "Shout", "~/Applications"},
-      {"Applications/Tools/Plain.app", {}, "Plain", "~/Applications/Tools"},
+       "Editor", "/Applications \u00B7 2.1"},
+      {"Applications/Shout.APP", {{"CFBundleIdentifier", "com.example.shout"}}, "Shout", "/Applications"},
+      {"Applications/Tools/Plain.app", {}, "Plain", "/Applications/Tools"},
   };
   for (const auto& c : cases) {
     const fs::path url = app(c.relative, c.info);
@@ -128,7 +128,8 @@ TEST_F(DropInspection, AppEntries) {
     ASSERT_TRUE(std::holds_alternative<DropGroup>(outcome)) << c.relative;
     const auto& group = std::get<DropGroup>(outcome);
     const auto id = c.info.count("CFBundleIdentifier") ? std::optional(c.info.at("CFBundleIdentifier")) : std::nullopt;
-    const CleanupItem item{url, c.title, size, c.detail, CleanupScope::standard()};
+    // The detail names the parent folder by its full path, as apps in /Applications read.
+    const CleanupItem item{url, c.title, size, home.path().string() + c.detail, CleanupScope::standard()};
     EXPECT_EQ(group, (DropGroup{url.string(), c.title, url, id,
                                 {DropEntry{item, CleanupScope::application(), true, false, false}}}))
         << c.relative;
