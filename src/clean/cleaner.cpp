@@ -1,0 +1,116 @@
+#include "clean/cleaner.h"
+
+#include "clean/utf8_text.h"
+#include "platform/paths.h"
+#include "platform/remove_item.h"
+#include "rules/safety_rules.h"
+
+namespace tidemark {
+
+namespace fs = std::filesystem;
+using Kind = CleanupFailure::Kind;
+
+namespace {
+
+void addFailure(CleanupReport& report, const fs::path& url, std::string reason, Kind kind) {
+  report.failures.push_back({url.string(), std::move(reason), kind});
+}
+
+// A failed file operation, in the system's own words.
+void addFileFailure(CleanupReport& report, const fs::path& url, const std::error_code& error) {
+  addFailure(report, url, validUtf8(error.message()), isPermissionError(error) ? Kind::notPermitted : Kind::other);
+}
+
+bool existsHere(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+bool stopsFinderAttempts(Kind kind) { return kind == Kind::cancelled || kind == Kind::automationDenied; }
+
+}  // namespace
+
+bool isPermissionError(const std::error_code& error) {
+  return error == std::errc::operation_not_permitted || error == std::errc::permission_denied;
+}
+
+fs::path Cleaner::trashFolder() const { return tidemark::trashFolder(home); }
+
+CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
+  CleanupReport report;
+  std::vector<CleanupTask> forFinder;
+  for (const CleanupTask& task : tasks) {
+    const fs::path& url = task.item.url;
+    if (!passesSafetyRules(url, task.scope, home, ownBundleID)) {
+      addFailure(report, url, "protected", Kind::protected_);
+    } else if (task.action == CleanupAction::deletePermanently) {
+      if (!isInside(url, trashFolder())) {
+        addFailure(report, url, "not in Trash", Kind::protected_);
+      } else if (const std::error_code error = removeItem(url)) {
+        addFileFailure(report, url, error);
+      } else {
+        report.deletedBytes += task.item.size;
+      }
+    } else if (const TrashOutcome outcome = trashMover(url, home); outcome.succeeded()) {
+      std::optional<std::string> trashedPath;
+      if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
+      report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size});
+    } else if (task.scope.kind != CleanupScope::Kind::standard && isPermissionError(outcome.error)) {
+      forFinder.push_back(task);
+    } else {
+      addFileFailure(report, url, outcome.error);
+    }
+  }
+  if (!forFinder.empty()) trashWithFinder(forFinder, report);
+  return report;
+}
+
+void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupReport& report) const {
+  for (auto task = tasks.begin(); task != tasks.end(); ++task) {
+    const CleanupItem& item = task->item;
+    const FinderTrashResult result = runFinderTrash({item.url});
+    if (const auto& failure = result.failure) {
+      addFailure(report, item.url, failure->message, failure->kind);
+      if (!stopsFinderAttempts(failure->kind)) continue;
+      for (auto later = task + 1; later != tasks.end(); ++later) {
+        addFailure(report, later->item.url, failure->message, failure->kind);
+      }
+      return;
+    }
+    if (existsHere(item.url)) {
+      addFailure(report, item.url, "still exists", Kind::notPermitted);
+      continue;
+    }
+    std::optional<std::string> trashedPath;
+    if (!result.paths.empty()) trashedPath = result.paths.front();
+    report.trashed.push_back({item.url.string(), std::move(trashedPath), item.size});
+  }
+}
+
+std::int64_t Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entries) const {
+  std::int64_t freed = 0;
+  for (const CleanupLogEntry& entry : entries) {
+    if (!entry.trashedPath) continue;
+    const fs::path trashed(*entry.trashedPath);
+    if (isInside(trashed, trashFolder()) && !removeItem(trashed)) freed += entry.size;
+  }
+  return freed;
+}
+
+std::int64_t Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
+  std::int64_t restored = 0;
+  for (const CleanupLogEntry& entry : entries) {
+    if (!entry.trashedPath) continue;
+    const fs::path trashed(*entry.trashedPath);
+    const fs::path original(entry.originalPath);
+    if (!existsHere(trashed) || existsHere(original)) continue;
+    std::error_code error;
+    fs::create_directories(standardized(original).parent_path(), error);
+    if (error) continue;
+    // The move itself refuses a place taken since the check above.
+    if (!moveWithoutReplacing(trashed, original)) ++restored;
+  }
+  return restored;
+}
+
+}  // namespace tidemark

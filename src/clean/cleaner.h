@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "clean/finder_trash.h"
+#include "platform/main_bundle.h"
+#include "platform/trash.h"
+#include "rules/cleanup_report.h"
+
+namespace tidemark {
+
+// Carries out confirmed removals in one home folder. A plain value made for
+// each operation; every operation is synchronous and runs on the caller's
+// thread, never throws and reports per-item problems as records.
+struct Cleaner {
+  // Moves one item to the Trash of a home folder.
+  using TrashMover = std::function<TrashOutcome(const std::filesystem::path& item, const std::filesystem::path& home)>;
+
+  explicit Cleaner(std::filesystem::path home) : home(std::move(home)) {}
+
+  std::filesystem::path home;
+  // The program that runs the Finder script.
+  std::filesystem::path osascriptPath = kOsascriptPath;
+  // This program's own bundle identifier, which the app gate never removes.
+  std::optional<std::string> ownBundleID = ownBundleIdentifier();
+  // The platform's Trash move; replaceable so tests can make it refuse.
+  TrashMover trashMover = trashItem;
+
+  // ".Trash" in the home folder.
+  std::filesystem::path trashFolder() const;
+
+  // Checks each task's safety rule again, then trashes it or (only inside the
+  // Trash) deletes it; app items the Trash move may not touch are retried
+  // through the Finder at the end.
+  CleanupReport clean(const std::vector<CleanupTask>& tasks) const;
+
+  // Deletes for good the trashed copies inside this Trash; the bytes freed.
+  std::int64_t removeFromTrash(const std::vector<CleanupLogEntry>& entries) const;
+
+  // Puts trashed copies back where they were, never over something that took
+  // their place; the number put back.
+  std::int64_t restore(const std::vector<CleanupLogEntry>& entries) const;
+
+  // The Finder attempt of `clean`: one run per task, in order; a cancel or a
+  // refusal to automate the Finder ends the attempt for every later task.
+  void trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupReport& report) const;
+
+  FinderTrashResult runFinderTrash(const std::vector<std::filesystem::path>& urls) const {
+    return tidemark::runFinderTrash(osascriptPath, urls);
+  }
+};
+
+// EPERM or EACCES: the system refused access.
+bool isPermissionError(const std::error_code& error);
+
+}  // namespace tidemark

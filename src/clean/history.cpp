@@ -1,0 +1,98 @@
+#include "clean/history.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "clean/utf8_text.h"
+#include "platform/application_support.h"
+#include "platform/atomic_file.h"
+#include "platform/main_bundle.h"
+#include "platform/paths.h"
+#include "platform/trash.h"
+#include "scan/allocated_size.h"
+
+namespace tidemark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream data;
+  data << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(data).str();
+}
+
+// JSON holds only UTF-8 text. Display texts get replacement characters; an
+// entry whose paths would change is kept without its trashed path, so the
+// Trash follow-up can never delete an item merely named like it.
+CleanupReport storable(CleanupReport report) {
+  for (CleanupLogEntry& entry : report.trashed) {
+    if (!isValidUtf8(entry.originalPath) || (entry.trashedPath && !isValidUtf8(*entry.trashedPath))) {
+      entry.trashedPath.reset();
+    }
+    entry.originalPath = validUtf8(entry.originalPath);
+  }
+  for (CleanupFailure& failure : report.failures) {
+    failure.path = validUtf8(failure.path);
+    failure.reason = validUtf8(failure.reason);
+  }
+  return report;
+}
+
+bool existsHere(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+}  // namespace
+
+fs::path historyURL(const fs::path& home, const std::optional<std::string>& bundleID) {
+  return applicationSupportFolder(home) / bundleID.value_or("Tidemark") / "history.json";
+}
+
+fs::path historyURL(const fs::path& home) { return historyURL(home, ownBundleIdentifier()); }
+
+std::vector<CleanupReport> loadHistory(const fs::path& file) {
+  const std::optional<std::string> data = readFile(file);
+  if (!data) return {};
+  return decodeReports(*data).value_or(std::vector<CleanupReport>{});
+}
+
+bool appendToHistory(const CleanupReport& report, const fs::path& file) {
+  std::vector<CleanupReport> history = loadHistory(file);
+  history.push_back(storable(report));
+  if (history.size() > historyLimit) {
+    history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(historyLimit));
+  }
+  std::error_code error;
+  fs::create_directories(file.parent_path(), error);
+  if (error) return false;
+  return !writeFileAtomically(file, encodeReports(history));
+}
+
+bool isStillInTrash(const CleanupLogEntry& entry, const fs::path& trashFolder, std::unordered_set<std::string>& seen) {
+  if (!entry.trashedPath) return false;
+  const fs::path trashed = standardized(*entry.trashedPath);
+  if (!isInside(trashed, trashFolder)) return false;
+  if (!seen.insert(trashed.string()).second) return false;
+  return existsHere(trashed) && isOwnedByCurrentUser(trashed);
+}
+
+std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home) {
+  const fs::path trash = trashFolder(home);
+  std::unordered_set<std::string> seen;
+  std::vector<CleanupLogEntry> entries;
+  for (auto report = history.rbegin(); report != history.rend(); ++report) {
+    for (const CleanupLogEntry& entry : report->trashed) {
+      if (isStillInTrash(entry, trash, seen)) entries.push_back(entry);
+    }
+  }
+  return entries;
+}
+
+}  // namespace tidemark

@@ -1,0 +1,339 @@
+#include "clean/cleaner.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "finder_stand_in.h"
+#include "support/temp_home.h"
+
+namespace tidemark {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FinderStandIn;
+using test::TempDir;
+using Kind = CleanupFailure::Kind;
+
+constexpr const char* kCancelled = "0:350: execution error: Finder got an error: User canceled. (-128)";
+constexpr const char* kDenied = "0:350: execution error: Not authorized to send Apple events to Finder. (-1743)";
+
+class CleanerTest : public ::testing::Test {
+ protected:
+  CleanerTest() { cleaner.ownBundleID = "app.tidemark.Tidemark"; }
+
+  CleanupTask task(const fs::path& url, CleanupAction action = CleanupAction::moveToTrash,
+                   CleanupScope scope = CleanupScope::standard(), std::int64_t size = 4096) const {
+    return {{url, url.filename().string(), size, std::nullopt, scope}, action, scope};
+  }
+  CleanupTask appTask(const std::string& name) const {
+    const fs::path app = home / "Applications" / (name + ".app");
+    test::makeBundle(app, {{"CFBundleIdentifier", "com.example." + name}});
+    return task(app, CleanupAction::moveToTrash, CleanupScope::application(), 8192);
+  }
+  CleanupTask leftoverTask(const std::string& relative) const {
+    test::makeFile(home / relative);
+    return task(home / relative, CleanupAction::moveToTrash, CleanupScope::appLeftover("com.example.tool"));
+  }
+
+  // The direct Trash move refuses these items as the system does for items it may not touch.
+  void refuseDirectTrash(std::error_code error = std::make_error_code(std::errc::permission_denied)) {
+    cleaner.trashMover = [error](const fs::path&, const fs::path&) { return TrashOutcome{{}, error}; };
+  }
+  FinderStandIn& finder(const std::string& body) {
+    standIn_ = std::make_unique<FinderStandIn>(home.path(), body);
+    cleaner.osascriptPath = standIn_->path();
+    return *standIn_;
+  }
+
+  TempDir home;
+  Cleaner cleaner{home.path()};
+
+ private:
+  std::unique_ptr<FinderStandIn> standIn_;
+};
+
+TEST_F(CleanerTest, EmptyTaskListGivesEmptyReport) {
+  const CleanupReport report = cleaner.clean({});
+  EXPECT_TRUE(report.trashed.empty());
+  EXPECT_TRUE(report.failures.empty());
+  EXPECT_EQ(report.deletedBytes, 0);
+  EXPECT_FALSE(report.trashEmptied);
+  EXPECT_FALSE(report.restoredCount);
+}
+
+TEST_F(CleanerTest, TrashesItemsAndLogsWhereTheyWent) {
+  test::makeFile(home / "Library/Caches/a/data", 8192);
+  test::makeFile(home / "Downloads/b.zip");
+  test::makeFile(home / ".Trash/b.zip");
+  const CleanupReport report = cleaner.clean({task(home / "Library/Caches/a", CleanupAction::moveToTrash,
+                                                   CleanupScope::standard(), 8192),
+                                              task(home / "Downloads/b.zip")});
+  ASSERT_TRUE(report.failures.empty());
+  const std::vector<CleanupLogEntry> expected{
+      {(home / "Library/Caches/a").string(), (home / ".Trash/a").string(), 8192},
+      {(home / "Downloads/b.zip").string(), (home / ".Trash/b 2.zip").string(), 4096},
+  };
+  EXPECT_EQ(report.trashed, expected);
+  EXPECT_TRUE(fs::exists(home / ".Trash/a/data"));
+  EXPECT_TRUE(fs::exists(home / ".Trash/b.zip"));
+}
+
+TEST_F(CleanerTest, SafetyGateRefusesWithoutTouchingTheDisk) {
+  TempDir outside;
+  test::makeFile(outside / "x");
+  test::makeFile(home / "Documents/report.pdf");
+  test::makeFile(home / "Library/Keychains/login.keychain-db");
+  test::makeFile(home / "Library/Caches/target");
+  test::makeLink(home / "Library/Caches/link", home / "Library/Caches/target");
+  test::makeBundle(home / "Apps/Other.app", {{"CFBundleIdentifier", "com.example.other"}});
+  test::makeBundle(home / "Applications/Stocks.app", {{"CFBundleIdentifier", "com.apple.stocks"}});
+  test::makeBundle(home / "Applications/Self.app", {{"CFBundleIdentifier", "APP.tidemark.tidemark"}});
+  test::makeFile(home / "Library/Preferences/com.example.other.plist");
+  fs::create_directories(home / ".Trash");
+
+  const std::vector<fs::path> refused{
+      home / "Documents",
+      outside / "x",
+      home / "Library/Keychains/login.keychain-db",
+      home / "Library/Caches/link",
+      home / ".Trash",
+      home / "Apps/Other.app",
+      home / "Applications/Stocks.app",
+      home / "Applications/Self.app",
+      home / "Library/Preferences/com.example.other.plist",
+  };
+  std::vector<CleanupTask> tasks{
+      task(refused[0]), task(refused[1]), task(refused[2]), task(refused[3]),
+      task(refused[4], CleanupAction::deletePermanently),
+      task(refused[5], CleanupAction::moveToTrash, CleanupScope::application()),
+      task(refused[6], CleanupAction::moveToTrash, CleanupScope::application()),
+      task(refused[7], CleanupAction::moveToTrash, CleanupScope::application()),
+      task(refused[8], CleanupAction::moveToTrash, CleanupScope::appLeftover("com.example.tool")),
+  };
+  // The cleaner applies the task's scope, not the item's own.
+  tasks[8].item.scope = CleanupScope::appLeftover("com.example.other");
+  bool touched = false;
+  cleaner.trashMover = [&touched](const fs::path& item, const fs::path& home) {
+    touched = true;
+    return trashItem(item, home);
+  };
+
+  const CleanupReport report = cleaner.clean(tasks);
+  EXPECT_FALSE(touched);
+  EXPECT_TRUE(report.trashed.empty());
+  ASSERT_EQ(report.failures.size(), refused.size());
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    EXPECT_EQ(report.failures[i], (CleanupFailure{refused[i].string(), "protected", Kind::protected_})) << i;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(refused[i]))) << refused[i];
+  }
+  EXPECT_TRUE(fs::is_empty(home / ".Trash"));
+}
+
+TEST_F(CleanerTest, PermanentDeleteOnlyInsideTheTrash) {
+  test::makeFile(home / "Library/Caches/x");
+  test::makeFile(home / ".Trash/a/inner", 8192);
+  test::makeLink(home / ".Trash/a/link", home / "Library/Caches");
+  const CleanupReport report = cleaner.clean({
+      task(home / "Library/Caches/x", CleanupAction::deletePermanently),
+      task(home / ".Trash/a", CleanupAction::deletePermanently, CleanupScope::standard(), 12288),
+      task(home / ".Trash/gone", CleanupAction::deletePermanently),
+  });
+  EXPECT_EQ(report.deletedBytes, 12288);
+  EXPECT_FALSE(fs::exists(home / ".Trash/a"));
+  EXPECT_TRUE(fs::exists(home / "Library/Caches/x"));
+  ASSERT_EQ(report.failures.size(), 2u);
+  EXPECT_EQ(report.failures[0], (CleanupFailure{(home / "Library/Caches/x").string(), "not in Trash", Kind::protected_}));
+  EXPECT_EQ(report.failures[1].path, (home / ".Trash/gone").string());
+  EXPECT_EQ(report.failures[1].reason, std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_EQ(report.failures[1].kind, Kind::other);
+}
+
+TEST_F(CleanerTest, FileManagerErrorsBecomeFailuresAndStandardItemsNeverReachTheFinder) {
+  test::makeFile(home / "Library/Caches/denied");
+  FinderStandIn& standIn = finder(FinderStandIn::trashAndPrint());
+  refuseDirectTrash();
+  const CleanupReport denied = cleaner.clean({task(home / "Library/Caches/denied")});
+  EXPECT_FALSE(standIn.wasRun());
+  ASSERT_EQ(denied.failures.size(), 1u);
+  EXPECT_EQ(denied.failures[0].reason, std::make_error_code(std::errc::permission_denied).message());
+  EXPECT_EQ(denied.failures[0].kind, Kind::notPermitted);
+
+  // Any other error is "other", for app items too (they go to the Finder only on a permission error).
+  refuseDirectTrash(std::make_error_code(std::errc::cross_device_link));
+  const CleanupTask app = appTask("Editor");
+  const CleanupReport otherError = cleaner.clean({app});
+  EXPECT_FALSE(standIn.wasRun());
+  ASSERT_EQ(otherError.failures.size(), 1u);
+  EXPECT_EQ(otherError.failures[0], (CleanupFailure{app.item.url.string(),
+                                                    std::make_error_code(std::errc::cross_device_link).message(),
+                                                    Kind::other}));
+}
+
+TEST_F(CleanerTest, RealPermissionRefusalSendsAppItemsToTheFinder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may rename out of a read-only folder";
+  const CleanupTask app = appTask("Locked");
+  ::chmod((home / "Applications").c_str(), 0555);
+  FinderStandIn& standIn = finder(FinderStandIn::fail(kCancelled));
+  const CleanupReport report = cleaner.clean({app});
+  ::chmod((home / "Applications").c_str(), 0755);
+  EXPECT_TRUE(standIn.wasRun());
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(report.failures[0].kind, Kind::cancelled);
+}
+
+TEST_F(CleanerTest, FinderRouteSendsScriptOnStdinAndPathsAsArguments) {
+  test::makeFile(home / "Library/Caches/direct");
+  const CleanupTask app = appTask("Editor");
+  const CleanupTask leftover = leftoverTask("Library/Application Support/com.example.tool/data");
+  FinderStandIn& standIn = finder(FinderStandIn::trashAndPrint());
+  cleaner.trashMover = [](const fs::path& item, const fs::path& home) {
+    if (item.extension() == ".app" || item.filename() == "data") return TrashOutcome{{}, std::make_error_code(std::errc::operation_not_permitted)};
+    return trashItem(item, home);
+  };
+
+  const CleanupReport report = cleaner.clean({app, task(home / "Library/Caches/direct"), leftover});
+  EXPECT_TRUE(report.failures.empty());
+  // Direct results first, then the Finder's in the order the tasks were kept.
+  const std::vector<CleanupLogEntry> expected{
+      {(home / "Library/Caches/direct").string(), (home / ".Trash/direct").string(), 4096},
+      {app.item.url.string(), (home / ".Trash/Editor.app/").string(), 8192},
+      {leftover.item.url.string(), (home / ".Trash/data").string(), 4096},
+  };
+  EXPECT_EQ(report.trashed, expected);
+  EXPECT_EQ(standIn.receivedScript(), finderTrashScript);
+  EXPECT_EQ(standIn.receivedArguments(), "-\n" + app.item.url.string() + "\n-\n" + leftover.item.url.string() + "\n");
+}
+
+TEST_F(CleanerTest, FinderSuccessWithoutOutput) {
+  const CleanupTask moved = appTask("Moved");
+  const CleanupTask stuck = appTask("Stuck");
+  // Reports success for both but only moves the first, as when the Finder says nothing useful.
+  finder("[ \"$(basename \"$1\")\" = Moved.app ] && mkdir -p \"$TRASH\" && mv \"$1\" \"$TRASH/\"; exit 0");
+  refuseDirectTrash();
+  const CleanupReport report = cleaner.clean({moved, stuck});
+  const std::vector<CleanupLogEntry> expected{{moved.item.url.string(), std::nullopt, 8192}};
+  EXPECT_EQ(report.trashed, expected);
+  const std::vector<CleanupFailure> failures{{stuck.item.url.string(), "still exists", Kind::notPermitted}};
+  EXPECT_EQ(report.failures, failures);
+  EXPECT_TRUE(fs::exists(home / "Applications/Stuck.app"));
+}
+
+TEST_F(CleanerTest, CancelOrRefusedAutomationStopsTheRestOfTheFinderList) {
+  for (const char* text : {kCancelled, kDenied}) {
+    TempDir other;
+    Cleaner local = cleaner;
+    local.home = other.path();
+    test::makeFile(other / "Library/Caches/direct");
+    std::vector<CleanupTask> tasks;
+    for (const char* name : {"One", "Two", "Three"}) {
+      const fs::path app = other / "Applications" / (std::string(name) + ".app");
+      test::makeBundle(app, {{"CFBundleIdentifier", std::string("com.example.") + name}});
+      tasks.push_back(task(app, CleanupAction::moveToTrash, CleanupScope::application()));
+    }
+    tasks.insert(tasks.begin() + 1, task(other / "Library/Caches/direct"));
+    FinderStandIn standIn(other.path(), FinderStandIn::fail(text));
+    local.osascriptPath = standIn.path();
+    local.trashMover = [](const fs::path& item, const fs::path& home) {
+      if (item.extension() == ".app") return TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)};
+      return trashItem(item, home);
+    };
+
+    const CleanupReport report = local.clean(tasks);
+    ASSERT_EQ(report.trashed.size(), 1u) << text;
+    EXPECT_EQ(report.trashed[0].originalPath, (other / "Library/Caches/direct").string());
+    const Kind kind = text == kCancelled ? Kind::cancelled : Kind::automationDenied;
+    const std::vector<CleanupFailure> failures{
+        {tasks[0].item.url.string(), text, kind},
+        {tasks[2].item.url.string(), text, kind},
+        {tasks[3].item.url.string(), text, kind},
+    };
+    EXPECT_EQ(report.failures, failures);
+    // One run only: nothing was tried after the first refusal.
+    EXPECT_EQ(standIn.receivedArguments(), "-\n" + tasks[0].item.url.string() + "\n");
+  }
+}
+
+TEST_F(CleanerTest, OtherFinderErrorsAreRecordedAndTheRestGoesOn) {
+  const CleanupTask first = appTask("First");
+  const CleanupTask second = appTask("Second");
+  const std::string text = "0:350: execution error: Finder got an error: The operation can not be completed. (-5000)";
+  FinderStandIn& standIn = finder(FinderStandIn::fail("  " + text + "  "));
+  refuseDirectTrash();
+  const CleanupReport report = cleaner.clean({first, second});
+  const std::vector<CleanupFailure> failures{
+      {first.item.url.string(), text, Kind::notPermitted},
+      {second.item.url.string(), text, Kind::notPermitted},
+  };
+  EXPECT_EQ(report.failures, failures);
+  EXPECT_EQ(standIn.receivedArguments(), "-\n" + first.item.url.string() + "\n-\n" + second.item.url.string() + "\n");
+}
+
+TEST_F(CleanerTest, OsascriptThatCannotStartFailsAsOther) {
+  const CleanupTask app = appTask("Editor");
+  TempDir tools;
+  cleaner.osascriptPath = tools / "osascript";
+  refuseDirectTrash();
+  const CleanupReport report = cleaner.clean({app});
+  const std::vector<CleanupFailure> failures{
+      {app.item.url.string(), std::make_error_code(std::errc::no_such_file_or_directory).message(), Kind::other}};
+  EXPECT_EQ(report.failures, failures);
+}
+
+TEST_F(CleanerTest, RemoveFromTrashDeletesOnlyListedItemsInsideTheTrash) {
+  TempDir outside;
+  test::makeFile(outside / "x");
+  test::makeFile(home / ".Trash/a", 8192);
+  test::makeFile(home / ".Trash/Foo.app/Contents/MacOS/Foo");
+  test::makeFile(home / ".Trash/unlisted");
+  const std::vector<CleanupLogEntry> entries{
+      {"/orig/a", (home / ".Trash/a").string(), 8192},
+      {"/orig/Foo.app", (home / ".Trash/Foo.app/").string(), 100},
+      {"/orig/gone", (home / ".Trash/gone").string(), 1000},
+      {"/orig/x", (outside / "x").string(), 4096},
+      {"/orig/none", std::nullopt, 4096},
+      {"/orig/escape", (home / ".Trash/../Library").string(), 4096},
+  };
+  EXPECT_EQ(cleaner.removeFromTrash(entries), 8192 + 100);
+  EXPECT_FALSE(fs::exists(home / ".Trash/a"));
+  EXPECT_FALSE(fs::exists(home / ".Trash/Foo.app"));
+  EXPECT_TRUE(fs::exists(home / ".Trash/unlisted"));
+  EXPECT_TRUE(fs::exists(outside / "x"));
+}
+
+TEST(FinderTrashScript, IsTheFixedThirteenLines) {
+  EXPECT_EQ(finderTrashScript.size(), 491u);
+  EXPECT_EQ(std::count(finderTrashScript.begin(), finderTrashScript.end(), '\n'), 12);
+  EXPECT_NE(finderTrashScript.back(), '\n');
+  EXPECT_TRUE(finderTrashScript.starts_with("on run argv\n    set theItems to {}\n"));
+  EXPECT_NE(finderTrashScript.find("\n    set output to \"\"\n"), std::string_view::npos);
+}
+
+TEST(ClassifyFinderError, FirstMatchingNumberDecides) {
+  const std::pair<const char*, Kind> cases[] = {
+      {kCancelled, Kind::cancelled},
+      {"error (-54) and (-128)", Kind::cancelled},
+      {kDenied, Kind::automationDenied},
+      {"Finder got an error: (-1744)", Kind::automationDenied},
+      {"(-1743) then (-5000)", Kind::automationDenied},
+      {"error (-5000)", Kind::notPermitted},
+      {"error (-54)", Kind::notPermitted},
+      {"rm: Operation not permitted", Kind::notPermitted},
+      {"operation not permitted", Kind::other},
+      {"-128 without brackets", Kind::other},
+      {"", Kind::other},
+  };
+  for (const auto& [message, kind] : cases) EXPECT_EQ(classifyFinderError(message), kind) << message;
+}
+
+TEST(IsPermissionError, OnlyAccessRefusals) {
+  EXPECT_TRUE(isPermissionError({EPERM, std::system_category()}));
+  EXPECT_TRUE(isPermissionError({EACCES, std::system_category()}));
+  EXPECT_TRUE(isPermissionError(std::make_error_code(std::errc::permission_denied)));
+  for (const int code : {0, ENOENT, EXDEV, EROFS, EEXIST, EBUSY}) {
+    EXPECT_FALSE(isPermissionError({code, std::system_category()})) << code;
+  }
+}
+
+}  // namespace
+}  // namespace tidemark

@@ -1,0 +1,249 @@
+#include "clean/history.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <numeric>
+#include <random>
+
+#include "clean/cleaner.h"
+#include "support/temp_home.h"
+
+namespace tidemark {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using namespace std::chrono_literals;
+
+// Reports are told apart by their deletedBytes.
+CleanupReport report(std::int64_t id, std::vector<CleanupLogEntry> trashed = {}) {
+  CleanupReport r;
+  r.deletedBytes = id;
+  r.trashed = std::move(trashed);
+  return r;
+}
+
+std::vector<std::int64_t> ids(const std::vector<CleanupReport>& history) {
+  std::vector<std::int64_t> result;
+  for (const auto& r : history) result.push_back(r.deletedBytes);
+  return result;
+}
+
+class HistoryTest : public ::testing::Test {
+ protected:
+  TempDir home;
+  fs::path file = historyURL(home.path(), "com.example.history");
+};
+
+TEST_F(HistoryTest, LivesInTheDataFolderNamedAfterTheBundle) {
+  EXPECT_EQ(file, home / ".local/share/com.example.history/history.json");
+  EXPECT_EQ(historyURL(home.path(), std::nullopt), home / ".local/share/Tidemark/history.json");
+  EXPECT_EQ(historyURL(home.path()), historyURL(home.path(), ownBundleIdentifier()));
+}
+
+TEST_F(HistoryTest, FirstAppendCreatesFolderAndFileAndReadsBack) {
+  EXPECT_TRUE(loadHistory(file).empty());
+  CleanupReport r = report(7, {{"/a/b", "/t/b", 4096}, {"/a/c", std::nullopt, 1}});
+  r.failures = {{"/a/d", "protected", CleanupFailure::Kind::protected_}, {"/a/e", "odd", std::nullopt}};
+  r.restoredCount = 0;
+  ASSERT_TRUE(appendToHistory(r, file));
+
+  const std::vector<CleanupReport> loaded = loadHistory(file);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].trashed, r.trashed);
+  EXPECT_EQ(loaded[0].failures, r.failures);
+  EXPECT_EQ(loaded[0].deletedBytes, 7);
+  EXPECT_EQ(loaded[0].restoredCount, 0);
+  EXPECT_LT(std::chrono::abs(loaded[0].date - r.date), 1ms);
+  // Only the file itself is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(HistoryTest, KeepsTheNewestFifty) {
+  std::vector<CleanupReport> fifty;
+  for (int i = 0; i < 50; ++i) fifty.push_back(report(i));
+  test::writeText(file, encodeReports(fifty));
+  ASSERT_TRUE(appendToHistory(report(50), file));
+  std::vector<std::int64_t> expected(50);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(ids(loadHistory(file)), expected);
+}
+
+TEST_F(HistoryTest, UndecodableFileIsReplacedByTheNewReport) {
+  const std::string valid = encodeReports({report(1)});
+  std::string badKind = encodeReports({report(2)});
+  badKind.replace(badKind.find("\"failures\":[]"), 13, R"("failures":[{"path":"/x","reason":"r","kind":"Protected"}])");
+  for (const std::string& contents : {std::string("not json"), std::string("{}"), badKind, valid.substr(0, valid.size() - 1)}) {
+    test::writeText(file, contents);
+    EXPECT_TRUE(loadHistory(file).empty()) << contents;
+    ASSERT_TRUE(appendToHistory(report(3), file));
+    EXPECT_EQ(ids(loadHistory(file)), std::vector<std::int64_t>{3}) << contents;
+  }
+}
+
+TEST_F(HistoryTest, FolderThatCannotBeMadeLeavesNothingBehind) {
+  test::writeText(home / ".local/share", "a file in the way");
+  EXPECT_FALSE(appendToHistory(report(1), file));
+  EXPECT_EQ(test::readText(home / ".local/share"), "a file in the way");
+}
+
+TEST_F(HistoryTest, PathsThatAreNotUtf8KeepTheFileValidAndOutOfTheFollowUp) {
+  const std::string bad = "caf\xE9";  // Latin-1, not UTF-8
+  const std::string replaced = "caf\xEF\xBF\xBD";
+  const fs::path trash = home / ".Trash";
+  test::makeFile(trash / bad);
+  test::makeFile(trash / replaced);  // an unrelated item named like the replaced text
+  test::makeFile(trash / "good");
+  CleanupReport r = report(1, {{(home / "Downloads" / bad).string(), (trash / bad).string(), 4096},
+                               {(home / "Downloads/good").string(), (trash / "good").string(), 4096}});
+  r.failures = {{(home / bad).string(), "cannot move " + bad, CleanupFailure::Kind::other}};
+  ASSERT_TRUE(appendToHistory(r, file));
+
+  const std::vector<CleanupReport> loaded = loadHistory(file);
+  ASSERT_EQ(loaded.size(), 1u);
+  const std::vector<CleanupLogEntry> expectedTrashed{
+      {(home / "Downloads" / replaced).string(), std::nullopt, 4096},
+      {(home / "Downloads/good").string(), (trash / "good").string(), 4096},
+  };
+  EXPECT_EQ(loaded[0].trashed, expectedTrashed);
+  EXPECT_EQ(loaded[0].failures[0].path, (home / replaced).string());
+  EXPECT_EQ(loaded[0].failures[0].reason, "cannot move " + replaced);
+
+  const std::vector<CleanupLogEntry> still = findItemsStillInTrash(loaded, home.path());
+  ASSERT_EQ(still.size(), 1u);
+  EXPECT_EQ(still[0].trashedPath, (trash / "good").string());
+  // Appending again keeps the file decodable.
+  ASSERT_TRUE(appendToHistory(r, file));
+  EXPECT_EQ(loadHistory(file).size(), 2u);
+}
+
+TEST_F(HistoryTest, ItemsStillInTrashNewestFirstEachPlaceOnce) {
+  const fs::path trash = home / ".Trash";
+  TempDir elsewhere;
+  for (const char* name : {"a", "b", "c", "dup"}) test::makeFile(trash / name);
+  test::makeFile(elsewhere / ".Trash/x");
+  const std::vector<CleanupReport> history{
+      report(1, {{"/o/a", (trash / "a").string(), 1}, {"/o/dup-old", (trash / "dup").string(), 2}}),
+      report(2, {{"/o/gone", (trash / "gone").string(), 3},
+                 {"/o/x", (elsewhere / ".Trash/x").string(), 4},
+                 {"/o/none", std::nullopt, 5},
+                 {"/o/trash", trash.string(), 6}}),
+      report(3, {{"/o/b", (trash / "b").string(), 7},
+                 {"/o/dup-new", (trash / "x/../dup").string(), 8},
+                 {"/o/c", (trash / "c").string(), 9}}),
+  };
+  std::vector<std::string> found;
+  for (const auto& entry : findItemsStillInTrash(history, home.path())) found.push_back(entry.originalPath);
+  EXPECT_EQ(found, (std::vector<std::string>{"/o/b", "/o/dup-new", "/o/c", "/o/a"}));
+}
+
+TEST_F(HistoryTest, ItemOwnedByAnotherUserIsNotListed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "changing an owner needs root";
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const fs::path item = home / ".Trash/foreign";
+  test::makeFile(item);
+  ASSERT_EQ(::lchown(item.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  EXPECT_TRUE(findItemsStillInTrash({report(1, {{"/o/f", item.string(), 1}})}, home.path()).empty());
+}
+
+TEST_F(HistoryTest, RestorePutsItemsBackIntoRecreatedFolders) {
+  test::makeFile(home / "Library/Caches/app/deep/data");
+  test::makeFile(home / "Downloads/file.zip");
+  Cleaner cleaner(home.path());
+  const CleanupReport r = cleaner.clean({
+      {{home / "Library/Caches/app/deep", "deep", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}},
+      {{home / "Downloads/file.zip", "file.zip", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}},
+  });
+  ASSERT_EQ(r.trashed.size(), 2u);
+  fs::remove_all(home / "Library/Caches/app");
+  fs::remove_all(home / "Downloads");
+
+  EXPECT_EQ(cleaner.restore(r.trashed), 2);
+  EXPECT_TRUE(fs::exists(home / "Library/Caches/app/deep/data"));
+  EXPECT_TRUE(fs::exists(home / "Downloads/file.zip"));
+  EXPECT_TRUE(fs::is_empty(home / ".Trash"));
+  // Every trashed copy is gone now.
+  EXPECT_EQ(cleaner.restore(r.trashed), 0);
+}
+
+TEST_F(HistoryTest, RestoreNeverReplacesWhatTookThePlace) {
+  test::writeText(home / ".Trash/report.txt", "trashed");
+  test::writeText(home / "Documents/report.txt", "new one");
+  test::writeText(home / ".Trash/Project/file", "trashed");
+  fs::create_directories(home / "Documents/Project");  // an empty folder would be replaced by a plain rename
+  test::writeText(home / ".Trash/free.txt", "trashed");
+  const std::vector<CleanupLogEntry> entries{
+      {(home / "Documents/report.txt").string(), (home / ".Trash/report.txt").string(), 1},
+      {(home / "Documents/Project").string(), (home / ".Trash/Project/").string(), 1},
+      {(home / "Documents/none.txt").string(), std::nullopt, 1},
+      {(home / "Documents/free.txt").string(), (home / ".Trash/free.txt").string(), 1},
+  };
+  EXPECT_EQ(Cleaner(home.path()).restore(entries), 1);
+  EXPECT_EQ(test::readText(home / "Documents/report.txt"), "new one");
+  EXPECT_EQ(test::readText(home / ".Trash/report.txt"), "trashed");
+  EXPECT_TRUE(fs::is_empty(home / "Documents/Project"));
+  EXPECT_TRUE(fs::exists(home / ".Trash/Project/file"));
+  EXPECT_EQ(test::readText(home / "Documents/free.txt"), "trashed");
+}
+
+// A writer killed at any moment leaves the old list or the new one, never a broken file.
+TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
+  std::vector<CleanupLogEntry> entries;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "/Users/someone/Library/Caches/com.example.app" + std::to_string(i);
+    entries.push_back({name, "/Users/someone/.Trash/" + std::to_string(i), 4096 * i});
+  }
+  std::vector<CleanupReport> current;
+  for (int i = 0; i < 45; ++i) current.push_back(report(i, entries));
+  ASSERT_TRUE(fs::create_directories(file.parent_path()));
+  test::writeText(file, encodeReports(current));
+
+  // How long one append takes here, so the kills land before, during and after it.
+  const fs::path probe = file.parent_path() / "probe.json";
+  test::writeText(probe, encodeReports(current));
+  const auto start = std::chrono::steady_clock::now();
+  appendToHistory(report(-1), probe);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  fs::remove(probe);
+
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<long> delay(0, took.count() * 5 / 4);
+  int kept = 0, replaced = 0;
+  for (int round = 0; round < 100; ++round) {
+    const CleanupReport next = report(1000 + round, entries);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      appendToHistory(next, file);
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    const auto decoded = decodeReports(test::readText(file));
+    ASSERT_TRUE(decoded.has_value()) << "round " << round;
+    std::vector<CleanupReport> appended = current;
+    appended.push_back(next);
+    if (appended.size() > historyLimit) appended.erase(appended.begin());
+    if (ids(*decoded) == ids(current)) {
+      ++kept;
+    } else {
+      ASSERT_EQ(ids(*decoded), ids(appended)) << "round " << round;
+      ASSERT_EQ(decoded->back().trashed, entries);
+      current = std::move(appended);
+      ++replaced;
+    }
+  }
+  RecordProperty("kept", kept);
+  RecordProperty("replaced", replaced);
+}
+
+}  // namespace
+}  // namespace tidemark
