@@ -258,7 +258,11 @@ std::int64_t WalkEntry::allocatedBytes() const {
 std::optional<std::chrono::system_clock::time_point> WalkEntry::modificationTime() const {
   const struct stat* st = status();
   if (st == nullptr) return std::nullopt;
-  const auto since = std::chrono::seconds(st->st_mtim.tv_sec) + std::chrono::nanoseconds(st->st_mtim.tv_nsec);
+  return timePointOf(st->st_mtim);
+}
+
+std::chrono::system_clock::time_point timePointOf(const struct timespec& time) {
+  const auto since = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
   return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
 }
 

@@ -55,6 +55,9 @@ class WalkEntry {
   mutable struct stat st_ {};
 };
 
+// A file time from its metadata as a clock time.
+std::chrono::system_clock::time_point timePointOf(const struct timespec& time);
+
 enum class WalkAction { proceed, skipContents };
 
 using WalkVisitor = std::function<WalkAction(const WalkEntry&)>;

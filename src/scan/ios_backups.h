@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "rules/cleanup_item.h"
+
+namespace tidemark {
+
+// One item per child of a device backups folder, named after the device.
+// Unfiltered and unsorted; a stop request ends the list at the next backup.
+std::vector<CleanupItem> iOSBackups(const std::filesystem::path& root, std::stop_token stop = {});
+
+// The item of one backup, described by its Info.plist when that can be read;
+// none only when a stop was requested.
+std::optional<CleanupItem> backupItem(const std::filesystem::path& backup, std::stop_token stop = {});
+
+}  // namespace tidemark

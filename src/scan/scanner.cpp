@@ -1,0 +1,73 @@
+#include "scan/scanner.h"
+
+#include <algorithm>
+
+#include "rules/safety_rules.h"
+#include "scan/files_by_extension.h"
+#include "scan/ios_backups.h"
+#include "scan/large_files.h"
+#include "scan/orphan_finder.h"
+
+namespace tidemark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void append(std::vector<CleanupItem>& items, std::vector<CleanupItem> more) {
+  items.insert(items.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+std::vector<CleanupItem> findOrphans(const Scanner& scanner, std::stop_token stop) {
+  std::shared_ptr<const AppRegistry> registry = scanner.appRegistry;
+  if (!registry) registry = std::make_shared<FolderAppRegistry>(scanner.home);
+  std::set<std::string> known = installedAppIDs(registry->applicationFolders());
+  known.insert(scanner.runningAppIDs.begin(), scanner.runningAppIDs.end());
+  const OrphanFinder finder{scanner.home, scanner.hasFullDiskAccess, std::move(known),
+                            [registry](const std::string& id) { return isRegisteredApp(*registry, id); }};
+  return finder.find(std::move(stop));
+}
+
+}  // namespace
+
+fs::path expandRulePath(std::string_view path, const fs::path& home) {
+  if (path == "~") return home;
+  if (path.starts_with("~/")) return home / path.substr(2);
+  return fs::path(path);
+}
+
+std::vector<CleanupItem> Scanner::scan(const CategoryRule& rule, std::stop_token stop) const {
+  std::vector<fs::path> roots;
+  for (const std::string& path : rule.paths) roots.push_back(expandRulePath(path, home));
+
+  std::vector<CleanupItem> items;
+  switch (rule.strategy) {
+    case ScanStrategy::directoryChildren:
+      for (const fs::path& root : roots) append(items, directoryChildren(root, rule, stop));
+      break;
+    case ScanStrategy::filesByExtension:
+      for (const fs::path& root : roots) append(items, filesByExtension(root, rule, home, stop));
+      break;
+    case ScanStrategy::largeFiles: {
+      const std::int64_t threshold = rule.minimumSizeBytes();
+      for (const fs::path& root : roots) append(items, largeFiles(root, threshold, home, stop));
+      break;
+    }
+    case ScanStrategy::iOSBackups:
+      for (const fs::path& root : roots) append(items, iOSBackups(root, stop));
+      break;
+    case ScanStrategy::orphanedAppData:
+      items = findOrphans(*this, stop);
+      break;
+  }
+
+  std::erase_if(items, [&](const CleanupItem& item) {
+    return item.size <= 0 || !passesSafetyRules(item.url, item.scope, home);
+  });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const CleanupItem& a, const CleanupItem& b) { return a.size > b.size; });
+  if (rule.strategy == ScanStrategy::largeFiles && items.size() > kLargeFilesLimit) items.resize(kLargeFilesLimit);
+  return items;
+}
+
+}  // namespace tidemark

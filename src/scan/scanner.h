@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app_registry.h"
+#include "rules/category_rule.h"
+#include "rules/cleanup_item.h"
+
+namespace tidemark {
+
+// Applies one catalogue rule to the file system. A plain value made for each
+// scan; it only reads.
+struct Scanner {
+  std::filesystem::path home;
+  std::set<std::string> runningAppIDs;  // lower-cased, the program's own included
+  bool hasFullDiskAccess = false;
+  // Who answers "which apps are registered / installed"; null means the
+  // system's own (FolderAppRegistry of `home`). Tests pass a double.
+  std::shared_ptr<const AppRegistry> appRegistry;
+
+  // The rule's items that pass the safety rules, largest first (equal sizes
+  // keep the order found); at most 100 for large files. Runs synchronously;
+  // a stop request ends the work early and returns what was found so far.
+  std::vector<CleanupItem> scan(const CategoryRule& rule, std::stop_token stop = {}) const;
+
+  // The children of one folder, for a directoryChildren rule, unfiltered.
+  std::vector<CleanupItem> directoryChildren(const std::filesystem::path& root, const CategoryRule& rule,
+                                             std::stop_token stop = {}) const;
+};
+
+// One entry of a rule's paths as a location: "~" is the home, "~/x" is x in
+// the home, anything else an absolute path.
+std::filesystem::path expandRulePath(std::string_view path, const std::filesystem::path& home);
+
+// Child names never reported, compared exactly.
+const std::array<std::string_view, 2>& ignoredNames();
+
+// The most items a large-files rule reports.
+inline constexpr std::size_t kLargeFilesLimit = 100;
+
+}  // namespace tidemark
