@@ -139,6 +139,27 @@ TEST_F(TreeWalk, FolderReplacedByALinkMidWalkIsNotEntered) {
   EXPECT_LT(total, 64 * 4096);
 }
 
+TEST(TreeWalkChanges, ItemsVanishingMidWalkAreSkipped) {
+  TempDir dir;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    makeFile(dir / "root" / name, 4096);
+    makeFile(dir / "root" / (std::string(name) + "-folder") / "inside", 4096);
+  }
+  std::int64_t total = 0;
+  int visits = 0;
+  walkTree(dir / "root", {}, {}, [&](const WalkEntry& entry) {
+    if (visits++ == 0) {
+      // Everything but this first item disappears after the folder was listed.
+      for (const auto& child : fs::directory_iterator(dir / "root")) {
+        if (child.path().filename() != entry.name()) fs::remove_all(child.path());
+      }
+    }
+    if (entry.isRegularFile()) total += entry.allocatedBytes();
+    return WalkAction::proceed;
+  });
+  EXPECT_LE(total, 2 * 4096);  // the first item, and the file inside it when it is a folder
+}
+
 // Builds a chain root/d/d/.../d `depth` folders deep with a file at every level,
 // using descriptors so no path ever grows long.
 std::int64_t makeDeepChain(const fs::path& root, int depth) {
