@@ -1,7 +1,6 @@
 #include "platform/running_apps.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -42,6 +41,20 @@ std::optional<ProcessState> readProcessState(const fs::path& procRoot, pid_t pid
   for (int i = 4; i <= 21 && fields >> skipped;) ++i;
   if (!(fields >> result.startTime)) return std::nullopt;
   return result;
+}
+
+// The real user id from /proc/<pid>/status. The owner of /proc/<pid> itself
+// reads as root for processes that are not dumpable, so it is no guide.
+std::optional<uid_t> realUserOf(const fs::path& processFolder) {
+  std::ifstream in(processFolder / "status");
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("Uid:")) continue;
+    std::istringstream fields(line.substr(4));
+    unsigned long uid = 0;
+    if (fields >> uid) return static_cast<uid_t>(uid);
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 std::optional<pid_t> pidOfName(const std::string& name) {
@@ -106,8 +119,7 @@ std::vector<RunningApp> ProcessRunningApps::list() const {
   for (fs::directory_iterator it(procRoot_, ec), end; !ec && it != end; it.increment(ec)) {
     const std::optional<pid_t> pid = pidOfName(it->path().filename().string());
     if (!pid) continue;
-    struct stat st {};
-    if (::stat(it->path().c_str(), &st) != 0 || st.st_uid != ::getuid()) continue;
+    if (realUserOf(it->path()) != ::getuid()) continue;
     const auto executable = executableOf(it->path());
     const auto bundle = executable ? appBundleOfExecutable(*executable) : std::nullopt;
     const auto state = bundle ? readProcessState(procRoot_, *pid) : std::nullopt;
