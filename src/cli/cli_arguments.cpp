@@ -1,0 +1,100 @@
+#include "cli/cli_arguments.h"
+
+#include <map>
+#include <set>
+
+namespace tidemark::cli {
+
+namespace {
+
+// Which options each command accepts.
+const std::map<std::string, std::set<std::string>>& allowedOptions() {
+  static const std::map<std::string, std::set<std::string>> table = {
+      {"scan", {"--home", "--rules", "--full-disk-access", "--json"}},
+      {"inspect", {"--home", "--full-disk-access", "--json"}},
+      {"clean", {"--home", "--rules", "--recommended", "--category", "--yes", "--json"}},
+      {"trash", {"--home", "--remove", "--json"}},
+      {"restore", {"--home", "--json"}},
+  };
+  return table;
+}
+
+bool takesValue(const std::string& option) {
+  return option == "--home" || option == "--rules" || option == "--full-disk-access" || option == "--category";
+}
+
+std::optional<std::string> applyOption(CliArguments& out, const std::string& option, const std::string& value) {
+  if (option == "--home") out.home = value;
+  if (option == "--rules") out.rulesFile = value;
+  if (option == "--category") out.categories.push_back(value);
+  if (option == "--json") out.json = true;
+  if (option == "--yes") out.yes = true;
+  if (option == "--recommended") out.recommended = true;
+  if (option == "--remove") out.remove = true;
+  if (option == "--full-disk-access") {
+    if (value != "yes" && value != "no") return "--full-disk-access takes yes or no, not \"" + value + "\"";
+    out.fullDiskAccess = value == "yes";
+  }
+  if (takesValue(option) && value.empty()) return option + " needs a value";
+  return std::nullopt;
+}
+
+std::optional<std::string> checkCombination(const CliArguments& a) {
+  if (a.command == "inspect" && a.paths.empty()) return "inspect needs at least one PATH";
+  if (a.command != "inspect" && !a.paths.empty()) return "unexpected argument \"" + a.paths.front().string() + "\"";
+  if (a.command == "clean" && a.recommended == !a.categories.empty()) {
+    return "clean needs either --recommended or one or more --category ID";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParseResult parseArguments(const std::vector<std::string>& args) {
+  ParseResult result;
+  if (args.empty()) return {std::nullopt, "no command given", false};
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") return {std::nullopt, {}, true};
+  CliArguments out;
+  out.command = args[0];
+  const auto allowed = allowedOptions().find(out.command);
+  if (allowed == allowedOptions().end()) return {std::nullopt, "unknown command \"" + out.command + "\"", false};
+
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string option = args[i];
+    std::string value;
+    if (option == "--help" || option == "-h") return {std::nullopt, {}, true};
+    if (option.rfind("--", 0) != 0 || option == "--") {
+      if (option == "--") {
+        for (++i; i < args.size(); ++i) out.paths.emplace_back(args[i]);
+        break;
+      }
+      out.paths.emplace_back(option);
+      continue;
+    }
+    if (const auto eq = option.find('='); eq != std::string::npos) {
+      value = option.substr(eq + 1);
+      option.resize(eq);
+    } else if (takesValue(option)) {
+      if (i + 1 >= args.size()) return {std::nullopt, option + " needs a value", false};
+      value = args[++i];
+    }
+    if (!allowed->second.contains(option)) {
+      return {std::nullopt, "unknown option \"" + option + "\" for " + out.command, false};
+    }
+    if (auto error = applyOption(out, option, value)) return {std::nullopt, *error, false};
+  }
+  if (auto error = checkCombination(out)) return {std::nullopt, *error, false};
+  result.arguments = std::move(out);
+  return result;
+}
+
+std::string usageText() {
+  return "Usage:\n"
+         "  tidemark-cli scan [--home DIR] [--rules FILE] [--full-disk-access yes|no] [--json]\n"
+         "  tidemark-cli inspect [--home DIR] [--full-disk-access yes|no] [--json] PATH...\n"
+         "  tidemark-cli clean [--home DIR] [--rules FILE] (--recommended | --category ID ...) [--yes] [--json]\n"
+         "  tidemark-cli trash [--home DIR] [--remove] [--json]\n"
+         "  tidemark-cli restore [--home DIR] [--json]\n";
+}
+
+}  // namespace tidemark::cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tidemark::cli {
+
+// One parsed command line of tidemark-cli.
+struct CliArguments {
+  std::string command;  // scan, inspect, clean, trash, restore
+  std::filesystem::path home;
+  std::filesystem::path rulesFile;
+  std::optional<bool> fullDiskAccess;
+  bool json = false;
+  bool yes = false;
+  bool recommended = false;
+  bool remove = false;
+  std::vector<std::string> categories;
+  std::vector<std::filesystem::path> paths;
+};
+
+struct ParseResult {
+  std::optional<CliArguments> arguments;
+  std::string error;  // set when arguments is absent
+  bool helpRequested = false;
+};
+
+// Parses argv[1..]; checks the options each command takes and their values.
+ParseResult parseArguments(const std::vector<std::string>& args);
+
+std::string usageText();
+
+}  // namespace tidemark::cli

@@ -1,0 +1,180 @@
+#include "cli/cli_commands.h"
+
+#include <unistd.h>
+
+#include <QEventLoop>
+
+#include <fstream>
+#include <iostream>
+#include <set>
+
+#include "clean/cleaner.h"
+#include "clean/history.h"
+#include "cli/cli_json.h"
+#include "cli/cli_text.h"
+#include "model/app_model.h"
+#include "model/category_text.h"
+#include "platform/paths.h"
+
+namespace tidemark::cli {
+
+namespace {
+
+struct InputError {
+  std::string message;
+};
+
+// Checks the inputs before anything is read or touched.
+std::optional<InputError> checkInputs(const CliArguments& args) {
+  std::error_code ec;
+  if (!args.home.empty() && !std::filesystem::is_directory(args.home, ec)) {
+    return InputError{"home folder \"" + args.home.string() + "\" does not exist or is not a folder"};
+  }
+  if (!args.rulesFile.empty()) {
+    std::ifstream in(args.rulesFile, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in || !std::filesystem::is_regular_file(args.rulesFile, ec)) {
+      return InputError{"cannot read rules file \"" + args.rulesFile.string() + "\""};
+    }
+    // An empty catalogue is only valid when the file says so.
+    if (decodeCatalogue(text).empty() && nlohmann::json::parse(text, nullptr, false) != nlohmann::json::array()) {
+      return InputError{"rules file \"" + args.rulesFile.string() + "\" is not a valid catalogue"};
+    }
+  }
+  return std::nullopt;
+}
+
+AppModelOptions modelOptions(const CliArguments& args) {
+  AppModelOptions options;
+  options.home = args.home;
+  options.rulesFile = args.rulesFile;
+  options.fullDiskAccess = args.fullDiskAccess;
+  return options;
+}
+
+// Runs the event loop until `done` holds, checked whenever `signal` fires.
+template <typename Signal, typename Done>
+void waitFor(AppModel& model, Signal signal, Done done) {
+  if (done()) return;
+  QEventLoop loop;
+  QObject::connect(&model, signal, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  loop.exec();
+}
+
+void runScan(AppModel& model) {
+  const bool showProgress = ::isatty(STDERR_FILENO) == 1;
+  QObject::connect(&model, &AppModel::scanProgressChanged, &model, [&model, showProgress] {
+    if (!showProgress) return;
+    std::cerr << "\r\033[K" << model.scanningCategoryTitle().toStdString() << "  "
+              << static_cast<int>(model.scanProgress() * 100) << "%" << std::flush;
+  });
+  model.startScan();
+  waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() == AppModel::Phase::results; });
+  if (showProgress) std::cerr << "\r\033[K" << std::flush;
+}
+
+int scanCommand(const CliArguments& args, std::ostream& out) {
+  AppModel model(modelOptions(args));
+  runScan(model);
+  if (args.json) {
+    out << dumpJson(scanJson(model)) << '\n';
+  } else {
+    printScan(model, out);
+  }
+  return kExitOK;
+}
+
+int inspectCommand(const CliArguments& args, std::ostream& out) {
+  AppModel model(modelOptions(args));
+  std::vector<std::filesystem::path> paths;
+  for (const auto& path : args.paths) paths.push_back(std::filesystem::absolute(path));
+  model.handleDrop(paths);
+  waitFor(model, &AppModel::isInspectingDropChanged, [&] { return !model.isInspectingDrop(); });
+  const DropReview review = model.dropReview().value_or(DropReview{});
+  if (args.json) {
+    out << dumpJson(reviewJson(review)) << '\n';
+  } else {
+    printReview(review, out);
+  }
+  return kExitOK;
+}
+
+int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
+  AppModel model(modelOptions(args));
+  for (const auto& id : args.categories) {
+    const bool known = std::any_of(model.rules().begin(), model.rules().end(),
+                                   [&](const CategoryRule& rule) { return rule.id == id; });
+    if (!known) {
+      err << "tidemark-cli: unknown category \"" << id << "\"\n";
+      return kExitUsage;
+    }
+  }
+  runScan(model);
+  if (!args.categories.empty()) {
+    const std::set<std::string> wanted(args.categories.begin(), args.categories.end());
+    for (const auto& result : model.results()) model.setCategorySelected(result, wanted.contains(result.rule.id));
+  }
+  if (!args.yes) {
+    if (args.json) {
+      out << dumpJson(scanJson(model)) << '\n';
+    } else {
+      printPlan(model, out);
+    }
+    return kExitOK;
+  }
+  model.cleanSelection();
+  waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() != AppModel::Phase::cleaning; });
+  const CleanupReport report = model.lastReport().value_or(CleanupReport{});
+  if (args.json) {
+    out << dumpJson(toJson(report)) << '\n';
+  } else {
+    printReport(report, out);
+  }
+  return kExitOK;
+}
+
+int trashCommand(const CliArguments& args, std::ostream& out) {
+  AppModel model(modelOptions(args));
+  const auto entries = findItemsStillInTrash(loadHistory(model.options().historyFile), model.home());
+  std::int64_t freed = 0;
+  if (args.remove) freed = model.makeCleaner().removeFromTrash(entries);
+  if (args.json) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& entry : entries) list.push_back(toJson(entry));
+    out << dumpJson(list) << '\n';
+  } else {
+    printTrash(entries, args.remove, freed, out);
+  }
+  return kExitOK;
+}
+
+int restoreCommand(const CliArguments& args, std::ostream& out) {
+  AppModel model(modelOptions(args));
+  const auto history = loadHistory(model.options().historyFile);
+  std::int64_t count = 0;
+  if (!history.empty()) count = model.makeCleaner().restore(findItemsStillInTrash({history.back()}, model.home()));
+  if (args.json) {
+    out << dumpJson({{"restoredCount", count}}) << '\n';
+  } else {
+    out << "Put back " << count << (count == 1 ? " item.\n" : " items.\n");
+  }
+  return kExitOK;
+}
+
+}  // namespace
+
+int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
+  if (auto error = checkInputs(args)) {
+    err << "tidemark-cli: " << error->message << '\n';
+    return kExitUsage;
+  }
+  if (args.command == "scan") return scanCommand(args, out);
+  if (args.command == "inspect") return inspectCommand(args, out);
+  if (args.command == "clean") return cleanCommand(args, out, err);
+  if (args.command == "trash") return trashCommand(args, out);
+  return restoreCommand(args, out);
+}
+
+}  // namespace tidemark::cli

@@ -1,0 +1,89 @@
+#include "cli/cli_json.h"
+
+#include "model/app_model.h"
+
+namespace tidemark::cli {
+
+namespace {
+nlohmann::json optionalText(const std::optional<std::string>& text) {
+  return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+}
+
+std::string_view rejectionText(RejectedDrop::Reason reason) {
+  switch (reason) {
+    case RejectedDrop::Reason::systemApp: return "systemApp";
+    case RejectedDrop::Reason::thisApp: return "thisApp";
+    case RejectedDrop::Reason::appOutsideApplications: return "appOutsideApplications";
+    case RejectedDrop::Reason::protectedLocation: return "protectedLocation";
+  }
+  return "protectedLocation";
+}
+
+nlohmann::json itemJson(const CleanupItem& item) {
+  return {{"path", item.url.string()},
+          {"name", item.name},
+          {"size", item.size},
+          {"detail", optionalText(item.detail)},
+          {"scope", scopeJson(item.scope)}};
+}
+}  // namespace
+
+nlohmann::json scopeJson(const CleanupScope& scope) {
+  switch (scope.kind) {
+    case CleanupScope::Kind::standard: return {{"kind", "standard"}};
+    case CleanupScope::Kind::application: return {{"kind", "application"}};
+    case CleanupScope::Kind::appLeftover: return {{"kind", "appLeftover"}, {"bundleID", scope.bundleID}};
+  }
+  return {{"kind", "standard"}};
+}
+
+nlohmann::json scanJson(const AppModel& model) {
+  nlohmann::json categories = nlohmann::json::array();
+  for (const auto& result : model.results()) {
+    nlohmann::json items = nlohmann::json::array();
+    for (const auto& item : result.items) {
+      nlohmann::json row = itemJson(item);
+      row["selected"] = model.isSelected(item.url);
+      items.push_back(std::move(row));
+    }
+    categories.push_back({{"id", result.rule.id},
+                          {"risk", toString(result.rule.risk)},
+                          {"action", toString(result.rule.action)},
+                          {"items", std::move(items)}});
+  }
+  return {{"home", model.home().string()},
+          {"ownBundleID", optionalText(model.options().ownBundleID)},
+          {"fullDiskAccess", model.hasFullDiskAccess()},
+          {"categories", std::move(categories)},
+          {"totalBytes", model.totalBytes()},
+          {"selectedBytes", model.selectedBytes()}};
+}
+
+nlohmann::json reviewJson(const DropReview& review) {
+  nlohmann::json groups = nlohmann::json::array();
+  for (const auto& group : review.groups) {
+    nlohmann::json entries = nlohmann::json::array();
+    for (const auto& entry : group.entries) {
+      nlohmann::json row = itemJson(entry.item);
+      row["scope"] = scopeJson(entry.scope);
+      row["preselected"] = entry.isPreselected;
+      row["nameMatchOnly"] = entry.isNameMatchOnly;
+      row["needsFullDiskAccess"] = entry.needsFullDiskAccess;
+      entries.push_back(std::move(row));
+    }
+    groups.push_back({{"id", group.id},
+                      {"title", optionalText(group.title)},
+                      {"appPath", group.appURL ? nlohmann::json(group.appURL->string()) : nlohmann::json(nullptr)},
+                      {"bundleID", optionalText(group.bundleID)},
+                      {"entries", std::move(entries)}});
+  }
+  nlohmann::json rejected = nlohmann::json::array();
+  for (const auto& r : review.rejected) rejected.push_back({{"path", r.url.string()}, {"reason", rejectionText(r.reason)}});
+  return {{"groups", std::move(groups)}, {"rejected", std::move(rejected)}};
+}
+
+std::string dumpJson(const nlohmann::json& json) {
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace tidemark::cli

@@ -1,0 +1,91 @@
+#include "cli/cli_text.h"
+
+#include <iomanip>
+
+#include "format/byte_count.h"
+#include "model/app_model.h"
+#include "model/category_text.h"
+
+namespace tidemark::cli {
+
+namespace {
+std::string title(const CategoryRule& rule) { return categoryText(rule, "title").toStdString(); }
+
+const char* reasonText(RejectedDrop::Reason reason) {
+  switch (reason) {
+    case RejectedDrop::Reason::systemApp: return "part of the system";
+    case RejectedDrop::Reason::thisApp: return "this program";
+    case RejectedDrop::Reason::appOutsideApplications: return "app outside the Applications folders";
+    case RejectedDrop::Reason::protectedLocation: return "protected location";
+  }
+  return "protected location";
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+}  // namespace
+
+void printScan(const AppModel& model, std::ostream& out) {
+  if (model.results().empty()) out << "Nothing found.\n";
+  for (const auto& result : model.results()) {
+    const bool preselected = model.selectedCount(result) > 0;
+    std::int64_t size = 0;
+    for (const auto& item : result.items) size += item.size;
+    out << (preselected ? "* " : "  ") << std::left << std::setw(36) << title(result.rule) << std::right
+        << std::setw(12) << plural(result.items.size(), "item", "items") << std::setw(12) << formatByteCount(size)
+        << '\n';
+  }
+  out << "\nFound " << formatByteCount(model.totalBytes()) << "; " << formatByteCount(model.selectedBytes())
+      << " recommended (*).\n";
+}
+
+void printPlan(const AppModel& model, std::ostream& out) {
+  std::size_t count = 0;
+  for (const auto& result : model.results()) {
+    const char* verb = result.rule.action == CleanupAction::deletePermanently ? "delete" : "trash ";
+    for (const auto& item : result.items) {
+      if (!model.isSelected(item.url)) continue;
+      out << verb << "  " << std::setw(10) << formatByteCount(item.size) << "  " << item.url.string() << '\n';
+      ++count;
+    }
+  }
+  out << "\nWould remove " << plural(count, "item", "items") << ", " << formatByteCount(model.selectedBytes())
+      << ". Nothing was changed; add --yes to clean.\n";
+}
+
+void printReport(const CleanupReport& report, std::ostream& out) {
+  std::int64_t trashedBytes = 0;
+  for (const auto& entry : report.trashed) trashedBytes += entry.size;
+  out << "Moved " << plural(report.trashed.size(), "item", "items") << " to the Trash ("
+      << formatByteCount(trashedBytes) << "); deleted " << formatByteCount(report.deletedBytes) << " for good.\n";
+  for (const auto& failure : report.failures) {
+    out << "Failed: " << failure.path << " (" << failure.reason << ")\n";
+  }
+}
+
+void printReview(const DropReview& review, std::ostream& out) {
+  for (const auto& group : review.groups) {
+    out << (group.title ? *group.title : std::string("Files and folders")) << '\n';
+    for (const auto& entry : group.entries) {
+      out << "  " << (entry.isPreselected ? "[x] " : "[ ] ") << std::setw(10) << formatByteCount(entry.item.size)
+          << "  " << entry.item.url.string() << '\n';
+    }
+  }
+  for (const auto& rejected : review.rejected) {
+    out << "Refused (" << reasonText(rejected.reason) << "): " << rejected.url.string() << '\n';
+  }
+}
+
+void printTrash(const std::vector<CleanupLogEntry>& entries, bool removed, std::int64_t freed, std::ostream& out) {
+  std::int64_t total = 0;
+  for (const auto& entry : entries) {
+    total += entry.size;
+    out << std::setw(10) << formatByteCount(entry.size) << "  " << entry.trashedPath.value_or(entry.originalPath)
+        << '\n';
+  }
+  out << plural(entries.size(), "item", "items") << " still in the Trash, " << formatByteCount(total) << ".\n";
+  if (removed) out << "Deleted them for good; " << formatByteCount(freed) << " freed.\n";
+}
+
+}  // namespace tidemark::cli

@@ -1,0 +1,146 @@
+#include "model/app_model.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include "model/background.h"
+#include "model/scan_run.h"
+#include "platform/main_bundle.h"
+#include "clean/history.h"
+#include "platform/paths.h"
+#include "platform/running_apps.h"
+
+namespace tidemark {
+
+namespace {
+std::filesystem::path defaultHome() { return QFile::encodeName(QDir::homePath()).toStdString(); }
+}  // namespace
+
+AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {
+  if (!options_.ownBundleID) options_.ownBundleID = ownBundleIdentifier();
+  if (!options_.runningApps) options_.runningApps = std::make_shared<ProcessRunningApps>();
+  if (!options_.diskSpace) options_.diskSpace = currentDiskSpace;
+  if (options_.rulesFile.empty()) options_.rulesFile = resourcePath("rules.json");
+
+  // Construction order matters to observers: disk, access, catalogue, home.
+  phase_ = Phase::idle;
+  home_ = standardized(options_.home.empty() ? defaultHome() : options_.home);
+  disk_ = options_.diskSpace(home_);
+  hasFullDiskAccess_ = probe();
+  rules_ = loadCatalogue(options_.rulesFile);
+  if (options_.historyFile.empty()) options_.historyFile = historyURL(home_, options_.ownBundleID);
+
+  diskTimer_ = new QTimer(this);
+  diskTimer_->setInterval(static_cast<int>(options_.refreshInterval.count()));
+  connect(diskTimer_, &QTimer::timeout, this, &AppModel::refresh);
+  diskTimer_->start();
+}
+
+AppModel::~AppModel() {
+  if (scanTask_) scanTask_->stop.request_stop();
+  waitForBackgroundWork();
+}
+
+void AppModel::waitForBackgroundWork() {
+  for (auto& future : backgroundWork_) future.waitForFinished();
+  backgroundWork_.clear();
+}
+
+bool AppModel::probe() const {
+  return options_.fullDiskAccess.value_or(probeFullDiskAccess(options_.fullDiskAccessProbe));
+}
+
+// Setters: equatable fields notify only on change.
+
+void AppModel::setPhase(Phase value) {
+  if (phase_ == value) return;
+  phase_ = value;
+  emit phaseChanged();
+  updateCanAcceptDrop();
+}
+
+void AppModel::setDisk(std::optional<DiskSpace> value) {
+  if (disk_ == value) return;
+  disk_ = value;
+  emit diskChanged();
+}
+
+void AppModel::setHasFullDiskAccess(bool value) {
+  if (hasFullDiskAccess_ == value) return;
+  hasFullDiskAccess_ = value;
+  emit hasFullDiskAccessChanged();
+}
+
+void AppModel::setScanProgress(double value) {
+  if (scanProgress_ == value) return;
+  scanProgress_ = value;
+  emit scanProgressChanged();
+}
+
+void AppModel::setScanningCategoryTitle(const QString& value) {
+  if (scanningCategoryTitle_ == value) return;
+  scanningCategoryTitle_ = value;
+  emit scanningCategoryTitleChanged();
+}
+
+void AppModel::setResults(std::vector<CategoryResult> value) {
+  results_ = std::move(value);
+  emit resultsChanged();
+}
+
+void AppModel::setSelection(Selection value) {
+  if (selection_ == value) return;
+  selection_ = std::move(value);
+  emit selectionChanged();
+}
+
+void AppModel::setLastReport(std::optional<CleanupReport> value) {
+  lastReport_ = std::move(value);
+  emit lastReportChanged();
+}
+
+void AppModel::setItemsStillInTrash(std::vector<CleanupLogEntry> value) {
+  if (itemsStillInTrash_ == value) return;
+  itemsStillInTrash_ = std::move(value);
+  emit itemsStillInTrashChanged();
+}
+
+void AppModel::setDropReview(std::optional<DropReview> value) {
+  dropReview_ = std::move(value);
+  emit dropReviewChanged();
+}
+
+void AppModel::setInspectingDrop(bool value) {
+  if (isInspectingDrop_ == value) return;
+  isInspectingDrop_ = value;
+  emit isInspectingDropChanged();
+  updateCanAcceptDrop();
+}
+
+void AppModel::updateCanAcceptDrop() {
+  const bool now = canAcceptDrop();
+  if (now == lastCanAcceptDrop_) return;
+  lastCanAcceptDrop_ = now;
+  emit canAcceptDropChanged();
+}
+
+// Disk space, access and the periodic refresh.
+
+void AppModel::refresh() {
+  setDisk(options_.diskSpace(home_));
+  reloadItemsStillInTrash();
+}
+
+void AppModel::applicationBecameActive() {
+  setHasFullDiskAccess(probe());
+  refresh();
+}
+
+void AppModel::openSystemSettings(const QString& link) {
+  const QUrl url(link, QUrl::StrictMode);
+  if (url.isValid()) QDesktopServices::openUrl(url);
+}
+
+}  // namespace tidemark

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "model/app_model_options.h"
+#include "platform/disk_space.h"
+#include "platform/running_apps.h"
+#include "removal/drop_review.h"
+#include "rules/category_rule.h"
+#include "rules/cleanup_item.h"
+#include "rules/cleanup_report.h"
+
+namespace tidemark {
+
+struct Cleaner;
+
+// The one observable object behind every screen. Lives on the GUI thread;
+// background work gets copied values and its results are applied here.
+class AppModel : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+  Q_PROPERTY(bool hasFullDiskAccess READ hasFullDiskAccess NOTIFY hasFullDiskAccessChanged)
+  Q_PROPERTY(double scanProgress READ scanProgress NOTIFY scanProgressChanged)
+  Q_PROPERTY(QString scanningCategoryTitle READ scanningCategoryTitle NOTIFY scanningCategoryTitleChanged)
+  Q_PROPERTY(bool isInspectingDrop READ isInspectingDrop NOTIFY isInspectingDropChanged)
+  Q_PROPERTY(bool canAcceptDrop READ canAcceptDrop NOTIFY canAcceptDropChanged)
+
+ public:
+  enum class Phase { idle, scanning, results, cleaning, summary };
+  Q_ENUM(Phase)
+
+  using Path = std::filesystem::path;
+  using Selection = std::set<Path>;
+
+  explicit AppModel(AppModelOptions options = {}, QObject* parent = nullptr);
+  ~AppModel() override;
+
+  // Observed fields.
+  Phase phase() const { return phase_; }
+  const std::optional<DiskSpace>& disk() const { return disk_; }
+  bool hasFullDiskAccess() const { return hasFullDiskAccess_; }
+  double scanProgress() const { return scanProgress_; }
+  QString scanningCategoryTitle() const { return scanningCategoryTitle_; }
+  const std::vector<CategoryResult>& results() const { return results_; }
+  const Selection& selection() const { return selection_; }
+  const std::optional<CleanupReport>& lastReport() const { return lastReport_; }
+  const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return itemsStillInTrash_; }
+  const std::optional<DropReview>& dropReview() const { return dropReview_; }
+  bool isInspectingDrop() const { return isInspectingDrop_; }
+
+  // Fixed after construction.
+  const std::vector<CategoryRule>& rules() const { return rules_; }
+  const Path& home() const { return home_; }
+  const AppModelOptions& options() const { return options_; }
+  // A cleaner for this model's home, set up as the model's own cleanups are.
+  Cleaner makeCleaner() const;
+
+  // Scanning.
+  void startScan();
+  void cancelScan();
+  void startOver();
+
+  // Selection.
+  bool isFullySelected(const CategoryResult& result) const;
+  int selectedCount(const CategoryResult& result) const;
+  void setCategorySelected(const CategoryResult& result, bool on);
+  void setItemSelected(const CleanupItem& item, bool on);
+  bool isSelected(const Path& url) const { return selection_.contains(url); }
+
+  // Derived values.
+  std::vector<CategoryResult> recommendedResults() const;
+  std::vector<CategoryResult> reviewResults() const;
+  std::int64_t totalBytes() const;
+  std::int64_t selectedBytes() const;
+  bool selectionDeletesPermanently() const;
+  std::int64_t bytesStillInTrash() const;
+
+  // Cleaning and the follow-ups of the last report.
+  void cleanSelection();
+  void runCleanup(std::vector<CleanupTask> tasks);
+  void restoreLastCleanup();
+  void removeLastCleanupFromTrash();
+  // Deletes the reminder's items for good, then refreshes.
+  void removeItemsStillInTrash();
+
+  // Dropped or chosen items.
+  bool canAcceptDrop() const;
+  void handleDrop(const std::vector<Path>& urls);
+  void chooseItemsToRemove();
+  std::vector<RunningApp> runningAppsToQuit(const DropReview& review, const Selection& selection) const;
+  // Asks each app to quit, waits a bounded time, then calls `done`.
+  void quitApps(std::vector<RunningApp> apps, std::function<void()> done);
+  void confirmDropReview(const DropReview& review, const Selection& selection);
+  void dismissDropReview();
+
+  // Disk, Trash reminder and access.
+  void refresh();
+  // Called when the application becomes active: fresh probe, then refresh.
+  void applicationBecameActive();
+  static void openSystemSettings(const QString& link);
+
+  // Installed by the interface: shows the open panel and returns the chosen items.
+  void setItemChooser(std::function<std::vector<Path>()> chooser) { chooser_ = std::move(chooser); }
+
+ signals:
+  void phaseChanged();
+  void diskChanged();
+  void hasFullDiskAccessChanged();
+  void scanProgressChanged();
+  void scanningCategoryTitleChanged();
+  void resultsChanged();
+  void selectionChanged();
+  void lastReportChanged();
+  void itemsStillInTrashChanged();
+  void dropReviewChanged();
+  void isInspectingDropChanged();
+  void canAcceptDropChanged();
+
+ private:
+  struct ScanRun;
+
+  // Setters that notify only on change (or always, for the unequatable fields).
+  void setPhase(Phase value);
+  void setDisk(std::optional<DiskSpace> value);
+  void setHasFullDiskAccess(bool value);
+  void setScanProgress(double value);
+  void setScanningCategoryTitle(const QString& value);
+  void setResults(std::vector<CategoryResult> value);
+  void setSelection(Selection value);
+  void setLastReport(std::optional<CleanupReport> value);
+  void setItemsStillInTrash(std::vector<CleanupLogEntry> value);
+  void setDropReview(std::optional<DropReview> value);
+  void setInspectingDrop(bool value);
+  void updateCanAcceptDrop();
+
+  bool probe() const;
+  std::set<std::string> runningAppIDs() const;
+  void scanNextRule(std::shared_ptr<ScanRun> run);
+  void finishScan(const std::shared_ptr<ScanRun>& run);
+  void reloadItemsStillInTrash();
+
+  // Runs `work` on the thread pool and hands its result to `then` on this
+  // object's thread; nothing is delivered once the model is gone.
+  template <typename Work, typename Then>
+  void runInBackground(Work work, Then then);
+  void waitForBackgroundWork();
+
+  AppModelOptions options_;
+  Phase phase_ = Phase::idle;
+  std::optional<DiskSpace> disk_;
+  bool hasFullDiskAccess_ = false;
+  double scanProgress_ = 0;
+  QString scanningCategoryTitle_;
+  std::vector<CategoryResult> results_;
+  Selection selection_;
+  std::optional<CleanupReport> lastReport_;
+  std::vector<CleanupLogEntry> itemsStillInTrash_;
+  std::vector<CategoryRule> rules_;
+  Path home_;
+  std::shared_ptr<ScanRun> scanTask_;
+  QTimer* diskTimer_ = nullptr;
+  std::optional<DropReview> dropReview_;
+  bool isInspectingDrop_ = false;
+
+  std::function<std::vector<Path>()> chooser_;
+  bool lastCanAcceptDrop_ = true;
+  // Restore and removal from the Trash of one report must never overlap.
+  bool followUpRunning_ = false;
+  std::vector<QFuture<void>> backgroundWork_;
+};
+
+}  // namespace tidemark

@@ -1,0 +1,78 @@
+// The drop road of the model: inspect dropped or chosen items, quit the apps
+// about to be removed, clean the confirmed entries.
+#include "model/app_model.h"
+
+#include <QTimer>
+
+#include "model/background.h"
+#include "platform/running_apps.h"
+#include "removal/drop_inspector.h"
+
+namespace tidemark {
+
+bool AppModel::canAcceptDrop() const {
+  return phase_ != Phase::scanning && phase_ != Phase::cleaning && !isInspectingDrop_;
+}
+
+void AppModel::handleDrop(const std::vector<Path>& urls) {
+  std::vector<Path> files;
+  for (const auto& url : urls) {
+    if (url.is_absolute()) files.push_back(url);
+  }
+  if (!canAcceptDrop() || files.empty()) return;
+  setInspectingDrop(true);
+  const DropInspector inspector{home_, options_.ownBundleID, probe()};
+  runInBackground([inspector, files = std::move(files)] { return inspector.inspect(files); },
+                  [this](DropReview review) {
+                    setDropReview(std::move(review));
+                    setInspectingDrop(false);
+                  });
+}
+
+void AppModel::chooseItemsToRemove() {
+  if (!chooser_) return;
+  const std::vector<Path> chosen = chooser_();
+  if (!chosen.empty()) handleDrop(chosen);
+}
+
+std::vector<RunningApp> AppModel::runningAppsToQuit(const DropReview& review, const Selection& selection) const {
+  std::vector<RunningApp> apps;
+  for (const DropGroup& group : review.appGroups()) {
+    if (!group.appURL || !selection.contains(*group.appURL) || !group.bundleID) continue;
+    for (auto& app : options_.runningApps->withBundleIdentifier(*group.bundleID)) apps.push_back(std::move(app));
+  }
+  return apps;
+}
+
+void AppModel::quitApps(std::vector<RunningApp> apps, std::function<void()> done) {
+  for (const auto& app : apps) options_.runningApps->terminate(app);
+  // Polls every interval while one is still running, for a bounded number of rounds.
+  auto rounds = std::make_shared<int>(options_.quitPollCount);
+  auto* timer = new QTimer(this);
+  timer->setInterval(static_cast<int>(options_.quitPollInterval.count()));
+  auto poll = [timer, rounds, services = options_.runningApps, apps = std::move(apps), done = std::move(done)] {
+    const bool allQuit = std::all_of(apps.begin(), apps.end(),
+                                     [&services](const RunningApp& app) { return services->isTerminated(app); });
+    if (allQuit || --*rounds < 0) {
+      timer->stop();
+      timer->deleteLater();
+      if (done) done();
+    }
+  };
+  connect(timer, &QTimer::timeout, this, poll);
+  timer->start();
+  QTimer::singleShot(0, timer, poll);
+}
+
+void AppModel::confirmDropReview(const DropReview& review, const Selection& selection) {
+  std::vector<CleanupTask> tasks;
+  for (const DropEntry& entry : review.allEntries()) {
+    if (selection.contains(entry.item.url)) tasks.push_back({entry.item, CleanupAction::moveToTrash, entry.scope});
+  }
+  setDropReview(std::nullopt);
+  runCleanup(std::move(tasks));
+}
+
+void AppModel::dismissDropReview() { setDropReview(std::nullopt); }
+
+}  // namespace tidemark

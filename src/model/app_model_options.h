@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/disk_space.h"
+
+namespace tidemark {
+
+class RunningApps;
+class AppRegistry;
+
+// What the model needs from outside, with the real program's values as
+// defaults; tests and the command line put their own in.
+struct AppModelOptions {
+  // The user's home; empty means the current user's home folder.
+  std::filesystem::path home;
+  // The catalogue; empty means the shipped rules.json.
+  std::filesystem::path rulesFile;
+  // The cleanup history; empty means the default place for `home`.
+  std::filesystem::path historyFile;
+  // The file whose readability proves Full Disk Access.
+  std::filesystem::path fullDiskAccessProbe = kFullDiskAccessProbeFile;
+  // When set, replaces the probe (the command line's --full-disk-access).
+  std::optional<bool> fullDiskAccess;
+  // The program's own bundle identifier; absent means the one of its Info.plist.
+  std::optional<std::string> ownBundleID;
+  // The Finder script runner.
+  std::filesystem::path osascript = "/usr/bin/osascript";
+
+  std::chrono::milliseconds refreshInterval{60'000};
+  std::chrono::milliseconds quitPollInterval{250};
+  int quitPollCount = 20;
+
+  // Measures the home's volume; null means statvfs.
+  std::function<std::optional<DiskSpace>(const std::filesystem::path&)> diskSpace;
+  // Platform services; null means the real ones.
+  std::shared_ptr<RunningApps> runningApps;
+  std::shared_ptr<AppRegistry> appRegistry;
+};
+
+}  // namespace tidemark

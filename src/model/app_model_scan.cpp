@@ -1,0 +1,157 @@
+// The scan road of the model, the selection and the values derived from it.
+#include "model/app_model.h"
+
+#include "format/text_case.h"
+#include "model/background.h"
+#include "model/category_text.h"
+#include "platform/running_apps.h"
+#include "model/scan_run.h"
+
+namespace tidemark {
+
+std::set<std::string> AppModel::runningAppIDs() const {
+  std::set<std::string> ids;
+  for (const auto& app : options_.runningApps->list()) {
+    if (app.bundleIdentifier) ids.insert(lowercased(*app.bundleIdentifier));
+  }
+  if (options_.ownBundleID) ids.insert(lowercased(*options_.ownBundleID));
+  return ids;
+}
+
+void AppModel::startScan() {
+  if (phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
+  setPhase(Phase::scanning);
+  setScanProgress(0);
+  setResults({});
+  setSelection({});
+  setLastReport(std::nullopt);
+
+  auto run = std::make_shared<ScanRun>();
+  run->scanner = Scanner{home_, runningAppIDs(), probe(), options_.appRegistry};
+  run->rules = rules_;
+  scanTask_ = run;
+  scanNextRule(run);
+}
+
+void AppModel::scanNextRule(std::shared_ptr<ScanRun> run) {
+  if (run->index == run->rules.size()) return finishScan(run);
+  const CategoryRule& rule = run->rules[run->index];
+  setScanningCategoryTitle(categoryText(rule, "title"));
+  runInBackground([scanner = run->scanner, rule, token = run->stop.get_token()] { return scanner.scan(rule, token); },
+                  [this, run](std::vector<CleanupItem> items) {
+                    if (run->stop.stop_requested()) return;  // cancelled: publish nothing
+                    std::vector<CleanupItem> kept;
+                    for (auto& item : items) {
+                      if (run->seen.insert(item.url).second) kept.push_back(std::move(item));
+                    }
+                    if (!kept.empty()) run->found.push_back({run->rules[run->index], std::move(kept)});
+                    ++run->index;
+                    setScanProgress(static_cast<double>(run->index) / static_cast<double>(run->rules.size()));
+                    scanNextRule(run);
+                  });
+}
+
+void AppModel::finishScan(const std::shared_ptr<ScanRun>& run) {
+  Selection selected;
+  for (const auto& result : run->found) {
+    if (result.rule.risk != RiskLevel::safe) continue;
+    for (const auto& item : result.items) selected.insert(item.url);
+  }
+  setResults(std::move(run->found));
+  setSelection(std::move(selected));
+  setPhase(Phase::results);
+}
+
+void AppModel::cancelScan() {
+  if (scanTask_) scanTask_->stop.request_stop();
+  scanTask_.reset();
+  setPhase(Phase::idle);
+}
+
+void AppModel::startOver() {
+  setResults({});
+  setSelection({});
+  setLastReport(std::nullopt);
+  refresh();
+  setPhase(Phase::idle);
+}
+
+// Selection.
+
+bool AppModel::isFullySelected(const CategoryResult& result) const {
+  return std::all_of(result.items.begin(), result.items.end(),
+                     [this](const CleanupItem& item) { return isSelected(item.url); });
+}
+
+int AppModel::selectedCount(const CategoryResult& result) const {
+  return static_cast<int>(std::count_if(result.items.begin(), result.items.end(),
+                                        [this](const CleanupItem& item) { return isSelected(item.url); }));
+}
+
+void AppModel::setCategorySelected(const CategoryResult& result, bool on) {
+  Selection next = selection_;
+  for (const auto& item : result.items) {
+    if (on) {
+      next.insert(item.url);
+    } else {
+      next.erase(item.url);
+    }
+  }
+  setSelection(std::move(next));
+}
+
+void AppModel::setItemSelected(const CleanupItem& item, bool on) {
+  Selection next = selection_;
+  if (on) {
+    next.insert(item.url);
+  } else {
+    next.erase(item.url);
+  }
+  setSelection(std::move(next));
+}
+
+// Derived values.
+
+std::vector<CategoryResult> AppModel::recommendedResults() const {
+  std::vector<CategoryResult> out;
+  std::copy_if(results_.begin(), results_.end(), std::back_inserter(out),
+               [](const CategoryResult& r) { return r.rule.risk == RiskLevel::safe; });
+  return out;
+}
+
+std::vector<CategoryResult> AppModel::reviewResults() const {
+  std::vector<CategoryResult> out;
+  std::copy_if(results_.begin(), results_.end(), std::back_inserter(out),
+               [](const CategoryResult& r) { return r.rule.risk == RiskLevel::review; });
+  return out;
+}
+
+std::int64_t AppModel::totalBytes() const {
+  std::int64_t total = 0;
+  for (const auto& result : results_) {
+    for (const auto& item : result.items) total += item.size;
+  }
+  return total;
+}
+
+std::int64_t AppModel::selectedBytes() const {
+  std::int64_t total = 0;
+  for (const auto& result : results_) {
+    for (const auto& item : result.items) {
+      if (isSelected(item.url)) total += item.size;
+    }
+  }
+  return total;
+}
+
+bool AppModel::selectionDeletesPermanently() const {
+  for (const auto& result : results_) {
+    if (result.rule.action != CleanupAction::deletePermanently) continue;
+    for (const auto& item : result.items) {
+      if (isSelected(item.url)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tidemark

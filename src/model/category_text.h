@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "rules/category_rule.h"
+
+namespace tidemark {
+
+// The translation context of every text of the program.
+inline constexpr const char* kTextContext = "Tidemark";
+
+// "category.<id>.<kind>" looked up in the program's translations; a missing
+// translation shows the key itself.
+QString categoryText(const CategoryRule& rule, const char* kind);
+
+// The program's name: CFBundleDisplayName, else CFBundleName, else "Tidemark".
+QString appDisplayName();
+
+// Loads the program's English texts (and those of the user's language when
+// shipped) into the application. Returns false when none could be loaded.
+bool installTranslations(QCoreApplication& app);
+
+}  // namespace tidemark

@@ -1,0 +1,102 @@
+#include "model/app_model.h"
+#include "model_fixture.h"
+
+namespace tidemark::test {
+namespace {
+
+using Phase = AppModel::Phase;
+
+class ModelDrop : public ModelTest {
+ protected:
+  void SetUp() override {
+    writeRules({rule("caches", "~/Library/Caches")});
+    makeBundle(home() / "Applications/Editor.app", {{"CFBundleIdentifier", "com.example.editor"}});
+    makeFile(home() / "Library/Caches/com.example.editor/c", 4096);
+    makeFile(home() / "Documents/old/notes", 4096);
+    model = makeModel();
+  }
+
+  DropReview inspect(const std::vector<std::filesystem::path>& urls) {
+    model->handleDrop(urls);
+    EXPECT_TRUE(model->isInspectingDrop());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->isInspectingDrop(); }, 5000));
+    return model->dropReview().value_or(DropReview{});
+  }
+
+  std::unique_ptr<AppModel> model;
+};
+
+TEST_F(ModelDrop, ConfirmedReviewBecomesTrashTasksInGroupAndEntryOrder) {
+  const DropReview review = inspect({home() / "Documents/old", home() / "Applications/Editor.app"});
+  ASSERT_EQ(review.groups.size(), 2u);
+  EXPECT_EQ(review.groups[1].id, "files");
+
+  model->confirmDropReview(review, review.preselectedURLs());
+  EXPECT_FALSE(model->dropReview());
+  ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+  const auto& trashed = model->lastReport()->trashed;
+  ASSERT_EQ(trashed.size(), 3u);
+  EXPECT_EQ(trashed[0].originalPath, (home() / "Applications/Editor.app").string());
+  EXPECT_EQ(trashed[1].originalPath, (home() / "Library/Caches/com.example.editor").string());
+  EXPECT_EQ(trashed[2].originalPath, (home() / "Documents/old").string());
+  EXPECT_TRUE(model->lastReport()->failures.empty());
+}
+
+TEST_F(ModelDrop, EmptyConfirmationOnlyClosesTheReview) {
+  const DropReview review = inspect({home() / "Documents/old"});
+  model->confirmDropReview(review, {});
+  EXPECT_FALSE(model->dropReview());
+  EXPECT_EQ(model->phase(), Phase::idle);
+}
+
+TEST_F(ModelDrop, DropsAreRefusedWhileBusyAndWithoutFiles) {
+  model->handleDrop({"relative/path"});
+  EXPECT_FALSE(model->isInspectingDrop());
+
+  model->startScan();
+  ASSERT_EQ(model->phase(), Phase::scanning);
+  EXPECT_FALSE(model->canAcceptDrop());
+  model->handleDrop({home() / "Documents/old"});
+  EXPECT_FALSE(model->isInspectingDrop());
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+
+  model->handleDrop({home() / "Documents/old"});
+  EXPECT_FALSE(model->canAcceptDrop());
+  model->handleDrop({home() / "Applications/Editor.app"});  // a second drop while inspecting
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->dropReview().has_value(); }, 5000));
+  EXPECT_EQ(model->dropReview()->groups.size(), 1u);
+  EXPECT_EQ(model->dropReview()->groups[0].id, "files");
+}
+
+TEST_F(ModelDrop, OnlySelectedAppGroupsAreQuit) {
+  const DropReview review = inspect({home() / "Applications/Editor.app"});
+  apps->add("com.example.editor", "Editor");
+  apps->add("com.example.editor", "Editor");
+  apps->add("com.example.other", "Other");
+  EXPECT_EQ(model->runningAppsToQuit(review, review.preselectedURLs()).size(), 2u);
+  EXPECT_TRUE(model->runningAppsToQuit(review, {home() / "Library/Caches/com.example.editor"}).empty());
+}
+
+TEST_F(ModelDrop, QuitAppsReturnsAtOnceWhenEveryAppQuits) {
+  quitInterval = std::chrono::minutes(1);  // any wait at all would time out
+  auto model = makeModel();
+  apps->add("com.example.a", "A");
+  bool done = false;
+  model->quitApps(apps->list(), [&] { done = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+  EXPECT_TRUE(apps->list().empty());
+}
+
+TEST_F(ModelDrop, QuitAppsGivesUpAfterTheBoundedWait) {
+  const RunningApp stubborn = apps->add("com.example.b", "B");
+  apps->refusing.insert(stubborn.pid);
+  bool done = false;
+  model->quitApps({stubborn}, [&] { done = true; });
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+  EXPECT_EQ(apps->terminateRequests, (std::vector<pid_t>{stubborn.pid}));  // asked once, never forced
+  EXPECT_FALSE(apps->isTerminated(stubborn));
+}
+
+}  // namespace
+}  // namespace tidemark::test

@@ -1,0 +1,147 @@
+#include "model/app_model.h"
+
+#include "model_fixture.h"
+
+namespace tidemark::test {
+namespace {
+
+using Phase = AppModel::Phase;
+
+class ModelScan : public ModelTest {
+ protected:
+  // Five folders below Library, one file each (sizes make the order obvious).
+  void makeFiveFolders() {
+    std::vector<std::string> rules;
+    for (int i = 0; i < 5; ++i) {
+      const std::string name = "F" + std::to_string(i);
+      makeFile(home() / "Library" / name / "item" / "data", 4096 * (i + 1));
+      rules.push_back(rule(name, "~/Library/" + name));
+    }
+    writeRules(rules);
+  }
+};
+
+TEST_F(ModelScan, ProgressStepsThroughTheRulesAndPreselectsSafeCategories) {
+  makeFile(home() / "Library/Caches/a/x", 8192);
+  makeFile(home() / "Library/Logs/b/y", 4096);
+  makeFile(home() / "Library/Other/c/z", 4096);
+  writeRules({rule("caches", "~/Library/Caches"), rule("logs", "~/Library/Logs", "review"),
+              rule("other", "~/Library/Other", "review", "deletePermanently"), rule("none", "~/Library/Missing")});
+  auto model = makeModel();
+  std::vector<double> progress;
+  QObject::connect(model.get(), &AppModel::scanProgressChanged, [&] { progress.push_back(model->scanProgress()); });
+  QSignalSpy results(model.get(), &AppModel::resultsChanged);
+
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+
+  EXPECT_EQ(progress, (std::vector<double>{0.25, 0.5, 0.75, 1.0}));
+  EXPECT_EQ(results.count(), 2);  // cleared at the start, published once at the end
+  ASSERT_EQ(model->results().size(), 3u);
+  EXPECT_EQ(model->results()[0].id(), "caches");
+  EXPECT_EQ(model->selection(), (AppModel::Selection{home() / "Library/Caches/a"}));
+  EXPECT_EQ(model->selectedBytes(), model->results()[0].items[0].size);
+  EXPECT_EQ(model->recommendedResults().size(), 1u);
+  EXPECT_EQ(model->reviewResults().size(), 2u);
+  EXPECT_FALSE(model->selectionDeletesPermanently());
+  model->setCategorySelected(model->results()[2], true);
+  EXPECT_TRUE(model->selectionDeletesPermanently());
+  EXPECT_TRUE(model->isSelected(home() / "Library/Caches/a"));
+}
+
+TEST_F(ModelScan, CancelDuringTheThirdRulePublishesNothing) {
+  makeFiveFolders();
+  auto model = makeModel();
+  QObject::connect(model.get(), &AppModel::scanningCategoryTitleChanged, [&] {
+    if (model->scanningCategoryTitle() == "category.F2.title") model->cancelScan();
+  });
+  QSignalSpy results(model.get(), &AppModel::resultsChanged);
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::idle));
+  QTest::qWait(200);  // let the abandoned rule come back
+
+  EXPECT_EQ(model->phase(), Phase::idle);
+  EXPECT_TRUE(model->results().empty());
+  EXPECT_TRUE(model->selection().empty());
+  EXPECT_DOUBLE_EQ(model->scanProgress(), 0.4);
+  EXPECT_EQ(results.count(), 1);  // only the clearing at the start
+}
+
+TEST_F(ModelScan, AnItemFoundTwiceStaysWithTheFirstCategory) {
+  makeFile(home() / "Library/Caches/shared/x", 4096);
+  writeRules({rule("first", "~/Library/Caches"), rule("second", "~/Library/Caches", "review")});
+  auto model = makeModel();
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+  ASSERT_EQ(model->results().size(), 1u);
+  EXPECT_EQ(model->results()[0].id(), "first");
+  EXPECT_EQ(model->results()[0].items.size(), 1u);
+}
+
+TEST_F(ModelScan, EmptyCatalogueEndsInResultsAtOnce) {
+  writeText(dir / "rules.json", "[]");
+  auto model = makeModel();
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+  EXPECT_TRUE(model->results().empty());
+  EXPECT_TRUE(model->selection().empty());
+  EXPECT_EQ(model->scanProgress(), 0);
+}
+
+TEST_F(ModelScan, StartScanIsRefusedWhileScanningOrCleaning) {
+  makeFiveFolders();
+  auto model = makeModel();
+  QSignalSpy phases(model.get(), &AppModel::phaseChanged);
+  model->startScan();
+  model->startScan();
+  EXPECT_EQ(phases.count(), 1);
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+
+  model->cleanSelection();
+  ASSERT_EQ(model->phase(), Phase::cleaning);
+  model->startScan();
+  EXPECT_EQ(model->phase(), Phase::cleaning);
+  ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+}
+
+TEST_F(ModelScan, UnchangedWritesNotifyNobody) {
+  makeFiveFolders();
+  auto model = makeModel();
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+  const CleanupItem item = model->results()[0].items[0];
+  QSignalSpy selection(model.get(), &AppModel::selectionChanged);
+  QSignalSpy diskSpy(model.get(), &AppModel::diskChanged);
+
+  model->setItemSelected(item, true);  // already selected
+  model->refresh();                    // same figures
+  EXPECT_EQ(selection.count(), 0);
+  EXPECT_EQ(diskSpy.count(), 0);
+
+  model->setItemSelected(item, false);
+  disk = DiskSpace{1000, 300};
+  model->refresh();
+  EXPECT_EQ(selection.count(), 1);
+  EXPECT_EQ(diskSpy.count(), 1);
+  disk.reset();
+  model->refresh();
+  EXPECT_EQ(diskSpy.count(), 2);
+  EXPECT_FALSE(model->disk());
+}
+
+TEST_F(ModelScan, SelectionOfOneCategoryLeavesTheOthers) {
+  makeFiveFolders();
+  auto model = makeModel();
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+  const auto& results = model->results();
+  ASSERT_EQ(results.size(), 5u);
+  model->setCategorySelected(results[1], false);
+  EXPECT_FALSE(model->isFullySelected(results[1]));
+  EXPECT_EQ(model->selectedCount(results[1]), 0);
+  EXPECT_TRUE(model->isFullySelected(results[0]));
+  EXPECT_TRUE(model->isFullySelected(CategoryResult{}));
+}
+
+}  // namespace
+}  // namespace tidemark::test

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "model/app_model.h"
+#include "support/fake_running_apps.h"
+#include "support/temp_home.h"
+
+namespace tidemark::test {
+
+// A model over a temporary home with a catalogue written by the test, fake
+// running apps, short durations and disk figures the test controls.
+class ModelTest : public ::testing::Test {
+ protected:
+  // One rule line: {"id","symbol","risk","action","strategy","paths"}.
+  static std::string rule(const std::string& id, const std::string& path, const std::string& risk = "safe",
+                          const std::string& action = "moveToTrash") {
+    return R"({"id":")" + id + R"(","symbol":"x","risk":")" + risk + R"(","action":")" + action +
+           R"(","strategy":"directoryChildren","paths":[")" + path + R"("]})";
+  }
+
+  void writeRules(const std::vector<std::string>& rules) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < rules.size(); ++i) json += (i ? "," : "") + rules[i];
+    writeText(dir / "rules.json", json + "]");
+  }
+
+  std::unique_ptr<AppModel> makeModel() {
+    AppModelOptions options;
+    options.home = dir / "home";
+    options.rulesFile = dir / "rules.json";
+    options.historyFile = dir / "history.json";
+    options.fullDiskAccess = true;
+    options.ownBundleID = "app.tidemark.Tidemark";
+    options.osascript = dir / "no-osascript";
+    options.quitPollInterval = quitInterval;
+    options.runningApps = apps;
+    options.diskSpace = [this](const std::filesystem::path&) { return disk; };
+    std::filesystem::create_directories(dir / "home");
+    return std::make_unique<AppModel>(options);
+  }
+
+  static bool waitForPhase(AppModel& model, AppModel::Phase phase) {
+    return QTest::qWaitFor([&] { return model.phase() == phase; }, 10000);
+  }
+
+  std::filesystem::path home() const { return dir / "home"; }
+
+  TempDir dir;
+  std::shared_ptr<FakeRunningApps> apps = std::make_shared<FakeRunningApps>();
+  std::optional<DiskSpace> disk = DiskSpace{1000, 400};
+  std::chrono::milliseconds quitInterval{20};
+};
+
+}  // namespace tidemark::test
