@@ -1,6 +1,7 @@
 #include "scan/allocated_size.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 
@@ -35,13 +36,27 @@ TEST(AllocatedSize, FileFolderAndLinks) {
   EXPECT_EQ(allocatedSize(dir / "empty-folder"), 0);
 }
 
+// Root reads every folder, so as root the measuring runs in a child process
+// that has given up root for the "nobody" account.
+template <typename Check>
+bool runUnprivileged(Check check) {
+  if (::geteuid() != 0) return check();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(dropped && check() ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(AllocatedSize, UnreadableSubfolderIsSkipped) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   TempDir dir;
-  const auto readable = makeFile(dir / "tree/a", 4096);
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const auto readable = makeFile(dir / "tree/a", 4096) + makeFile(dir / "tree/z/c", 4096);
   makeFile(dir / "tree/locked/b", 4096);
   fs::permissions(dir / "tree/locked", fs::perms::none);
-  EXPECT_EQ(allocatedSize(dir / "tree"), readable);
+  EXPECT_TRUE(runUnprivileged([&] { return allocatedSize(dir / "tree") == readable; }));
 }
 
 TEST(AllocatedSize, StopRequestReturnsThePartialTotal) {
