@@ -37,7 +37,8 @@ std::optional<InputError> checkInputs(const CliArguments& args) {
       return InputError{"cannot read rules file \"" + args.rulesFile.string() + "\""};
     }
     // An empty catalogue is only valid when the file says so.
-    if (decodeCatalogue(text).empty() && nlohmann::json::parse(text, nullptr, false) != nlohmann::json::array()) {
+    const auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (decodeCatalogue(text).empty() && !(parsed.is_array() && parsed.empty())) {
       return InputError{"rules file \"" + args.rulesFile.string() + "\" is not a valid catalogue"};
     }
   }
@@ -156,7 +157,7 @@ int restoreCommand(const CliArguments& args, std::ostream& out) {
   std::int64_t count = 0;
   if (!history.empty()) count = model.makeCleaner().restore(findItemsStillInTrash({history.back()}, model.home()));
   if (args.json) {
-    out << dumpJson({{"restoredCount", count}}) << '\n';
+    out << dumpJson(Json{{"restoredCount", count}}) << '\n';
   } else {
     out << "Put back " << count << (count == 1 ? " item.\n" : " items.\n");
   }

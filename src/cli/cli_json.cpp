@@ -5,8 +5,8 @@
 namespace tidemark::cli {
 
 namespace {
-nlohmann::json optionalText(const std::optional<std::string>& text) {
-  return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+Json optionalText(const std::optional<std::string>& text) {
+  return text ? Json(*text) : Json(nullptr);
 }
 
 std::string_view rejectionText(RejectedDrop::Reason reason) {
@@ -19,7 +19,7 @@ std::string_view rejectionText(RejectedDrop::Reason reason) {
   return "protectedLocation";
 }
 
-nlohmann::json itemJson(const CleanupItem& item) {
+Json itemJson(const CleanupItem& item) {
   return {{"path", item.url.string()},
           {"name", item.name},
           {"size", item.size},
@@ -28,7 +28,7 @@ nlohmann::json itemJson(const CleanupItem& item) {
 }
 }  // namespace
 
-nlohmann::json scopeJson(const CleanupScope& scope) {
+Json scopeJson(const CleanupScope& scope) {
   switch (scope.kind) {
     case CleanupScope::Kind::standard: return {{"kind", "standard"}};
     case CleanupScope::Kind::application: return {{"kind", "application"}};
@@ -37,12 +37,12 @@ nlohmann::json scopeJson(const CleanupScope& scope) {
   return {{"kind", "standard"}};
 }
 
-nlohmann::json scanJson(const AppModel& model) {
-  nlohmann::json categories = nlohmann::json::array();
+Json scanJson(const AppModel& model) {
+  Json categories = Json::array();
   for (const auto& result : model.results()) {
-    nlohmann::json items = nlohmann::json::array();
+    Json items = Json::array();
     for (const auto& item : result.items) {
-      nlohmann::json row = itemJson(item);
+      Json row = itemJson(item);
       row["selected"] = model.isSelected(item.url);
       items.push_back(std::move(row));
     }
@@ -59,12 +59,12 @@ nlohmann::json scanJson(const AppModel& model) {
           {"selectedBytes", model.selectedBytes()}};
 }
 
-nlohmann::json reviewJson(const DropReview& review) {
-  nlohmann::json groups = nlohmann::json::array();
+Json reviewJson(const DropReview& review) {
+  Json groups = Json::array();
   for (const auto& group : review.groups) {
-    nlohmann::json entries = nlohmann::json::array();
+    Json entries = Json::array();
     for (const auto& entry : group.entries) {
-      nlohmann::json row = itemJson(entry.item);
+      Json row = itemJson(entry.item);
       row["scope"] = scopeJson(entry.scope);
       row["preselected"] = entry.isPreselected;
       row["nameMatchOnly"] = entry.isNameMatchOnly;
@@ -73,14 +73,16 @@ nlohmann::json reviewJson(const DropReview& review) {
     }
     groups.push_back({{"id", group.id},
                       {"title", optionalText(group.title)},
-                      {"appPath", group.appURL ? nlohmann::json(group.appURL->string()) : nlohmann::json(nullptr)},
+                      {"appPath", group.appURL ? Json(group.appURL->string()) : Json(nullptr)},
                       {"bundleID", optionalText(group.bundleID)},
                       {"entries", std::move(entries)}});
   }
-  nlohmann::json rejected = nlohmann::json::array();
+  Json rejected = Json::array();
   for (const auto& r : review.rejected) rejected.push_back({{"path", r.url.string()}, {"reason", rejectionText(r.reason)}});
   return {{"groups", std::move(groups)}, {"rejected", std::move(rejected)}};
 }
+
+std::string dumpJson(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string dumpJson(const nlohmann::json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -13,13 +13,17 @@ class AppModel;
 
 namespace tidemark::cli {
 
-nlohmann::json scopeJson(const CleanupScope& scope);
+// Keys keep the order they are written in, as the output is documented.
+using Json = nlohmann::ordered_json;
+
+Json scopeJson(const CleanupScope& scope);
 // The scan's outcome as the model holds it after the scan.
-nlohmann::json scanJson(const AppModel& model);
-nlohmann::json reviewJson(const DropReview& review);
+Json scanJson(const AppModel& model);
+Json reviewJson(const DropReview& review);
 
 // Compact text; bytes that are not UTF-8 (Linux file names) become U+FFFD
 // rather than failing the whole output.
+std::string dumpJson(const Json& json);
 std::string dumpJson(const nlohmann::json& json);
 
 }  // namespace tidemark::cli

@@ -1,0 +1,50 @@
+#include "cli/cli_arguments.h"
+
+#include <gtest/gtest.h>
+
+namespace tidemark::cli {
+namespace {
+
+TEST(CliArguments, ReadsEachCommandsOptions) {
+  auto scan = parseArguments({"scan", "--home", "/h", "--rules=/r.json", "--full-disk-access", "no", "--json"});
+  ASSERT_TRUE(scan.arguments) << scan.error;
+  EXPECT_EQ(scan.arguments->home, "/h");
+  EXPECT_EQ(scan.arguments->rulesFile, "/r.json");
+  EXPECT_EQ(scan.arguments->fullDiskAccess, false);
+  EXPECT_TRUE(scan.arguments->json);
+
+  auto clean = parseArguments({"clean", "--category", "logs", "--category", "caches", "--yes"});
+  ASSERT_TRUE(clean.arguments) << clean.error;
+  EXPECT_EQ(clean.arguments->categories, (std::vector<std::string>{"logs", "caches"}));
+  EXPECT_TRUE(clean.arguments->yes);
+
+  auto inspect = parseArguments({"inspect", "a", "--", "--b"});
+  ASSERT_TRUE(inspect.arguments) << inspect.error;
+  EXPECT_EQ(inspect.arguments->paths, (std::vector<std::filesystem::path>{"a", "--b"}));
+}
+
+TEST(CliArguments, RefusesWhatACommandDoesNotTake) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"frobnicate"},
+      {"scan", "--yes"},
+      {"scan", "--home"},
+      {"scan", "--full-disk-access", "maybe"},
+      {"scan", "stray"},
+      {"inspect"},
+      {"clean"},
+      {"clean", "--recommended", "--category", "logs"},
+      {"trash", "--rules", "x"},
+      {"restore", "--remove"},
+      {"scan", "--home="},
+  };
+  for (const auto& args : bad) {
+    const auto parsed = parseArguments(args);
+    EXPECT_FALSE(parsed.arguments) << (args.empty() ? "(none)" : args[0] + " " + std::to_string(args.size()));
+    EXPECT_FALSE(parsed.error.empty());
+  }
+  EXPECT_TRUE(parseArguments({"--help"}).helpRequested);
+}
+
+}  // namespace
+}  // namespace tidemark::cli

@@ -1,0 +1,133 @@
+// Runs the real tidemark-cli binary on small homes.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/process.h"
+#include "support/temp_home.h"
+
+namespace tidemark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    makeFile(home() / "Library/Caches/com.example.a/blob", 8192);
+    writeText(home() / "Library/Caches/com.example.b/data.txt", "cached text");
+    writeText(home() / "Library/Logs/app/today.log", "log line");
+    writeText(home() / "Documents/keep.txt", "mine");
+    writeText(dir / "rules.json",
+              R"([{"id":"caches","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Caches"]},
+                 {"id":"logs","symbol":"x","risk":"review","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Logs"]}])");
+  }
+
+  ProcessOutput run(std::vector<std::string> args, bool withHome = true) {
+    if (withHome) {
+      args.insert(args.begin() + 1, {"--home", home().string()});
+    }
+    const ProcessResult result = runProcess(TIDEMARK_CLI, args, "");
+    EXPECT_TRUE(result.launched());
+    return result.output;
+  }
+
+  nlohmann::json runJson(std::vector<std::string> args) {
+    const ProcessOutput out = run(std::move(args));
+    EXPECT_EQ(out.exitStatus, 0) << out.standardError;
+    return nlohmann::json::parse(out.standardOutput, nullptr, false);
+  }
+
+  fs::path home() const { return dir / "home"; }
+  std::string rules() const { return (dir / "rules.json").string(); }
+
+  TempDir dir;
+};
+
+TEST_F(CliRun, ScanReportsCategoriesItemsAndSelection) {
+  const auto json = runJson({"scan", "--rules", rules(), "--full-disk-access", "no", "--json"});
+  ASSERT_TRUE(json.is_object());
+  EXPECT_EQ(json["home"], home().string());
+  EXPECT_EQ(json["fullDiskAccess"], false);
+  ASSERT_EQ(json["categories"].size(), 2u);
+  const auto& caches = json["categories"][0];
+  EXPECT_EQ(caches["id"], "caches");
+  EXPECT_EQ(caches["risk"], "safe");
+  EXPECT_EQ(caches["action"], "moveToTrash");
+  ASSERT_EQ(caches["items"].size(), 2u);
+  const auto& first = caches["items"][0];
+  EXPECT_EQ(first["path"], (home() / "Library/Caches/com.example.a").string());
+  EXPECT_EQ(first["name"], "com.example.a");
+  EXPECT_EQ(first["scope"], (nlohmann::json{{"kind", "standard"}}));
+  EXPECT_TRUE(first["selected"]);
+  EXPECT_TRUE(first["detail"].is_string());
+  EXPECT_FALSE(json["categories"][1]["items"][0]["selected"]);
+  EXPECT_GT(json["totalBytes"].get<std::int64_t>(), json["selectedBytes"].get<std::int64_t>());
+}
+
+TEST_F(CliRun, CleanTouchesNothingWithoutYesAndRestorePutsEverythingBack) {
+  const ProcessOutput plan = run({"clean", "--rules", rules(), "--category", "logs", "--category", "caches"});
+  EXPECT_EQ(plan.exitStatus, 0) << plan.standardError;
+  EXPECT_TRUE(fs::exists(home() / "Library/Logs/app/today.log"));
+  EXPECT_FALSE(fs::exists(home() / ".Trash"));
+
+  const auto report = runJson({"clean", "--rules", rules(), "--category", "logs", "--category", "caches", "--yes", "--json"});
+  EXPECT_EQ(report["trashed"].size(), 3u);
+  EXPECT_TRUE(report["failures"].empty());
+  EXPECT_FALSE(fs::exists(home() / "Library/Logs/app"));
+
+  const auto trash = runJson({"trash", "--json"});
+  EXPECT_EQ(trash.size(), 3u);
+
+  const auto restored = runJson({"restore", "--json"});
+  EXPECT_EQ(restored["restoredCount"], 3);
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+  EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/data.txt"), "cached text");
+  EXPECT_EQ(allocatedBytes(home() / "Library/Caches/com.example.a/blob"), 8192);
+  EXPECT_TRUE(runJson({"trash", "--json"}).empty());
+}
+
+TEST_F(CliRun, TrashRemoveDeletesOnlyWhatCleanupsPutThere) {
+  writeText(home() / ".Trash/someone-elses.txt", "not ours");
+  runJson({"clean", "--rules", rules(), "--recommended", "--yes", "--json"});
+  const auto removed = runJson({"trash", "--remove", "--json"});
+  EXPECT_EQ(removed.size(), 2u);
+  EXPECT_TRUE(runJson({"trash", "--json"}).empty());
+  EXPECT_EQ(readText(home() / ".Trash/someone-elses.txt"), "not ours");
+  EXPECT_EQ(std::distance(fs::directory_iterator(home() / ".Trash"), fs::directory_iterator()), 1);
+}
+
+TEST_F(CliRun, InspectListsGroupsAndRejections) {
+  makeBundle(home() / "Applications/Editor.app", {{"CFBundleIdentifier", "com.example.editor"}});
+  makeFile(home() / "Library/Caches/com.example.editor/x", 4096);
+  const auto json = runJson({"inspect", "--full-disk-access", "yes", "--json",
+                             (home() / "Applications/Editor.app").string(), (home() / "Documents").string()});
+  ASSERT_EQ(json["groups"].size(), 1u);
+  const auto& group = json["groups"][0];
+  EXPECT_EQ(group["bundleID"], "com.example.editor");
+  EXPECT_EQ(group["entries"][0]["scope"]["kind"], "application");
+  EXPECT_EQ(group["entries"][1]["scope"], (nlohmann::json{{"kind", "appLeftover"}, {"bundleID", "com.example.editor"}}));
+  EXPECT_EQ(json["rejected"], (nlohmann::json::array({{{"path", (home() / "Documents").string()}, {"reason", "protectedLocation"}}})));
+}
+
+TEST_F(CliRun, BadInputsExitWithTwoAndTouchNothing) {
+  writeText(dir / "broken.json", "{not json");
+  const std::vector<std::vector<std::string>> cases = {
+      {"clean", "--home", home().string(), "--rules", rules(), "--category", "nope", "--yes"},
+      {"clean", "--home", (dir / "missing").string(), "--recommended", "--yes"},
+      {"clean", "--home", home().string(), "--rules", (dir / "missing.json").string(), "--recommended", "--yes"},
+      {"clean", "--home", home().string(), "--rules", (dir / "broken.json").string(), "--recommended", "--yes"},
+      {"clean", "--home", home().string(), "--recommended", "--yes", "--colour"},
+      {"scan"  , "--home", home().string(), "--full-disk-access", "perhaps"},
+  };
+  for (const auto& args : cases) {
+    const ProcessOutput out = run(args, false);
+    EXPECT_EQ(out.exitStatus, 2) << args.back();
+    EXPECT_FALSE(out.standardError.empty());
+    EXPECT_TRUE(out.standardOutput.empty());
+  }
+  EXPECT_FALSE(fs::exists(home() / ".Trash"));
+  EXPECT_TRUE(fs::exists(home() / "Library/Caches/com.example.a/blob"));
+}
+
+}  // namespace
+}  // namespace tidemark::test
