@@ -2,7 +2,7 @@
 
 #include <plist/plist.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -54,12 +54,12 @@ void* PropertyList::value(const char* key, int type) const {
 std::optional<std::string> PropertyList::string(const char* key) const {
   plist_t node = value(key, PLIST_STRING);
   if (node == nullptr) return std::nullopt;
-  char* text = nullptr;
-  plist_get_string_val(node, &text);
+  // Not plist_get_string_val: it aborts the process on a string holding a
+  // NUL byte, which a binary property list can carry.
+  std::uint64_t length = 0;
+  const char* text = plist_get_string_ptr(node, &length);
   if (text == nullptr) return std::string();
-  std::string result(text);
-  std::free(text);
-  return result;
+  return std::string(text, length);
 }
 
 std::optional<std::chrono::system_clock::time_point> PropertyList::date(const char* key) const {
