@@ -1,0 +1,133 @@
+// The history's decoder (what loadHistory reads a file with) and its encoder:
+// a decoded history re-encodes and decodes to an equal value, and whatever
+// the program holds in memory, even file names that are not UTF-8, is written
+// as a history that reads back.
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "fuzz_check.h"
+#include "rules/cleanup_report.h"
+
+namespace {
+
+using namespace tidemark;
+using nlohmann::json;
+
+// The date is stored as a number of seconds; a millisecond is what may differ.
+bool sameReport(const CleanupReport& a, const CleanupReport& b) {
+  const auto drift = a.date > b.date ? a.date - b.date : b.date - a.date;
+  return drift <= std::chrono::milliseconds(1) && a.trashed == b.trashed && a.deletedBytes == b.deletedBytes &&
+         a.failures == b.failures && a.trashEmptied == b.trashEmptied && a.restoredCount == b.restoredCount;
+}
+
+bool sameHistory(const std::vector<CleanupReport>& a, const std::vector<CleanupReport>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!sameReport(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+bool isInt64(const json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::uint64_t{INT64_MAX};
+  return value.is_number_integer();
+}
+bool isString(const json& value) { return value.is_string(); }
+bool isKind(const json& value) {
+  static const std::set<std::string> kinds{"protected", "notPermitted", "cancelled", "automationDenied", "other"};
+  return value.is_string() && kinds.count(value.get<std::string>()) == 1;
+}
+
+bool has(const json& object, const char* key) { return object.contains(key) && !object.at(key).is_null(); }
+bool required(const json& object, const char* key, bool (*valid)(const json&)) {
+  return has(object, key) && valid(object.at(key));
+}
+bool optional(const json& object, const char* key, bool (*valid)(const json&)) {
+  return !has(object, key) || valid(object.at(key));
+}
+
+bool isEntry(const json& entry) {
+  return entry.is_object() && required(entry, "originalPath", isString) && optional(entry, "trashedPath", isString) &&
+         required(entry, "size", isInt64);
+}
+bool isFailure(const json& failure) {
+  return failure.is_object() && required(failure, "path", isString) && required(failure, "reason", isString) &&
+         optional(failure, "kind", isKind);
+}
+template <bool (*Valid)(const json&)>
+bool isListOf(const json& value) {
+  if (!value.is_array()) return false;
+  for (const auto& element : value) {
+    if (!Valid(element)) return false;
+  }
+  return true;
+}
+// Dates beyond about 250 years from 2001 are refused on purpose: the clock
+// cannot hold them.
+bool isDate(const json& value) {
+  return value.is_number() && std::isfinite(value.get<double>()) && std::fabs(value.get<double>()) <= 8e9;
+}
+bool isReport(const json& report) {
+  return report.is_object() && required(report, "date", isDate) && required(report, "trashed", isListOf<isEntry>) &&
+         required(report, "deletedBytes", isInt64) && required(report, "failures", isListOf<isFailure>) &&
+         required(report, "trashEmptied", [](const json& v) { return v.is_boolean(); }) &&
+         optional(report, "restoredCount", isInt64);
+}
+
+// Strict decoding: all or nothing, by the written rules.
+void checkDecoding(std::string_view text) {
+  const auto history = decodeReports(text);
+  const json document = json::parse(text.begin(), text.end(), nullptr, false);
+  FUZZ_CHECK(history.has_value() == isListOf<isReport>(document));
+  if (!history) return;
+  FUZZ_CHECK(history->size() == document.size());
+
+  const std::string encoded = encodeReports(*history);
+  const auto again = decodeReports(encoded);
+  FUZZ_CHECK(again.has_value());
+  FUZZ_CHECK(sameHistory(*history, *again));
+  // A second round changes nothing at all, so rewriting the file on every
+  // append does not wear the stored values down.
+  FUZZ_CHECK(encodeReports(*again) == encoded);
+}
+
+// A report made of arbitrary bytes, as the cleaner may produce from file names.
+void checkEncoding(std::string_view input) {
+  const auto pieces = fuzz::piecesOf(input, 6);
+  CleanupReport report;
+  report.date = std::chrono::system_clock::time_point(std::chrono::microseconds(
+      static_cast<std::int64_t>(std::hash<std::string_view>{}(input) % 4'000'000'000'000'000LL)));
+  report.trashed.push_back({pieces[0], pieces[1], static_cast<std::int64_t>(input.size())});
+  report.trashed.push_back({pieces[2], std::nullopt, -1});
+  report.failures.push_back({pieces[3], pieces[4], CleanupFailure::Kind::protected_});
+  report.failures.push_back({pieces[5], "", std::nullopt});
+  report.deletedBytes = INT64_MAX;
+  report.restoredCount = INT64_MIN;
+
+  const auto decoded = decodeReports(encodeReports({report}));
+  FUZZ_CHECK(decoded.has_value() && decoded->size() == 1);
+  const CleanupReport& back = decoded->front();
+  FUZZ_CHECK(back.trashed.size() == 2 && back.failures.size() == 2);
+  FUZZ_CHECK(back.deletedBytes == INT64_MAX && back.restoredCount == INT64_MIN);
+  // Text that is already UTF-8 is kept exactly.
+  if (fuzz::isWellFormedUtf8(pieces[0])) FUZZ_CHECK(back.trashed[0].originalPath == pieces[0]);
+  if (fuzz::isWellFormedUtf8(pieces[1])) FUZZ_CHECK(back.trashed[0].trashedPath == pieces[1]);
+  if (fuzz::isWellFormedUtf8(pieces[4])) FUZZ_CHECK(back.failures[0].reason == pieces[4]);
+  // Other text comes back as UTF-8, never as a failed history.
+  FUZZ_CHECK(fuzz::isWellFormedUtf8(back.trashed[0].originalPath) && fuzz::isWellFormedUtf8(back.failures[1].path));
+  FUZZ_CHECK(back.trashed[1].trashedPath == std::nullopt && back.failures[1].kind == std::nullopt);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text = tidemark::fuzz::bytesOf(data, size);
+  checkDecoding(text);
+  checkEncoding(text);
+  return 0;
+}
