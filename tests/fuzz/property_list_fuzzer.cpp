@@ -1,5 +1,6 @@
-// Property lists (XML or binary) read through the bundle helper: the wrapper
-// never crashes, leaks or misreports a value, whatever the file holds.
+// Property lists (XML or binary) read through the bundle helper and the
+// device backup reader: neither crashes, leaks or misreports a value,
+// whatever the file holds, and a backup is always listed.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,9 +11,12 @@
 
 #include <plist/plist.h>
 
+#include "format/date_text.h"
 #include "fuzz_check.h"
 #include "platform/bundle_info.h"
 #include "platform/property_list.h"
+#include "scan/ios_backups.h"
+#include "scan/item_detail.h"
 
 namespace {
 
@@ -20,7 +24,8 @@ using namespace tidemark;
 namespace fs = std::filesystem;
 
 // One private folder per fuzzing process; its Info.plist is rewritten for
-// every input. It serves as a flat bundle (Info.plist at its top).
+// every input. It serves as a flat bundle (Info.plist at its top) and as a
+// device backup.
 fs::path workFolder;
 
 void removeWorkFolder() {
@@ -90,5 +95,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(info.exists() == (plist && plist->isDictionary()));
   FUZZ_CHECK(info.identifier() == (plist ? plist->string("CFBundleIdentifier") : std::nullopt));
   FUZZ_CHECK(bundleIdentifier(workFolder) == info.identifier());
+
+  // A backup is named after its device when the list says so, else after its
+  // folder, and is described by what of product and date is there.
+  const auto backup = backupItem(workFolder);
+  FUZZ_CHECK(backup.has_value());
+  const bool dictionary = plist && plist->isDictionary();
+  const auto device = dictionary ? plist->string("Device Name") : std::nullopt;
+  FUZZ_CHECK(backup->name == device.value_or(workFolder.filename().string()));
+  std::vector<std::string> parts;
+  if (dictionary) {
+    if (auto product = plist->string("Product Name")) parts.push_back(*product);
+    if (auto date = plist->date("Last Backup Date")) parts.push_back(formatMediumDate(*date));
+  }
+  FUZZ_CHECK(backup->detail == joinedDetail(parts));
+  FUZZ_CHECK(backup->url == workFolder && backup->scope == CleanupScope::standard() && backup->size >= 0);
   return 0;
 }
