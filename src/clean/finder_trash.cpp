@@ -55,12 +55,16 @@ FinderTrashResult runFinderTrash(const std::filesystem::path& osascript, const s
   for (const auto& url : urls) arguments.push_back(url.string());
   const ProcessResult run = runProcess(osascript, arguments, finderTrashScript);
   if (!run.launched()) return FinderTrashResult::failed(Kind::other, validUtf8(run.launchError.message()));
-  if (run.output.exitStatus != 0) {
-    std::string message(trimmed(validUtf8(run.output.standardError)));
+  return finderTrashResult(run.output);
+}
+
+FinderTrashResult finderTrashResult(const ProcessOutput& output) {
+  if (output.exitStatus != 0) {
+    std::string message(trimmed(validUtf8(output.standardError)));
     const Kind kind = classifyFinderError(message);
     return FinderTrashResult::failed(kind, std::move(message));
   }
-  return FinderTrashResult::success(lines(run.output.standardOutput));
+  return FinderTrashResult::success(lines(output.standardOutput));
 }
 
 CleanupFailure::Kind classifyFinderError(std::string_view message) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {
@@ -37,6 +38,10 @@ struct FinderTrashResult {
 // Runs the script through `osascript` with "-" and the paths as arguments
 // (never inside the script text). Blocks until the process exits.
 FinderTrashResult runFinderTrash(const std::filesystem::path& osascript, const std::vector<std::filesystem::path>& urls);
+
+// What a finished run of the script said: the printed paths on status 0,
+// otherwise the kind and trimmed text of its error.
+FinderTrashResult finderTrashResult(const ProcessOutput& output);
 
 // The kind of a script error, from the AppleScript error number in its text.
 CleanupFailure::Kind classifyFinderError(std::string_view message);
