@@ -53,6 +53,17 @@ bool isProtected(const std::string& relative) {
   }
   return false;
 }
+
+// True when a folder between `top` and the item is a symbolic link: the item
+// then really lies somewhere else, perhaps outside the home or in a
+// protected place, whatever its path says.
+bool passesThroughLink(const std::filesystem::path& url, const std::filesystem::path& top) {
+  const std::filesystem::path folder = standardized(top);
+  for (auto parent = standardized(url).parent_path(); isInside(parent, folder); parent = parent.parent_path()) {
+    if (isSymbolicLink(parent)) return true;
+  }
+  return false;
+}
 }  // namespace
 
 bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home) {
@@ -61,15 +72,17 @@ bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::pat
   // Items directly inside the home (Documents, Library…) are never removed.
   if (relative.find('/') == std::string::npos) return false;
   if (isProtected(relative)) return false;
-  return !isSymbolicLink(url);
+  // The link test looks at the item the path names once standardized: the
+  // system would resolve "x/.." through x, which may be a link elsewhere.
+  return !isSymbolicLink(standardized(url)) && !passesThroughLink(url, home);
 }
 
 bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID,
                     const std::filesystem::path& home) {
   if (!isSafePathComponent(bundleID)) return false;
   if (isSafeToRemove(url, home)) return true;
-  if (isSymbolicLink(url)) return false;
   const std::filesystem::path item = standardized(url);
+  if (isSymbolicLink(item) || passesThroughLink(item, home)) return false;
   const std::filesystem::path library = standardized(home) / "Library";
   if (item == library / "Preferences" / (std::string(bundleID) + ".plist")) return true;
   if (standardized(item.parent_path()) == library / "Group Containers") {
@@ -97,8 +110,10 @@ bool isSafeAppBundle(const std::filesystem::path& url, const std::optional<std::
                      const std::filesystem::path& home, const std::optional<std::string>& ownBundleID) {
   if (lowercaseExtension(standardized(url)) != "app") return false;
   bool inFolder = false;
-  for (const auto& folder : applicationFolders(home)) inFolder = inFolder || isInside(url, folder);
-  if (!inFolder || isSymbolicLink(url)) return false;
+  for (const auto& folder : applicationFolders(home)) {
+    inFolder = inFolder || (isInside(url, folder) && !passesThroughLink(url, folder));
+  }
+  if (!inFolder || isSymbolicLink(standardized(url))) return false;
   if (!bundleID) return true;
   const std::string id = lowercased(*bundleID);
   if (id.rfind("com.apple.", 0) == 0) return false;

@@ -49,6 +49,26 @@ TEST_F(SafetyRules, SymbolicLinkIsRefusedWhereItsPlaceIsAllowed) {
   EXPECT_FALSE(isSymbolicLink(home / "Library/Caches/missing"));
 }
 
+TEST_F(SafetyRules, ItemsReachedThroughALinkedFolderAreRefused) {
+  TempDir elsewhere;
+  test::makeFile(elsewhere / "file");
+  test::makeFile(home / "Library/Keychains/login.keychain");
+  test::makeLink(home / "Library/Caches/outside", elsewhere.path());
+  test::makeLink(home / "Library/Logs/keychains", home / "Library/Keychains");
+  test::makeLink(home / "Library/Caches/file", elsewhere / "file");
+  EXPECT_FALSE(isSafeToRemove(home / "Library/Caches/outside/file", home.path()));
+  EXPECT_FALSE(isSafeToRemove(home / "Library/Logs/keychains/login.keychain", home.path()));
+  EXPECT_FALSE(isSafeLeftover(home / "Library/Logs/keychains/login.keychain", "com.example.app", home.path()));
+  // Judged where the path leads once standardized, not through the linked folder.
+  EXPECT_FALSE(isSafeToRemove(home / "Library/Caches/outside/../file", home.path()));
+  fs::create_directories(home / "Library/Caches/real/inner");
+  EXPECT_TRUE(isSafeToRemove(home / "Library/Caches/real/inner", home.path()));
+
+  test::makeBundle(elsewhere / "Foo.app", {{"CFBundleIdentifier", "com.example.foo"}});
+  test::makeLink(home / "Applications/Tools", elsewhere.path());
+  EXPECT_FALSE(isSafeAppBundle(home / "Applications/Tools/Foo.app", "com.example.foo", home.path(), std::nullopt));
+}
+
 TEST_F(SafetyRules, Leftovers) {
   const PathCase cases[] = {
       {"Library/Preferences/com.example.app.plist", true},
