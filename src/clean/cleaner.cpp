@@ -1,5 +1,7 @@
 #include "clean/cleaner.h"
 
+#include <sys/stat.h>
+
 #include "clean/utf8_text.h"
 #include "platform/paths.h"
 #include "platform/remove_item.h"
@@ -27,6 +29,14 @@ bool existsHere(const fs::path& path) {
 }
 
 bool stopsFinderAttempts(Kind kind) { return kind == Kind::cancelled || kind == Kind::automationDenied; }
+
+// The Finder prints one path a line, so a name holding a line feed comes back
+// cut into pieces that may name other items in the Trash. A printed path is
+// kept only when it is the very item that left its place.
+bool isSameItem(const struct stat& moved, const std::string& printed) {
+  struct stat now {};
+  return ::lstat(standardized(printed).c_str(), &now) == 0 && now.st_dev == moved.st_dev && now.st_ino == moved.st_ino;
+}
 
 }  // namespace
 
@@ -68,7 +78,11 @@ CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
 void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupReport& report) const {
   for (auto task = tasks.begin(); task != tasks.end(); ++task) {
     const CleanupItem& item = task->item;
-    const FinderTrashResult result = runFinderTrash({item.url});
+    // The place the safety rules judged; "x/.." would be resolved through x.
+    const fs::path place = standardized(item.url);
+    struct stat moved {};
+    const bool known = ::lstat(place.c_str(), &moved) == 0;
+    const FinderTrashResult result = runFinderTrash({place});
     if (const auto& failure = result.failure) {
       addFailure(report, item.url, failure->message, failure->kind);
       if (!stopsFinderAttempts(failure->kind)) continue;
@@ -77,12 +91,12 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
       }
       return;
     }
-    if (existsHere(item.url)) {
+    if (existsHere(place)) {
       addFailure(report, item.url, "still exists", Kind::notPermitted);
       continue;
     }
     std::optional<std::string> trashedPath;
-    if (!result.paths.empty()) trashedPath = result.paths.front();
+    if (!result.paths.empty() && known && isSameItem(moved, result.paths.front())) trashedPath = result.paths.front();
     report.trashed.push_back({item.url.string(), std::move(trashedPath), item.size});
   }
 }
@@ -99,13 +113,17 @@ std::int64_t Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
 
 std::int64_t Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
   std::int64_t restored = 0;
-  for (const CleanupLogEntry& entry : entries) {
+  // Newest first: a folder trashed after something inside it must be back in
+  // its place before that part can return into it.
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    const CleanupLogEntry& entry = *it;
     if (!entry.trashedPath) continue;
-    const fs::path trashed(*entry.trashedPath);
-    const fs::path original(entry.originalPath);
+    // Checked where the move goes: the standardized places, not "x/.." through a link x.
+    const fs::path trashed = standardized(*entry.trashedPath);
+    const fs::path original = standardized(entry.originalPath);
     if (!existsHere(trashed) || existsHere(original)) continue;
     std::error_code error;
-    fs::create_directories(standardized(original).parent_path(), error);
+    fs::create_directories(original.parent_path(), error);
     if (error) continue;
     // The move itself refuses a place taken since the check above.
     if (!moveWithoutReplacing(trashed, original)) ++restored;
