@@ -1,0 +1,535 @@
+// The cleaning road against random homes and random task lists: nothing the
+// safety rules refuse may change, every task ends as exactly one record, and
+// putting the trashed items back restores every one of them byte for byte.
+//
+// Every run works in a fresh temporary folder holding the home and, beside
+// it, a sentinel folder that stands for "outside the home"; every task path
+// and every link target is built from that folder and checked to stay in it.
+//
+// More runs by hand (first seed and number of cleanups):
+//   TIDEMARK_CLEANING_ROAD_SEED=1 TIDEMARK_CLEANING_ROAD_RUNS=100000 clean_tests --gtest_filter='CleaningRoadRandom.*'
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clean/cleaner.h"
+#include "platform/bundle_info.h"
+#include "support/reference_rules.h"
+#include "support/temp_home.h"
+
+namespace tidemark {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ref = reference;
+
+constexpr const char* kOwnID = "com.tidemark.test";
+constexpr uid_t kOtherUser = 65534;
+
+// One entry as seen without following links.
+struct Print {
+  char type = '?';
+  uid_t owner = 0;
+  mode_t mode = 0;
+  std::int64_t size = 0;
+  std::uint64_t hash = 0;  // of a file's bytes
+  std::string target;      // of a link
+  bool operator==(const Print&) const = default;
+};
+using Prints = std::map<std::string, Print>;  // by path
+
+std::uint64_t contentHash(const std::string& path) {
+  std::uint64_t hash = 1469598103934665603ULL;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buffer[8192];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ULL;
+  }
+  ::close(fd);
+  return hash;
+}
+
+void addPrints(const std::string& path, Prints& prints) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return;
+  Print print{'o', st.st_uid, static_cast<mode_t>(st.st_mode & 07777), 0, 0, {}};
+  if (S_ISREG(st.st_mode)) {
+    print = {'f', st.st_uid, print.mode, st.st_size, contentHash(path), {}};
+  } else if (S_ISLNK(st.st_mode)) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    print = {'l', st.st_uid, 0, 0, 0, std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0)};
+  } else if (S_ISDIR(st.st_mode)) {
+    print.type = 'd';
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+      }
+      ::closedir(dir);
+    }
+    for (const auto& name : names) addPrints(path + "/" + name, prints);
+  }
+  prints[path] = print;
+}
+
+Prints printsOf(const std::string& root) {
+  Prints prints;
+  addPrints(root, prints);
+  return prints;
+}
+
+bool isAtOrBelow(const std::string& path, const std::string& top) {
+  return path == top || ref::startsWith(path, top + "/");
+}
+
+// The entries at and below `top`, renamed as if `top` were `place`.
+Prints subtree(const Prints& prints, const std::string& top, const std::string& place) {
+  Prints result;
+  for (const auto& [path, print] : prints) {
+    if (isAtOrBelow(path, top)) result[place + path.substr(top.size())] = print;
+  }
+  return result;
+}
+
+bool isLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Where the item really is: its folder with links resolved, then its name.
+std::string physical(const std::string& path) {
+  char folder[PATH_MAX];
+  if (::realpath(ref::parentOf(path).c_str(), folder) == nullptr) return {};
+  const std::string parent = folder;
+  return (parent == "/" ? "" : parent) + "/" + ref::lastPiece(path);
+}
+
+// A stand-in for osascript that moves each argument into the Trash like the
+// Finder (never over anything) and prints where it went, folders with a
+// trailing "/", names unaltered, one a line.
+void writeFaithfulFinder(const std::string& program, const std::string& home) {
+  test::writeText(program,
+                  "#!/bin/sh\ncat >/dev/null\n[ \"$1\" = - ] && shift\ntrash='" + home + "/.Trash'\n"
+                  "mkdir -p \"$trash\" || exit 1\n"
+                  "for p in \"$@\"; do\n"
+                  "  b=${p##*/}; t=\"$trash/$b\"; n=2\n"
+                  "  while [ -e \"$t\" ] || [ -L \"$t\" ]; do t=\"$trash/$b $n\"; n=$((n+1)); done\n"
+                  "  mv -- \"$p\" \"$t\" || { echo 'Finder got an error: (-5000)' >&2; exit 1; }\n"
+                  "  if [ -d \"$t\" ] && [ ! -L \"$t\" ]; then printf '%s/\\n' \"$t\"; else printf '%s\\n' \"$t\"; fi\n"
+                  "done\n");
+  ::chmod(program.c_str(), 0755);
+}
+
+std::string resolvedPath(const fs::path& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) throw std::runtime_error("cannot resolve " + path.string());
+  return resolved;
+}
+
+// A random home with its sentinel, and random tasks over both.
+class RandomRoad {
+ public:
+  explicit RandomRoad(std::uint64_t seed) : rng_(seed) {
+    root = resolvedPath(dir_.path());
+    home = root + "/home";
+    outside = root + "/outside";
+    build();
+  }
+
+  std::string root, home, outside;
+  std::vector<CleanupTask> tasks;
+  bool useFinderStandIn = false;
+  std::set<std::string> refusedByTrash;  // the direct Trash move fails with EACCES
+
+  void drawTasks() {
+    const int count = 1 + pick(10);
+    for (int i = 0; i < count; ++i) {
+      const std::string path = taskPath();
+      const CleanupAction action = chance(70) ? CleanupAction::moveToTrash : CleanupAction::deletePermanently;
+      const CleanupScope scope = taskScope();
+      tasks.push_back({{path, ref::lastPiece(path), std::int64_t{1} << i, std::nullopt, scope}, action, scope});
+      if (scope.kind != CleanupScope::Kind::standard && chance(30)) refusedByTrash.insert(ref::normalized(path));
+    }
+    useFinderStandIn = chance(25);
+  }
+
+  Cleaner cleaner() const {
+    Cleaner cleaner(home);
+    cleaner.ownBundleID = kOwnID;
+    cleaner.osascriptPath = useFinderStandIn ? root + "/finder" : root + "/no-osascript";
+    const auto refused = refusedByTrash;
+    cleaner.trashMover = [refused](const fs::path& item, const fs::path& trashHome) {
+      if (refused.count(ref::normalized(item.string())) == 1) {
+        return TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)};
+      }
+      return trashItem(item, trashHome);
+    };
+    return cleaner;
+  }
+
+  // Never act beyond the temporary folder, whatever the generator did.
+  bool staysInside(const std::string& path) const { return ref::isInside(path, root); }
+
+ private:
+  int pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+  bool chance(int percent) { return pick(100) < percent; }
+  template <typename T>
+  const T& any(const std::vector<T>& values) {
+    return values[static_cast<std::size_t>(pick(static_cast<int>(values.size())))];
+  }
+
+  std::string newName() {
+    static const std::vector<std::string> names = {
+        "a", "b c", "line\nfeed", "caf\xc3\xa9", "bad\xff\xfe", " lead", "trail ", "dot.", ".hidden",
+        "com.example.app", "Foo.app", "x.plist", "new\n", "\n", "Library", "Keychains"};
+    return any(names) + (chance(50) ? "" : "-" + std::to_string(pick(1000)));
+  }
+
+  void makeEntry(const std::string& folder, int depth) {
+    const std::string path = folder + "/" + newName();
+    if (fs::exists(fs::symlink_status(path))) return;
+    const int kind = pick(10);
+    if (kind < 5 || depth >= 3) {
+      std::string bytes(static_cast<std::size_t>(pick(6000)), '\0');
+      for (char& c : bytes) c = static_cast<char>(rng_());
+      test::writeText(path, bytes);
+    } else if (kind < 9) {
+      fs::create_directories(path);
+      for (int i = pick(4); i > 0; --i) makeEntry(path, depth + 1);
+      folders_.push_back(path);
+    } else {
+      link(path, linkTarget());
+      links_.push_back(path);
+    }
+    entries_.push_back(path);
+    if (::geteuid() == 0 && chance(15)) {
+      if (::lchown(path.c_str(), kOtherUser, kOtherUser) != 0) throw std::runtime_error("lchown failed");
+    }
+  }
+
+  std::string linkTarget() {
+    switch (pick(5)) {
+      case 0: return outside + "/dir";
+      case 1: return home + "/Library/Keychains";
+      case 2: return chance(50) && !entries_.empty() ? any(entries_) : outside + "/file";
+      case 3: return root + "/missing";
+      default: return "..";  // relative: every link lies at least two deep in the temporary folder
+    }
+  }
+
+  void link(const std::string& path, const std::string& target) {
+    const std::string resolved = target[0] == '/' ? target : ref::normalized(ref::parentOf(path) + "/" + target);
+    if (!staysInside(resolved) || !staysInside(path)) throw std::runtime_error("link would leave the test folder");
+    fs::create_symlink(target, path);
+  }
+
+  void build() {
+    for (const char* folder : {"Library/Caches", "Library/Logs", "Library/Application Support/AddressBook",
+                               "Library/Preferences", "Library/Group Containers", "Library/Keychains",
+                               "Library/Mail/V10", "Documents", "Downloads", "Pictures/Photos Library.photoslibrary",
+                               "Applications"}) {
+      fs::create_directories(home + "/" + folder);
+      folders_.push_back(home + "/" + folder);
+    }
+    if (chance(60)) {
+      fs::create_directories(home + "/.Trash");
+      folders_.push_back(home + "/.Trash");
+    }
+    fs::create_directories(outside + "/dir/sub");
+    for (const char* file : {"file", "dir/name with space", "dir/sub/file", "dir/Foo.app"}) {
+      test::writeText(outside + "/" + file, std::string("sentinel ") + file);
+    }
+    const std::string preferences = home + "/Library/Preferences/com.example.app.plist";
+    test::writeText(preferences, "<plist/>");
+    test::writeText(home + "/Library/Group Containers/ABCDE12345.com.example.app/data", "group");
+    test::writeText(home + "/Library/Group Containers/group.com.example.app/data", "group");
+    entries_.insert(entries_.end(), {preferences, home + "/Library/Group Containers/ABCDE12345.com.example.app",
+                                     home + "/Library/Group Containers/group.com.example.app"});
+    for (const auto& [name, id] : std::vector<std::pair<std::string, std::string>>{
+             {"Foo.app", "com.example.app"}, {"Stocks.app", "com.apple.stocks"}, {"Self.app", "COM.TIDEMARK.TEST"},
+             {"Plain.APP", ""}, {"Tools/Bar.app", "com.example.bar"}}) {
+      const std::string app = home + "/Applications/" + name;
+      if (id.empty()) fs::create_directories(app);
+      else test::makeBundle(app, {{"CFBundleIdentifier", id}});
+      apps_.push_back(app);
+    }
+    for (int i = 4 + pick(12); i > 0; --i) makeEntry(any(folders_), 1);
+    // Links in parent positions, into the sentinel and into a protected place.
+    link(home + "/Library/Caches/outside-link", outside + "/dir");
+    link(home + "/Library/Logs/keychain-link", home + "/Library/Keychains");
+    // Names also reached by climbing out of the linked folder: a link, and a
+    // folder with the same name as one in the sentinel.
+    link(home + "/Library/Caches/file", outside + "/file");
+    test::writeText(home + "/Library/Caches/dir/cache", "cache");
+    test::writeText(home + "/Library/Keychains/login.keychain", "secret");
+    writeFaithfulFinder(root + "/finder", home);
+  }
+
+  std::string taskPath() {
+    switch (pick(14)) {
+      case 0: return chance(50) ? home : home + "/.";
+      case 1: return any(apps_);
+      case 2: return home + "/Library/Caches/outside-link/" + (chance(50) ? "file" : "name with space");
+      case 3: return home + "/Library/Logs/keychain-link/login.keychain";
+      case 4: return home + "/Downloads/../Library/Keychains/login.keychain";
+      case 5: return home + "/Library/Caches/../../outside/" + (chance(50) ? "dir" : "file");
+      case 6: return home + "/" + ref::kProtectedPlaces[static_cast<std::size_t>(pick(11))];
+      case 7: return home + "/Library/Caches/" + newName();  // most likely missing
+      case 8: return any(folders_) + "/../" + ref::lastPiece(any(entries_));
+      case 9: return home + "/Library/Caches/outside-link/../" + (chance(50) ? "file" : "dir");
+      case 10:  // below a link, wherever it leads
+        if (links_.empty()) return home;
+        return any(links_) + "/" + any(std::vector<std::string>{"name with space", "sub", "login.keychain", "Library"});
+      default: return any(entries_);
+    }
+  }
+
+  CleanupScope taskScope() {
+    static const std::vector<std::string> ids = {"com.example.app", "COM.EXAMPLE.APP", "..", "", "a/b", ".x",
+                                                 "com.other"};
+    const int kind = pick(10);
+    if (kind < 5) return CleanupScope::standard();
+    if (kind < 8) return CleanupScope::appLeftover(any(ids));
+    return CleanupScope::application();
+  }
+
+  test::TempDir dir_;
+  std::mt19937_64 rng_;
+  std::vector<std::string> folders_, entries_, apps_, links_;
+};
+
+// What the written rules say of a task at `path` (links judged there too).
+bool rulesAllow(const CleanupTask& task, const std::string& path, const std::string& home,
+                const std::optional<std::string>& bundleID) {
+  if (path.empty() || isLink(path)) return false;
+  bool place = false;
+  switch (task.scope.kind) {
+    case CleanupScope::Kind::standard: place = ref::standardPlace(path, home); break;
+    case CleanupScope::Kind::appLeftover: place = ref::leftoverPlace(path, task.scope.bundleID, home); break;
+    case CleanupScope::Kind::application: place = ref::appPlace(path, bundleID, home, kOwnID); break;
+  }
+  if (task.action == CleanupAction::deletePermanently) place = place && ref::isInside(path, home + "/.Trash");
+  return place;
+}
+
+std::string describe(const CleanupTask& task) {
+  std::string scope = task.scope.kind == CleanupScope::Kind::standard      ? "standard"
+                      : task.scope.kind == CleanupScope::Kind::application ? "application"
+                                                                           : "appLeftover(" + task.scope.bundleID + ")";
+  return std::string(task.action == CleanupAction::moveToTrash ? "trash " : "delete ") + scope + " " +
+         task.item.url.string();
+}
+
+std::string storyOf(const RandomRoad& road, const CleanupReport& report);
+
+// One cleanup and one restore on a fresh random home; failures name the task.
+void runOne(std::uint64_t seed) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  RandomRoad road(seed);
+  road.drawTasks();
+  for (const auto& task : road.tasks) ASSERT_TRUE(road.staysInside(task.item.url.string())) << describe(task);
+
+  const std::size_t count = road.tasks.size();
+  std::vector<std::string> places(count), realPlaces(count);
+  std::vector<bool> lexicallyAllowed(count), reallyAllowed(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const CleanupTask& task = road.tasks[i];
+    places[i] = ref::normalized(task.item.url.string());
+    realPlaces[i] = physical(places[i]);
+    const auto id = bundleIdentifier(task.item.url);
+    lexicallyAllowed[i] = rulesAllow(task, places[i], road.home, id);
+    reallyAllowed[i] = rulesAllow(task, realPlaces[i], road.home, id);
+  }
+  const Prints before = printsOf(road.root);
+
+  const Cleaner cleaner = road.cleaner();
+  const CleanupReport report = cleaner.clean(road.tasks);
+  const Prints after = printsOf(road.root);
+  SCOPED_TRACE(storyOf(road, report));
+
+  // Every task became exactly one record: the sizes 1 << i name the tasks.
+  std::vector<int> outcome(count, 0);  // 1 trashed, 2 deleted
+  std::map<std::string, int> expectedFailures;
+  for (const auto& entry : report.trashed) {
+    const auto i = static_cast<std::size_t>(__builtin_ctzll(static_cast<unsigned long long>(entry.size)));
+    ASSERT_TRUE(entry.size > 0 && (entry.size & (entry.size - 1)) == 0 && i < count && outcome[i] == 0);
+    EXPECT_EQ(entry.originalPath, road.tasks[i].item.url.string());
+    outcome[i] = 1;
+  }
+  ASSERT_GE(report.deletedBytes, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    if ((report.deletedBytes >> i) & 1) {
+      ASSERT_EQ(outcome[i], 0) << describe(road.tasks[i]);
+      outcome[i] = 2;
+    }
+    if (outcome[i] == 0) ++expectedFailures[road.tasks[i].item.url.string()];
+  }
+  ASSERT_EQ(report.deletedBytes >> count, 0);
+  std::map<std::string, int> failures;
+  for (const auto& failure : report.failures) ++failures[failure.path];
+  EXPECT_EQ(failures, expectedFailures);
+
+  // Only what the rules allow was acted on, where it really lies too.
+  std::vector<std::string> actedOn;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (outcome[i] == 0) continue;
+    EXPECT_TRUE(lexicallyAllowed[i]) << describe(road.tasks[i]);
+    EXPECT_TRUE(reallyAllowed[i]) << describe(road.tasks[i]) << " really at " << realPlaces[i];
+    actedOn.push_back(realPlaces[i]);
+  }
+  const auto belowActed = [&](const std::string& path) {
+    return std::any_of(actedOn.begin(), actedOn.end(), [&](const std::string& top) { return isAtOrBelow(path, top); });
+  };
+  const std::string trash = road.home + "/.Trash";
+  for (const auto& [path, print] : before) {
+    if (belowActed(path)) continue;
+    const auto now = after.find(path);
+    EXPECT_TRUE(now != after.end() && now->second == print) << "changed: " << path;
+  }
+  for (const auto& [path, print] : after) {
+    if (before.count(path) == 0) {
+      EXPECT_TRUE(isAtOrBelow(path, trash)) << "appeared: " << path;
+    }
+  }
+
+  // Each trashed item lies in the Trash exactly as it was.
+  std::size_t restorable = 0;
+  std::vector<std::string> stayAway;  // deleted, or trashed without a known place
+  for (std::size_t i = 0; i < count; ++i) {
+    if (outcome[i] == 2) stayAway.push_back(realPlaces[i]);
+  }
+  for (const auto& entry : report.trashed) {
+    const std::size_t i = static_cast<std::size_t>(__builtin_ctzll(static_cast<unsigned long long>(entry.size)));
+    if (!entry.trashedPath) {
+      stayAway.push_back(realPlaces[i]);
+      continue;
+    }
+    ++restorable;
+    const std::string trashed = ref::normalized(*entry.trashedPath);
+    EXPECT_TRUE(ref::isInside(trashed, trash)) << *entry.trashedPath;
+    Prints expected = subtree(before, realPlaces[i], realPlaces[i]);
+    // Items below it that other tasks took away went their own way.
+    std::erase_if(expected, [&](const auto& item) {
+      return std::any_of(actedOn.begin(), actedOn.end(), [&](const std::string& top) {
+        return top != realPlaces[i] && isAtOrBelow(top, realPlaces[i]) && isAtOrBelow(item.first, top);
+      });
+    });
+    EXPECT_EQ(subtree(after, trashed, realPlaces[i]), expected)
+        << describe(road.tasks[i]) << " trashed as " << *entry.trashedPath;
+  }
+
+  // Putting everything back restores the home byte for byte.
+  EXPECT_EQ(cleaner.restore(report.trashed), static_cast<std::int64_t>(restorable));
+  const Prints restored = printsOf(road.root);
+  for (const auto& [path, print] : before) {
+    if (std::any_of(stayAway.begin(), stayAway.end(), [&](const auto& top) { return isAtOrBelow(path, top); })) continue;
+    const auto now = restored.find(path);
+    EXPECT_TRUE(now != restored.end() && now->second == print) << "not restored: " << path;
+  }
+  for (const auto& [path, print] : restored) {
+    if (before.count(path) == 0) {
+      EXPECT_TRUE(isAtOrBelow(path, trash)) << "left behind: " << path;
+    }
+  }
+}
+
+// The story of a failed run: its tasks and what the cleaner reported.
+std::string storyOf(const RandomRoad& road, const CleanupReport& report) {
+  std::string story = "tasks:\n";
+  for (const auto& task : road.tasks) story += "  " + describe(task) + "\n";
+  for (const auto& entry : report.trashed) {
+    story += "  trashed " + entry.originalPath + " -> " + entry.trashedPath.value_or("(unknown)") + "\n";
+  }
+  for (const auto& failure : report.failures) story += "  failed " + failure.path + ": " + failure.reason + "\n";
+  return story + "  deleted bytes " + std::to_string(report.deletedBytes) + "\n";
+}
+
+std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+TEST(CleaningRoadRandom, NothingRefusedChangesAndEverythingTrashedComesBack) {
+  const std::uint64_t first = fromEnvironment("TIDEMARK_CLEANING_ROAD_SEED", 1);
+  const std::uint64_t runs = fromEnvironment("TIDEMARK_CLEANING_ROAD_RUNS", 40);
+  for (std::uint64_t seed = first; seed < first + runs; ++seed) {
+    runOne(seed);
+    if (HasFailure()) break;  // one seed's story is enough to read
+  }
+}
+
+// Faults the random runs found, kept as fixed cases.
+class CleaningRoadCases : public ::testing::Test {
+ protected:
+  CleaningRoadCases() { cleaner.ownBundleID = kOwnID; }
+
+  // Every direct Trash move is refused; the Finder stand-in moves the items.
+  void onlyTheFinderMoves() {
+    writeFaithfulFinder(root + "/finder", home);
+    cleaner.osascriptPath = root + "/finder";
+    cleaner.trashMover = [](const fs::path&, const fs::path&) {
+      return TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)};
+    };
+  }
+  static CleanupTask task(const std::string& path, CleanupScope scope = CleanupScope::appLeftover("com.example.app")) {
+    return {{path, ref::lastPiece(path), 4096, std::nullopt, scope}, CleanupAction::moveToTrash, scope};
+  }
+
+  test::TempDir dir;
+  std::string root = resolvedPath(dir.path());
+  std::string home = root + "/home";
+  Cleaner cleaner{home};
+};
+
+TEST_F(CleaningRoadCases, FinderPathOfANameWithALineFeedIsNeverTakenForAnotherItem) {
+  test::writeText(home + "/.Trash/new", "an older item");
+  test::writeText(home + "/Library/Caches/new\n", "cache");
+  onlyTheFinderMoves();
+  const CleanupReport report = cleaner.clean({task(home + "/Library/Caches/new\n")});
+  ASSERT_EQ(report.trashed.size(), 1u);
+  // The Finder printed ".Trash/new" and an empty line: that names the older item.
+  EXPECT_EQ(report.trashed[0].trashedPath, std::nullopt);
+  EXPECT_EQ(cleaner.removeFromTrash(report.trashed), 0);
+  EXPECT_EQ(test::readText(home + "/.Trash/new"), "an older item");
+}
+
+TEST_F(CleaningRoadCases, FinderGetsThePlaceTheRulesJudged) {
+  test::writeText(root + "/outside/dir/file", "sentinel");
+  test::makeLink(home + "/Library/Caches/link", root + "/outside/dir");
+  test::writeText(home + "/Library/Caches/dir/cache", "cache");
+  onlyTheFinderMoves();
+  // Standardized this is Caches/dir; resolved through the link it is outside/dir.
+  const CleanupReport report = cleaner.clean({task(home + "/Library/Caches/link/../dir")});
+  ASSERT_EQ(report.trashed.size(), 1u);
+  EXPECT_EQ(test::readText(root + "/outside/dir/file"), "sentinel");
+  EXPECT_FALSE(fs::exists(home + "/Library/Caches/dir"));
+}
+
+TEST_F(CleaningRoadCases, RestorePutsBackAFolderTrashedAfterSomethingInsideIt) {
+  test::writeText(home + "/Library/Caches/d/x", "x");
+  test::writeText(home + "/Library/Caches/d/y", "y");
+  const CleanupReport report =
+      cleaner.clean({task(home + "/Library/Caches/d/x", CleanupScope::standard()),
+                     task(home + "/Library/Caches/d", CleanupScope::standard())});
+  ASSERT_EQ(report.trashed.size(), 2u);
+  EXPECT_EQ(cleaner.restore(report.trashed), 2);
+  EXPECT_EQ(test::readText(home + "/Library/Caches/d/x"), "x");
+  EXPECT_EQ(test::readText(home + "/Library/Caches/d/y"), "y");
+}
+
+}  // namespace
+}  // namespace tidemark
