@@ -31,7 +31,8 @@ void AppModel::cleanSelection() {
 }
 
 void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
-  if (tasks.empty()) return;
+  // One scan or cleanup at a time.
+  if (tasks.empty() || phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
   setPhase(Phase::cleaning);
   runInBackground([cleaner = makeCleaner(), tasks = std::move(tasks)] { return cleaner.clean(tasks); },
                   [this](CleanupReport report) {
