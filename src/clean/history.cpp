@@ -7,6 +7,7 @@
 #include "clean/utf8_text.h"
 #include "platform/application_support.h"
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/main_bundle.h"
 #include "platform/paths.h"
 #include "platform/trash.h"
@@ -64,14 +65,18 @@ std::vector<CleanupReport> loadHistory(const fs::path& file) {
 }
 
 bool appendToHistory(const CleanupReport& report, const fs::path& file) {
+  std::error_code error;
+  fs::create_directories(file.parent_path(), error);
+  if (error) return false;
+  // Another process (the desktop program, the command line) may append at the
+  // same time; without the lock one of the two reports would be lost.
+  const auto lock = FileLock::acquire(file.parent_path() / ("." + file.filename().string() + ".lock"));
+  if (!lock) return false;
   std::vector<CleanupReport> history = loadHistory(file);
   history.push_back(storable(report));
   if (history.size() > historyLimit) {
     history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(historyLimit));
   }
-  std::error_code error;
-  fs::create_directories(file.parent_path(), error);
-  if (error) return false;
   return !writeFileAtomically(file, encodeReports(history));
 }
 

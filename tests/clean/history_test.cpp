@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <numeric>
 #include <random>
+#include <set>
 
 #include "clean/cleaner.h"
 #include "support/temp_home.h"
@@ -60,8 +62,10 @@ TEST_F(HistoryTest, FirstAppendCreatesFolderAndFileAndReadsBack) {
   EXPECT_EQ(loaded[0].deletedBytes, 7);
   EXPECT_EQ(loaded[0].restoredCount, 0);
   EXPECT_LT(std::chrono::abs(loaded[0].date - r.date), 1ms);
-  // Only the file itself is left in the folder.
-  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+  // No temporary file is left behind: only the history and its lock file.
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"history.json", ".history.json.lock"}));
 }
 
 TEST_F(HistoryTest, KeepsTheNewestFifty) {
@@ -193,6 +197,28 @@ TEST_F(HistoryTest, RestoreNeverReplacesWhatTookThePlace) {
 }
 
 // A writer killed at any moment leaves the old list or the new one, never a broken file.
+TEST_F(HistoryTest, AppendsFromTwoProcessesAtOnceAreAllKept) {
+  constexpr int kEach = 20;
+  std::vector<pid_t> children;
+  for (int writer = 0; writer < 2; ++writer) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < kEach; ++i) appendToHistory(report(writer * 100 + i), file);
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) ::waitpid(child, nullptr, 0);
+  std::vector<std::int64_t> stored = ids(loadHistory(file));
+  std::sort(stored.begin(), stored.end());
+  std::vector<std::int64_t> expected;
+  for (int writer = 0; writer < 2; ++writer) {
+    for (int i = 0; i < kEach; ++i) expected.push_back(writer * 100 + i);
+  }
+  EXPECT_EQ(stored, expected);
+}
+
 TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
   std::vector<CleanupLogEntry> entries;
   for (int i = 0; i < 20; ++i) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace tidemark {
+
+// An exclusive advisory lock (flock) on a lock file, held until destroyed.
+// Serialises read-modify-write of a shared file between processes, such as
+// the desktop program and the command line appending to one history.
+class FileLock {
+ public:
+  // Creates the lock file when missing and waits for the lock; absent when
+  // the file cannot be opened or locked.
+  static std::optional<FileLock> acquire(const std::filesystem::path& lockFile);
+
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&&) = delete;
+  FileLock(const FileLock&) = delete;
+  ~FileLock();
+
+ private:
+  explicit FileLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace tidemark
