@@ -158,7 +158,12 @@ class RandomRoad {
   void drawTasks() {
     const int count = 1 + pick(10);
     for (int i = 0; i < count; ++i) {
-      const std::string path = taskPath();
+      std::string path = taskPath();
+      // Tasks come from a scan made before the cleanup: nothing in the Trash
+      // is named after what this cleanup will put there.
+      if (ref::isInside(path, home + "/.Trash") && !fs::exists(fs::symlink_status(ref::normalized(path)))) {
+        path = home + "/.Trash";
+      }
       const CleanupAction action = chance(70) ? CleanupAction::moveToTrash : CleanupAction::deletePermanently;
       const CleanupScope scope = taskScope();
       tasks.push_back({{path, ref::lastPiece(path), std::int64_t{1} << i, std::nullopt, scope}, action, scope});
