@@ -42,6 +42,11 @@ std::optional<InputError> checkInputs(const CliArguments& args) {
       return InputError{"rules file \"" + args.rulesFile.string() + "\" is not a valid catalogue"};
     }
   }
+  for (const auto& path : args.paths) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+      return InputError{"no such file or folder \"" + path.string() + "\""};
+    }
+  }
   return std::nullopt;
 }
 

@@ -117,7 +117,8 @@ TEST_F(CliRun, BadInputsExitWithTwoAndTouchNothing) {
       {"clean", "--home", home().string(), "--rules", (dir / "missing.json").string(), "--recommended", "--yes"},
       {"clean", "--home", home().string(), "--rules", (dir / "broken.json").string(), "--recommended", "--yes"},
       {"clean", "--home", home().string(), "--recommended", "--yes", "--colour"},
-      {"scan"  , "--home", home().string(), "--full-disk-access", "perhaps"},
+      {"scan", "--home", home().string(), "--full-disk-access", "perhaps"},
+      {"inspect", "--home", home().string(), (home() / "Documents/missing").string()},
   };
   for (const auto& args : cases) {
     const ProcessOutput out = run(args, false);
