@@ -52,7 +52,7 @@ std::optional<InputError> checkInputs(const CliArguments& args) {
 
 AppModelOptions modelOptions(const CliArguments& args) {
   AppModelOptions options;
-  options.home = args.home;
+  if (!args.home.empty()) options.home = std::filesystem::absolute(args.home);
   options.rulesFile = args.rulesFile;
   options.fullDiskAccess = args.fullDiskAccess;
   return options;
