@@ -370,8 +370,9 @@ void runOne(std::uint64_t seed) {
   std::vector<int> outcome(count, 0);  // 1 trashed, 2 deleted
   std::map<std::string, int> expectedFailures;
   for (const auto& entry : report.trashed) {
+    ASSERT_TRUE(entry.size > 0 && (entry.size & (entry.size - 1)) == 0) << entry.size;
     const auto i = static_cast<std::size_t>(__builtin_ctzll(static_cast<unsigned long long>(entry.size)));
-    ASSERT_TRUE(entry.size > 0 && (entry.size & (entry.size - 1)) == 0 && i < count && outcome[i] == 0);
+    ASSERT_TRUE(i < count && outcome[i] == 0) << entry.originalPath;
     EXPECT_EQ(entry.originalPath, road.tasks[i].item.url.string());
     outcome[i] = 1;
   }
