@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a given time.
 # Usage: scripts/fuzz.sh [seconds per target, default 30] [target...]
-# Environment: FUZZ_BUILD_DIR (default build/fuzz), FUZZ_JOBS (build jobs).
+# Environment: FUZZ_BUILD_DIR (default build/fuzz), FUZZ_JOBS (build jobs),
+# FUZZ_SANITIZERS (default address,undefined; "undefined" alone runs ~6x faster
+# for long runs).
 # New inputs collect in $FUZZ_BUILD_DIR/corpus/<target>; the seeds in
 # tests/fuzz/corpus are only read. A failing input is saved in
 # $FUZZ_BUILD_DIR/artifacts/ and the script exits with status 1.
@@ -13,7 +15,8 @@ build=${FUZZ_BUILD_DIR:-build/fuzz}
 
 scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DTIDEMARK_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DTIDEMARK_FUZZ=ON \
+  -DTIDEMARK_FUZZ_SANITIZERS="${FUZZ_SANITIZERS:-address,undefined}" >/dev/null
 cmake --build "$build" --target fuzz_targets -j "${FUZZ_JOBS:-$(nproc)}"
 
 targets=("$@")
