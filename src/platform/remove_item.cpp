@@ -19,52 +19,113 @@ namespace {
 
 std::error_code lastError() { return {errno, std::system_category()}; }
 
-std::error_code removeEntry(int parentFd, const char* name);
-
-std::vector<std::string> entryNames(DIR* dir) {
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  return names;
-}
-
-// Empties the folder open as `fd` (taken over and closed here).
-std::error_code removeContents(int fd) {
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    const std::error_code error = lastError();
-    ::close(fd);
-    return error;
-  }
-  // Names first, removal after: the listing is never read while it changes.
-  std::error_code first;
-  for (const std::string& name : entryNames(dir)) {
-    const std::error_code error = removeEntry(::dirfd(dir), name.c_str());
-    if (error && !first) first = error;
-  }
-  ::closedir(dir);
-  return first;
-}
-
 std::error_code unlinkEntry(int parentFd, const char* name, int flags) {
   return ::unlinkat(parentFd, name, flags) == 0 ? std::error_code() : lastError();
+}
+
+// A folder being emptied. Only the deepest one is open: a tree of any depth
+// needs a few descriptors and no recursion.
+struct Level {
+  std::string name;  // in its parent
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::vector<std::string> folders;  // subfolders still to empty
+  std::error_code error;             // first failure inside
+};
+
+bool isFolder(int dirFd, const dirent& entry) {
+  if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
+  struct stat st {};
+  return ::fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes every non-folder in the folder open as `fd` and notes its subfolders.
+void removeFiles(int fd, Level& level) {
+  DIR* dir = ::fdopendir(::dup(fd));
+  if (dir == nullptr) {
+    level.error = lastError();
+    return;
+  }
+  // Names first, removal after: the listing is never read while it changes.
+  std::vector<std::string> files;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    (isFolder(fd, *entry) ? level.folders : files).emplace_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : files) {
+    const std::error_code error = unlinkEntry(fd, name.c_str(), 0);
+    if (error && !level.error) level.error = error;
+  }
+}
+
+// Opens `name` below `parentFd` as a folder and lists it onto `levels`.
+// Returns the descriptor, or -1 with `error` set. Something that is no longer
+// a folder (a link put in its place) is removed as it is.
+int enter(int parentFd, const std::string& name, std::vector<Level>& levels, std::error_code& error) {
+  const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0) {
+    levels.push_back({name, st.st_dev, st.st_ino, {}, {}});
+    removeFiles(fd, levels.back());
+    return fd;
+  }
+  error = fd < 0 && (errno == ELOOP || errno == ENOTDIR) ? unlinkEntry(parentFd, name.c_str(), 0) : lastError();
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+// The folder above the open one, reached through "..": it must be the very
+// folder the removal came down from, or the tree was moved and it stops.
+int openParent(int fd, const Level& parent) {
+  const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat st {};
+  if (up >= 0 && ::fstat(up, &st) == 0 && st.st_dev == parent.device && st.st_ino == parent.inode) return up;
+  if (up >= 0) ::close(up);
+  errno = ENOENT;
+  return -1;
+}
+
+std::error_code removeFolder(int anchorFd, const std::string& name) {
+  std::vector<Level> levels;
+  std::error_code error;
+  int fd = enter(anchorFd, name, levels, error);
+  while (fd >= 0) {
+    Level& top = levels.back();
+    if (!top.folders.empty()) {
+      const std::string child = std::move(top.folders.back());
+      top.folders.pop_back();
+      std::error_code childError;
+      const int childFd = enter(fd, child, levels, childError);
+      if (childFd < 0) {
+        if (childError && !top.error) top.error = childError;
+        continue;
+      }
+      ::close(fd);
+      fd = childFd;
+      continue;
+    }
+    // Emptied (or given up on): remove it from its parent and go up.
+    const Level done = std::move(top);
+    levels.pop_back();
+    const int up = levels.empty() ? anchorFd : openParent(fd, levels.back());
+    const std::error_code upError = up < 0 ? lastError() : std::error_code();
+    ::close(fd);
+    if (up < 0) return upError;
+    const std::error_code removed = done.error ? done.error : unlinkEntry(up, done.name.c_str(), AT_REMOVEDIR);
+    if (levels.empty()) return removed;
+    if (removed && !levels.back().error) levels.back().error = removed;
+    fd = up;
+  }
+  return error;
 }
 
 std::error_code removeEntry(int parentFd, const char* name) {
   struct stat st {};
   if (::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return lastError();
   if (!S_ISDIR(st.st_mode)) return unlinkEntry(parentFd, name, 0);
-
-  const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    // Replaced by a link or a file since the stat: remove that entry itself.
-    if (errno == ELOOP || errno == ENOTDIR) return unlinkEntry(parentFd, name, 0);
-    return lastError();
-  }
-  if (const std::error_code error = removeContents(fd)) return error;
-  return unlinkEntry(parentFd, name, AT_REMOVEDIR);
+  return removeFolder(parentFd, name);
 }
 
 }  // namespace

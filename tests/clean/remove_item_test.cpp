@@ -1,7 +1,9 @@
 #include "platform/remove_item.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include "support/deep_tree.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -40,6 +42,23 @@ TEST(RemoveItem, SingleFileAndErrors) {
   EXPECT_FALSE(fs::exists(dir / "file"));
   EXPECT_EQ(removeItem(dir / "file"), std::errc::no_such_file_or_directory);
   EXPECT_EQ(removeItem(dir / "missing/file"), std::errc::no_such_file_or_directory);
+}
+
+// Far deeper than the descriptors a process may hold: the removal keeps only
+// a few open whatever the depth.
+TEST(RemoveItem, TreeDeeperThanTheDescriptorLimit) {
+  TempDir dir;
+  test::makeDeepChain(dir / "deep", 3000);
+  rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const std::error_code error = removeItem(dir / "deep");
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+
+  EXPECT_FALSE(error) << error.message();
+  EXPECT_FALSE(fs::exists(dir / "deep"));
 }
 
 }  // namespace

@@ -1,23 +1,24 @@
 #include "scan/tree_walk.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <set>
 #include <string>
 
 #include "scan/allocated_size.h"
 #include "platform/package_kind.h"
+#include "platform/remove_item.h"
+#include "support/deep_tree.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
 namespace {
 
 namespace fs = std::filesystem;
+using test::makeDeepChain;
 using test::makeFile;
+using test::openDescriptors;
 using test::makeLink;
 using test::TempDir;
 using ::testing::UnorderedElementsAre;
@@ -30,14 +31,6 @@ std::set<std::string> walked(const fs::path& root, WalkOptions options = {}) {
     return WalkAction::proceed;
   });
   return seen;
-}
-
-int openDescriptors() {
-  int count = 0;
-  DIR* dir = ::opendir("/proc/self/fd");
-  while (dir != nullptr && ::readdir(dir) != nullptr) ++count;
-  if (dir != nullptr) ::closedir(dir);
-  return count;
 }
 
 class TreeWalk : public ::testing::Test {
@@ -160,48 +153,6 @@ TEST(TreeWalkChanges, ItemsVanishingMidWalkAreSkipped) {
   EXPECT_LE(total, 2 * 4096);  // the first item, and the file inside it when it is a folder
 }
 
-// Builds a chain root/d/d/.../d `depth` folders deep with a file at every level,
-// using descriptors so no path ever grows long.
-std::int64_t makeDeepChain(const fs::path& root, int depth) {
-  fs::create_directories(root);
-  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  std::int64_t total = 0;
-  for (int level = 0; level < depth && fd >= 0; ++level) {
-    const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (file >= 0) {
-      ::posix_fallocate(file, 0, 4096);
-      struct stat st {};
-      ::fstat(file, &st);
-      total += st.st_blocks * 512;
-      ::close(file);
-    }
-    ::mkdirat(fd, "d", 0755);
-    const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::close(fd);
-    fd = next;
-  }
-  if (fd >= 0) ::close(fd);
-  return total;
-}
-
-// Removes such a chain bottom-up through "..": generic recursive removal of
-// a tree this deep takes seconds.
-void removeDeepChain(const fs::path& root) {
-  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int depth = 0;
-  for (int next; fd >= 0 && (next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0; ++depth) {
-    ::close(fd);
-    fd = next;
-  }
-  for (; fd >= 0 && depth >= 0; --depth) {
-    ::unlinkat(fd, "f", 0);
-    ::unlinkat(fd, "d", AT_REMOVEDIR);
-    const int parent = depth > 0 ? ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    ::close(fd);
-    fd = parent;
-  }
-}
-
 TEST(TreeWalkDepth, TwoThousandLevelsWithFewDescriptors) {
   TempDir dir;
   const std::int64_t expected = makeDeepChain(dir / "deep", 2000);
@@ -217,7 +168,7 @@ TEST(TreeWalkDepth, TwoThousandLevelsWithFewDescriptors) {
   EXPECT_EQ(total, expected + 4096);
   EXPECT_LT(deepest - before, 64);
   EXPECT_EQ(openDescriptors(), before);
-  removeDeepChain(dir / "deep");
+  removeItem(dir / "deep");
 }
 
 TEST(TreeWalkDepth, AncestorMovedDuringADeepWalk) {
@@ -238,7 +189,7 @@ TEST(TreeWalkDepth, AncestorMovedDuringADeepWalk) {
   });
   EXPECT_TRUE(moved);
   EXPECT_EQ(files, 120);  // everything was listed before the move; nothing twice
-  removeDeepChain(dir / "moved");
+  removeItem(dir / "moved");
 }
 
 TEST(PackageKind, ExtensionsAndFolders) {
