@@ -72,6 +72,8 @@ bool appendToHistory(const CleanupReport& report, const fs::path& file) {
   // same time; without the lock one of the two reports would be lost.
   const auto lock = FileLock::acquire(file.parent_path() / ("." + file.filename().string() + ".lock"));
   if (!lock) return false;
+  // Every writer holds the lock, so a temporary file seen now is a killed one's.
+  removeAbandonedTemporaries(file);
   std::vector<CleanupReport> history = loadHistory(file);
   history.push_back(storable(report));
   if (history.size() > historyLimit) {

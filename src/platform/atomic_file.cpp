@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,16 @@ std::error_code writeAll(int fd, std::string_view data) {
   return {};
 }
 
+// ".<name>.tmp-XXXXXX", the X's filled in by mkostemp.
+std::string temporaryPrefix(const fs::path& file) { return "." + file.filename().string() + ".tmp-"; }
+constexpr std::size_t kTemporarySuffixLength = 6;
+
+bool isTemporaryOf(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kTemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 std::error_code syncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return lastError();
@@ -41,7 +53,7 @@ std::error_code syncFolder(const fs::path& folder) {
 std::error_code writeFileAtomically(const fs::path& file, std::string_view data) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   // A hidden name, so a leftover of a killed write is not mistaken for the file.
-  std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  std::string temporary = (folder / (temporaryPrefix(file) + std::string(kTemporarySuffixLength, 'X'))).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return lastError();
 
@@ -55,6 +67,17 @@ std::error_code writeFileAtomically(const fs::path& file, std::string_view data)
   }
   // The rename itself must survive a power cut too.
   return syncFolder(folder);
+}
+
+void removeAbandonedTemporaries(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string prefix = temporaryPrefix(file);
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (isTemporaryOf(it->path().filename().string(), prefix) && it->is_regular_file(error)) {
+      fs::remove(it->path(), error);
+    }
+  }
 }
 
 }  // namespace tidemark

@@ -237,6 +237,7 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
   appendToHistory(report(-1), probe);
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   fs::remove(probe);
+  fs::remove(file.parent_path() / ".probe.json.lock");
 
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<long> delay(0, took.count() * 5 / 4);
@@ -269,6 +270,14 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
   }
   RecordProperty("kept", kept);
   RecordProperty("replaced", replaced);
+
+  // The next append clears what the killed ones left; other files stay.
+  test::writeText(file.parent_path() / "notes.txt", "mine");
+  test::writeText(file.parent_path() / ".history.json.backup", "mine");
+  ASSERT_TRUE(appendToHistory(report(-2), file));
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"history.json", ".history.json.lock", "notes.txt", ".history.json.backup"}));
 }
 
 }  // namespace
