@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_identity.h"
 #include "platform/paths.h"
 
 namespace tidemark {
@@ -27,8 +28,7 @@ std::error_code unlinkEntry(int parentFd, const char* name, int flags) {
 // needs a few descriptors and no recursion.
 struct Level {
   std::string name;  // in its parent
-  dev_t device = 0;
-  ino_t inode = 0;
+  FolderIdentity identity;
   std::vector<std::string> folders;  // subfolders still to empty
   std::error_code error;             // first failure inside
 };
@@ -65,25 +65,14 @@ void removeFiles(int fd, Level& level) {
 // a folder (a link put in its place) is removed as it is.
 int enter(int parentFd, const std::string& name, std::vector<Level>& levels, std::error_code& error) {
   const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  struct stat st {};
-  if (fd >= 0 && ::fstat(fd, &st) == 0) {
-    levels.push_back({name, st.st_dev, st.st_ino, {}, {}});
+  const std::optional<FolderIdentity> identity = fd >= 0 ? identityOf(fd) : std::nullopt;
+  if (identity) {
+    levels.push_back({name, *identity, {}, {}});
     removeFiles(fd, levels.back());
     return fd;
   }
   error = fd < 0 && (errno == ELOOP || errno == ENOTDIR) ? unlinkEntry(parentFd, name.c_str(), 0) : lastError();
   if (fd >= 0) ::close(fd);
-  return -1;
-}
-
-// The folder above the open one, reached through "..": it must be the very
-// folder the removal came down from, or the tree was moved and it stops.
-int openParent(int fd, const Level& parent) {
-  const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  struct stat st {};
-  if (up >= 0 && ::fstat(up, &st) == 0 && st.st_dev == parent.device && st.st_ino == parent.inode) return up;
-  if (up >= 0) ::close(up);
-  errno = ENOENT;
   return -1;
 }
 
@@ -106,13 +95,14 @@ std::error_code removeFolder(int anchorFd, const std::string& name) {
       fd = childFd;
       continue;
     }
-    // Emptied (or given up on): remove it from its parent and go up.
+    // Emptied (or given up on): remove it from its parent and go up, through
+    // ".." to the very folder the removal came down from; if the tree was
+    // moved meanwhile it stops.
     const Level done = std::move(top);
     levels.pop_back();
-    const int up = levels.empty() ? anchorFd : openParent(fd, levels.back());
-    const std::error_code upError = up < 0 ? lastError() : std::error_code();
+    const int up = levels.empty() ? anchorFd : openParentFolder(fd, levels.back().identity);
     ::close(fd);
-    if (up < 0) return upError;
+    if (up < 0) return std::make_error_code(std::errc::no_such_file_or_directory);
     const std::error_code removed = done.error ? done.error : unlinkEntry(up, done.name.c_str(), AT_REMOVEDIR);
     if (levels.empty()) return removed;
     if (removed && !levels.back().error) levels.back().error = removed;

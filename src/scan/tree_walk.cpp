@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_identity.h"
 #include "platform/package_kind.h"
 
 namespace tidemark {
@@ -108,8 +109,7 @@ class TreeWalker {
     std::string name;     // below the parent frame; the root's whole path for the root
     std::string pending;  // subfolders still to walk, each followed by '\0'
     std::size_t next = 0;
-    dev_t dev = 0;  // identity, recorded when the descriptor is closed early
-    ino_t ino = 0;
+    std::optional<FolderIdentity> identity;  // recorded when the descriptor is closed early
   };
 
   static void closeQuietly(int& fd) {
@@ -159,28 +159,16 @@ class TreeWalker {
   }
 
   void closeEarly(Frame& frame) {
-    struct stat st {};
-    if (::fstat(frame.fd, &st) == 0) {
-      frame.dev = st.st_dev;
-      frame.ino = st.st_ino;
-    } else {
-      frame.dev = 0;
-      frame.ino = 0;
-    }
+    frame.identity = identityOf(frame.fd);
     closeQuietly(frame.fd);
-  }
-
-  bool isFrame(int fd, const Frame& frame) const {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_dev == frame.dev && st.st_ino == frame.ino && frame.ino != 0;
   }
 
   int reopen(std::size_t index, int childFd) {
     const Frame& frame = frames_[index];
+    if (!frame.identity) return -1;
     if (childFd >= 0) {
-      int fd = ::openat(childFd, "..", kFolderOpenFlags);
-      if (fd >= 0 && isFrame(fd, frame)) return fd;
-      closeQuietly(fd);
+      const int fd = openParentFolder(childFd, *frame.identity);
+      if (fd >= 0) return fd;
     }
     int fd = ::open(root_.c_str(), kFolderOpenFlags);
     for (std::size_t i = 1; i <= index && fd >= 0; ++i) {
@@ -188,7 +176,7 @@ class TreeWalker {
       ::close(fd);
       fd = next;
     }
-    if (fd >= 0 && isFrame(fd, frame)) return fd;
+    if (fd >= 0 && identityOf(fd) == frame.identity) return fd;
     closeQuietly(fd);
     return -1;
   }
