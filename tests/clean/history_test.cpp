@@ -36,6 +36,12 @@ std::vector<std::int64_t> ids(const std::vector<CleanupReport>& history) {
   return result;
 }
 
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
 class HistoryTest : public ::testing::Test {
  protected:
   TempDir home;
@@ -63,9 +69,7 @@ TEST_F(HistoryTest, FirstAppendCreatesFolderAndFileAndReadsBack) {
   EXPECT_EQ(loaded[0].restoredCount, 0);
   EXPECT_LT(std::chrono::abs(loaded[0].date - r.date), 1ms);
   // No temporary file is left behind: only the history and its lock file.
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(file.parent_path())) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"history.json", ".history.json.lock"}));
+  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock"}));
 }
 
 TEST_F(HistoryTest, KeepsTheNewestFifty) {
@@ -196,7 +200,6 @@ TEST_F(HistoryTest, RestoreNeverReplacesWhatTookThePlace) {
   EXPECT_EQ(test::readText(home / "Documents/free.txt"), "trashed");
 }
 
-// A writer killed at any moment leaves the old list or the new one, never a broken file.
 TEST_F(HistoryTest, AppendsFromTwoProcessesAtOnceAreAllKept) {
   constexpr int kEach = 20;
   std::vector<pid_t> children;
@@ -219,6 +222,7 @@ TEST_F(HistoryTest, AppendsFromTwoProcessesAtOnceAreAllKept) {
   EXPECT_EQ(stored, expected);
 }
 
+// A writer killed at any moment leaves the old list or the new one, never a broken file.
 TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
   std::vector<CleanupLogEntry> entries;
   for (int i = 0; i < 20; ++i) {
@@ -275,9 +279,8 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
   test::writeText(file.parent_path() / "notes.txt", "mine");
   test::writeText(file.parent_path() / ".history.json.backup", "mine");
   ASSERT_TRUE(appendToHistory(report(-2), file));
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(file.parent_path())) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"history.json", ".history.json.lock", "notes.txt", ".history.json.backup"}));
+  EXPECT_EQ(namesIn(file.parent_path()),
+            (std::set<std::string>{"history.json", ".history.json.lock", "notes.txt", ".history.json.backup"}));
 }
 
 }  // namespace
