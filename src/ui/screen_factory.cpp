@@ -1,0 +1,39 @@
+#include "ui/screen_factory.h"
+
+#include <QLabel>
+#include <QMetaEnum>
+#include <QVBoxLayout>
+
+#include "ui/style.h"
+
+namespace tidemark {
+namespace {
+
+// Stands in for a screen that is not built yet.
+QWidget* placeholder(const QString& name) {
+  auto* page = new QWidget;
+  page->setObjectName(name);
+  auto* layout = new QVBoxLayout(page);
+  auto* label = new QLabel(name, page);
+  label->setAlignment(Qt::AlignCenter);
+  style::setTextStyle(label, style::TextStyle::title2, true);
+  layout->addWidget(label);
+  return page;
+}
+
+}  // namespace
+
+QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext&) {
+  switch (phase) {
+    case AppModel::Phase::idle: return placeholder(QStringLiteral("homeView"));
+    case AppModel::Phase::scanning: return placeholder(QStringLiteral("scanningView"));
+    case AppModel::Phase::results: return placeholder(QStringLiteral("resultsView"));
+    case AppModel::Phase::cleaning: return placeholder(QStringLiteral("cleaningView"));
+    case AppModel::Phase::summary: return placeholder(QStringLiteral("summaryView"));
+  }
+  return placeholder(QStringLiteral("unknown"));
+}
+
+QWidget* makeOnboardingScreen(const ScreenContext&) { return placeholder(QStringLiteral("onboardingView")); }
+
+}  // namespace tidemark

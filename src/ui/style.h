@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace tidemark::style {
+
+// The named colours every screen uses; light or dark values follow the
+// palette's lightness.
+enum class Colour {
+  accent,
+  orange,
+  red,
+  green,
+  secondaryText,
+  quaternary,        // the ring's track
+  windowBackground,
+  material,          // a translucent panel over the window
+};
+
+// The text styles of the screens, in pixels.
+enum class TextStyle {
+  largeTitle,   // 26
+  title,        // 22
+  title2,       // 17
+  title3,       // 15
+  headline,     // 13, bold
+  body,         // 13
+  callout,      // 12
+  subheadline,  // 11
+  footnote,     // 10
+  caption,      // 10
+};
+
+inline constexpr int kLargeControlHeight = 32;
+inline constexpr int kLargeSpinnerSize = 32;
+inline constexpr int kSmallSpinnerSize = 16;
+
+bool isDark(const QPalette& palette);
+QColor colour(Colour which, const QPalette& palette);
+// The colour against the application's palette.
+QColor colour(Colour which);
+
+QFont font(TextStyle style, bool bold = false);
+// The system font at a given pixel size, for the few places that name one.
+QFont systemFont(int pixelSize, bool bold = false);
+
+// A label in a text style, optionally in the secondary colour; keeps the
+// colour right when the palette changes.
+void setTextStyle(QLabel* label, TextStyle style, bool bold = false);
+void setSecondary(QWidget* widget);
+void setForeground(QWidget* widget, Colour which);
+
+// Button looks: filled accent with white text; flat; flat accent text.
+void makeProminent(QPushButton* button);
+void makeBorderless(QAbstractButton* button);
+void makeLink(QAbstractButton* button);
+// The large control size.
+void makeLarge(QAbstractButton* button);
+
+}  // namespace tidemark::style
