@@ -57,5 +57,14 @@ TEST_F(LocaleTexts, IntegersUseLocaleGrouping) {
   EXPECT_EQ(formatInteger(1234567), "1.234.567");
 }
 
+TEST_F(LocaleTexts, PercentagesHaveNoFractionDigits) {
+  EXPECT_EQ(formatPercent(0), "0%");
+  EXPECT_EQ(formatPercent(0.424), "42%");
+  EXPECT_EQ(formatPercent(0.999), "100%");
+  EXPECT_EQ(formatPercent(1), "100%");
+  use("de_DE");
+  EXPECT_EQ(formatPercent(0.42), "42\u00a0%");
+}
+
 }  // namespace
 }  // namespace tidemark

@@ -1,9 +1,11 @@
-// Widget tests need an application object and its event loop.
+// Widget tests need an application object and its event loop. They run
+// offscreen unless told otherwise, also when ctest lists them at build time.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
