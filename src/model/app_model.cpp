@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "model/background.h"
+#include "model/cleaner_calls.h"
 #include "model/scan_run.h"
 #include "platform/main_bundle.h"
 #include "clean/history.h"
@@ -21,6 +22,7 @@ std::filesystem::path defaultHome() { return QFile::encodeName(QDir::homePath())
 AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {
   if (!options_.ownBundleID) options_.ownBundleID = ownBundleIdentifier();
   if (!options_.runningApps) options_.runningApps = std::make_shared<ProcessRunningApps>();
+  if (!options_.cleanerCalls) options_.cleanerCalls = std::make_shared<CleanerCalls>();
   if (!options_.diskSpace) options_.diskSpace = currentDiskSpace;
   if (options_.rulesFile.empty()) options_.rulesFile = resourcePath("rules.json");
 

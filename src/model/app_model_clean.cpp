@@ -4,6 +4,7 @@
 #include "clean/cleaner.h"
 #include "clean/history.h"
 #include "model/background.h"
+#include "model/cleaner_calls.h"
 
 namespace tidemark {
 
@@ -34,7 +35,9 @@ void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
   // One scan or cleanup at a time.
   if (tasks.empty() || phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
   setPhase(Phase::cleaning);
-  runInBackground([cleaner = makeCleaner(), tasks = std::move(tasks)] { return cleaner.clean(tasks); },
+  runInBackground([calls = options_.cleanerCalls, cleaner = makeCleaner(), tasks = std::move(tasks)] {
+                    return calls->clean(cleaner, tasks);
+                  },
                   [this](CleanupReport report) {
                     appendToHistory(report, options_.historyFile);
                     setLastReport(std::move(report));
@@ -46,7 +49,9 @@ void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
 void AppModel::restoreLastCleanup() {
   if (!followUpAllowed(lastReport_, followUpRunning_)) return;
   followUpRunning_ = true;
-  runInBackground([cleaner = makeCleaner(), entries = lastReport_->trashed] { return cleaner.restore(entries); },
+  runInBackground([calls = options_.cleanerCalls, cleaner = makeCleaner(), entries = lastReport_->trashed] {
+                    return calls->restore(cleaner, entries);
+                  },
                   [this](std::int64_t count) {
                     followUpRunning_ = false;
                     if (!lastReport_) return;
@@ -61,7 +66,9 @@ void AppModel::removeLastCleanupFromTrash() {
   if (!followUpAllowed(lastReport_, followUpRunning_)) return;
   followUpRunning_ = true;
   runInBackground(
-      [cleaner = makeCleaner(), entries = lastReport_->trashed] { return cleaner.removeFromTrash(entries); },
+      [calls = options_.cleanerCalls, cleaner = makeCleaner(), entries = lastReport_->trashed] {
+        return calls->removeFromTrash(cleaner, entries);
+      },
       [this](std::int64_t bytes) {
         followUpRunning_ = false;
         if (!lastReport_) return;
@@ -76,7 +83,9 @@ void AppModel::removeLastCleanupFromTrash() {
 void AppModel::removeItemsStillInTrash() {
   if (itemsStillInTrash_.empty()) return;
   runInBackground(
-      [cleaner = makeCleaner(), entries = itemsStillInTrash_] { return cleaner.removeFromTrash(entries); },
+      [calls = options_.cleanerCalls, cleaner = makeCleaner(), entries = itemsStillInTrash_] {
+        return calls->removeFromTrash(cleaner, entries);
+      },
       [this](std::int64_t) { refresh(); });
 }
 

@@ -13,6 +13,7 @@ namespace tidemark {
 
 class RunningApps;
 class AppRegistry;
+class CleanerCalls;
 
 // What the model needs from outside, with the real program's values as
 // defaults; tests and the command line put their own in.
@@ -41,6 +42,8 @@ struct AppModelOptions {
   // Platform services; null means the real ones.
   std::shared_ptr<RunningApps> runningApps;
   std::shared_ptr<AppRegistry> appRegistry;
+  // How the cleaner's operations are run; null means directly.
+  std::shared_ptr<const CleanerCalls> cleanerCalls;
 };
 
 }  // namespace tidemark

@@ -41,6 +41,7 @@ class ModelTest : public ::testing::Test {
     options.osascript = dir / "no-osascript";
     options.quitPollInterval = quitInterval;
     options.runningApps = apps;
+    options.cleanerCalls = cleanerCalls;
     options.diskSpace = [this](const std::filesystem::path&) { return disk; };
     std::filesystem::create_directories(dir / "home");
     return std::make_unique<AppModel>(options);
@@ -54,6 +55,7 @@ class ModelTest : public ::testing::Test {
 
   TempDir dir;
   std::shared_ptr<FakeRunningApps> apps = std::make_shared<FakeRunningApps>();
+  std::shared_ptr<const CleanerCalls> cleanerCalls;  // null: the real cleaner, run directly
   std::optional<DiskSpace> disk = DiskSpace{1000, 400};
   std::chrono::milliseconds quitInterval{20};
 };
