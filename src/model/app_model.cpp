@@ -100,6 +100,7 @@ void AppModel::setSelection(Selection value) {
 
 void AppModel::setLastReport(std::optional<CleanupReport> value) {
   lastReport_ = std::move(value);
+  ++reportGeneration_;
   emit lastReportChanged();
 }
 
@@ -126,6 +127,12 @@ void AppModel::updateCanAcceptDrop() {
   if (now == lastCanAcceptDrop_) return;
   lastCanAcceptDrop_ = now;
   emit canAcceptDropChanged();
+}
+
+void AppModel::setFollowUpRunning(bool value) {
+  if (followUpRunning_ == value) return;
+  followUpRunning_ = value;
+  emit isFollowUpRunningChanged();
 }
 
 // Disk space, access and the periodic refresh.

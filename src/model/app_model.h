@@ -27,6 +27,7 @@
 namespace tidemark {
 
 struct Cleaner;
+class CleanerCalls;
 
 // The one observable object behind every screen. Lives on the GUI thread;
 // background work gets copied values and its results are applied here.
@@ -38,6 +39,7 @@ class AppModel : public QObject {
   Q_PROPERTY(QString scanningCategoryTitle READ scanningCategoryTitle NOTIFY scanningCategoryTitleChanged)
   Q_PROPERTY(bool isInspectingDrop READ isInspectingDrop NOTIFY isInspectingDropChanged)
   Q_PROPERTY(bool canAcceptDrop READ canAcceptDrop NOTIFY canAcceptDropChanged)
+  Q_PROPERTY(bool isFollowUpRunning READ isFollowUpRunning NOTIFY isFollowUpRunningChanged)
 
  public:
   enum class Phase { idle, scanning, results, cleaning, summary };
@@ -61,6 +63,9 @@ class AppModel : public QObject {
   const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return itemsStillInTrash_; }
   const std::optional<DropReview>& dropReview() const { return dropReview_; }
   bool isInspectingDrop() const { return isInspectingDrop_; }
+  // True while an Undo, a Remove from Trash Now or the reminder's removal
+  // runs; the others are refused meanwhile.
+  bool isFollowUpRunning() const { return followUpRunning_; }
 
   // Fixed after construction.
   const std::vector<CategoryRule>& rules() const { return rules_; }
@@ -94,7 +99,8 @@ class AppModel : public QObject {
   void runCleanup(std::vector<CleanupTask> tasks);
   void restoreLastCleanup();
   void removeLastCleanupFromTrash();
-  // Deletes the reminder's items for good, then refreshes.
+  // Deletes the reminder's items for good, then refreshes. Each follow-up is
+  // refused while another one runs (see isFollowUpRunning).
   void removeItemsStillInTrash();
 
   // Dropped or chosen items.
@@ -129,6 +135,7 @@ class AppModel : public QObject {
   void dropReviewChanged();
   void isInspectingDropChanged();
   void canAcceptDropChanged();
+  void isFollowUpRunningChanged();
 
  private:
   struct ScanRun;
@@ -141,17 +148,25 @@ class AppModel : public QObject {
   void setScanningCategoryTitle(const QString& value);
   void setResults(std::vector<CategoryResult> value);
   void setSelection(Selection value);
+  // Replaces the report, or clears it: follow-ups still running for the old one no longer apply.
   void setLastReport(std::optional<CleanupReport> value);
   void setItemsStillInTrash(std::vector<CleanupLogEntry> value);
   void setDropReview(std::optional<DropReview> value);
   void setInspectingDrop(bool value);
   void updateCanAcceptDrop();
+  void setFollowUpRunning(bool value);
 
   bool probe() const;
   std::set<std::string> runningAppIDs() const;
   void scanNextRule(std::shared_ptr<ScanRun> run);
   void finishScan(const std::shared_ptr<ScanRun>& run);
   void reloadItemsStillInTrash();
+  using CleanerCall = std::int64_t (CleanerCalls::*)(const Cleaner&, const std::vector<CleanupLogEntry>&) const;
+  using ReportMark = std::function<void(CleanupReport&, std::int64_t)>;
+  // Runs `call` on `entries` as the model's one running follow-up, then
+  // refreshes; `mark`, when given, records the result in the report that was
+  // last when the follow-up started, and only while it still is.
+  void runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entries, ReportMark mark);
 
   // Runs `work` on the thread pool and hands its result to `then` on this
   // object's thread; nothing is delivered once the model is gone.
@@ -178,8 +193,10 @@ class AppModel : public QObject {
 
   std::function<std::vector<Path>()> chooser_;
   bool lastCanAcceptDrop_ = true;
-  // Restore and removal from the Trash of one report must never overlap.
+  // Follow-ups act on trashed copies that may overlap: one at a time.
   bool followUpRunning_ = false;
+  // Counts the reports `lastReport_` has held; a follow-up applies only to its own.
+  std::uint64_t reportGeneration_ = 0;
   std::vector<QFuture<void>> backgroundWork_;
 };
 

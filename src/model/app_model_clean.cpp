@@ -9,8 +9,8 @@
 namespace tidemark {
 
 namespace {
-bool followUpAllowed(const std::optional<CleanupReport>& report, bool running) {
-  return !running && report && !report->trashed.empty() && !report->trashEmptied && !report->restoredCount;
+bool followUpAllowed(const std::optional<CleanupReport>& report) {
+  return report && !report->trashed.empty() && !report->trashEmptied && !report->restoredCount;
 }
 }  // namespace
 
@@ -47,46 +47,39 @@ void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
 }
 
 void AppModel::restoreLastCleanup() {
-  if (!followUpAllowed(lastReport_, followUpRunning_)) return;
-  followUpRunning_ = true;
-  runInBackground([calls = options_.cleanerCalls, cleaner = makeCleaner(), entries = lastReport_->trashed] {
-                    return calls->restore(cleaner, entries);
-                  },
-                  [this](std::int64_t count) {
-                    followUpRunning_ = false;
-                    if (!lastReport_) return;
-                    CleanupReport report = *lastReport_;
-                    report.restoredCount = count;
-                    setLastReport(std::move(report));
-                    refresh();
-                  });
+  if (followUpRunning_ || !followUpAllowed(lastReport_)) return;
+  runFollowUp(&CleanerCalls::restore, lastReport_->trashed,
+              [](CleanupReport& report, std::int64_t count) { report.restoredCount = count; });
 }
 
 void AppModel::removeLastCleanupFromTrash() {
-  if (!followUpAllowed(lastReport_, followUpRunning_)) return;
-  followUpRunning_ = true;
-  runInBackground(
-      [calls = options_.cleanerCalls, cleaner = makeCleaner(), entries = lastReport_->trashed] {
-        return calls->removeFromTrash(cleaner, entries);
-      },
-      [this](std::int64_t bytes) {
-        followUpRunning_ = false;
-        if (!lastReport_) return;
-        CleanupReport report = *lastReport_;
-        report.deletedBytes += bytes;
-        report.trashEmptied = true;
-        setLastReport(std::move(report));
-        refresh();
-      });
+  if (followUpRunning_ || !followUpAllowed(lastReport_)) return;
+  runFollowUp(&CleanerCalls::removeFromTrash, lastReport_->trashed, [](CleanupReport& report, std::int64_t bytes) {
+    report.deletedBytes += bytes;
+    report.trashEmptied = true;
+  });
 }
 
 void AppModel::removeItemsStillInTrash() {
-  if (itemsStillInTrash_.empty()) return;
+  if (followUpRunning_ || itemsStillInTrash_.empty()) return;
+  runFollowUp(&CleanerCalls::removeFromTrash, itemsStillInTrash_, nullptr);
+}
+
+void AppModel::runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entries, ReportMark mark) {
+  setFollowUpRunning(true);
   runInBackground(
-      [calls = options_.cleanerCalls, cleaner = makeCleaner(), entries = itemsStillInTrash_] {
-        return calls->removeFromTrash(cleaner, entries);
+      [calls = options_.cleanerCalls, cleaner = makeCleaner(), call, entries = std::move(entries)] {
+        return ((*calls).*call)(cleaner, entries);
       },
-      [this](std::int64_t) { refresh(); });
+      [this, generation = reportGeneration_, mark = std::move(mark)](std::int64_t result) {
+        // A report replaced or cleared meanwhile keeps what it has.
+        if (mark && lastReport_ && generation == reportGeneration_) {
+          mark(*lastReport_, result);
+          emit lastReportChanged();
+        }
+        setFollowUpRunning(false);
+        refresh();
+      });
 }
 
 void AppModel::reloadItemsStillInTrash() {
