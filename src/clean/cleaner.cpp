@@ -19,9 +19,15 @@ void addFailure(CleanupReport& report, const fs::path& url, std::string reason, 
 }
 
 // A failed file operation, in the system's own words.
-void addFileFailure(CleanupReport& report, const fs::path& url, const std::error_code& error) {
-  addFailure(report, url, validUtf8(error.message()), isPermissionError(error) ? Kind::notPermitted : Kind::other);
+CleanupFailure fileFailure(const fs::path& url, const std::error_code& error) {
+  return {url.string(), validUtf8(error.message()), isPermissionError(error) ? Kind::notPermitted : Kind::other};
 }
+
+void addFileFailure(CleanupReport& report, const fs::path& url, const std::error_code& error) {
+  report.failures.push_back(fileFailure(url, error));
+}
+
+CleanupFailure notInTrash(const fs::path& url, Kind kind) { return {url.string(), "not in Trash", kind}; }
 
 bool existsHere(const fs::path& path) {
   std::error_code error;
@@ -101,34 +107,51 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
   }
 }
 
-std::int64_t Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entries) const {
-  std::int64_t freed = 0;
+TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entries) const {
+  TrashRemoval removal;
   for (const CleanupLogEntry& entry : entries) {
-    if (!entry.trashedPath) continue;
-    const fs::path trashed(*entry.trashedPath);
-    if (isInside(trashed, trashFolder()) && !removeItem(trashed)) freed += entry.size;
+    const fs::path trashed = entry.trashedPath.value_or(entry.originalPath);
+    if (!entry.trashedPath || !isInside(trashed, trashFolder())) {
+      removal.failures.push_back(notInTrash(trashed, Kind::protected_));
+    } else if (const std::error_code error = removeItem(trashed)) {
+      // Part of a folder may be gone; what is left still takes up space.
+      removal.failures.push_back(fileFailure(trashed, error));
+    } else {
+      removal.freedBytes += entry.size;
+      removal.removed.push_back(entry);
+    }
   }
-  return freed;
+  return removal;
 }
 
-std::int64_t Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
-  std::int64_t restored = 0;
+RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
+  RestoreOutcome outcome;
   // Newest first: a folder trashed after something inside it must be back in
   // its place before that part can return into it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     const CleanupLogEntry& entry = *it;
-    if (!entry.trashedPath) continue;
     // Checked where the move goes: the standardized places, not "x/.." through a link x.
-    const fs::path trashed = standardized(*entry.trashedPath);
     const fs::path original = standardized(entry.originalPath);
-    if (!existsHere(trashed) || existsHere(original)) continue;
+    if (!entry.trashedPath || !existsHere(standardized(*entry.trashedPath))) {
+      outcome.failures.push_back(notInTrash(original, Kind::other));
+      continue;
+    }
+    const fs::path trashed = standardized(*entry.trashedPath);
     std::error_code error;
-    fs::create_directories(original.parent_path(), error);
-    if (error) continue;
-    // The move itself refuses a place taken since the check above.
-    if (!moveWithoutReplacing(trashed, original)) ++restored;
+    if (existsHere(original)) {
+      error = std::make_error_code(std::errc::file_exists);
+    } else {
+      fs::create_directories(original.parent_path(), error);
+      // The move itself refuses a place taken since the check above.
+      if (!error) error = moveWithoutReplacing(trashed, original);
+    }
+    if (error) {
+      outcome.failures.push_back(fileFailure(original, error));
+    } else {
+      ++outcome.restoredCount;
+    }
   }
-  return restored;
+  return outcome;
 }
 
 }  // namespace tidemark

@@ -15,6 +15,22 @@
 
 namespace tidemark {
 
+// What a removal from the Trash did: the entries deleted for good, in order,
+// and why each other entry was not (its trashed path, or its original path
+// when no trashed path is known).
+struct TrashRemoval {
+  std::vector<CleanupLogEntry> removed;
+  std::vector<CleanupFailure> failures;
+  std::int64_t freedBytes = 0;  // the sizes of the removed entries
+};
+
+// What a restore did: how many items went back, and why each other entry did
+// not (its original path).
+struct RestoreOutcome {
+  std::int64_t restoredCount = 0;
+  std::vector<CleanupFailure> failures;
+};
+
 // Carries out confirmed removals in one home folder. A plain value made for
 // each operation; every operation is synchronous and runs on the caller's
 // thread, never throws and reports per-item problems as records.
@@ -40,12 +56,13 @@ struct Cleaner {
   // through the Finder at the end.
   CleanupReport clean(const std::vector<CleanupTask>& tasks) const;
 
-  // Deletes for good the trashed copies inside this Trash; the bytes freed.
-  std::int64_t removeFromTrash(const std::vector<CleanupLogEntry>& entries) const;
+  // Deletes for good the trashed copies inside this Trash. An entry counts as
+  // removed only when all of it is gone.
+  TrashRemoval removeFromTrash(const std::vector<CleanupLogEntry>& entries) const;
 
   // Puts trashed copies back where they were, never over something that took
-  // their place; the number put back.
-  std::int64_t restore(const std::vector<CleanupLogEntry>& entries) const;
+  // their place.
+  RestoreOutcome restore(const std::vector<CleanupLogEntry>& entries) const;
 
   // The Finder attempt of `clean`: one run per task, in order; a cancel or a
   // refusal to automate the Finder ends the attempt for every later task.

@@ -58,6 +58,26 @@ AppModelOptions modelOptions(const CliArguments& args) {
   return options;
 }
 
+// Exit status of a command that acted on items: says on standard error how
+// many `failed` (the JSON output carries the details).
+int finish(std::size_t failed, const char* verb, std::ostream& err) {
+  if (failed == 0) return kExitOK;
+  err << "tidemark-cli: could not " << verb << " " << itemCount(failed) << "\n";
+  return kExitFailed;
+}
+
+nlohmann::json failuresJson(const std::vector<CleanupFailure>& failures) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& failure : failures) list.push_back(toJson(failure));
+  return list;
+}
+
+nlohmann::json entriesJson(const std::vector<CleanupLogEntry>& entries) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& entry : entries) list.push_back(toJson(entry));
+  return list;
+}
+
 // Runs the event loop until `done` holds, checked whenever `signal` fires.
 template <typename Signal, typename Done>
 void waitFor(AppModel& model, Signal signal, Done done) {
@@ -138,35 +158,45 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
   } else {
     printReport(report, out);
   }
-  return kExitOK;
+  return finish(report.failures.size(), "move or delete", err);
 }
 
-int trashCommand(const CliArguments& args, std::ostream& out) {
+int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
   const auto entries = findItemsStillInTrash(loadHistory(model.options().historyFile), model.home());
-  std::int64_t freed = 0;
-  if (args.remove) freed = model.makeCleaner().removeFromTrash(entries);
-  if (args.json) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& entry : entries) list.push_back(toJson(entry));
-    out << dumpJson(list) << '\n';
-  } else {
-    printTrash(entries, args.remove, freed, out);
+  if (!args.remove) {
+    if (args.json) {
+      out << dumpJson(entriesJson(entries)) << '\n';
+    } else {
+      printTrash(entries, out);
+    }
+    return kExitOK;
   }
-  return kExitOK;
+  const TrashRemoval removal = model.makeCleaner().removeFromTrash(entries);
+  if (args.json) {
+    out << dumpJson(Json{{"removed", entriesJson(removal.removed)},
+                        {"failures", failuresJson(removal.failures)},
+                        {"freedBytes", removal.freedBytes}})
+        << '\n';
+  } else {
+    printTrash(entries, out);
+    printRemoval(removal, out);
+  }
+  return finish(removal.failures.size(), "delete", err);
 }
 
-int restoreCommand(const CliArguments& args, std::ostream& out) {
+int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
   const auto history = loadHistory(model.options().historyFile);
-  std::int64_t count = 0;
-  if (!history.empty()) count = model.makeCleaner().restore(findItemsStillInTrash({history.back()}, model.home()));
+  RestoreOutcome outcome;
+  if (!history.empty()) outcome = model.makeCleaner().restore(findItemsStillInTrash({history.back()}, model.home()));
   if (args.json) {
-    out << dumpJson(Json{{"restoredCount", count}}) << '\n';
+    out << dumpJson(Json{{"restoredCount", outcome.restoredCount}, {"failures", failuresJson(outcome.failures)}})
+        << '\n';
   } else {
-    out << "Put back " << count << (count == 1 ? " item.\n" : " items.\n");
+    printRestore(outcome, out);
   }
-  return kExitOK;
+  return finish(outcome.failures.size(), "put back", err);
 }
 
 }  // namespace
@@ -179,8 +209,8 @@ int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   if (args.command == "scan") return scanCommand(args, out);
   if (args.command == "inspect") return inspectCommand(args, out);
   if (args.command == "clean") return cleanCommand(args, out, err);
-  if (args.command == "trash") return trashCommand(args, out);
-  return restoreCommand(args, out);
+  if (args.command == "trash") return trashCommand(args, out, err);
+  return restoreCommand(args, out, err);
 }
 
 }  // namespace tidemark::cli

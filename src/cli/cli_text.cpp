@@ -24,7 +24,13 @@ const char* reasonText(RejectedDrop::Reason reason) {
 std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
+
+void printFailures(const std::vector<CleanupFailure>& failures, const char* lead, std::ostream& out) {
+  for (const auto& failure : failures) out << lead << failure.path << " (" << failure.reason << ")\n";
+}
 }  // namespace
+
+std::string itemCount(std::size_t n) { return plural(n, "item", "items"); }
 
 void printScan(const AppModel& model, std::ostream& out) {
   if (model.results().empty()) out << "Nothing found.\n";
@@ -59,9 +65,7 @@ void printReport(const CleanupReport& report, std::ostream& out) {
   for (const auto& entry : report.trashed) trashedBytes += entry.size;
   out << "Moved " << plural(report.trashed.size(), "item", "items") << " to the Trash ("
       << formatByteCount(trashedBytes) << "); deleted " << formatByteCount(report.deletedBytes) << " for good.\n";
-  for (const auto& failure : report.failures) {
-    out << "Failed: " << failure.path << " (" << failure.reason << ")\n";
-  }
+  printFailures(report.failures, "Failed: ", out);
 }
 
 void printReview(const DropReview& review, std::ostream& out) {
@@ -77,7 +81,7 @@ void printReview(const DropReview& review, std::ostream& out) {
   }
 }
 
-void printTrash(const std::vector<CleanupLogEntry>& entries, bool removed, std::int64_t freed, std::ostream& out) {
+void printTrash(const std::vector<CleanupLogEntry>& entries, std::ostream& out) {
   std::int64_t total = 0;
   for (const auto& entry : entries) {
     total += entry.size;
@@ -85,7 +89,17 @@ void printTrash(const std::vector<CleanupLogEntry>& entries, bool removed, std::
         << '\n';
   }
   out << plural(entries.size(), "item", "items") << " still in the Trash, " << formatByteCount(total) << ".\n";
-  if (removed) out << "Deleted them for good; " << formatByteCount(freed) << " freed.\n";
+}
+
+void printRemoval(const TrashRemoval& removal, std::ostream& out) {
+  out << "Deleted " << itemCount(removal.removed.size()) << " for good; " << formatByteCount(removal.freedBytes)
+      << " freed.\n";
+  printFailures(removal.failures, "Could not delete: ", out);
+}
+
+void printRestore(const RestoreOutcome& outcome, std::ostream& out) {
+  out << "Put back " << plural(static_cast<std::size_t>(outcome.restoredCount), "item", "items") << ".\n";
+  printFailures(outcome.failures, "Could not put back: ", out);
 }
 
 }  // namespace tidemark::cli

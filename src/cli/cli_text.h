@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "clean/cleaner.h"
 #include "removal/drop_review.h"
 #include "rules/cleanup_report.h"
 
@@ -18,6 +19,11 @@ void printScan(const AppModel& model, std::ostream& out);
 void printPlan(const AppModel& model, std::ostream& out);
 void printReport(const CleanupReport& report, std::ostream& out);
 void printReview(const DropReview& review, std::ostream& out);
-void printTrash(const std::vector<CleanupLogEntry>& entries, bool removed, std::int64_t freed, std::ostream& out);
+void printTrash(const std::vector<CleanupLogEntry>& entries, std::ostream& out);
+void printRemoval(const TrashRemoval& removal, std::ostream& out);
+void printRestore(const RestoreOutcome& outcome, std::ostream& out);
+
+// "1 item", "2 items".
+std::string itemCount(std::size_t n);
 
 }  // namespace tidemark::cli

@@ -18,10 +18,10 @@ class CleanerCalls {
     return cleaner.clean(tasks);
   }
   virtual std::int64_t restore(const Cleaner& cleaner, const std::vector<CleanupLogEntry>& entries) const {
-    return cleaner.restore(entries);
+    return cleaner.restore(entries).restoredCount;
   }
   virtual std::int64_t removeFromTrash(const Cleaner& cleaner, const std::vector<CleanupLogEntry>& entries) const {
-    return cleaner.removeFromTrash(entries);
+    return cleaner.removeFromTrash(entries).freedBytes;
   }
 };
 

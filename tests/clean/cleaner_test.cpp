@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "finder_stand_in.h"
+#include "support/frozen_folder.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -294,11 +295,37 @@ TEST_F(CleanerTest, RemoveFromTrashDeletesOnlyListedItemsInsideTheTrash) {
       {"/orig/none", std::nullopt, 4096},
       {"/orig/escape", (home / ".Trash/../Library").string(), 4096},
   };
-  EXPECT_EQ(cleaner.removeFromTrash(entries), 8192 + 100);
+  const TrashRemoval removal = cleaner.removeFromTrash(entries);
+  EXPECT_EQ(removal.freedBytes, 8192 + 100);
+  EXPECT_EQ(removal.removed, std::vector<CleanupLogEntry>(entries.begin(), entries.begin() + 2));
+  const std::vector<CleanupFailure> failures{
+      {(home / ".Trash/gone").string(), "No such file or directory", Kind::other},
+      {(outside / "x").string(), "not in Trash", Kind::protected_},
+      {"/orig/none", "not in Trash", Kind::protected_},
+      {(home / ".Trash/../Library").string(), "not in Trash", Kind::protected_},
+  };
+  EXPECT_EQ(removal.failures, failures);
   EXPECT_FALSE(fs::exists(home / ".Trash/a"));
   EXPECT_FALSE(fs::exists(home / ".Trash/Foo.app"));
   EXPECT_TRUE(fs::exists(home / ".Trash/unlisted"));
   EXPECT_TRUE(fs::exists(outside / "x"));
+}
+
+TEST_F(CleanerTest, RemovalThatLeavesPartOfAFolderIsAFailure) {
+  test::makeFile(home / ".Trash/cache/kept/blob");
+  test::makeFile(home / ".Trash/cache/loose");
+  test::makeFile(home / ".Trash/other", 8192);
+  const test::FrozenFolder frozen(home / ".Trash/cache/kept");
+  if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
+  const std::vector<CleanupLogEntry> entries{{"/orig/cache", (home / ".Trash/cache").string(), 8192},
+                                             {"/orig/other", (home / ".Trash/other").string(), 8192}};
+  const TrashRemoval removal = cleaner.removeFromTrash(entries);
+  EXPECT_EQ(removal.removed, std::vector<CleanupLogEntry>{entries[1]});
+  ASSERT_EQ(removal.failures.size(), 1u);
+  EXPECT_EQ(removal.failures[0].path, (home / ".Trash/cache").string());
+  EXPECT_EQ(removal.failures[0].kind, Kind::notPermitted);
+  EXPECT_EQ(removal.freedBytes, 8192);
+  EXPECT_TRUE(fs::exists(home / ".Trash/cache/kept/blob"));
 }
 
 TEST(FinderTrashScript, IsTheFixedThirteenLines) {

@@ -439,7 +439,7 @@ void runOne(std::uint64_t seed) {
   }
 
   // Putting everything back restores the home byte for byte.
-  EXPECT_EQ(cleaner.restore(report.trashed), static_cast<std::int64_t>(restorable));
+  EXPECT_EQ(cleaner.restore(report.trashed).restoredCount, static_cast<std::int64_t>(restorable));
   const Prints restored = printsOf(road.root);
   for (const auto& [path, print] : before) {
     if (std::any_of(stayAway.begin(), stayAway.end(), [&](const auto& top) { return isAtOrBelow(path, top); })) continue;
@@ -509,7 +509,7 @@ TEST_F(CleaningRoadCases, FinderPathOfANameWithALineFeedIsNeverTakenForAnotherIt
   ASSERT_EQ(report.trashed.size(), 1u);
   // The Finder printed ".Trash/new" and an empty line: that names the older item.
   EXPECT_EQ(report.trashed[0].trashedPath, std::nullopt);
-  EXPECT_EQ(cleaner.removeFromTrash(report.trashed), 0);
+  EXPECT_EQ(cleaner.removeFromTrash(report.trashed).freedBytes, 0);
   EXPECT_EQ(test::readText(home + "/.Trash/new"), "an older item");
 }
 
@@ -532,7 +532,7 @@ TEST_F(CleaningRoadCases, RestorePutsBackAFolderTrashedAfterSomethingInsideIt) {
       cleaner.clean({task(home + "/Library/Caches/d/x", CleanupScope::standard()),
                      task(home + "/Library/Caches/d", CleanupScope::standard())});
   ASSERT_EQ(report.trashed.size(), 2u);
-  EXPECT_EQ(cleaner.restore(report.trashed), 2);
+  EXPECT_EQ(cleaner.restore(report.trashed).restoredCount, 2);
   EXPECT_EQ(test::readText(home + "/Library/Caches/d/x"), "x");
   EXPECT_EQ(test::readText(home + "/Library/Caches/d/y"), "y");
 }

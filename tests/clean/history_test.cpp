@@ -172,12 +172,14 @@ TEST_F(HistoryTest, RestorePutsItemsBackIntoRecreatedFolders) {
   fs::remove_all(home / "Library/Caches/app");
   fs::remove_all(home / "Downloads");
 
-  EXPECT_EQ(cleaner.restore(r.trashed), 2);
+  EXPECT_EQ(cleaner.restore(r.trashed).restoredCount, 2);
   EXPECT_TRUE(fs::exists(home / "Library/Caches/app/deep/data"));
   EXPECT_TRUE(fs::exists(home / "Downloads/file.zip"));
   EXPECT_TRUE(fs::is_empty(home / ".Trash"));
   // Every trashed copy is gone now.
-  EXPECT_EQ(cleaner.restore(r.trashed), 0);
+  const RestoreOutcome again = cleaner.restore(r.trashed);
+  EXPECT_EQ(again.restoredCount, 0);
+  EXPECT_EQ(again.failures.size(), 2u);
 }
 
 TEST_F(HistoryTest, RestoreNeverReplacesWhatTookThePlace) {
@@ -192,7 +194,15 @@ TEST_F(HistoryTest, RestoreNeverReplacesWhatTookThePlace) {
       {(home / "Documents/none.txt").string(), std::nullopt, 1},
       {(home / "Documents/free.txt").string(), (home / ".Trash/free.txt").string(), 1},
   };
-  EXPECT_EQ(Cleaner(home.path()).restore(entries), 1);
+  const RestoreOutcome outcome = Cleaner(home.path()).restore(entries);
+  EXPECT_EQ(outcome.restoredCount, 1);
+  // Reported newest first, the order they were tried in.
+  const std::vector<CleanupFailure> failures{
+      {(home / "Documents/none.txt").string(), "not in Trash", CleanupFailure::Kind::other},
+      {(home / "Documents/Project").string(), "File exists", CleanupFailure::Kind::other},
+      {(home / "Documents/report.txt").string(), "File exists", CleanupFailure::Kind::other},
+  };
+  EXPECT_EQ(outcome.failures, failures);
   EXPECT_EQ(test::readText(home / "Documents/report.txt"), "new one");
   EXPECT_EQ(test::readText(home / ".Trash/report.txt"), "trashed");
   EXPECT_TRUE(fs::is_empty(home / "Documents/Project"));

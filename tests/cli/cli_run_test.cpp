@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/process.h"
+#include "support/frozen_folder.h"
 #include "support/temp_home.h"
 
 namespace tidemark::test {
@@ -34,6 +35,14 @@ class CliRun : public ::testing::Test {
   nlohmann::json runJson(std::vector<std::string> args) {
     const ProcessOutput out = run(std::move(args));
     EXPECT_EQ(out.exitStatus, 0) << out.standardError;
+    return nlohmann::json::parse(out.standardOutput, nullptr, false);
+  }
+
+  // A command expected to exit with 1 and to say on standard error how many items it left.
+  nlohmann::json runFailingJson(std::vector<std::string> args, const std::string& said) {
+    const ProcessOutput out = run(std::move(args));
+    EXPECT_EQ(out.exitStatus, 1) << out.standardError;
+    EXPECT_NE(out.standardError.find(said), std::string::npos) << out.standardError;
     return nlohmann::json::parse(out.standardOutput, nullptr, false);
   }
 
@@ -90,10 +99,53 @@ TEST_F(CliRun, TrashRemoveDeletesOnlyWhatCleanupsPutThere) {
   writeText(home() / ".Trash/someone-elses.txt", "not ours");
   runJson({"clean", "--rules", rules(), "--recommended", "--yes", "--json"});
   const auto removed = runJson({"trash", "--remove", "--json"});
-  EXPECT_EQ(removed.size(), 2u);
+  EXPECT_EQ(removed["removed"].size(), 2u);
+  EXPECT_TRUE(removed["failures"].empty());
   EXPECT_TRUE(runJson({"trash", "--json"}).empty());
   EXPECT_EQ(readText(home() / ".Trash/someone-elses.txt"), "not ours");
   EXPECT_EQ(std::distance(fs::directory_iterator(home() / ".Trash"), fs::directory_iterator()), 1);
+}
+
+TEST_F(CliRun, EveryItemLeftBehindIsCountedAndExitsWithOne) {
+  {
+    const FrozenFolder frozen(home() / "Library/Logs");
+    if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
+    const auto report = runFailingJson({"clean", "--rules", rules(), "--category", "logs", "--category", "caches",
+                                        "--yes", "--json"},
+                                       "could not move or delete 1 item");
+    EXPECT_EQ(report["trashed"].size(), 2u);
+    ASSERT_EQ(report["failures"].size(), 1u);
+    EXPECT_EQ(report["failures"][0]["path"], (home() / "Library/Logs/app").string());
+  }
+  writeText(home() / "Library/Caches/com.example.b/new.txt", "took its place");
+  const auto restored = runFailingJson({"restore", "--json"}, "could not put back 1 item");
+  EXPECT_EQ(restored["restoredCount"], 1);
+  ASSERT_EQ(restored["failures"].size(), 1u);
+  EXPECT_EQ(restored["failures"][0]["path"], (home() / "Library/Caches/com.example.b").string());
+  EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/new.txt"), "took its place");
+}
+
+TEST_F(CliRun, TrashRemoveReportsWhatWasReallyDeleted) {
+  runJson({"clean", "--rules", rules(), "--recommended", "--yes", "--json"});
+  writeText(home() / ".Trash/com.example.a/sub/kept.txt", "stays");
+  const FrozenFolder frozen(home() / ".Trash/com.example.a/sub");
+  if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
+
+  const auto removal = runFailingJson({"trash", "--remove", "--json"}, "could not delete 1 item");
+  ASSERT_EQ(removal["removed"].size(), 1u);
+  EXPECT_EQ(removal["removed"][0]["originalPath"], (home() / "Library/Caches/com.example.b").string());
+  ASSERT_EQ(removal["failures"].size(), 1u);
+  EXPECT_EQ(removal["failures"][0]["path"], (home() / ".Trash/com.example.a").string());
+  EXPECT_EQ(removal["failures"][0]["kind"], "notPermitted");
+  EXPECT_EQ(removal["freedBytes"], removal["removed"][0]["size"]);
+  EXPECT_EQ(readText(home() / ".Trash/com.example.a/sub/kept.txt"), "stays");
+
+  const ProcessOutput text = run({"trash", "--remove"});
+  EXPECT_EQ(text.exitStatus, 1);
+  EXPECT_NE(text.standardOutput.find("Deleted 0 items for good"), std::string::npos) << text.standardOutput;
+  EXPECT_NE(text.standardOutput.find("Could not delete: " + (home() / ".Trash/com.example.a").string()),
+            std::string::npos)
+      << text.standardOutput;
 }
 
 TEST_F(CliRun, InspectListsGroupsAndRejections) {
