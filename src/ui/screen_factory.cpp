@@ -4,6 +4,7 @@
 #include <QMetaEnum>
 #include <QVBoxLayout>
 
+#include "ui/home_view.h"
 #include "ui/style.h"
 
 namespace tidemark {
@@ -23,9 +24,9 @@ QWidget* placeholder(const QString& name) {
 
 }  // namespace
 
-QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext&) {
+QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context) {
   switch (phase) {
-    case AppModel::Phase::idle: return placeholder(QStringLiteral("homeView"));
+    case AppModel::Phase::idle: return new HomeView(context.model);
     case AppModel::Phase::scanning: return placeholder(QStringLiteral("scanningView"));
     case AppModel::Phase::results: return placeholder(QStringLiteral("resultsView"));
     case AppModel::Phase::cleaning: return placeholder(QStringLiteral("cleaningView"));

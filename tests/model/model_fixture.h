@@ -36,7 +36,8 @@ class ModelTest : public ::testing::Test {
     options.home = dir / "home";
     options.rulesFile = dir / "rules.json";
     options.historyFile = dir / "history.json";
-    options.fullDiskAccess = true;
+    options.fullDiskAccess = access;
+    options.fullDiskAccessProbe = dir / "TCC.db";
     options.ownBundleID = "app.tidemark.Tidemark";
     options.osascript = dir / "no-osascript";
     options.quitPollInterval = quitInterval;
@@ -57,6 +58,8 @@ class ModelTest : public ::testing::Test {
   std::shared_ptr<FakeRunningApps> apps = std::make_shared<FakeRunningApps>();
   std::shared_ptr<const CleanerCalls> cleanerCalls;  // null: the real cleaner, run directly
   std::optional<DiskSpace> disk = DiskSpace{1000, 400};
+  // Fixed access, or absent to probe the file TCC.db in `dir`.
+  std::optional<bool> access = true;
   std::chrono::milliseconds quitInterval{20};
 };
 

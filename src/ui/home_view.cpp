@@ -1,0 +1,104 @@
+#include "ui/home_view.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "model/app_model.h"
+#include "ui/home_panel.h"
+#include "ui/home_panels.h"
+#include "ui/style.h"
+#include "ui/trash_reminder_banner.h"
+#include "ui/ui_text.h"
+
+namespace tidemark {
+namespace {
+constexpr int kSpacing = 24;
+constexpr int kPadding = 32;
+constexpr int kRingSize = 210;
+constexpr int kScanMinimumWidth = 180;
+constexpr int kScanMinimumHeight = 36;
+
+QLabel* makeCentredLabel(const char* objectName, style::TextStyle textStyle, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(objectName));
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  style::setTextStyle(label, textStyle);
+  style::setSecondary(label);
+  return label;
+}
+
+QPushButton* makeScanButton(QWidget* parent) {
+  auto* button = new QPushButton(uiText("Scan"), parent);
+  button->setObjectName(QStringLiteral("scanButton"));
+  button->setFont(style::font(style::TextStyle::title2, true));
+  style::makeProminent(button);
+  style::makeLarge(button);
+  button->setMinimumSize(kScanMinimumWidth, kScanMinimumHeight);
+  return button;
+}
+
+// Return starts a scan wherever the focus is in the window, as a default
+// button would; a dialog over the window keeps its own Return.
+void makeDefaultAction(QPushButton* button) {
+  for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), button, nullptr, nullptr, Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+  }
+}
+}  // namespace
+
+HomeView::HomeView(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), ring_(new QWidget(this)),
+      usage_(makeCentredLabel("usageLabel", style::TextStyle::title3, this)), scan_(makeScanButton(this)),
+      trashReminder_(new TrashReminderBanner(model, this)), limitedMode_(makeLimitedModeBanner(this)) {
+  setObjectName(QStringLiteral("homeView"));
+  ring_->setObjectName(QStringLiteral("diskRing"));
+  ring_->setFixedSize(kRingSize, kRingSize);
+  QLabel* promise = makeCentredLabel("promiseLabel", style::TextStyle::callout, this);
+  promise->setText(uiText("Scanning only looks. Nothing is removed without your approval."));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(kSpacing);
+  layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  layout->addStretch(1);
+  layout->addWidget(ring_, 0, Qt::AlignHCenter);
+  layout->addWidget(usage_);
+  layout->addWidget(scan_, 0, Qt::AlignHCenter);
+  layout->addWidget(promise);
+  layout->addStretch(1);
+  layout->addWidget(trashReminder_);
+  layout->addWidget(makeDropZoneCard(model, this));
+  layout->addWidget(limitedMode_);
+
+  makeDefaultAction(scan_);
+  connect(scan_, &QPushButton::clicked, &model_, &AppModel::startScan);
+  connect(&model_, &AppModel::diskChanged, this, &HomeView::showDisk);
+  connect(&model_, &AppModel::itemsStillInTrashChanged, this, &HomeView::showTrashReminder);
+  connect(&model_, &AppModel::hasFullDiskAccessChanged, this, &HomeView::showAccess);
+  showDisk();
+  showTrashReminder();
+  showAccess();
+}
+
+// Coming back to this screen shows current figures and a current reminder.
+void HomeView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) model_.refresh();
+}
+
+void HomeView::showDisk() {
+  const auto& disk = model_.disk();
+  usage_->setVisible(disk.has_value());
+  if (!disk) return;
+  usage_->setText(uiText("%1 of %2 used").arg(byteCountText(usedBytes(*disk)), byteCountText(disk->total)));
+}
+
+void HomeView::showTrashReminder() { trashReminder_->setVisible(model_.bytesStillInTrash() >= 1); }
+
+void HomeView::showAccess() { limitedMode_->setVisible(!model_.hasFullDiskAccess()); }
+
+}  // namespace tidemark

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace tidemark {
+
+class AppModel;
+class HomePanel;
+class TrashReminderBanner;
+
+// What the window shows between scans: how full the disk is, the scan
+// button, and the panels for the Trash, dropped items and missing access.
+class HomeView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit HomeView(AppModel& model, QWidget* parent = nullptr);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void showDisk();
+  void showTrashReminder();
+  void showAccess();
+
+  AppModel& model_;
+  QWidget* ring_;
+  QLabel* usage_;
+  QPushButton* scan_;
+  TrashReminderBanner* trashReminder_;
+  HomePanel* limitedMode_;
+};
+
+}  // namespace tidemark

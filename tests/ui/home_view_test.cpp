@@ -1,0 +1,284 @@
+// The home screen: what a user sees for the disk, the Trash and access, and
+// what its buttons and Return do.
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "clean/history.h"
+#include "model/category_text.h"
+#include "model/model_fixture.h"
+#include "model/settings_links.h"
+#include "ui/home_view.h"
+
+namespace tidemark {
+namespace {
+
+namespace fs = std::filesystem;
+using Phase = AppModel::Phase;
+
+class HomeViewTest : public test::ModelTest {
+ protected:
+  template <typename T = QWidget>
+  static T* find(const QWidget& root, const char* name) {
+    return root.findChild<T*>(QString::fromLatin1(name));
+  }
+  static bool shown(const QWidget& view, const char* name) {
+    const QWidget* widget = find(view, name);
+    return widget && widget->isVisibleTo(&view);
+  }
+  static std::string text(const QWidget& view, const char* panel, const char* label) {
+    return find<QLabel>(*find(view, panel), label)->text().toStdString();
+  }
+  static std::string text(const QWidget& view, const char* label) {
+    const auto* widget = find(view, label);
+    if (const auto* l = qobject_cast<const QLabel*>(widget)) return l->text().toStdString();
+    return qobject_cast<const QAbstractButton*>(widget)->text().toStdString();
+  }
+
+  // A report whose one trashed copy lies in the Trash under `name`.
+  void trashFromEarlierCleanup(const std::string& name, std::int64_t size) {
+    const fs::path copy = home() / ".Trash" / name;
+    test::writeText(copy, "x");
+    CleanupReport report;
+    report.trashed.push_back({(home() / "Documents" / name).string(), copy.string(), size});
+    ASSERT_TRUE(appendToHistory(report, dir / "history.json"));
+  }
+
+  // The screen as the window shows it: active, so Return reaches it.
+  std::unique_ptr<HomeView> showHome(AppModel& model) {
+    auto view = std::make_unique<HomeView>(model);
+    view->resize(680, 600);
+    view->show();
+    view->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    return view;
+  }
+};
+
+struct HomeCase {
+  const char* name;
+  std::optional<DiskSpace> disk;
+  std::int64_t trashBytes;  // of the one copy an earlier cleanup left in the Trash
+  bool access;
+  const char* usage;     // null: no usage line
+  const char* reminder;  // null: no Trash reminder
+};
+
+class HomeStates : public HomeViewTest, public ::testing::WithParamInterface<HomeCase> {};
+
+TEST_P(HomeStates, ShowTheirParts) {
+  const HomeCase& c = GetParam();
+  disk = c.disk;
+  access = c.access;
+  trashFromEarlierCleanup("kept", c.trashBytes);
+  auto model = makeModel();
+  auto view = showHome(*model);
+  // Showing the screen reloads the Trash list.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == 1; }, 5000));
+
+  EXPECT_TRUE(shown(*view, "diskRing"));
+  EXPECT_EQ(find(*view, "diskRing")->size(), QSize(210, 210));
+  EXPECT_EQ(shown(*view, "usageLabel"), c.usage != nullptr);
+  if (c.usage) {
+    EXPECT_EQ(text(*view, "usageLabel"), c.usage);
+  }
+  EXPECT_EQ(text(*view, "scanButton"), "Scan");
+  EXPECT_EQ(text(*view, "promiseLabel"),
+            "Scanning only looks. Nothing is removed without your approval.");
+
+  EXPECT_EQ(shown(*view, "trashReminderBanner"), c.reminder != nullptr);
+  if (c.reminder) {
+    EXPECT_EQ(text(*view, "trashReminderBanner", "title"), c.reminder);
+    EXPECT_EQ(text(*view, "trashReminderBanner", "message"),
+              "Files cleaned up earlier still take up space until they are removed from the Trash.");
+    EXPECT_EQ(text(*view, "removeFromTrashButton"), "Remove from Trash");
+  }
+
+  EXPECT_TRUE(shown(*view, "dropZoneCard"));
+  EXPECT_EQ(text(*view, "dropZoneCard", "title"), "Remove an app or a file");
+  EXPECT_EQ(text(*view, "dropZoneCard", "message"),
+            "Drag it into this window. For apps, the files they left behind are found too.");
+  EXPECT_EQ(text(*view, "chooseButton"), "Choose…");
+
+  EXPECT_EQ(shown(*view, "limitedModeBanner"), !c.access);
+  if (!c.access) {
+    EXPECT_EQ(text(*view, "limitedModeBanner", "title"), "Limited mode");
+    EXPECT_EQ(text(*view, "limitedModeBanner", "message"), "Some folders can't be checked without Full Disk Access.");
+    EXPECT_EQ(text(*view, "grantAccessButton"), "Grant Access");
+  }
+}
+
+const HomeCase kHomeCases[] = {
+    {"AllWell", DiskSpace{500'000'000'000, 380'000'000'000}, 0, true, "120 GB of 500 GB used", nullptr},
+    {"OneByteInTheTrash", DiskSpace{500'000'000'000, 380'000'000'000}, 1, true, "120 GB of 500 GB used",
+     "1 byte is waiting in the Trash"},
+    {"NoDiskFigures", std::nullopt, 2'500'000, true, nullptr, "2.5 MB is waiting in the Trash"},
+    {"MoreAvailableThanTotal", DiskSpace{100'000'000'000, 200'000'000'000}, 0, true, "Zero KB of 100 GB used",
+     nullptr},
+    {"NoAccess", DiskSpace{1000, 400}, 0, false, "600 bytes of 1 KB used", nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Home, HomeStates, ::testing::ValuesIn(kHomeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeViewTest, FollowsTheModelWhileShown) {
+  access.reset();  // probe the file
+  auto model = makeModel();
+  auto view = showHome(*model);
+  EXPECT_TRUE(shown(*view, "limitedModeBanner"));
+  EXPECT_EQ(text(*view, "usageLabel"), "600 bytes of 1 KB used");
+
+  test::writeText(dir / "TCC.db", "");
+  disk = DiskSpace{2'000'000, 500'000};
+  model->applicationBecameActive();
+  EXPECT_FALSE(shown(*view, "limitedModeBanner"));
+  EXPECT_EQ(text(*view, "usageLabel"), "1.5 MB of 2 MB used");
+
+  // Showing the screen again measures again.
+  view->hide();
+  disk.reset();
+  view->show();
+  EXPECT_FALSE(shown(*view, "usageLabel"));
+}
+
+TEST_F(HomeViewTest, ReturnOrTheButtonStartsAScan) {
+  test::makeFile(home() / "Library/Caches/a/blob", 8192);
+  writeRules({rule("caches", "~/Library/Caches")});
+  auto model = makeModel();
+  {
+    auto view = showHome(*model);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_NE(model->phase(), Phase::idle);
+  }
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+  model->startOver();
+  auto view = showHome(*model);
+  QTest::mouseClick(find<QPushButton>(*view, "scanButton"), Qt::LeftButton);
+  EXPECT_NE(model->phase(), Phase::idle);
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+}
+
+TEST_F(HomeViewTest, ChooseHandsTheChosenItemsToTheModel) {
+  test::writeText(home() / "Documents/notes.txt", "notes");
+  auto model = makeModel();
+  int asked = 0;
+  model->setItemChooser([&] {
+    ++asked;
+    return std::vector<fs::path>{home() / "Documents/notes.txt"};
+  });
+  auto view = showHome(*model);
+  QTest::mouseClick(find<QPushButton>(*view, "chooseButton"), Qt::LeftButton);
+  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->dropReview().has_value(); }, 5000));
+  EXPECT_EQ(model->dropReview()->allEntries().size(), 1u);
+}
+
+// Receives the links the program asks the desktop to open.
+class LinkCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST_F(HomeViewTest, GrantAccessOpensTheFullDiskAccessSettings) {
+  access = false;
+  auto model = makeModel();
+  auto view = showHome(*model);
+  LinkCatcher catcher;
+  const QString scheme = QUrl(QString::fromLatin1(kFullDiskAccessSettingsLink)).scheme();
+  QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+  QTest::mouseClick(find<QPushButton>(*view, "grantAccessButton"), Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(scheme);
+  ASSERT_EQ(catcher.opened.size(), 1);
+  EXPECT_EQ(catcher.opened[0].toString(), QString::fromLatin1(kFullDiskAccessSettingsLink));
+}
+
+// Items an earlier cleanup moved to the Trash, beside the user's own.
+class TrashReminderTest : public HomeViewTest {
+ protected:
+  void SetUp() override {
+    test::makeFile(home() / "Library/Caches/a/x", 8192);
+    test::makeFile(home() / "Library/Caches/b/y", 4096);
+    writeRules({rule("caches", "~/Library/Caches")});
+    model = makeModel();
+    model->startScan();
+    ASSERT_TRUE(waitForPhase(*model, Phase::results));
+    model->cleanSelection();
+    ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+    model->startOver();
+    test::makeFile(home() / ".Trash/mine/z", 4096);
+    test::makeFile(home() / "Library/Caches/c/new", 4096);
+    view = showHome(*model);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(*view, "trashReminderBanner"); }, 5000));
+    listed = model->itemsStillInTrash();
+    ASSERT_EQ(listed.size(), 2u);
+  }
+
+  QMessageBox* askToDelete() {
+    QTest::mouseClick(find<QPushButton>(*view, "removeFromTrashButton"), Qt::LeftButton);
+    return find<QMessageBox>(*view, "confirmationDialog");
+  }
+
+  bool listedStillInTrash() const {
+    for (const auto& entry : listed)
+      if (!fs::exists(*entry.trashedPath)) return false;
+    return true;
+  }
+
+  std::unique_ptr<AppModel> model;
+  std::unique_ptr<HomeView> view;
+  std::vector<CleanupLogEntry> listed;
+};
+
+TEST_F(TrashReminderTest, AsksFirstAndCancelIsTheDefault) {
+  QPointer<QMessageBox> box = askToDelete();
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(box->text().toStdString(), "Delete these items permanently?");
+  EXPECT_EQ(box->informativeText(), "Only files that " + appDisplayName() +
+                                        " moved to the Trash are removed. Other files in the Trash stay. "
+                                        "This can't be undone.");
+  ASSERT_EQ(box->buttons().size(), 2);
+  EXPECT_EQ(box->buttonRole(find<QPushButton>(*box, "confirmButton")), QMessageBox::DestructiveRole);
+  EXPECT_EQ(find<QPushButton>(*box, "confirmButton")->text().toStdString(), "Delete Permanently");
+  EXPECT_EQ(find<QPushButton>(*box, "cancelButton")->text().toStdString(), "Cancel");
+  EXPECT_EQ(box->defaultButton(), find<QPushButton>(*box, "cancelButton"));
+
+  // Return and Escape both cancel; nothing changes.
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    box = key == Qt::Key_Return ? box.data() : askToDelete();
+    ASSERT_TRUE(box);
+    QTest::keyClick(box, key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_TRUE(listedStillInTrash());
+    EXPECT_TRUE(shown(*view, "trashReminderBanner"));
+    EXPECT_EQ(model->itemsStillInTrash(), listed);
+    EXPECT_EQ(model->phase(), Phase::idle) << "Return in the box is not the screen's Return";
+  }
+}
+
+TEST_F(TrashReminderTest, DeletePermanentlyRemovesOnlyTheListedItems) {
+  QPointer<QMessageBox> box = askToDelete();
+  ASSERT_TRUE(box);
+  QTest::mouseClick(find<QPushButton>(*box, "confirmButton"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(*view, "trashReminderBanner"); }, 5000));
+  EXPECT_TRUE(box.isNull());
+  for (const auto& entry : listed) EXPECT_FALSE(fs::exists(*entry.trashedPath)) << *entry.trashedPath;
+  EXPECT_TRUE(fs::exists(home() / ".Trash/mine/z"));
+  EXPECT_TRUE(fs::exists(home() / "Library/Caches/c/new"));
+  EXPECT_TRUE(model->itemsStillInTrash().empty());
+  EXPECT_EQ(model->phase(), Phase::idle);
+}
+
+}  // namespace
+}  // namespace tidemark
+
+#include "home_view_test.moc"
