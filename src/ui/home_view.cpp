@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "model/app_model.h"
+#include "model/disk_usage.h"
+#include "ui/disk_ring_view.h"
 #include "ui/home_panel.h"
 #include "ui/home_panels.h"
 #include "ui/style.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int kSpacing = 24;
 constexpr int kPadding = 32;
 constexpr int kRingSize = 210;
+constexpr qreal kRingLineWidth = 22;
 constexpr int kScanMinimumWidth = 180;
 constexpr int kScanMinimumHeight = 36;
 
@@ -51,13 +54,13 @@ void makeDefaultAction(QPushButton* button) {
 }
 }  // namespace
 
-HomeView::HomeView(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), ring_(new QWidget(this)),
+HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
+    : QWidget(parent), model_(model), ring_(new DiskRingView(model.disk(), kRingLineWidth, false, this)),
       usage_(makeCentredLabel("usageLabel", style::TextStyle::title3, this)), scan_(makeScanButton(this)),
       trashReminder_(new TrashReminderBanner(model, this)), limitedMode_(makeLimitedModeBanner(this)) {
   setObjectName(QStringLiteral("homeView"));
-  ring_->setObjectName(QStringLiteral("diskRing"));
   ring_->setFixedSize(kRingSize, kRingSize);
+  ring_->setAnimated(!reduceMotion);
   QLabel* promise = makeCentredLabel("promiseLabel", style::TextStyle::callout, this);
   promise->setText(uiText("Scanning only looks. Nothing is removed without your approval."));
 
@@ -92,6 +95,7 @@ void HomeView::showEvent(QShowEvent* event) {
 
 void HomeView::showDisk() {
   const auto& disk = model_.disk();
+  ring_->setDisk(disk);
   usage_->setVisible(disk.has_value());
   if (!disk) return;
   usage_->setText(uiText("%1 of %2 used").arg(byteCountText(usedBytes(*disk)), byteCountText(disk->total)));

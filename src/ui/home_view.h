@@ -8,6 +8,7 @@ class QPushButton;
 namespace tidemark {
 
 class AppModel;
+class DiskRingView;
 class HomePanel;
 class TrashReminderBanner;
 
@@ -17,7 +18,8 @@ class HomeView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit HomeView(AppModel& model, QWidget* parent = nullptr);
+  // With reduced motion the ring jumps to new figures instead of easing.
+  HomeView(AppModel& model, bool reduceMotion, QWidget* parent = nullptr);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -28,7 +30,7 @@ class HomeView : public QWidget {
   void showAccess();
 
   AppModel& model_;
-  QWidget* ring_;
+  DiskRingView* ring_;
   QLabel* usage_;
   QPushButton* scan_;
   TrashReminderBanner* trashReminder_;

@@ -26,7 +26,7 @@ QWidget* placeholder(const QString& name) {
 
 QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context) {
   switch (phase) {
-    case AppModel::Phase::idle: return new HomeView(context.model);
+    case AppModel::Phase::idle: return new HomeView(context.model, context.reduceMotion);
     case AppModel::Phase::scanning: return placeholder(QStringLiteral("scanningView"));
     case AppModel::Phase::results: return placeholder(QStringLiteral("resultsView"));
     case AppModel::Phase::cleaning: return placeholder(QStringLiteral("cleaningView"));

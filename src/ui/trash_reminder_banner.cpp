@@ -29,6 +29,13 @@ TrashReminderBanner::TrashReminderBanner(AppModel& model, QWidget* parent)
   showTotal();
   connect(&model_, &AppModel::itemsStillInTrashChanged, this, &TrashReminderBanner::showTotal);
   connect(removeButton_, &QPushButton::clicked, this, &TrashReminderBanner::confirm);
+  // An Undo or another removal from the Trash may be busy with the same copies.
+  showFollowUp();
+  connect(&model_, &AppModel::isFollowUpRunningChanged, this, &TrashReminderBanner::showFollowUp);
+}
+
+void TrashReminderBanner::showFollowUp() {
+  removeButton_->setEnabled(!model_.isFollowUpRunning());
 }
 
 void TrashReminderBanner::showTotal() {

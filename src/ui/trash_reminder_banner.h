@@ -26,6 +26,7 @@ class TrashReminderBanner : public HomePanel {
 
  private:
   void showTotal();
+  void showFollowUp();
   void confirm();
 
   AppModel& model_;

@@ -11,8 +11,10 @@
 
 #include "clean/history.h"
 #include "model/category_text.h"
+#include "model/held_cleaner_calls.h"
 #include "model/model_fixture.h"
 #include "model/settings_links.h"
+#include "ui/disk_ring_view.h"
 #include "ui/home_view.h"
 
 namespace tidemark {
@@ -51,7 +53,7 @@ class HomeViewTest : public test::ModelTest {
 
   // The screen as the window shows it: active, so Return reaches it.
   std::unique_ptr<HomeView> showHome(AppModel& model) {
-    auto view = std::make_unique<HomeView>(model);
+    auto view = std::make_unique<HomeView>(model, true);
     view->resize(680, 600);
     view->show();
     view->activateWindow();
@@ -81,8 +83,9 @@ TEST_P(HomeStates, ShowTheirParts) {
   // Showing the screen reloads the Trash list.
   ASSERT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == 1; }, 5000));
 
-  EXPECT_TRUE(shown(*view, "diskRing"));
-  EXPECT_EQ(find(*view, "diskRing")->size(), QSize(210, 210));
+  EXPECT_TRUE(shown(*view, "diskRingView"));
+  EXPECT_EQ(find(*view, "diskRingView")->size(), QSize(210, 210));
+  EXPECT_EQ(find<DiskRingView>(*view, "diskRingView")->disk(), c.disk);
   EXPECT_EQ(shown(*view, "usageLabel"), c.usage != nullptr);
   if (c.usage) {
     EXPECT_EQ(text(*view, "usageLabel"), c.usage);
@@ -206,6 +209,7 @@ class TrashReminderTest : public HomeViewTest {
     test::makeFile(home() / "Library/Caches/a/x", 8192);
     test::makeFile(home() / "Library/Caches/b/y", 4096);
     writeRules({rule("caches", "~/Library/Caches")});
+    cleanerCalls = held;
     model = makeModel();
     model->startScan();
     ASSERT_TRUE(waitForPhase(*model, Phase::results));
@@ -220,6 +224,9 @@ class TrashReminderTest : public HomeViewTest {
     ASSERT_EQ(listed.size(), 2u);
   }
 
+  // A failed check must not leave the model waiting for a held removal.
+  void TearDown() override { held->releaseAll(); }
+
   QMessageBox* askToDelete() {
     QTest::mouseClick(find<QPushButton>(*view, "removeFromTrashButton"), Qt::LeftButton);
     return find<QMessageBox>(*view, "confirmationDialog");
@@ -231,6 +238,7 @@ class TrashReminderTest : public HomeViewTest {
     return true;
   }
 
+  std::shared_ptr<test::HeldCleanerCalls> held = std::make_shared<test::HeldCleanerCalls>();
   std::unique_ptr<AppModel> model;
   std::unique_ptr<HomeView> view;
   std::vector<CleanupLogEntry> listed;
@@ -266,9 +274,15 @@ TEST_F(TrashReminderTest, AsksFirstAndCancelIsTheDefault) {
 }
 
 TEST_F(TrashReminderTest, DeletePermanentlyRemovesOnlyTheListedItems) {
+  held->hold(test::HeldCleanerCalls::Call::removeFromTrash);
   QPointer<QMessageBox> box = askToDelete();
   ASSERT_TRUE(box);
   QTest::mouseClick(find<QPushButton>(*box, "confirmButton"), Qt::LeftButton);
+  // While it runs, the button waits.
+  auto* remove = find<QPushButton>(*view, "removeFromTrashButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held->started(test::HeldCleanerCalls::Call::removeFromTrash) == 1; }, 5000));
+  EXPECT_FALSE(remove->isEnabled());
+  held->releaseAll();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(*view, "trashReminderBanner"); }, 5000));
   EXPECT_TRUE(box.isNull());
   for (const auto& entry : listed) EXPECT_FALSE(fs::exists(*entry.trashedPath)) << *entry.trashedPath;
@@ -276,6 +290,7 @@ TEST_F(TrashReminderTest, DeletePermanentlyRemovesOnlyTheListedItems) {
   EXPECT_TRUE(fs::exists(home() / "Library/Caches/c/new"));
   EXPECT_TRUE(model->itemsStillInTrash().empty());
   EXPECT_EQ(model->phase(), Phase::idle);
+  EXPECT_TRUE(remove->isEnabled());
 }
 
 }  // namespace
