@@ -10,6 +10,7 @@
 namespace tidemark {
 namespace {
 constexpr int kFadeMilliseconds = 200;
+constexpr QSize kMinimumSize{680, 600};
 }
 
 ContentView::ContentView(ScreenContext context, QWidget* parent)
@@ -60,6 +61,14 @@ void ContentView::fadeOut(const QPixmap& picture) {
   animation->setEndValue(0.0);
   connect(animation, &QPropertyAnimation::finished, ghost, &QObject::deleteLater);
   animation->start();
+}
+
+QSize ContentView::minimumSizeHint() const {
+  if (!screen_) return kMinimumSize;
+  const QSize least = screen_->minimumSizeHint().expandedTo(kMinimumSize);
+  // Wrapped texts are tallest at the narrowest width.
+  const int height = screen_->hasHeightForWidth() ? screen_->heightForWidth(least.width()) : least.height();
+  return {least.width(), qMax(least.height(), height)};
 }
 
 }  // namespace tidemark

@@ -20,6 +20,10 @@ class ContentView : public QWidget {
   // The screen on show (for tests and the window's own use).
   QWidget* currentScreen() const { return screen_; }
 
+  // At least 680 by 600, and as tall as the screen on show needs at that
+  // width, so the window never squeezes what a screen gives a fixed size.
+  QSize minimumSizeHint() const override;
+
  private:
   void route();
   void show(QWidget* screen, bool fade);

@@ -4,15 +4,10 @@
 #include "ui/content_view.h"
 
 namespace tidemark {
-namespace {
-constexpr QSize kMinimumContentSize{680, 600};
-}
-
 MainWindow::MainWindow(ScreenContext context, QWidget* parent)
     : QMainWindow(parent), content_(new ContentView(context, this)) {
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(appDisplayName());
-  content_->setMinimumSize(kMinimumContentSize);
   setCentralWidget(content_);
 }
 

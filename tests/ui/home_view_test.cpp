@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -14,8 +15,11 @@
 #include "model/held_cleaner_calls.h"
 #include "model/model_fixture.h"
 #include "model/settings_links.h"
+#include "model/stored_settings.h"
 #include "ui/disk_ring_view.h"
+#include "ui/content_view.h"
 #include "ui/home_view.h"
+#include "ui/main_window.h"
 
 namespace tidemark {
 namespace {
@@ -146,6 +150,37 @@ TEST_F(HomeViewTest, FollowsTheModelWhileShown) {
   disk.reset();
   view->show();
   EXPECT_FALSE(shown(*view, "usageLabel"));
+}
+
+TEST_F(HomeViewTest, TheWindowMakesRoomForEveryPanel) {
+  access.reset();  // probe the file
+  trashFromEarlierCleanup("kept", 5000);
+  auto model = makeModel();
+  QTemporaryDir settingsDir;
+  StoredSettings settings{settingsDir.filePath(QStringLiteral("settings.ini"))};
+  settings.setHasCompletedOnboarding(true);
+  MainWindow window({*model, settings, true});
+  window.show();
+  QWidget& home = *window.content()->currentScreen();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown(home, "trashReminderBanner"); }, 5000));
+  EXPECT_TRUE(shown(home, "limitedModeBanner"));
+
+  // As small as the window goes: the ring keeps its room above the usage line.
+  window.resize(1, 1);
+  QTest::qWait(50);
+  EXPECT_EQ(window.content()->width(), 680);
+  EXPECT_GT(window.content()->height(), 600);
+  const QWidget* ring = find(home, "diskRingView");
+  const QWidget* usage = find(home, "usageLabel");
+  EXPECT_EQ(usage->geometry().top() - ring->geometry().bottom() - 1, 24);
+
+  // With fewer panels the window may be 600 high again.
+  test::writeText(dir / "TCC.db", "");
+  model->applicationBecameActive();
+  QTest::qWait(50);
+  window.resize(1, 1);
+  QTest::qWait(50);
+  EXPECT_EQ(window.content()->size(), QSize(680, 600));
 }
 
 TEST_F(HomeViewTest, ReturnOrTheButtonStartsAScan) {
