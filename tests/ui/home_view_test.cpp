@@ -19,6 +19,7 @@
 #include "ui/disk_ring_view.h"
 #include "ui/content_view.h"
 #include "ui/home_view.h"
+#include "ui/style.h"
 #include "ui/main_window.h"
 
 namespace tidemark {
@@ -181,6 +182,53 @@ TEST_F(HomeViewTest, TheWindowMakesRoomForEveryPanel) {
   window.resize(1, 1);
   QTest::qWait(50);
   EXPECT_EQ(window.content()->size(), QSize(680, 600));
+}
+
+// The panels' surfaces, read off rendered pixels: a tinted fill at its
+// opacity, or a dashed outline of 6 on and 4 off.
+TEST_F(HomeViewTest, PanelsDrawTheirSurfaces) {
+  access = false;
+  trashFromEarlierCleanup("kept", 5000);
+  auto model = makeModel();
+  auto view = showHome(*model);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown(*view, "trashReminderBanner"); }, 5000));
+  // Drawn on nothing, so the surface's own colour and opacity show.
+  const auto image = [&](const char* name) {
+    QWidget* panel = find(*view, name);
+    QImage picture(panel->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    panel->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+  };
+  const auto expectTint = [](const QColor& pixel, style::Colour tint, double opacity) {
+    const QColor wanted = style::colour(tint);
+    EXPECT_NEAR(pixel.alphaF(), opacity, 0.01);
+    EXPECT_NEAR(pixel.red(), wanted.red(), 3);
+    EXPECT_NEAR(pixel.blue(), wanted.blue(), 3);
+  };
+  const QImage trash = image("trashReminderBanner");
+  expectTint(trash.pixelColor(5, trash.height() / 2), style::Colour::accent, 0.1);
+  const QImage limited = image("limitedModeBanner");
+  expectTint(limited.pixelColor(5, limited.height() / 2), style::Colour::orange, 0.12);
+  EXPECT_EQ(find(*find(*view, "limitedModeBanner"), "symbol")->geometry().left(), 14);
+
+  // Along the card's top edge: dashes start every 10 pixels and last 6.
+  const QImage card = image("dropZoneCard");
+  EXPECT_EQ(card.pixelColor(5, card.height() / 2).alpha(), 0) << "the card is not filled";
+  std::vector<int> starts;
+  std::vector<int> lengths;
+  for (int x = 20; x < card.width() - 20; ++x) {
+    const bool on = card.pixelColor(x, 0).alpha() > 64;
+    if (on && (starts.empty() || lengths.back() >= 0)) {
+      starts.push_back(x);
+      lengths.push_back(-1);
+    }
+    if (!on && !lengths.empty() && lengths.back() < 0) lengths.back() = x - starts.back();
+  }
+  ASSERT_GE(starts.size(), 20u);
+  EXPECT_NEAR(double(starts.back() - starts.front()) / double(starts.size() - 1), 10.0, 0.2);
+  for (std::size_t i = 0; i + 1 < lengths.size(); ++i) EXPECT_NEAR(lengths[i], 6, 1) << i;
+  EXPECT_NEAR(card.pixelColor(starts[1] + 3, 0).alphaF(), 0.5, 0.03);
 }
 
 TEST_F(HomeViewTest, ReturnOrTheButtonStartsAScan) {
