@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/home_view.h"
+#include "ui/scanning_view.h"
 #include "ui/style.h"
 
 namespace tidemark {
@@ -27,7 +28,7 @@ QWidget* placeholder(const QString& name) {
 QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context) {
   switch (phase) {
     case AppModel::Phase::idle: return new HomeView(context.model, context.reduceMotion);
-    case AppModel::Phase::scanning: return placeholder(QStringLiteral("scanningView"));
+    case AppModel::Phase::scanning: return new ScanningView(context.model);
     case AppModel::Phase::results: return placeholder(QStringLiteral("resultsView"));
     case AppModel::Phase::cleaning: return placeholder(QStringLiteral("cleaningView"));
     case AppModel::Phase::summary: return placeholder(QStringLiteral("summaryView"));
