@@ -4,7 +4,10 @@
 #include <QMetaEnum>
 #include <QVBoxLayout>
 
+#include "model/stored_settings.h"
 #include "ui/home_view.h"
+#include "ui/onboarding_view.h"
+#include "ui/reduced_motion.h"
 #include "ui/scanning_view.h"
 #include "ui/style.h"
 
@@ -36,6 +39,10 @@ QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context) {
   return placeholder(QStringLiteral("unknown"));
 }
 
-QWidget* makeOnboardingScreen(const ScreenContext&) { return placeholder(QStringLiteral("onboardingView")); }
+QWidget* makeOnboardingScreen(const ScreenContext& context) {
+  StoredSettings& settings = context.settings;
+  return new OnboardingView(context.model, settings, context.reduceMotion || desktopPrefersReducedMotion(),
+                            [&settings] { settings.setHasCompletedOnboarding(true); });
+}
 
 }  // namespace tidemark

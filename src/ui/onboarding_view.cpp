@@ -1,0 +1,78 @@
+#include "ui/onboarding_view.h"
+
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "model/stored_settings.h"
+#include "ui/onboarding_pages.h"
+
+namespace tidemark {
+namespace {
+
+constexpr int kMargin = 40;
+constexpr int kMaximumWidth = 580;
+
+}  // namespace
+
+OnboardingView::OnboardingView(AppModel& model, StoredSettings& settings, bool reduceMotion,
+                               std::function<void()> onFinish, QWidget* parent)
+    : QWidget(parent), model_(model), reduceMotion_(reduceMotion), onFinish_(std::move(onFinish)) {
+  setObjectName(QStringLiteral("onboardingView"));
+  // The page sits in a column at most 580 wide, centred in the window.
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  auto* holder = new QWidget(this);
+  holder->setMaximumWidth(kMaximumWidth);
+  column_ = new QVBoxLayout(holder);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(24);
+  column_->addStretch();
+  column_->addStretch();
+  outer->addStretch();
+  outer->addWidget(holder, 1);
+  outer->addStretch();
+
+  for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, &OnboardingView::pressDefault);
+  }
+  connect(&settings, &StoredSettings::welcomeGuideRequestedAtChanged, this, [this] { setStep(0); });
+  setStep(0);
+}
+
+// Each page is built afresh, so a new request also brings a new robot.
+void OnboardingView::setStep(int step) {
+  step_ = step;
+  if (page_) {
+    column_->removeWidget(page_);
+    page_->hide();
+    page_->deleteLater();
+    page_ = nullptr;
+  }
+  QWidget* holder = column_->parentWidget();
+  if (step == 0) {
+    auto* welcome = new WelcomePage(reduceMotion_, holder);
+    connect(welcome, &WelcomePage::continued, this, [this] { setStep(1); });
+    page_ = welcome;
+    defaultButton_ = welcome->defaultButton();
+  } else {
+    auto* access = new AccessPage(model_, holder);
+    connect(access, &AccessPage::finished, this, [this] {
+      if (onFinish_) onFinish_();
+    });
+    page_ = access;
+    defaultButton_ = access->defaultButton();
+  }
+  column_->insertWidget(1, page_);
+  page_->show();
+  // The pressed button went with the old page; keep Return working.
+  setFocus();
+}
+
+void OnboardingView::pressDefault() {
+  if (defaultButton_ && defaultButton_->isVisible() && defaultButton_->isEnabled()) defaultButton_->click();
+}
+
+}  // namespace tidemark
