@@ -61,13 +61,69 @@ void paintFloor(QPainter& painter, const Floor& floor) {
   for (double ring : {0.30, 0.43, 0.56, 0.69, 0.82, 0.95}) painter.drawEllipse(floor.centre, ring * r, ring * r);
 }
 
-void paintTrail(QPainter& painter, const Floor& floor, double progress) {
-  if (progress <= 0) return;
-  QPolygonF trail{floor.at(RobotCleaningFrame::pathPoint(0))};
-  for (int k = 1; 0.004 * k <= progress; ++k) trail << floor.at(RobotCleaningFrame::pathPoint(0.004 * k));
-  if (trail.size() < 2) return;
+// The number of trail samples at a progress: 0.004 · k for k = 0, 1, … up to it.
+int trailSamples(double progress) {
+  if (progress <= 0) return 0;
+  int samples = 1;
+  while (0.004 * samples <= progress) ++samples;
+  return samples;
+}
+
+// The trail: one round-capped, round-joined stroke, so it never darkens
+// where it crosses itself.
+void paintTrail(QPainter& painter, const Floor& floor, int samples) {
+  if (samples < 2) return;
+  QPolygonF trail;
+  for (int k = 0; k < samples; ++k) trail << floor.at(RobotCleaningFrame::pathPoint(0.004 * k));
   strokeWith(painter, grey(1, 0.55), 0.38 * 0.9 * floor.radius, Qt::RoundCap, Qt::RoundJoin);
   painter.drawPolyline(trail);
+}
+
+// An image of the frame's size at a scale, drawn by `paint`.
+template <typename Paint>
+QImage layerImage(const QSizeF& size, qreal scale, Paint paint) {
+  QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  QPainter layer(&image);
+  layer.setRenderHint(QPainter::Antialiasing);
+  paint(layer);
+  return image;
+}
+
+// The floor never changes for a frame size; the trail changes only when it
+// gains a sample, every few frames. In between both are copied from images
+// at the painter's scale. Painters that rotate, shear or scale unevenly
+// draw them directly.
+void paintGround(QPainter& painter, const Floor& floor, const QSizeF& size, int samples) {
+  const QTransform& device = painter.deviceTransform();
+  const qreal scale = device.m11();
+  if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0) {
+    paintFloor(painter, floor);
+    paintTrail(painter, floor, samples);
+    return;
+  }
+  thread_local struct {
+    QSizeF size;
+    qreal scale = 0;
+    QImage floor;
+    int samples = -1;
+    QImage ground;
+  } cache;
+  if (cache.size != size || cache.scale != scale) {
+    cache.size = size;
+    cache.scale = scale;
+    cache.floor = layerImage(size, scale, [&](QPainter& layer) { paintFloor(layer, floor); });
+    cache.samples = -1;
+  }
+  if (cache.samples != samples) {
+    cache.samples = samples;
+    cache.ground = cache.floor.copy();
+    QPainter layer(&cache.ground);
+    layer.setRenderHint(QPainter::Antialiasing);
+    paintTrail(layer, floor, samples);
+  }
+  painter.drawImage(QPointF(0, 0), cache.ground);
 }
 
 // A particle shrinks and fades during the last 0.015 of progress before the
@@ -195,16 +251,11 @@ void RobotCleaningFrame::paint(QPainter& painter, const QSizeF& size) const {
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  paintFloor(painter, floor);
-
-  painter.save();
-  QPainterPath disc;
-  disc.addEllipse(floor.centre, floor.radius, floor.radius);
-  painter.setClipPath(disc, Qt::IntersectClip);
-  paintTrail(painter, floor, progress);
+  // The trail (within 0.93 R), the dust (within 0.97 R) and the dock lie
+  // inside the floor, so clipping them to it would change no pixel.
+  paintGround(painter, floor, size, trailSamples(progress));
   paintDust(painter, floor, progress);
   paintDock(painter, floor);
-  painter.restore();
 
   paintRobot(painter, {floor.at(pathPoint(progress)), robotRadius(size), headingAt(floor, progress), elapsed});
   if (progress >= 1) paintSparkles(painter, floor, elapsed, accent.isValid() ? accent : style::colour(style::Colour::accent));

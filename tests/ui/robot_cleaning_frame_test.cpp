@@ -17,10 +17,11 @@ using Frame = RobotCleaningFrame;
 const QSize kFrame(210, 210);
 const QColor kAccent(0, 122, 255);
 
-QImage render(double elapsed) {
+QImage render(double elapsed, const QTransform& transform = {}) {
   QImage image(kFrame, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
+  painter.setTransform(transform);
   Frame{elapsed, kAccent}.paint(painter, kFrame);
   painter.end();
   return image.convertToFormat(QImage::Format_ARGB32);
@@ -84,13 +85,40 @@ TEST(RobotFrame, SizesFollowTheFrame) {
   EXPECT_EQ(still.pixelColor(0, 0).alpha(), 0) << "the corners stay transparent";
 }
 
+// The largest difference of any channel between two pictures, outside a circle.
+int largestDifference(const QImage& a, const QImage& b, QPointF outside, double radius) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      if (std::hypot(x - outside.x(), y - outside.y()) < radius) continue;
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                          std::abs(p.blue() - q.blue()), std::abs(p.alpha() - q.alpha())});
+    }
+  return largest;
+}
+
+// The floor and trail are kept between frames: whatever came before, a
+// moment draws the same picture, and the same as drawn afresh.
 TEST(RobotFrame, TheSameMomentDrawsTheSamePicture) {
-  for (double elapsed : {0.0, 3.3, 12.75, 18.0, 25.5}) {
+  const QImage first = render(9);
+  for (double elapsed : {0.0, 3.3, 12.75, 18.0, 25.5, 9.0}) {
     SCOPED_TRACE(elapsed);
     EXPECT_EQ(render(elapsed), render(elapsed));
   }
+  EXPECT_EQ(render(9), first) << "after earlier and later moments";
   EXPECT_NE(render(3.3), render(3.4));
   EXPECT_NE(render(25.5), render(25.7)) << "the sparkles keep twinkling";
+
+  // A painter that shears (by a hair) gets everything drawn directly. Its
+  // thin strokes take another road through the rasterizer: the robot is left
+  // out and a few levels allowed; a stale floor or trail differs by tens.
+  const QTransform hair(1, 1e-9, 0, 1, 0, 0);
+  for (double elapsed : {0.0, 9.0, 18.0}) {
+    SCOPED_TRACE(elapsed);
+    const QPointF robot = pixelAt(Frame::pathPoint(elapsed / Frame::kDuration));
+    EXPECT_LE(largestDifference(render(elapsed, hair), render(elapsed), robot, 2 * Frame::robotRadius(kFrame)), 8);
+  }
 }
 
 // What a user who asked for reduced motion sees: the finished floor.
