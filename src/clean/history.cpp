@@ -1,15 +1,12 @@
 #include "clean/history.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "clean/utf8_text.h"
 #include "platform/application_support.h"
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
 #include "platform/main_bundle.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #include "platform/trash.h"
 #include "scan/allocated_size.h"
 
@@ -18,15 +15,6 @@ namespace tidemark {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream data;
-  data << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(data).str();
-}
 
 // JSON holds only UTF-8 text. Display texts get replacement characters; an
 // entry whose paths would change is kept without its trashed path, so the
@@ -58,28 +46,37 @@ fs::path historyURL(const fs::path& home, const std::optional<std::string>& bund
 
 fs::path historyURL(const fs::path& home) { return historyURL(home, ownBundleIdentifier()); }
 
-std::vector<CleanupReport> loadHistory(const fs::path& file) {
-  const std::optional<std::string> data = readFile(file);
+namespace {
+std::vector<CleanupReport> decodedHistory(const std::optional<std::string>& data) {
   if (!data) return {};
   return decodeReports(*data).value_or(std::vector<CleanupReport>{});
 }
+}  // namespace
 
-bool appendToHistory(const CleanupReport& report, const fs::path& file) {
+std::vector<CleanupReport> loadHistory(const fs::path& file) {
+  std::error_code error;
+  return decodedHistory(readRegularFile(file, error));
+}
+
+HistoryWrite appendToHistory(const CleanupReport& report, const fs::path& file) {
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
-  if (error) return false;
+  if (error) return {error};
   // Another process (the desktop program, the command line) may append at the
   // same time; without the lock one of the two reports would be lost.
-  const auto lock = FileLock::acquire(file.parent_path() / ("." + file.filename().string() + ".lock"));
-  if (!lock) return false;
+  const auto lock = FileLock::acquire(file.parent_path() / ("." + file.filename().string() + ".lock"), error);
+  if (!lock) return {error};
   // Every writer holds the lock, so a temporary file seen now is a killed one's.
   removeAbandonedTemporaries(file);
-  std::vector<CleanupReport> history = loadHistory(file);
+  const std::optional<std::string> data = readRegularFile(file, error);
+  // Something else in its place is not ours to replace.
+  if (error == notRegularFileError()) return {error};
+  std::vector<CleanupReport> history = decodedHistory(data);
   history.push_back(storable(report));
   if (history.size() > historyLimit) {
     history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(historyLimit));
   }
-  return !writeFileAtomically(file, encodeReports(history));
+  return {writeFileAtomically(file, encodeReports(history))};
 }
 
 bool isStillInTrash(const CleanupLogEntry& entry, const fs::path& trashFolder, std::unordered_set<std::string>& seen) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -20,16 +21,23 @@ std::filesystem::path historyURL(const std::filesystem::path& home, const std::o
 // As above with this program's own bundle identifier.
 std::filesystem::path historyURL(const std::filesystem::path& home);
 
-// The stored reports, oldest first; empty when the file is missing, unreadable
-// or not entirely decodable.
+// The stored reports, oldest first; empty when the file is missing, unreadable,
+// not a regular file or not entirely decodable. Never waits on a FIFO.
 std::vector<CleanupReport> loadHistory(const std::filesystem::path& file);
+
+// Whether a report reached the history file, and if not, why.
+struct HistoryWrite {
+  std::error_code error;
+  explicit operator bool() const { return !error; }
+};
 
 // Adds `report` as the newest, keeps the newest 50 and replaces the file
 // atomically (an undecodable file is replaced by one holding only `report`).
-// False when nothing was written; the old file is then left as it was.
+// On failure nothing was written and the old file is left as it was; so is
+// anything there that is not a regular file (a link, a FIFO, a folder).
 // A trashed entry whose paths are not valid UTF-8 is stored without its
 // trashed path, so no later follow-up acts on a name JSON cannot hold exactly.
-bool appendToHistory(const CleanupReport& report, const std::filesystem::path& file);
+HistoryWrite appendToHistory(const CleanupReport& report, const std::filesystem::path& file);
 
 // Whether a history entry's trashed copy still lies in `trashFolder`, belongs
 // to this user and was not already named by an entry seen before (`seen`

@@ -158,7 +158,11 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
   } else {
     printReport(report, out);
   }
-  return finish(report.failures.size(), "move or delete", err);
+  const int status = finish(report.failures.size(), "move or delete", err);
+  if (!model.historyWriteFailed()) return status;
+  err << "tidemark-cli: the cleanup could not be recorded in the history \"" << model.options().historyFile.string()
+      << "\" (" << model.historyWriteError().message() << "); restore and trash will not know its items\n";
+  return kExitFailed;
 }
 
 int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {

@@ -104,6 +104,13 @@ void AppModel::setLastReport(std::optional<CleanupReport> value) {
   emit lastReportChanged();
 }
 
+void AppModel::setHistoryWriteError(std::error_code value) {
+  const bool failed = static_cast<bool>(value);
+  const bool changed = failed != historyWriteFailed();
+  historyWriteError_ = value;
+  if (changed) emit historyWriteFailedChanged();
+}
+
 void AppModel::setItemsStillInTrash(std::vector<CleanupLogEntry> value) {
   if (itemsStillInTrash_ == value) return;
   itemsStillInTrash_ = std::move(value);

@@ -14,6 +14,7 @@
 #include <set>
 #include <stop_token>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/app_model_options.h"
@@ -39,6 +40,7 @@ class AppModel : public QObject {
   Q_PROPERTY(QString scanningCategoryTitle READ scanningCategoryTitle NOTIFY scanningCategoryTitleChanged)
   Q_PROPERTY(bool isInspectingDrop READ isInspectingDrop NOTIFY isInspectingDropChanged)
   Q_PROPERTY(bool canAcceptDrop READ canAcceptDrop NOTIFY canAcceptDropChanged)
+  Q_PROPERTY(bool historyWriteFailed READ historyWriteFailed NOTIFY historyWriteFailedChanged)
   Q_PROPERTY(bool isFollowUpRunning READ isFollowUpRunning NOTIFY isFollowUpRunningChanged)
 
  public:
@@ -63,6 +65,11 @@ class AppModel : public QObject {
   const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return itemsStillInTrash_; }
   const std::optional<DropReview>& dropReview() const { return dropReview_; }
   bool isInspectingDrop() const { return isInspectingDrop_; }
+  // The last cleanup could not be recorded in the history, so later runs
+  // will not know its items; its follow-ups still work from lastReport().
+  // Cleared with the report.
+  bool historyWriteFailed() const { return static_cast<bool>(historyWriteError_); }
+  const std::error_code& historyWriteError() const { return historyWriteError_; }
   // True while an Undo, a Remove from Trash Now or the reminder's removal
   // runs; the others are refused meanwhile.
   bool isFollowUpRunning() const { return followUpRunning_; }
@@ -135,6 +142,7 @@ class AppModel : public QObject {
   void dropReviewChanged();
   void isInspectingDropChanged();
   void canAcceptDropChanged();
+  void historyWriteFailedChanged();
   void isFollowUpRunningChanged();
 
  private:
@@ -150,6 +158,7 @@ class AppModel : public QObject {
   void setSelection(Selection value);
   // Replaces the report, or clears it: follow-ups still running for the old one no longer apply.
   void setLastReport(std::optional<CleanupReport> value);
+  void setHistoryWriteError(std::error_code value);
   void setItemsStillInTrash(std::vector<CleanupLogEntry> value);
   void setDropReview(std::optional<DropReview> value);
   void setInspectingDrop(bool value);
@@ -183,6 +192,7 @@ class AppModel : public QObject {
   std::vector<CategoryResult> results_;
   Selection selection_;
   std::optional<CleanupReport> lastReport_;
+  std::error_code historyWriteError_;
   std::vector<CleanupLogEntry> itemsStillInTrash_;
   std::vector<CategoryRule> rules_;
   Path home_;

@@ -39,7 +39,7 @@ void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
                     return calls->clean(cleaner, tasks);
                   },
                   [this](CleanupReport report) {
-                    appendToHistory(report, options_.historyFile);
+                    setHistoryWriteError(appendToHistory(report, options_.historyFile).error);
                     setLastReport(std::move(report));
                     refresh();
                     setPhase(Phase::summary);

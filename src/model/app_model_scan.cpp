@@ -25,6 +25,7 @@ void AppModel::startScan() {
   setResults({});
   setSelection({});
   setLastReport(std::nullopt);
+  setHistoryWriteError({});
 
   auto run = std::make_shared<ScanRun>();
   run->scanner = Scanner{home_, runningAppIDs(), probe(), options_.appRegistry};
@@ -72,6 +73,7 @@ void AppModel::startOver() {
   setResults({});
   setSelection({});
   setLastReport(std::nullopt);
+  setHistoryWriteError({});
   refresh();
   setPhase(Phase::idle);
 }

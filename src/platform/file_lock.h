@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace tidemark {
 
@@ -10,8 +11,9 @@ namespace tidemark {
 // the desktop program and the command line appending to one history.
 class FileLock {
  public:
-  // Creates the lock file when missing and waits for the lock; absent when
-  // the file cannot be opened or locked.
+  // Creates the lock file when missing and waits for the lock; absent (with
+  // `error` set) when the file cannot be opened as a regular file or locked.
+  static std::optional<FileLock> acquire(const std::filesystem::path& lockFile, std::error_code& error);
   static std::optional<FileLock> acquire(const std::filesystem::path& lockFile);
 
   FileLock(FileLock&& other) noexcept;

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <numeric>
+#include <functional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "clean/cleaner.h"
+#include "platform/regular_file.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -40,6 +44,32 @@ std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
   return names;
+}
+
+// Runs `work` in a child process and says whether it ended within `limit`
+// (a child stuck waiting is killed), so a test fails instead of hanging.
+bool endsWithin(std::chrono::seconds limit, const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    work();
+    ::_exit(0);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+mode_t kindOf(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
 class HistoryTest : public ::testing::Test {
@@ -96,8 +126,38 @@ TEST_F(HistoryTest, UndecodableFileIsReplacedByTheNewReport) {
 
 TEST_F(HistoryTest, FolderThatCannotBeMadeLeavesNothingBehind) {
   test::writeText(home / ".local/share", "a file in the way");
-  EXPECT_FALSE(appendToHistory(report(1), file));
+  const HistoryWrite write = appendToHistory(report(1), file);
+  EXPECT_FALSE(write);
+  EXPECT_EQ(write.error, std::errc::not_a_directory) << write.error.message();
   EXPECT_EQ(test::readText(home / ".local/share"), "a file in the way");
+}
+
+TEST_F(HistoryTest, OnlyARegularFileIsReadOrReplacedAndNothingWaitsOnAFifo) {
+  const fs::path elsewhere = home / "elsewhere.json";
+  test::writeText(elsewhere, encodeReports({report(9)}));
+  const fs::path lock = file.parent_path() / ".history.json.lock";
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"fifo", [&] { ::mkfifo(file.c_str(), 0600); }},
+      {"link", [&] { fs::create_symlink(elsewhere, file); }},
+      {"folder", [&] { fs::create_directory(file); }},
+      {"fifo as lock", [&] { ::mkfifo(lock.c_str(), 0600); }},
+  };
+  for (const auto& [what, make] : cases) {
+    fs::remove_all(file.parent_path());
+    fs::create_directories(file.parent_path());
+    make();
+    const fs::path odd = fs::exists(fs::symlink_status(file)) ? file : lock;
+    const mode_t kind = kindOf(odd);
+    ASSERT_TRUE(endsWithin(10s, [&] {
+      loadHistory(file);
+      appendToHistory(report(1), file);
+    })) << what << " made the history wait";
+    EXPECT_TRUE(loadHistory(file).empty()) << what;
+    const HistoryWrite write = appendToHistory(report(1), file);
+    EXPECT_EQ(write.error, notRegularFileError()) << what << ": " << write.error.message();
+    EXPECT_EQ(kindOf(odd), kind) << what << " was replaced";
+  }
+  EXPECT_EQ(ids(loadHistory(elsewhere)), std::vector<std::int64_t>{9});
 }
 
 TEST_F(HistoryTest, PathsThatAreNotUtf8KeepTheFileValidAndOutOfTheFollowUp) {

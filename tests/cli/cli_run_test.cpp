@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include "clean/history.h"
 #include "platform/process.h"
 #include "support/frozen_folder.h"
 #include "support/temp_home.h"
@@ -146,6 +149,25 @@ TEST_F(CliRun, TrashRemoveReportsWhatWasReallyDeleted) {
   EXPECT_NE(text.standardOutput.find("Could not delete: " + (home() / ".Trash/com.example.a").string()),
             std::string::npos)
       << text.standardOutput;
+}
+
+TEST_F(CliRun, CleanupThatCannotBeRecordedWarnsAndExitsOne) {
+  writeText(home() / ".local/share", "a file where the history's folder belongs");
+  const auto report = runFailingJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"},
+                                     "could not be recorded in the history");
+  EXPECT_EQ(report["trashed"].size(), 1u);
+  EXPECT_TRUE(runJson({"trash", "--json"}).empty());  // the follow-ups do not know it
+
+  // A FIFO in the history's place: the cleanup ends at once and leaves it there.
+  fs::remove(home() / ".local/share");
+  const fs::path history = historyURL(home());
+  fs::create_directories(history.parent_path());
+  ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0);
+  const ProcessResult result = runProcess("/usr/bin/timeout", {"20", TIDEMARK_CLI, "clean", "--home", home().string(),
+                                                                "--rules", rules(), "--category", "caches", "--yes"}, "");
+  EXPECT_EQ(result.output.exitStatus, 1) << result.output.standardError;  // 124: it waited
+  EXPECT_NE(result.output.standardError.find("could not be recorded"), std::string::npos);
+  EXPECT_TRUE(fs::is_fifo(history));
 }
 
 TEST_F(CliRun, InspectListsGroupsAndRejections) {

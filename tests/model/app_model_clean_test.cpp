@@ -42,6 +42,7 @@ TEST_F(ModelClean, CleanupRunsFromSelectionToSummaryAndIsRecorded) {
   EXPECT_TRUE(report.failures.empty()) << report.failures[0].reason;
   EXPECT_FALSE(std::filesystem::exists(home() / ".Trash/old"));
   EXPECT_EQ(loadHistory(dir / "history.json").size(), 1u);
+  EXPECT_FALSE(model->historyWriteFailed());
   EXPECT_EQ(model->results().size(), 2u);  // the results screen keeps its data
   EXPECT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == 2; }, 5000));
   EXPECT_EQ(model->bytesStillInTrash(), report.trashed[0].size + report.trashed[1].size);
@@ -73,6 +74,26 @@ TEST_F(ModelClean, RestoreExcludesRemovalAndTheReverse) {
   QTest::qWait(100);
   EXPECT_FALSE(model->lastReport()->restoredCount);
   EXPECT_FALSE(std::filesystem::exists(home() / "Library/Caches/a"));
+}
+
+TEST_F(ModelClean, CleanupThatCannotBeRecordedIsFlaggedAndCanStillBeUndone) {
+  std::filesystem::create_directories(dir / "history.json");  // not a file the history can replace
+  QSignalSpy flagged(model.get(), &AppModel::historyWriteFailedChanged);
+  model->cleanSelection();
+  ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+  EXPECT_TRUE(model->historyWriteFailed());
+  EXPECT_EQ(flagged.count(), 1);
+  ASSERT_EQ(model->lastReport()->trashed.size(), 2u);
+
+  model->restoreLastCleanup();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->lastReport()->restoredCount.has_value(); }, 5000));
+  EXPECT_EQ(*model->lastReport()->restoredCount, 2);
+  EXPECT_TRUE(std::filesystem::exists(home() / "Library/Caches/a/x"));
+  EXPECT_TRUE(model->historyWriteFailed());  // still about the report shown
+
+  model->startOver();
+  EXPECT_FALSE(model->historyWriteFailed());
+  EXPECT_EQ(flagged.count(), 2);
 }
 
 TEST_F(ModelClean, StartOverClearsTheReportAndReloadsTheTrashList) {

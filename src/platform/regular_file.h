@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace tidemark {
+
+// The error of a file that must be a regular file and is something else: a
+// symbolic link, a FIFO, a socket, a device or a folder.
+std::error_code notRegularFileError();
+
+// Opens `file` (open(2) `flags`, `mode` when it may be created) only when it
+// is a regular file reached without following a link at its end. Never
+// waits: a FIFO put in its place fails at once instead of blocking until a
+// writer or reader comes. Returns -1 with `error` set otherwise.
+int openRegularFile(const std::filesystem::path& file, int flags, std::error_code& error, unsigned mode = 0600);
+
+// The whole content of a regular file opened as above; absent with `error`
+// set (ENOENT when missing, `notRegularFileError()` for anything else there).
+std::optional<std::string> readRegularFile(const std::filesystem::path& file, std::error_code& error);
+
+}  // namespace tidemark
