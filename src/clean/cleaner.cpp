@@ -1,8 +1,11 @@
 #include "clean/cleaner.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include "clean/history.h"
 #include "clean/utf8_text.h"
+#include "platform/file_lock.h"
+#include "platform/open_folder.h"
 #include "platform/paths.h"
 #include "platform/remove_item.h"
 #include "rules/safety_rules.h"
@@ -38,10 +41,47 @@ bool stopsFinderAttempts(Kind kind) { return kind == Kind::cancelled || kind == 
 
 // The Finder prints one path a line, so a name holding a line feed comes back
 // cut into pieces that may name other items in the Trash. A printed path is
-// kept only when it is the very item that left its place.
-bool isSameItem(const struct stat& moved, const std::string& printed) {
-  struct stat now {};
-  return ::lstat(standardized(printed).c_str(), &now) == 0 && now.st_dev == moved.st_dev && now.st_ino == moved.st_ino;
+// kept only when it is the very item that left its place; its identity is
+// then what the move left it with.
+std::optional<ItemIdentity> movedItemAt(const std::optional<ItemIdentity>& moved, const std::string& printed) {
+  const std::optional<ItemIdentity> now = identityAt(standardized(printed));
+  if (!moved || !now || !now->isSameObject(*moved)) return std::nullopt;
+  return now;
+}
+
+// Follow-ups work only in a real Trash, one at a time: a removal and a
+// restore of one tree, in two processes, would otherwise interleave.
+struct FollowUp {
+  HeldTrash trash;
+  FileLock lock;
+};
+
+std::optional<FollowUp> startFollowUp(const fs::path& home, const fs::path& historyFile, std::error_code& error) {
+  std::optional<HeldTrash> trash = HeldTrash::open(home, false, error);
+  if (!trash) return std::nullopt;
+  std::optional<FileLock> lock = lockTrashFollowUps(*trash, historyFile);
+  if (!lock) {
+    error = std::make_error_code(std::errc::no_lock_available);
+    return std::nullopt;
+  }
+  return FollowUp{std::move(*trash), std::move(*lock)};
+}
+
+// Why an entry was not touched when there is no Trash to work in: a missing
+// Trash holds nothing of it; any other problem is said as it is.
+CleanupFailure followUpFailure(const fs::path& url, const std::error_code& error, Kind kind) {
+  return error == std::errc::no_such_file_or_directory ? notInTrash(url, kind) : fileFailure(url, error);
+}
+
+// Moves the Trash's entry `name` to `relative` below the home, through real
+// folders only (missing ones are made) and never over anything.
+std::error_code putBack(const HeldTrash& trash, const std::string& name, const fs::path& relative) {
+  std::error_code error;
+  const int parentFd = openFolderBelow(trash.homeFd(), relative.parent_path(), true, error);
+  if (parentFd < 0) return error;
+  error = moveWithoutReplacing(trash.fd(), name.c_str(), parentFd, relative.filename().c_str());
+  ::close(parentFd);
+  return error;
 }
 
 }  // namespace
@@ -70,7 +110,7 @@ CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
     } else if (const TrashOutcome outcome = trashMover(url, home); outcome.succeeded()) {
       std::optional<std::string> trashedPath;
       if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
-      report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size});
+      report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity});
     } else if (task.scope.kind != CleanupScope::Kind::standard && isPermissionError(outcome.error)) {
       forFinder.push_back(task);
     } else {
@@ -86,8 +126,7 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
     const CleanupItem& item = task->item;
     // The place the safety rules judged; "x/.." would be resolved through x.
     const fs::path place = standardized(item.url);
-    struct stat moved {};
-    const bool known = ::lstat(place.c_str(), &moved) == 0;
+    const std::optional<ItemIdentity> moved = identityAt(place);
     const FinderTrashResult result = runFinderTrash({place});
     if (const auto& failure = result.failure) {
       addFailure(report, item.url, failure->message, failure->kind);
@@ -102,20 +141,28 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
       continue;
     }
     std::optional<std::string> trashedPath;
-    if (!result.paths.empty() && known && isSameItem(moved, result.paths.front())) trashedPath = result.paths.front();
-    report.trashed.push_back({item.url.string(), std::move(trashedPath), item.size});
+    std::optional<ItemIdentity> identity;
+    if (!result.paths.empty()) identity = movedItemAt(moved, result.paths.front());
+    if (identity) trashedPath = result.paths.front();
+    report.trashed.push_back({item.url.string(), std::move(trashedPath), item.size, identity});
   }
 }
 
 TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entries) const {
   TrashRemoval removal;
+  std::error_code error;
+  const std::optional<FollowUp> followUp = startFollowUp(home, historyFile, error);
+  const KeepRemoving trashStays = [&followUp] { return followUp->trash.isStillInPlace(); };
   for (const CleanupLogEntry& entry : entries) {
     const fs::path trashed = entry.trashedPath.value_or(entry.originalPath);
-    if (!entry.trashedPath || !isInside(trashed, trashFolder())) {
+    const std::optional<std::string> name = followUp ? trashedCopyName(entry, followUp->trash) : std::nullopt;
+    if (!followUp) {
+      removal.failures.push_back(followUpFailure(trashed, error, Kind::protected_));
+    } else if (!name) {
       removal.failures.push_back(notInTrash(trashed, Kind::protected_));
-    } else if (const std::error_code error = removeItem(trashed)) {
+    } else if (const std::error_code failed = removeEntryAt(followUp->trash.fd(), *name, entry.trashedIdentity, trashStays)) {
       // Part of a folder may be gone; what is left still takes up space.
-      removal.failures.push_back(fileFailure(trashed, error));
+      removal.failures.push_back(fileFailure(trashed, failed));
     } else {
       removal.freedBytes += entry.size;
       removal.removed.push_back(entry);
@@ -126,27 +173,24 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
 
 RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
   RestoreOutcome outcome;
+  std::error_code error;
+  const std::optional<FollowUp> followUp = startFollowUp(home, historyFile, error);
   // Newest first: a folder trashed after something inside it must be back in
   // its place before that part can return into it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    const CleanupLogEntry& entry = *it;
-    // Checked where the move goes: the standardized places, not "x/.." through a link x.
-    const fs::path original = standardized(entry.originalPath);
-    if (!entry.trashedPath || !existsHere(standardized(*entry.trashedPath))) {
+    // Only into the home, and checked where the move goes: the standardized
+    // place, reached without links, never "x/.." through a link x.
+    const fs::path original = standardized(it->originalPath);
+    const fs::path relative = relativePath(original, home);
+    const std::optional<std::string> name = followUp ? trashedCopyName(*it, followUp->trash) : std::nullopt;
+    if (!followUp) {
+      outcome.failures.push_back(followUpFailure(original, error, Kind::other));
+    } else if (!name) {
       outcome.failures.push_back(notInTrash(original, Kind::other));
-      continue;
-    }
-    const fs::path trashed = standardized(*entry.trashedPath);
-    std::error_code error;
-    if (existsHere(original)) {
-      error = std::make_error_code(std::errc::file_exists);
-    } else {
-      fs::create_directories(original.parent_path(), error);
-      // The move itself refuses a place taken since the check above.
-      if (!error) error = moveWithoutReplacing(trashed, original);
-    }
-    if (error) {
-      outcome.failures.push_back(fileFailure(original, error));
+    } else if (relative.empty()) {
+      outcome.failures.push_back({original.string(), "not in home", Kind::protected_});
+    } else if (const std::error_code failed = putBack(followUp->trash, *name, relative)) {
+      outcome.failures.push_back(fileFailure(original, failed));
     } else {
       ++outcome.restoredCount;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clean/finder_trash.h"
+#include "clean/history.h"
 #include "platform/main_bundle.h"
 #include "platform/trash.h"
 #include "rules/cleanup_report.h"
@@ -47,6 +48,9 @@ struct Cleaner {
   std::optional<std::string> ownBundleID = ownBundleIdentifier();
   // The platform's Trash move; replaceable so tests can make it refuse.
   TrashMover trashMover = trashItem;
+  // The history, beside which the follow-ups lock where the Trash itself
+  // cannot be locked.
+  std::filesystem::path historyFile = historyURL(home);
 
   // ".Trash" in the home folder.
   std::filesystem::path trashFolder() const;
@@ -56,12 +60,15 @@ struct Cleaner {
   // through the Finder at the end.
   CleanupReport clean(const std::vector<CleanupTask>& tasks) const;
 
-  // Deletes for good the trashed copies inside this Trash. An entry counts as
-  // removed only when all of it is gone.
+  // Deletes for good the trashed copies still in this Trash (see
+  // trashedCopyName). An entry counts as removed only when all of it is gone;
+  // a tree that leaves the Trash while it is being deleted is left alone from
+  // then on.
   TrashRemoval removeFromTrash(const std::vector<CleanupLogEntry>& entries) const;
 
-  // Puts trashed copies back where they were, never over something that took
-  // their place.
+  // Puts trashed copies still in this Trash back where they were, only inside
+  // the home, never through a link and never over something that took their
+  // place.
   RestoreOutcome restore(const std::vector<CleanupLogEntry>& entries) const;
 
   // The Finder attempt of `clean`: one run per task, in order; a cancel or a

@@ -1,5 +1,7 @@
 #include "clean/history.h"
 
+#include <unistd.h>
+
 #include "clean/utf8_text.h"
 #include "platform/application_support.h"
 #include "platform/atomic_file.h"
@@ -8,7 +10,6 @@
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 #include "platform/trash.h"
-#include "scan/allocated_size.h"
 
 namespace tidemark {
 
@@ -23,6 +24,7 @@ CleanupReport storable(CleanupReport report) {
   for (CleanupLogEntry& entry : report.trashed) {
     if (!isValidUtf8(entry.originalPath) || (entry.trashedPath && !isValidUtf8(*entry.trashedPath))) {
       entry.trashedPath.reset();
+      entry.trashedIdentity.reset();
     }
     entry.originalPath = validUtf8(entry.originalPath);
   }
@@ -31,11 +33,6 @@ CleanupReport storable(CleanupReport report) {
     failure.reason = validUtf8(failure.reason);
   }
   return report;
-}
-
-bool existsHere(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
 }
 
 }  // namespace
@@ -79,21 +76,38 @@ HistoryWrite appendToHistory(const CleanupReport& report, const fs::path& file) 
   return {writeFileAtomically(file, encodeReports(history))};
 }
 
-bool isStillInTrash(const CleanupLogEntry& entry, const fs::path& trashFolder, std::unordered_set<std::string>& seen) {
-  if (!entry.trashedPath) return false;
-  const fs::path trashed = standardized(*entry.trashedPath);
-  if (!isInside(trashed, trashFolder)) return false;
-  if (!seen.insert(trashed.string()).second) return false;
-  return existsHere(trashed) && isOwnedByCurrentUser(trashed);
+std::optional<std::string> trashedCopyName(const CleanupLogEntry& entry, const HeldTrash& trash, ItemState* found) {
+  if (!entry.trashedPath) return std::nullopt;
+  std::optional<std::string> name = trash.childName(*entry.trashedPath);
+  const std::optional<ItemState> state = name ? stateAt(trash.fd(), name->c_str()) : std::nullopt;
+  if (!state || (entry.trashedIdentity && !isStillItem(*entry.trashedIdentity, *state))) return std::nullopt;
+  if (found) *found = *state;
+  return name;
+}
+
+bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::unordered_set<std::string>& seen) {
+  if (!entry.trashedPath || !trash.childName(*entry.trashedPath)) return false;
+  if (!seen.insert(standardized(*entry.trashedPath).string()).second) return false;
+  ItemState state;
+  return trashedCopyName(entry, trash, &state) && state.owner == ::getuid();
+}
+
+std::optional<FileLock> lockTrashFollowUps(const HeldTrash& trash, const fs::path& historyFile) {
+  if (auto lock = FileLock::acquire(trash.fd())) return lock;
+  std::error_code error;
+  fs::create_directories(historyFile.parent_path(), error);
+  return FileLock::acquire(historyFile.parent_path() / ("." + historyFile.filename().string() + ".trash.lock"));
 }
 
 std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home) {
-  const fs::path trash = trashFolder(home);
+  std::error_code error;
+  const std::optional<HeldTrash> trash = HeldTrash::open(home, false, error);
+  if (!trash) return {};
   std::unordered_set<std::string> seen;
   std::vector<CleanupLogEntry> entries;
   for (auto report = history.rbegin(); report != history.rend(); ++report) {
     for (const CleanupLogEntry& entry : report->trashed) {
-      if (isStillInTrash(entry, trash, seen)) entries.push_back(entry);
+      if (isStillInTrash(entry, *trash, seen)) entries.push_back(entry);
     }
   }
   return entries;

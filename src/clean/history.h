@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/file_lock.h"
+#include "platform/trash.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {
@@ -39,14 +41,26 @@ struct HistoryWrite {
 // trashed path, so no later follow-up acts on a name JSON cannot hold exactly.
 HistoryWrite appendToHistory(const CleanupReport& report, const std::filesystem::path& file);
 
-// Whether a history entry's trashed copy still lies in `trashFolder`, belongs
-// to this user and was not already named by an entry seen before (`seen`
-// collects the standardized trashed paths).
-bool isStillInTrash(const CleanupLogEntry& entry, const std::filesystem::path& trashFolder,
-                    std::unordered_set<std::string>& seen);
+// The name in `trash` of an entry's trashed copy while that copy is still
+// there: directly in the Trash (never below a folder or link in it), and the
+// very item the cleanup moved there when the entry knows its identity (older
+// entries only know the path). `found`, when given, receives what is there.
+std::optional<std::string> trashedCopyName(const CleanupLogEntry& entry, const HeldTrash& trash,
+                                           ItemState* found = nullptr);
+
+// Whether a history entry's trashed copy is still in `trash` (as above),
+// belongs to this user and was not already named by an entry seen before
+// (`seen` collects the standardized trashed paths).
+bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::unordered_set<std::string>& seen);
+
+// Makes the follow-ups of one Trash (deleting from it, putting back) take
+// turns, across processes too. The lock is on the Trash folder itself; where
+// its file system cannot lock a folder, on a file beside `historyFile`.
+std::optional<FileLock> lockTrashFollowUps(const HeldTrash& trash, const std::filesystem::path& historyFile);
 
 // The trashed entries of all reports, newest report first, whose copies are
-// still in the Trash of `home`; each trashed place is listed once.
+// still in the Trash of `home`; each trashed place is listed once. Nothing
+// when the home has no usable Trash (see HeldTrash).
 std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history,
                                                    const std::filesystem::path& home);
 

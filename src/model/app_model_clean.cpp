@@ -18,6 +18,7 @@ Cleaner AppModel::makeCleaner() const {
   Cleaner cleaner(home_);
   cleaner.osascriptPath = options_.osascript;
   cleaner.ownBundleID = options_.ownBundleID;
+  cleaner.historyFile = options_.historyFile;
   return cleaner;
 }
 

@@ -10,8 +10,10 @@
 
 namespace tidemark {
 
-std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile, std::error_code& error) {
-  const int fd = openRegularFile(lockFile, O_RDWR | O_CREAT, error);
+namespace {
+
+// Waits for the lock on `fd` and hands it over, or closes it and says why.
+std::optional<int> lockOrClose(int fd, std::error_code& error) {
   if (fd < 0) return std::nullopt;
   int rc = 0;
   while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
@@ -21,7 +23,15 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile,
     ::close(fd);
     return std::nullopt;
   }
-  return FileLock(fd);
+  return fd;
+}
+
+}  // namespace
+
+std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile, std::error_code& error) {
+  const auto fd = lockOrClose(openRegularFile(lockFile, O_RDWR | O_CREAT, error), error);
+  if (!fd) return std::nullopt;
+  return FileLock(*fd);
 }
 
 std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile) {
@@ -29,10 +39,20 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile)
   return acquire(lockFile, error);
 }
 
+std::optional<FileLock> FileLock::acquire(int fd) {
+  std::error_code error;
+  const auto locked = lockOrClose(::fcntl(fd, F_DUPFD_CLOEXEC, 0), error);
+  if (!locked) return std::nullopt;
+  return FileLock(*locked);
+}
+
 FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 
 FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  if (fd_ < 0) return;
+  // Explicitly: a duplicate's lock would otherwise last while the original stays open.
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
 }
 
 }  // namespace tidemark

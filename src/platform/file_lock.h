@@ -15,6 +15,9 @@ class FileLock {
   // `error` set) when the file cannot be opened as a regular file or locked.
   static std::optional<FileLock> acquire(const std::filesystem::path& lockFile, std::error_code& error);
   static std::optional<FileLock> acquire(const std::filesystem::path& lockFile);
+  // Locks an open file or folder itself (through a duplicate of `fd`, which
+  // the caller keeps); absent when its file system refuses such a lock.
+  static std::optional<FileLock> acquire(int fd);
 
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&&) = delete;

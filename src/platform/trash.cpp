@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_problem.h"
 #include "platform/paths.h"
 
 namespace tidemark {
@@ -24,58 +25,98 @@ std::string numberedName(const fs::path& name, int number) {
   return name.stem().string() + " " + std::to_string(number) + name.extension().string();
 }
 
-std::error_code renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
-  if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0) return {};
-  return lastError();
-}
+constexpr const char* kTrashName = ".Trash";
 
-// Creates the Trash when missing and opens it, so every attempt below lands in
-// the same folder even if the path is changed meanwhile.
-int openTrash(const fs::path& trash, std::error_code& error) {
-  if (::mkdir(trash.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = lastError();
-    return -1;
+// The Trash below the home open as `homeFd`, never through a link.
+int openTrashFolder(int homeFd, bool create, std::error_code& error) {
+  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::openat(homeFd, kTrashName, flags);
+  if (fd < 0 && errno == ENOENT && create) {
+    if (::mkdirat(homeFd, kTrashName, 0700) == 0 || errno == EEXIST) fd = ::openat(homeFd, kTrashName, flags);
   }
-  const int fd = ::open(trash.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) error = lastError();
-  return fd;
+  if (fd >= 0) return fd;
+  struct stat st {};
+  if (errno != ELOOP && errno != ENOTDIR) {
+    error = lastError();
+  } else if (::fstatat(homeFd, kTrashName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+    error = FileProblem::trashIsLink;
+  } else {
+    error = FileProblem::trashNotFolder;
+  }
+  return -1;
 }
 
 constexpr int kMaxNameAttempts = 10000;
 
 }  // namespace
 
-fs::path trashFolder(const fs::path& home) { return standardized(home) / ".Trash"; }
+fs::path trashFolder(const fs::path& home) { return standardized(home) / kTrashName; }
+
+std::optional<HeldTrash> HeldTrash::open(const fs::path& home, bool create, std::error_code& error) {
+  // The home itself may lie behind a link (/home -> /var/home); only the
+  // Trash inside it must not.
+  const int homeFd = ::open(standardized(home).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (homeFd < 0) {
+    error = lastError();
+    return std::nullopt;
+  }
+  const int fd = openTrashFolder(homeFd, create, error);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) != 0) error = lastError();
+  if (fd >= 0 && !error && st.st_uid != ::getuid()) error = FileProblem::trashNotOwned;
+  if (error) {
+    if (fd >= 0) ::close(fd);
+    ::close(homeFd);
+    return std::nullopt;
+  }
+  return HeldTrash(homeFd, fd, FolderIdentity{st.st_dev, st.st_ino}, trashFolder(home));
+}
+
+HeldTrash::HeldTrash(HeldTrash&& other) noexcept
+    : homeFd_(other.homeFd_), fd_(other.fd_), identity_(other.identity_), path_(std::move(other.path_)) {
+  other.homeFd_ = -1;
+  other.fd_ = -1;
+}
+
+HeldTrash::~HeldTrash() {
+  if (fd_ >= 0) ::close(fd_);
+  if (homeFd_ >= 0) ::close(homeFd_);
+}
+
+std::optional<std::string> HeldTrash::childName(const fs::path& item) const {
+  const fs::path place = standardized(item);
+  const std::string name = place.filename().string();
+  if (place.parent_path() != path_ || name.empty() || name == "." || name == "..") return std::nullopt;
+  return name;
+}
+
+bool HeldTrash::isStillInPlace() const {
+  struct stat st {};
+  return ::fstatat(homeFd_, kTrashName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+         FolderIdentity{st.st_dev, st.st_ino} == identity_;
+}
 
 TrashOutcome trashItem(const fs::path& item, const fs::path& home) {
   const fs::path source = standardized(item);
   const fs::path name = source.filename();
   if (name.empty() || name == "." || name == "..") return {{}, std::make_error_code(std::errc::invalid_argument)};
 
-  const fs::path trash = trashFolder(home);
   std::error_code error;
-  const int trashFd = openTrash(trash, error);
-  if (trashFd < 0) return {{}, error};
+  const std::optional<HeldTrash> trash = HeldTrash::open(home, true, error);
+  if (!trash) return {{}, error};
 
-  TrashOutcome outcome{{}, std::make_error_code(std::errc::file_exists)};
   for (int number = 1; number <= kMaxNameAttempts; ++number) {
     const std::string candidate = numberedName(name, number);
-    error = renameNoReplace(AT_FDCWD, source.c_str(), trashFd, candidate.c_str());
-    if (!error) {
-      outcome = {trash / candidate, {}};
-      break;
-    }
-    if (error != std::errc::file_exists) {
-      outcome = {{}, error};
-      break;
-    }
+    error = moveWithoutReplacing(AT_FDCWD, source.c_str(), trash->fd(), candidate.c_str());
+    if (!error) return {trash->path() / candidate, {}, identityAt(trash->fd(), candidate.c_str())};
+    if (error != std::errc::file_exists) return {{}, error};
   }
-  ::close(trashFd);
-  return outcome;
+  return {{}, std::make_error_code(std::errc::file_exists)};
 }
 
-std::error_code moveWithoutReplacing(const fs::path& from, const fs::path& to) {
-  return renameNoReplace(AT_FDCWD, standardized(from).c_str(), AT_FDCWD, standardized(to).c_str());
+std::error_code moveWithoutReplacing(int fromFolder, const char* fromName, int toFolder, const char* toName) {
+  if (::renameat2(fromFolder, fromName, toFolder, toName, RENAME_NOREPLACE) == 0) return {};
+  return lastError();
 }
 
 }  // namespace tidemark

@@ -42,6 +42,19 @@ std::optional<Kind> asKind(const json& value) {
   return text ? failureKindFromString(*text) : std::nullopt;
 }
 
+std::optional<ItemIdentity> asIdentity(const json& object) {
+  if (!object.is_object()) return std::nullopt;
+  auto device = jf::required<std::uint64_t>(object, "device", jf::asUInt64);
+  auto inode = jf::required<std::uint64_t>(object, "inode", jf::asUInt64);
+  auto changeTime = jf::required<std::int64_t>(object, "changeTime", jf::asInt64);
+  if (!(device.ok && inode.ok && changeTime.ok)) return std::nullopt;
+  return ItemIdentity{*device.value, *inode.value, *changeTime.value};
+}
+
+json toJson(const ItemIdentity& identity) {
+  return {{"device", identity.device}, {"inode", identity.inode}, {"changeTime", identity.changeTime}};
+}
+
 std::optional<CleanupLogEntry> asLogEntry(const json& value) { return logEntryFromJson(value); }
 std::optional<CleanupFailure> asFailure(const json& value) { return failureFromJson(value); }
 
@@ -86,6 +99,12 @@ std::size_t hashValue(const CleanupLogEntry& entry) {
   hashCombine(seed, entry.originalPath);
   hashCombine(seed, entry.trashedPath);
   hashCombine(seed, entry.size);
+  hashCombine(seed, entry.trashedIdentity.has_value());
+  if (const auto& identity = entry.trashedIdentity) {
+    hashCombine(seed, identity->device);
+    hashCombine(seed, identity->inode);
+    hashCombine(seed, identity->changeTime);
+  }
   return seed;
 }
 
@@ -101,6 +120,7 @@ std::size_t hashValue(const CleanupFailure& failure) {
 json toJson(const CleanupLogEntry& entry) {
   json object = {{"originalPath", entry.originalPath}, {"size", entry.size}};
   if (entry.trashedPath) object["trashedPath"] = *entry.trashedPath;
+  if (entry.trashedIdentity) object["trashedIdentity"] = toJson(*entry.trashedIdentity);
   return object;
 }
 
@@ -129,8 +149,9 @@ std::optional<CleanupLogEntry> logEntryFromJson(const json& object) {
   auto originalPath = jf::required<std::string>(object, "originalPath", jf::asString);
   auto trashedPath = jf::optional<std::string>(object, "trashedPath", jf::asString);
   auto size = jf::required<std::int64_t>(object, "size", jf::asInt64);
-  if (!(originalPath.ok && trashedPath.ok && size.ok)) return std::nullopt;
-  return CleanupLogEntry{std::move(*originalPath.value), std::move(trashedPath.value), *size.value};
+  auto identity = jf::optional<ItemIdentity>(object, "trashedIdentity", asIdentity);
+  if (!(originalPath.ok && trashedPath.ok && size.ok && identity.ok)) return std::nullopt;
+  return CleanupLogEntry{std::move(*originalPath.value), std::move(trashedPath.value), *size.value, identity.value};
 }
 
 std::optional<CleanupFailure> failureFromJson(const json& object) {

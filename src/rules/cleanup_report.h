@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/item_identity.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
 
@@ -26,6 +27,9 @@ struct CleanupLogEntry {
   std::string originalPath;
   std::optional<std::string> trashedPath;
   std::int64_t size = 0;
+  // What lay at `trashedPath` right after the move, so that the follow-ups
+  // never take something put there later for it. Absent in older records.
+  std::optional<ItemIdentity> trashedIdentity = std::nullopt;
 
   bool operator==(const CleanupLogEntry&) const = default;
 };

@@ -33,6 +33,11 @@ std::optional<std::int64_t> asInt64(const nlohmann::json& value) {
   return std::nullopt;
 }
 
+std::optional<std::uint64_t> asUInt64(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+  return std::nullopt;
+}
+
 std::optional<double> asNumber(const nlohmann::json& value) {
   if (!value.is_number()) return std::nullopt;
   return value.get<double>();

@@ -28,6 +28,8 @@ std::optional<std::string> asString(const nlohmann::json& value);
 std::optional<bool> asBool(const nlohmann::json& value);
 // Integers only (no fraction, no exponent), within the signed 64-bit range.
 std::optional<std::int64_t> asInt64(const nlohmann::json& value);
+// Non-negative integers up to the unsigned 64-bit range.
+std::optional<std::uint64_t> asUInt64(const nlohmann::json& value);
 std::optional<double> asNumber(const nlohmann::json& value);
 std::optional<std::vector<std::string>> asStrings(const nlohmann::json& value);
 

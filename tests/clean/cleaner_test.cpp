@@ -1,8 +1,13 @@
 #include "clean/cleaner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "finder_stand_in.h"
 #include "support/frozen_folder.h"
@@ -18,6 +23,18 @@ using Kind = CleanupFailure::Kind;
 
 constexpr const char* kCancelled = "0:350: execution error: Finder got an error: User canceled. (-128)";
 constexpr const char* kDenied = "0:350: execution error: Not authorized to send Apple events to Finder. (-1743)";
+
+// The entries as the tests spell them: each identity checked against what
+// lies at its trashed path now, then left out.
+std::vector<CleanupLogEntry> checkedIdentities(std::vector<CleanupLogEntry> entries) {
+  for (CleanupLogEntry& entry : entries) {
+    if (entry.trashedPath) {
+      EXPECT_EQ(entry.trashedIdentity, identityAt(*entry.trashedPath)) << *entry.trashedPath;
+    }
+    entry.trashedIdentity.reset();
+  }
+  return entries;
+}
 
 class CleanerTest : public ::testing::Test {
  protected:
@@ -75,7 +92,7 @@ TEST_F(CleanerTest, TrashesItemsAndLogsWhereTheyWent) {
       {(home / "Library/Caches/a").string(), (home / ".Trash/a").string(), 8192},
       {(home / "Downloads/b.zip").string(), (home / ".Trash/b 2.zip").string(), 4096},
   };
-  EXPECT_EQ(report.trashed, expected);
+  EXPECT_EQ(checkedIdentities(report.trashed), expected);
   EXPECT_TRUE(fs::exists(home / ".Trash/a/data"));
   EXPECT_TRUE(fs::exists(home / ".Trash/b.zip"));
 }
@@ -201,7 +218,7 @@ TEST_F(CleanerTest, FinderRouteSendsScriptOnStdinAndPathsAsArguments) {
       {app.item.url.string(), (home / ".Trash/Editor.app/").string(), 8192},
       {leftover.item.url.string(), (home / ".Trash/data").string(), 4096},
   };
-  EXPECT_EQ(report.trashed, expected);
+  EXPECT_EQ(checkedIdentities(report.trashed), expected);
   EXPECT_EQ(standIn.receivedScript(), finderTrashScript);
   EXPECT_EQ(standIn.receivedArguments(), "-\n" + app.item.url.string() + "\n-\n" + leftover.item.url.string() + "\n");
 }
@@ -299,7 +316,7 @@ TEST_F(CleanerTest, RemoveFromTrashDeletesOnlyListedItemsInsideTheTrash) {
   EXPECT_EQ(removal.freedBytes, 8192 + 100);
   EXPECT_EQ(removal.removed, std::vector<CleanupLogEntry>(entries.begin(), entries.begin() + 2));
   const std::vector<CleanupFailure> failures{
-      {(home / ".Trash/gone").string(), "No such file or directory", Kind::other},
+      {(home / ".Trash/gone").string(), "not in Trash", Kind::protected_},
       {(outside / "x").string(), "not in Trash", Kind::protected_},
       {"/orig/none", "not in Trash", Kind::protected_},
       {(home / ".Trash/../Library").string(), "not in Trash", Kind::protected_},
@@ -326,6 +343,48 @@ TEST_F(CleanerTest, RemovalThatLeavesPartOfAFolderIsAFailure) {
   EXPECT_EQ(removal.failures[0].kind, Kind::notPermitted);
   EXPECT_EQ(removal.freedBytes, 8192);
   EXPECT_TRUE(fs::exists(home / ".Trash/cache/kept/blob"));
+}
+
+// A removal running in another process stops as soon as the tree it empties
+// is no longer in the Trash, whoever moved it: what left is left as it was.
+TEST_F(CleanerTest, RemovalStopsWhenTheTreeLeavesTheTrash) {
+  constexpr int kFiles = 20000;
+  const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+      {"tree moved out", [&] { fs::rename(home / ".Trash/big", home / "Library/Caches/big"); }},
+      {"Trash replaced", [&] {
+         fs::rename(home / ".Trash", home / "Library/Caches");
+         fs::create_directories(home / ".Trash");
+       }},
+  };
+  for (const auto& [what, move] : moves) {
+    fs::remove_all(home / "Library/Caches");
+    fs::remove_all(home / ".Trash");
+    fs::create_directories(home / "Library/Caches");
+    for (int i = 0; i < kFiles; ++i) {
+      const fs::path file = home / ".Trash/big" / ("f" + std::to_string(i));
+      if (i == 0) fs::create_directories(file.parent_path());
+      ::close(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    }
+    const std::vector<CleanupLogEntry> entries{
+        {(home / "Library/Caches/big").string(), (home / ".Trash/big").string(), 1}};
+    const fs::path first = fs::directory_iterator(home / ".Trash/big")->path();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(cleaner.removeFromTrash(entries).freedBytes == 0 ? 0 : 1);
+    while (fs::exists(first) && ::waitpid(child, nullptr, WNOHANG) == 0) {
+    }
+    ::kill(child, SIGSTOP);
+    move();
+    const auto left = std::distance(fs::directory_iterator(home / "Library/Caches/big"), fs::directory_iterator());
+    ::kill(child, SIGCONT);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << what << ": reported as freed";
+    // At most the batch under way when it was moved goes on.
+    const auto kept = std::distance(fs::directory_iterator(home / "Library/Caches/big"), fs::directory_iterator());
+    EXPECT_GT(kept, left - 300) << what;
+    EXPECT_GT(left, 0) << what << ": the removal ended before the move";
+  }
 }
 
 TEST(FinderTrashScript, IsTheFixedThirteenLines) {

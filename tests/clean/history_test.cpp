@@ -210,6 +210,30 @@ TEST_F(HistoryTest, ItemsStillInTrashNewestFirstEachPlaceOnce) {
   EXPECT_EQ(found, (std::vector<std::string>{"/o/b", "/o/dup-new", "/o/c", "/o/a"}));
 }
 
+// Identified by what the move left in the Trash: still listed after it
+// changed there, never once something else took its name.
+TEST_F(HistoryTest, ItemsStillInTrashAreTheVeryItemsMoved) {
+  test::makeFile(home / "Library/Caches/changed/data");
+  test::makeFile(home / "Library/Caches/replaced/data");
+  const CleanupReport r = Cleaner(home.path()).clean({
+      {{home / "Library/Caches/changed", "changed", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}},
+      {{home / "Library/Caches/replaced", "replaced", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}},
+  });
+  ASSERT_EQ(r.trashed.size(), 2u);
+  test::makeFile(home / ".Trash/changed/written later");
+  test::makeFile(home / "Library/other/data");
+  fs::remove_all(home / ".Trash/replaced");
+  fs::rename(home / "Library/other", home / ".Trash/replaced");
+
+  std::vector<std::string> found;
+  for (const auto& entry : findItemsStillInTrash({r}, home.path())) found.push_back(entry.originalPath);
+  EXPECT_EQ(found, std::vector<std::string>{(home / "Library/Caches/changed").string()});
+  // An entry of an older history, without the identity, still goes by the name.
+  CleanupReport old = r;
+  for (auto& entry : old.trashed) entry.trashedIdentity.reset();
+  EXPECT_EQ(findItemsStillInTrash({old}, home.path()).size(), 2u);
+}
+
 TEST_F(HistoryTest, ItemOwnedByAnotherUserIsNotListed) {
   if (::geteuid() != 0) GTEST_SKIP() << "changing an owner needs root";
   const passwd* nobody = ::getpwnam("nobody");

@@ -1,8 +1,13 @@
 #include "platform/trash.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
+
+#include "platform/file_problem.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -60,16 +65,49 @@ TEST(TrashItem, FolderMovesWithItsContentAndTrailingSlashIsIgnored) {
   EXPECT_TRUE(fs::exists(home / ".Trash/Foo.app/Contents/Info.plist"));
 }
 
+TEST(TrashItem, RecordsWhatLiesInTheTrashAfterTheMove) {
+  TempDir home;
+  test::writeText(home / "Library/Caches/a.txt", "a");
+  const auto before = identityAt(home / "Library/Caches/a.txt");
+  const TrashOutcome outcome = trashItem(home / "Library/Caches/a.txt", home.path());
+  ASSERT_TRUE(outcome.identity);
+  EXPECT_EQ(outcome.identity, identityAt(home / ".Trash/a.txt"));
+  EXPECT_TRUE(outcome.identity->isSameObject(*before));
+}
+
 TEST(TrashItem, FailuresCarryTheSystemError) {
   TempDir home;
   EXPECT_EQ(trashItem(home / "Library/missing", home.path()).error, std::errc::no_such_file_or_directory);
-  fs::remove(home / ".Trash");
-  test::writeText(home / ".Trash", "a file where the Trash should be");
-  test::writeText(home / "Library/a", "a");
-  const TrashOutcome blocked = trashItem(home / "Library/a", home.path());
-  EXPECT_EQ(blocked.error, std::errc::not_a_directory);
-  EXPECT_TRUE(blocked.trashedPath.empty());
-  EXPECT_TRUE(fs::exists(home / "Library/a"));
+}
+
+// Only a real folder of this user is the Trash: a link there could lead out of
+// the home (into a folder anyone may read), and nothing moves at all.
+TEST(TrashItem, RefusesATrashThatIsNoFolderOfThisUser) {
+  TempDir home;
+  TempDir outside;
+  const auto makeLink = [&] { test::makeLink(home / ".Trash", outside.path()); };
+  const auto makeFile = [&] { test::writeText(home / ".Trash", "a file where the Trash should be"); };
+  const auto makeForeign = [&] {
+    fs::create_directories(home / ".Trash");
+    ASSERT_EQ(::chown((home / ".Trash").c_str(), 65534, 65534), 0);
+  };
+  const std::vector<std::pair<std::function<void()>, FileProblem>> cases = {
+      {makeLink, FileProblem::trashIsLink},
+      {makeFile, FileProblem::trashNotFolder},
+      {makeForeign, FileProblem::trashNotOwned},
+  };
+  for (const auto& [make, problem] : cases) {
+    if (problem == FileProblem::trashNotOwned && ::geteuid() != 0) continue;  // changing an owner needs root
+    fs::remove_all(home / ".Trash");
+    make();
+    test::writeText(home / "Library/Logs/Mail/x.log", "log");
+    const TrashOutcome outcome = trashItem(home / "Library/Logs/Mail", home.path());
+    EXPECT_EQ(outcome.error, problem) << outcome.error.message();
+    EXPECT_FALSE(outcome.error.message().empty());
+    EXPECT_TRUE(outcome.trashedPath.empty());
+    EXPECT_EQ(test::readText(home / "Library/Logs/Mail/x.log"), "log");
+    EXPECT_TRUE(fs::is_empty(outside.path()));
+  }
 }
 
 TEST(TrashItem, ItemOnAnotherVolumeFailsWithCrossDeviceError) {
@@ -98,13 +136,16 @@ TEST(MoveWithoutReplacing, RefusesEveryOccupiedPlace) {
   test::makeLink(dir / "taken/danglingLink", dir / "nowhere");
 
   // A plain rename(2) would replace the file and the empty folder.
-  EXPECT_EQ(moveWithoutReplacing(dir / "from/file", dir / "taken/file"), std::errc::file_exists);
-  EXPECT_EQ(moveWithoutReplacing(dir / "fromFolder", dir / "taken/emptyFolder"), std::errc::file_exists);
-  EXPECT_EQ(moveWithoutReplacing(dir / "from/file", dir / "taken/danglingLink"), std::errc::file_exists);
+  const auto move = [&](const char* from, const char* to) {
+    return moveWithoutReplacing(AT_FDCWD, (dir / from).c_str(), AT_FDCWD, (dir / to).c_str());
+  };
+  EXPECT_EQ(move("from/file", "taken/file"), std::errc::file_exists);
+  EXPECT_EQ(move("fromFolder", "taken/emptyFolder"), std::errc::file_exists);
+  EXPECT_EQ(move("from/file", "taken/danglingLink"), std::errc::file_exists);
   EXPECT_EQ(test::readText(dir / "taken/file"), "old");
   EXPECT_TRUE(fs::exists(dir / "fromFolder/inner"));
 
-  EXPECT_FALSE(moveWithoutReplacing(dir / "from/file", dir / "taken/free"));
+  EXPECT_FALSE(move("from/file", "taken/free"));
   EXPECT_EQ(test::readText(dir / "taken/free"), "new");
 }
 

@@ -1,6 +1,13 @@
 // Runs the real tidemark-cli binary on small homes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -47,6 +54,43 @@ class CliRun : public ::testing::Test {
     EXPECT_EQ(out.exitStatus, 1) << out.standardError;
     EXPECT_NE(out.standardError.find(said), std::string::npos) << out.standardError;
     return nlohmann::json::parse(out.standardOutput, nullptr, false);
+  }
+
+  // Standard output as JSON, whatever the exit status.
+  nlohmann::json outputJson(std::vector<std::string> args) {
+    return nlohmann::json::parse(run(std::move(args)).standardOutput, nullptr, false);
+  }
+
+  // Starts the program on this home without waiting; its standard output goes to `output`.
+  pid_t start(const std::vector<std::string>& args, const fs::path& output) {
+    std::vector<std::string> all{TIDEMARK_CLI, args.front(), "--home", home().string()};
+    all.insert(all.end(), args.begin() + 1, args.end());
+    std::vector<char*> argv;
+    for (auto& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      ::dup2(fd, STDOUT_FILENO);
+      ::execv(TIDEMARK_CLI, argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  // The history the program keeps for this home, after at least one cleanup.
+  fs::path historyFile() const {
+    for (const auto& folder : fs::directory_iterator(home() / ".local/share")) {
+      if (fs::exists(folder.path() / "history.json")) return folder.path() / "history.json";
+    }
+    return {};
+  }
+
+  // Replaces the history with one report holding these trashed entries.
+  void writeHistory(const nlohmann::json& trashed) {
+    const nlohmann::json report = {{"date", 0}, {"trashed", trashed}, {"deletedBytes", 0},
+                                   {"failures", nlohmann::json::array()}, {"trashEmptied", false}};
+    writeText(historyFile(), nlohmann::json::array({report}).dump());
   }
 
   fs::path home() const { return dir / "home"; }
@@ -202,6 +246,99 @@ TEST_F(CliRun, BadInputsExitWithTwoAndTouchNothing) {
   }
   EXPECT_FALSE(fs::exists(home() / ".Trash"));
   EXPECT_TRUE(fs::exists(home() / "Library/Caches/com.example.a/blob"));
+}
+
+// The follow-ups take only the very items a cleanup moved, only from a real
+// Trash, and put back only into the home.
+TEST_F(CliRun, ALookAlikeInTheTrashIsNeverTakenForATrashedItem) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"});
+  // The Trash is emptied by other means, and later an unrelated "app" is thrown away.
+  fs::remove_all(home() / ".Trash/app");
+  writeText(home() / ".Trash/app/notes.txt", "someone else's");
+
+  EXPECT_TRUE(runJson({"trash", "--json"}).empty());
+  EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
+  EXPECT_FALSE(fs::exists(home() / "Library/Logs/app"));
+  run({"trash", "--remove"});
+  EXPECT_EQ(readText(home() / ".Trash/app/notes.txt"), "someone else's");
+}
+
+TEST_F(CliRun, EntriesBelowALinkInTheTrashAreLeftAlone) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"});
+  writeText(home() / "Documents/thesis.tex", "years of work");
+  makeLink(home() / ".Trash/Documents", home() / "Documents");
+  writeText(dir / "outside/secret", "not the home's");
+  makeLink(home() / ".Trash/elsewhere", dir / "outside");
+  writeHistory({{{"originalPath", (home() / "Library/Caches/thesis.tex").string()},
+                 {"trashedPath", (home() / ".Trash/Documents/thesis.tex").string()},
+                 {"size", 4096}},
+                {{"originalPath", (home() / "Library/Caches/secret").string()},
+                 {"trashedPath", (home() / ".Trash/elsewhere/secret").string()},
+                 {"size", 4096}}});
+
+  EXPECT_TRUE(runJson({"trash", "--json"}).empty());
+  EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
+  run({"trash", "--remove"});
+  EXPECT_EQ(readText(home() / "Documents/thesis.tex"), "years of work");
+  EXPECT_EQ(readText(dir / "outside/secret"), "not the home's");
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/thesis.tex"));
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/secret"));
+}
+
+TEST_F(CliRun, ATrashThatIsALinkTakesNothing) {
+  fs::create_directories(dir / "world");
+  fs::permissions(dir / "world", fs::perms::all | fs::perms::sticky_bit);
+  makeLink(home() / ".Trash", dir / "world");
+  const auto report = outputJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"});
+  EXPECT_TRUE(report["trashed"].empty());
+  ASSERT_EQ(report["failures"].size(), 1u);
+  EXPECT_NE(report["failures"][0]["reason"].get<std::string>().find("symbolic link"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(dir / "world"));
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+}
+
+TEST_F(CliRun, RestorePutsBackOnlyIntoTheHomeAndNeverThroughALink) {
+  runJson({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
+  fs::remove_all(home() / "Library/Caches");
+  fs::create_directories(dir / "outside");
+  makeLink(home() / "Library/Caches", dir / "outside");
+  EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
+  EXPECT_TRUE(fs::is_empty(dir / "outside"));
+
+  // An entry naming a place outside the home is not honoured either.
+  auto history = nlohmann::json::parse(readText(historyFile()));
+  history[0]["trashed"][0]["originalPath"] = (dir / "elsewhere/new/place").string();
+  writeText(historyFile(), history.dump());
+  EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
+  EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+  EXPECT_EQ(allocatedBytes(home() / ".Trash/com.example.a/blob"), 8192);
+}
+
+// A restore started while a removal of the same Trash runs waits for it, so
+// it can never bring back a folder the removal is still emptying.
+TEST_F(CliRun, RestoreWaitsForARemovalFromTheSameTrash) {
+  constexpr int kFiles = 20000;
+  makeFile(home() / "Library/Caches/big/data", 4096);  // empty files alone would not be offered
+  for (int i = 0; i < kFiles; ++i) {
+    ::close(::open((home() / "Library/Caches/big" / ("f" + std::to_string(i))).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+  }
+  runJson({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
+  // The removal deletes in listing order: once the first listed file is gone it runs.
+  const fs::path first = fs::directory_iterator(home() / ".Trash/big")->path();
+
+  const pid_t removal = start({"trash", "--remove"}, dir / "removal.txt");
+  while (fs::exists(first) && ::waitpid(removal, nullptr, WNOHANG) == 0) {
+  }
+  ::kill(removal, SIGSTOP);
+  const pid_t restore = start({"restore", "--json"}, dir / "restore.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(removal, SIGCONT);
+  ::waitpid(removal, nullptr, 0);
+  ::waitpid(restore, nullptr, 0);
+
+  EXPECT_EQ(nlohmann::json::parse(readText(dir / "restore.txt"), nullptr, false)["restoredCount"], 0);
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/big"));
+  EXPECT_FALSE(fs::exists(home() / ".Trash/big"));
 }
 
 }  // namespace

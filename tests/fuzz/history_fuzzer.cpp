@@ -51,9 +51,15 @@ bool optional(const json& object, const char* key, bool (*valid)(const json&)) {
   return !has(object, key) || valid(object.at(key));
 }
 
+bool isUInt64(const json& value) { return value.is_number_unsigned(); }
+bool isIdentity(const json& identity) {
+  return identity.is_object() && required(identity, "device", isUInt64) && required(identity, "inode", isUInt64) &&
+         required(identity, "changeTime", isInt64);
+}
+
 bool isEntry(const json& entry) {
   return entry.is_object() && required(entry, "originalPath", isString) && optional(entry, "trashedPath", isString) &&
-         required(entry, "size", isInt64);
+         required(entry, "size", isInt64) && optional(entry, "trashedIdentity", isIdentity);
 }
 bool isFailure(const json& failure) {
   return failure.is_object() && required(failure, "path", isString) && required(failure, "reason", isString) &&
@@ -102,7 +108,9 @@ void checkEncoding(std::string_view input) {
   CleanupReport report;
   report.date = std::chrono::system_clock::time_point(std::chrono::microseconds(
       static_cast<std::int64_t>(std::hash<std::string_view>{}(input) % 4'000'000'000'000'000LL)));
-  report.trashed.push_back({pieces[0], pieces[1], static_cast<std::int64_t>(input.size())});
+  const std::uint64_t seed = std::hash<std::string_view>{}(input);
+  const ItemIdentity identity{seed, ~seed, static_cast<std::int64_t>(seed)};
+  report.trashed.push_back({pieces[0], pieces[1], static_cast<std::int64_t>(input.size()), identity});
   report.trashed.push_back({pieces[2], std::nullopt, -1});
   report.failures.push_back({pieces[3], pieces[4], CleanupFailure::Kind::protected_});
   report.failures.push_back({pieces[5], "", std::nullopt});
@@ -117,6 +125,7 @@ void checkEncoding(std::string_view input) {
   // Text that is already UTF-8 is kept exactly.
   if (fuzz::isWellFormedUtf8(pieces[0])) FUZZ_CHECK(back.trashed[0].originalPath == pieces[0]);
   if (fuzz::isWellFormedUtf8(pieces[1])) FUZZ_CHECK(back.trashed[0].trashedPath == pieces[1]);
+  FUZZ_CHECK(back.trashed[0].trashedIdentity == identity);
   if (fuzz::isWellFormedUtf8(pieces[4])) FUZZ_CHECK(back.failures[0].reason == pieces[4]);
   // Other text comes back as UTF-8, never as a failed history.
   FUZZ_CHECK(fuzz::isWellFormedUtf8(back.trashed[0].originalPath) && fuzz::isWellFormedUtf8(back.failures[1].path));

@@ -1,6 +1,7 @@
 #include "clean/history.h"
 #include "model/app_model.h"
 #include "model_fixture.h"
+#include "platform/file_problem.h"
 
 namespace tidemark::test {
 namespace {
@@ -104,6 +105,92 @@ TEST_F(ModelClean, StartOverClearsTheReportAndReloadsTheTrashList) {
   EXPECT_FALSE(model->lastReport());
   EXPECT_TRUE(model->results().empty());
   EXPECT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == 2; }, 5000));
+}
+
+// The follow-ups act only on the very items the cleanup moved, only inside a
+// real Trash, and put back only into the home.
+class ModelTrashSafety : public ModelClean {
+ protected:
+  void cleanAndWait() {
+    model->cleanSelection();
+    ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+    ASSERT_EQ(model->lastReport()->trashed.size(), 2u);
+  }
+  bool waitForTrashList(std::size_t size) {
+    model->refresh();
+    return QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == size; }, 5000);
+  }
+  // The user empties the Trash by other means and throws away an unrelated "a".
+  void replaceTrashedAWithALookAlike() {
+    std::filesystem::remove_all(home() / ".Trash/a");
+    writeText(home() / ".Trash/a/notes.txt", "someone else's");
+  }
+  std::filesystem::path outside() const { return dir / "outside"; }
+};
+
+TEST_F(ModelTrashSafety, ALookAlikeIsNeitherListedNorPutBack) {
+  cleanAndWait();
+  replaceTrashedAWithALookAlike();
+  ASSERT_TRUE(waitForTrashList(1));
+  EXPECT_EQ(model->itemsStillInTrash()[0].originalPath, (home() / "Library/Caches/b").string());
+  model->restoreLastCleanup();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->lastReport()->restoredCount.has_value(); }, 5000));
+  EXPECT_EQ(*model->lastReport()->restoredCount, 1);
+  EXPECT_FALSE(std::filesystem::exists(home() / "Library/Caches/a"));
+  EXPECT_EQ(readText(home() / ".Trash/a/notes.txt"), "someone else's");
+}
+
+TEST_F(ModelTrashSafety, ALookAlikeIsNotDeletedForGood) {
+  cleanAndWait();
+  replaceTrashedAWithALookAlike();
+  model->removeLastCleanupFromTrash();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->lastReport()->trashEmptied; }, 5000));
+  EXPECT_EQ(readText(home() / ".Trash/a/notes.txt"), "someone else's");
+  EXPECT_FALSE(std::filesystem::exists(home() / ".Trash/b"));
+}
+
+TEST_F(ModelTrashSafety, AnEntryBelowALinkInTheTrashIsNotListedNorDeleted) {
+  cleanAndWait();
+  writeText(home() / "Documents/thesis.tex", "years of work");
+  makeLink(home() / ".Trash/Documents", home() / "Documents");
+  CleanupReport forged;
+  forged.trashed = {{(home() / "Library/Caches/thesis.tex").string(), (home() / ".Trash/Documents/thesis.tex").string(),
+                     4096}};
+  appendToHistory(forged, dir / "history.json");
+  // The cleanup's own two entries are listed; the forged one is not.
+  ASSERT_TRUE(waitForTrashList(2));
+  for (const auto& entry : model->itemsStillInTrash()) EXPECT_NE(entry.originalPath, forged.trashed[0].originalPath);
+  model->removeItemsStillInTrash();
+  ASSERT_TRUE(waitForTrashList(0));
+  EXPECT_EQ(readText(home() / "Documents/thesis.tex"), "years of work");
+}
+
+TEST_F(ModelTrashSafety, ATrashThatIsALinkTakesNothing) {
+  std::filesystem::create_directories(outside());
+  std::filesystem::permissions(outside(), std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  std::filesystem::remove_all(home() / ".Trash");
+  makeLink(home() / ".Trash", outside());
+  model->cleanSelection();
+  ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+  const CleanupReport& report = *model->lastReport();
+  EXPECT_TRUE(report.trashed.empty());
+  ASSERT_EQ(report.failures.size(), 2u);
+  EXPECT_EQ(report.failures[0].reason, make_error_code(FileProblem::trashIsLink).message());
+  EXPECT_EQ(report.failures[0].kind, CleanupFailure::Kind::other);
+  EXPECT_TRUE(std::filesystem::is_empty(outside()));
+  EXPECT_TRUE(std::filesystem::exists(home() / "Library/Caches/a/x"));
+}
+
+TEST_F(ModelTrashSafety, RestoreNeverFollowsALinkOutOfTheHome) {
+  cleanAndWait();
+  std::filesystem::create_directories(outside());
+  std::filesystem::remove_all(home() / "Library/Caches");
+  makeLink(home() / "Library/Caches", outside());
+  model->restoreLastCleanup();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->lastReport()->restoredCount.has_value(); }, 5000));
+  EXPECT_EQ(*model->lastReport()->restoredCount, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(outside()));
+  EXPECT_TRUE(std::filesystem::exists(home() / ".Trash/a/x"));
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ using Kind = CleanupFailure::Kind;
 CleanupReport sampleReport() {
   CleanupReport report;
   report.date = sys_days{2026y / December / 16} + 9h + 30min + 12s + 345ms;
-  report.trashed = {{"/home/ann/Library/Caches/a", "/home/ann/.Trash/a", 4096},
+  report.trashed = {{"/home/ann/Library/Caches/a", "/home/ann/.Trash/a", 4096,
+                     ItemIdentity{UINT64_MAX, 1ULL << 63, 1'798'000'000'123'456'789}},
                     {"/home/ann/Library/Logs/b", std::nullopt, 8192}};
   report.deletedBytes = 1'234'567;
   report.failures = {{"/home/ann/Library/Keychains", "protected", Kind::protected_},
@@ -100,6 +101,26 @@ TEST(ReportJson, NullOptionalsReadAsAbsent) {
   EXPECT_FALSE(report->restoredCount);
 }
 
+TEST(ReportJson, TrashedIdentityIsAnOptionalObject) {
+  const CleanupLogEntry entry{"/a", "/t/a", 1, ItemIdentity{2049, 12, -5}};
+  EXPECT_EQ(toJson(entry)["trashedIdentity"], json::parse(R"({"device":2049,"inode":12,"changeTime":-5})"));
+  EXPECT_EQ(logEntryFromJson(toJson(entry)), entry);
+  // Histories written before the identity was kept still read.
+  EXPECT_EQ(logEntryFromJson(json::parse(R"({"originalPath":"/a","trashedPath":"/t/a","size":1,"trashedIdentity":null})")),
+            (CleanupLogEntry{"/a", "/t/a", 1}));
+  const char* invalid[] = {
+      R"({"device":1,"inode":2})",
+      R"({"device":-1,"inode":2,"changeTime":3})",
+      R"({"device":1,"inode":2.5,"changeTime":3})",
+      R"({"device":1,"inode":2,"changeTime":9223372036854775808})",
+      R"([1,2,3])",
+  };
+  for (const char* identity : invalid) {
+    const json object = {{"originalPath", "/a"}, {"size", 1}, {"trashedIdentity", json::parse(identity)}};
+    EXPECT_FALSE(logEntryFromJson(object)) << identity;
+  }
+}
+
 TEST(ReportJson, StrictDecodingRejectsInvalidRecords) {
   const char* entries[] = {
       R"({"trashedPath":"/t","size":1})",                   // originalPath missing
@@ -165,7 +186,10 @@ TEST(ReportJson, NonUtf8PathsDoNotBreakTheHistory) {
 
 TEST(RecordValues, EqualityAndHashingUseEveryField) {
   const CleanupLogEntry entry{"/a", "/t/a", 1};
-  const CleanupLogEntry entries[] = {{"/b", "/t/a", 1}, {"/a", std::nullopt, 1}, {"/a", "/t/a", 2}};
+  const CleanupLogEntry entries[] = {{"/b", "/t/a", 1},
+                                     {"/a", std::nullopt, 1},
+                                     {"/a", "/t/a", 2},
+                                     {"/a", "/t/a", 1, ItemIdentity{1, 2, 3}}};
   for (const auto& other : entries) {
     EXPECT_NE(other, entry);
     EXPECT_NE(hashValue(other), hashValue(entry));

@@ -1,0 +1,33 @@
+#include "platform/file_problem.h"
+
+#include <string>
+
+namespace tidemark {
+
+namespace {
+
+class FileProblemCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "tidemark.file"; }
+
+  // Whole sentences: they are shown as the reason of a failed item.
+  std::string message(int value) const override {
+    switch (static_cast<FileProblem>(value)) {
+      case FileProblem::trashIsLink: return "~/.Trash is a symbolic link, not a folder of yours";
+      case FileProblem::trashNotFolder: return "~/.Trash is not a folder";
+      case FileProblem::trashNotOwned: return "~/.Trash belongs to another user";
+      case FileProblem::itemReplaced: return "the item there is no longer the one moved to the Trash";
+      case FileProblem::itemMovedAway: return "the item was moved elsewhere while it was being deleted";
+    }
+    return "unknown problem";
+  }
+};
+
+}  // namespace
+
+const std::error_category& fileProblemCategory() {
+  static const FileProblemCategory category;
+  return category;
+}
+
+}  // namespace tidemark

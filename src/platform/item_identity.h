@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace tidemark {
+
+// Which file-system object a name leads to, and when its metadata last
+// changed: recorded right after an item is moved, the change time is the
+// moment of the move.
+struct ItemIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t changeTime = 0;  // nanoseconds since 1970
+
+  bool operator==(const ItemIdentity&) const = default;
+  // The same object, whatever happened to its metadata since.
+  bool isSameObject(const ItemIdentity& other) const { return device == other.device && inode == other.inode; }
+};
+
+// What a name leads to now.
+struct ItemState {
+  ItemIdentity identity;
+  uid_t owner = 0;
+  std::optional<std::int64_t> birthTime;  // nanoseconds since 1970, where the file system keeps it
+};
+
+// The entry `name` in the folder open as `folderFd` (AT_FDCWD: a path),
+// links not followed; absent when it cannot be read.
+std::optional<ItemState> stateAt(int folderFd, const char* name);
+// The item open as `fd` itself.
+std::optional<ItemState> stateOf(int fd);
+
+std::optional<ItemIdentity> identityAt(int folderFd, const char* name);
+std::optional<ItemIdentity> identityAt(const std::filesystem::path& path);
+
+// Whether `now` is still the object recorded as `recorded`: the same device
+// and inode, and either untouched since (the same change time) or, where the
+// file system tells, born no later than that moment, so changed since (a
+// file written into a trashed folder, say) but not a later object that
+// reuses the inode number.
+bool isStillItem(const ItemIdentity& recorded, const ItemState& now);
+
+}  // namespace tidemark
