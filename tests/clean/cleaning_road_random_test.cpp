@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "clean/cleaner.h"
+#include "clean/history.h"
 #include "platform/bundle_info.h"
 #include "support/reference_rules.h"
 #include "support/temp_home.h"
@@ -140,6 +141,17 @@ std::string resolvedPath(const fs::path& path) {
   return resolved;
 }
 
+// What the test did between a cleanup and a follow-up.
+struct Tampering {
+  std::vector<CleanupLogEntry> entries;  // what the follow-up gets
+  std::vector<bool> ours;                // per entry: its trashed copy is still what the cleanup moved there
+};
+
+bool isRealFolder(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // A random home with its sentinel, and random tasks over both.
 class RandomRoad {
  public:
@@ -188,6 +200,44 @@ class RandomRoad {
 
   // Never act beyond the temporary folder, whatever the generator did.
   bool staysInside(const std::string& path) const { return ref::isInside(path, root); }
+
+  bool coin(int percent) { return chance(percent); }
+
+  // Between the cleanup and a follow-up: trashed copies swapped for
+  // look-alikes or links or taken out of the Trash, links put in place of
+  // original parents or of the Trash itself, entries added that name a place
+  // below a link in the Trash or outside the home, and identities dropped as
+  // in histories written before they were kept.
+  Tampering tamper(const std::vector<CleanupLogEntry>& trashed) {
+    Tampering result{trashed, std::vector<bool>(trashed.size(), false)};
+    const std::string trash = home + "/.Trash";
+    std::vector<bool> swapped(trashed.size(), false);
+    for (std::size_t i = 0; i < trashed.size(); ++i) {
+      if (const auto& path = trashed[i].trashedPath) {
+        const std::string copy = ref::normalized(*path);
+        const int what = pick(100);
+        if (what < 15) {
+          replace(copy, lookAlike());
+        } else if (what < 25) {
+          replace(copy, newLink());
+        } else if (what < 32) {
+          fs::rename(copy, outside + "/taken-out-" + std::to_string(i));
+        }
+        swapped[i] = what < 32;
+      }
+      if (chance(15)) linkAnAncestorOf(ref::normalized(trashed[i].originalPath), trash);
+      if (chance(15)) result.entries[i].trashedIdentity.reset();
+    }
+    const bool trashSwapped = chance(12) && swapTrash(trash);
+    for (std::size_t i = 0; i < trashed.size(); ++i) {
+      const CleanupLogEntry& entry = result.entries[i];
+      if (!entry.trashedPath || trashSwapped) continue;
+      // Entries without an identity keep the rule of old: whatever has the name.
+      result.ours[i] = entry.trashedIdentity ? !swapped[i] : fs::exists(fs::symlink_status(ref::normalized(*entry.trashedPath)));
+    }
+    if (!trashSwapped && isRealFolder(trash) && chance(30)) forge(result, trash);
+    return result;
+  }
 
  private:
   int pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
@@ -238,7 +288,7 @@ class RandomRoad {
 
   void link(const std::string& path, const std::string& target) {
     const std::string resolved = target[0] == '/' ? target : ref::normalized(ref::parentOf(path) + "/" + target);
-    if (!staysInside(resolved) || !staysInside(path)) throw std::runtime_error("link would leave the test folder");
+    if (!staysInside(resolved) || !staysInside(path)) throw std::runtime_error("link would leave the test folder: " + path + " -> " + target);
     fs::create_symlink(target, path);
   }
 
@@ -312,9 +362,86 @@ class RandomRoad {
     return CleanupScope::application();
   }
 
+  // An unrelated item made beside the home; returns where it is.
+  std::string lookAlike() {
+    const std::string path = root + "/look-alike";
+    if (chance(50)) {
+      test::writeText(path, "an unrelated item");
+    } else {
+      test::writeText(path + "/inside", "an unrelated folder");
+    }
+    return path;
+  }
+
+  // A new link, made where a relative target still stays in the temporary folder.
+  std::string newLink() {
+    const std::string path = outside + "/dir/new-link";
+    link(path, linkTarget());
+    return path;
+  }
+
+  // Puts the item made at `made` in place of `copy`. Made first and renamed
+  // in: an inode freed by the removal is never reused, within the same clock
+  // tick, for what replaces it.
+  static void replace(const std::string& copy, const std::string& made) {
+    fs::remove_all(copy);
+    fs::rename(made, copy);
+  }
+
+  // A folder on the way from the home to `original` becomes a link: to a
+  // folder outside, or to the very folder moved aside.
+  void linkAnAncestorOf(const std::string& original, const std::string& trash) {
+    std::vector<std::string> ancestors;
+    for (std::string a = ref::parentOf(original); ref::isInside(a, home); a = ref::parentOf(a)) ancestors.push_back(a);
+    if (ancestors.empty()) return;
+    const std::string folder = any(ancestors);
+    if (folder == trash || ref::isInside(folder, trash)) return;
+    if (isRealFolder(folder)) {
+      const std::string aside = outside + "/aside-" + std::to_string(asides_++);
+      fs::rename(folder, aside);
+      link(folder, chance(50) ? aside : outside + "/dir");
+    } else if (!fs::exists(fs::symlink_status(folder)) && isRealFolder(ref::parentOf(folder))) {
+      link(folder, outside + "/dir");
+    }
+  }
+
+  // The Trash becomes a link to itself moved aside, a link outside, or a new empty folder.
+  bool swapTrash(const std::string& trash) {
+    if (!isRealFolder(trash)) return false;
+    const std::string real = home + "/.Trash-real";
+    fs::rename(trash, real);
+    const int how = pick(3);
+    if (how == 0) link(trash, real);
+    if (how == 1) link(trash, outside + "/dir");
+    if (how == 2) fs::create_directory(trash);
+    return true;
+  }
+
+  // An entry naming an item below a link in the Trash, and one sending a
+  // copy still in the Trash to a place outside the home.
+  void forge(Tampering& result, const std::string& trash) {
+    const std::string linkInTrash = trash + "/forged-link";
+    if (!fs::exists(fs::symlink_status(linkInTrash))) {
+      link(linkInTrash, outside + "/dir");
+      const std::string name = any(std::vector<std::string>{"name with space", "sub", "sub/file", "Foo.app"});
+      result.entries.push_back({home + "/Library/Caches/forged", linkInTrash + "/" + name, std::int64_t{1} << 40});
+      result.ours.push_back(false);
+    }
+    for (std::size_t i = 0; i < result.ours.size(); ++i) {
+      if (!result.ours[i] || chance(50)) continue;
+      CleanupLogEntry outsideHome = result.entries[i];
+      outsideHome.originalPath = outside + "/new/place";
+      outsideHome.size = std::int64_t{1} << 41;
+      result.entries.push_back(outsideHome);
+      result.ours.push_back(true);
+      break;
+    }
+  }
+
   test::TempDir dir_;
   std::mt19937_64 rng_;
   std::vector<std::string> folders_, entries_, apps_, links_;
+  int asides_ = 0;
 };
 
 // What the written rules say of a task at `path` (links judged there too).
@@ -340,6 +467,7 @@ std::string describe(const CleanupTask& task) {
 }
 
 std::string storyOf(const RandomRoad& road, const CleanupReport& report);
+void followUpAfterTampering(RandomRoad& road, const CleanupReport& report);
 
 // One cleanup and one restore on a fresh random home; failures name the task.
 void runOne(std::uint64_t seed) {
@@ -438,6 +566,11 @@ void runOne(std::uint64_t seed) {
         << describe(road.tasks[i]) << " trashed as " << *entry.trashedPath;
   }
 
+  if (road.coin(60)) {
+    followUpAfterTampering(road, report);
+    return;
+  }
+
   // Putting everything back restores the home byte for byte.
   EXPECT_EQ(cleaner.restore(report.trashed).restoredCount, static_cast<std::int64_t>(restorable));
   const Prints restored = printsOf(road.root);
@@ -450,6 +583,109 @@ void runOne(std::uint64_t seed) {
     if (before.count(path) == 0) {
       EXPECT_TRUE(isAtOrBelow(path, trash)) << "left behind: " << path;
     }
+  }
+}
+
+// The follow-ups after tampering: they act only on copies that are still
+// what the cleanup moved into a real Trash, put back only into the home
+// through real folders, and change nothing else at all.
+void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
+  const Tampering tampering = road.tamper(report.trashed);
+  const std::vector<CleanupLogEntry>& entries = tampering.entries;
+  SCOPED_TRACE("after tampering");
+  const Prints before = printsOf(road.root);
+  std::set<std::string> ourCopies;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (tampering.ours[i]) ourCopies.insert(ref::normalized(*entries[i].trashedPath));
+  }
+  const auto belowOurCopy = [&](const std::string& path) {
+    return std::any_of(ourCopies.begin(), ourCopies.end(), [&](const std::string& copy) { return isAtOrBelow(path, copy); });
+  };
+
+  // The reminder lists each of our copies that belongs to this user, once.
+  std::vector<std::string> expectedListed, listed;
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string copy = entries[i].trashedPath ? ref::normalized(*entries[i].trashedPath) : "";
+    if (tampering.ours[i] && seen.insert(copy).second && before.at(copy).owner == ::getuid()) {
+      expectedListed.push_back(entries[i].originalPath);
+    }
+  }
+  CleanupReport tampered = report;
+  tampered.trashed = entries;
+  for (const auto& entry : findItemsStillInTrash({tampered}, road.home)) listed.push_back(entry.originalPath);
+  EXPECT_EQ(listed, expectedListed);
+
+  const Cleaner cleaner = road.cleaner();
+  std::vector<std::string> arrived;  // originals a copy was put back into
+  if (road.coin(50)) {
+    const TrashRemoval removal = cleaner.removeFromTrash(entries);
+    const std::int64_t freed = removal.freedBytes;
+    EXPECT_EQ(removal.removed.size() + removal.failures.size(), entries.size());
+    const Prints after = printsOf(road.root);
+    std::int64_t expectedFreed = 0;
+    std::set<std::string> credited;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!tampering.ours[i]) continue;
+      const std::string copy = ref::normalized(*entries[i].trashedPath);
+      EXPECT_EQ(after.count(copy), 0u) << "not deleted: " << copy;
+      if (credited.insert(copy).second) expectedFreed += entries[i].size;
+    }
+    EXPECT_EQ(freed, expectedFreed);
+    for (const auto& [path, print] : after) EXPECT_EQ(before.count(path), 1u) << "appeared: " << path;
+  } else {
+    const RestoreOutcome outcome = cleaner.restore(entries);
+    const std::int64_t restored = outcome.restoredCount;
+    EXPECT_EQ(static_cast<std::size_t>(restored) + outcome.failures.size(), entries.size());
+    const Prints after = printsOf(road.root);
+    // Where each copy that left the Trash went: to the place of an entry
+    // naming it, inside the home, where nothing was.
+    std::map<std::string, std::string> wentTo;
+    for (const std::string& copy : ourCopies) {
+      if (after.count(copy) == 1) {
+        EXPECT_EQ(subtree(after, copy, copy), subtree(before, copy, copy)) << "changed in the Trash: " << copy;
+        continue;
+      }
+      for (const auto& entry : entries) {
+        const std::string original = ref::normalized(entry.originalPath);
+        if (wentTo.count(copy) == 0 && entry.trashedPath && ref::normalized(*entry.trashedPath) == copy &&
+            ref::isInside(original, road.home) && before.count(original) == 0 && after.count(original) == 1) {
+          wentTo[copy] = original;
+          arrived.push_back(original);
+        }
+      }
+      EXPECT_EQ(wentTo.count(copy), 1u) << "lost: " << copy;
+    }
+    // Each arrived as it lay in the Trash; what came back into it since went its own way.
+    for (const auto& [copy, original] : wentTo) {
+      Prints got = after;
+      std::erase_if(got, [&](const auto& item) {
+        return std::any_of(arrived.begin(), arrived.end(), [&](const std::string& other) {
+          return other != original && ref::isInside(other, original) && isAtOrBelow(item.first, other);
+        });
+      });
+      EXPECT_EQ(subtree(got, original, copy), subtree(before, copy, copy)) << copy << " put back as " << original;
+    }
+    EXPECT_EQ(restored, static_cast<std::int64_t>(arrived.size()));
+    for (const std::string& original : arrived) {
+      for (std::string folder = ref::parentOf(original); folder != road.home; folder = ref::parentOf(folder)) {
+        EXPECT_EQ(after.at(folder).type, 'd') << "put back through " << folder;
+      }
+    }
+    for (const auto& [path, print] : after) {
+      if (before.count(path) == 1) continue;
+      const bool putBack = std::any_of(arrived.begin(), arrived.end(), [&](const std::string& original) {
+        return isAtOrBelow(path, original) || (print.type == 'd' && ref::isInside(original, path));
+      });
+      EXPECT_TRUE(putBack) << "appeared: " << path;
+    }
+  }
+  // Nothing but our copies (and what came back with them) changed.
+  const Prints after = printsOf(road.root);
+  for (const auto& [path, print] : before) {
+    if (belowOurCopy(path)) continue;
+    const auto now = after.find(path);
+    EXPECT_TRUE(now != after.end() && now->second == print) << "changed: " << path;
   }
 }
 
