@@ -27,9 +27,6 @@ struct InputError {
 // Checks the inputs before anything is read or touched.
 std::optional<InputError> checkInputs(const CliArguments& args) {
   std::error_code ec;
-  if (!args.home.empty() && !std::filesystem::is_directory(args.home, ec)) {
-    return InputError{"home folder \"" + args.home.string() + "\" does not exist or is not a folder"};
-  }
   if (!args.rulesFile.empty()) {
     std::ifstream in(args.rulesFile, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -208,6 +205,11 @@ int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& er
 int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   if (auto error = checkInputs(args)) {
     err << "tidemark-cli: " << error->message << '\n';
+    return kExitUsage;
+  }
+  const std::filesystem::path home = AppModel::resolveHome(modelOptions(args));
+  if (const auto problem = homeFolderProblem(home)) {
+    err << "tidemark-cli: " << AppModel::describeHomeProblem(*problem, home).toStdString() << '\n';
     return kExitUsage;
   }
   if (args.command == "scan") return scanCommand(args, out);

@@ -15,9 +15,29 @@
 
 namespace tidemark {
 
-namespace {
-std::filesystem::path defaultHome() { return QFile::encodeName(QDir::homePath()).toStdString(); }
-}  // namespace
+AppModel::Path AppModel::resolveHome(const AppModelOptions& options) {
+  // Without HOME, Qt answers "/": refused below like any other unusable home.
+  return standardized(options.home.empty() ? Path(QFile::encodeName(QDir::homePath()).toStdString()) : options.home);
+}
+
+QString AppModel::describeHomeProblem(HomeProblem problem, const Path& home) {
+  const QString path = QFile::decodeName(QByteArray::fromStdString(home.string()));
+  switch (problem) {
+    case HomeProblem::missing:
+      return tr("The home folder “%1” does not exist.").arg(path);
+    case HomeProblem::notAFolder:
+      return tr("The home folder “%1” is not a folder.").arg(path);
+    case HomeProblem::symbolicLink:
+      return tr("The home folder “%1” is a symbolic link, not a real folder.").arg(path);
+    case HomeProblem::rootFolder:
+      return tr("The home folder “%1” is the root of the disk, not a user's home folder.").arg(path);
+  }
+  return {};
+}
+
+QString AppModel::homeProblemText() const {
+  return homeProblem_ ? describeHomeProblem(*homeProblem_, home_) : QString();
+}
 
 AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {
   if (!options_.ownBundleID) options_.ownBundleID = ownBundleIdentifier();
@@ -28,7 +48,9 @@ AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), 
 
   // Construction order matters to observers: disk, access, catalogue, home.
   phase_ = Phase::idle;
-  home_ = standardized(options_.home.empty() ? defaultHome() : options_.home);
+  home_ = resolveHome(options_);
+  homeProblem_ = homeFolderProblem(home_);
+  lastCanAcceptDrop_ = canAcceptDrop();
   disk_ = options_.diskSpace(home_);
   hasFullDiskAccess_ = probe();
   rules_ = loadCatalogue(options_.rulesFile);
@@ -146,7 +168,7 @@ void AppModel::setFollowUpRunning(bool value) {
 
 void AppModel::refresh() {
   setDisk(options_.diskSpace(home_));
-  reloadItemsStillInTrash();
+  if (!homeProblem_) reloadItemsStillInTrash();
 }
 
 void AppModel::applicationBecameActive() {

@@ -19,6 +19,7 @@
 
 #include "model/app_model_options.h"
 #include "platform/disk_space.h"
+#include "platform/home_folder.h"
 #include "platform/running_apps.h"
 #include "removal/drop_review.h"
 #include "rules/category_rule.h"
@@ -40,6 +41,7 @@ class AppModel : public QObject {
   Q_PROPERTY(QString scanningCategoryTitle READ scanningCategoryTitle NOTIFY scanningCategoryTitleChanged)
   Q_PROPERTY(bool isInspectingDrop READ isInspectingDrop NOTIFY isInspectingDropChanged)
   Q_PROPERTY(bool canAcceptDrop READ canAcceptDrop NOTIFY canAcceptDropChanged)
+  Q_PROPERTY(QString homeProblemText READ homeProblemText CONSTANT)
   Q_PROPERTY(bool historyWriteFailed READ historyWriteFailed NOTIFY historyWriteFailedChanged)
   Q_PROPERTY(bool isFollowUpRunning READ isFollowUpRunning NOTIFY isFollowUpRunningChanged)
 
@@ -77,6 +79,15 @@ class AppModel : public QObject {
   // Fixed after construction.
   const std::vector<CategoryRule>& rules() const { return rules_; }
   const Path& home() const { return home_; }
+  // Why `home` cannot be the home to scan and clean (it is the root, a link,
+  // not a folder, missing); while there is one, scans, drops, cleanups and
+  // the Trash list are refused and the model stays idle.
+  const std::optional<HomeProblem>& homeProblem() const { return homeProblem_; }
+  // The sentence for homeProblem(); empty without one.
+  QString homeProblemText() const;
+  static QString describeHomeProblem(HomeProblem problem, const Path& home);
+  // The home folder `options` stand for: theirs, or the current user's.
+  static Path resolveHome(const AppModelOptions& options);
   const AppModelOptions& options() const { return options_; }
   // A cleaner for this model's home, set up as the model's own cleanups are.
   Cleaner makeCleaner() const;
@@ -196,6 +207,7 @@ class AppModel : public QObject {
   std::vector<CleanupLogEntry> itemsStillInTrash_;
   std::vector<CategoryRule> rules_;
   Path home_;
+  std::optional<HomeProblem> homeProblem_;
   std::shared_ptr<ScanRun> scanTask_;
   QTimer* diskTimer_ = nullptr;
   std::optional<DropReview> dropReview_;

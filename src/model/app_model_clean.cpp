@@ -34,7 +34,7 @@ void AppModel::cleanSelection() {
 
 void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
   // One scan or cleanup at a time.
-  if (tasks.empty() || phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
+  if (homeProblem_ || tasks.empty() || phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
   setPhase(Phase::cleaning);
   runInBackground([calls = options_.cleanerCalls, cleaner = makeCleaner(), tasks = std::move(tasks)] {
                     return calls->clean(cleaner, tasks);

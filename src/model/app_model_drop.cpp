@@ -11,7 +11,7 @@
 namespace tidemark {
 
 bool AppModel::canAcceptDrop() const {
-  return phase_ != Phase::scanning && phase_ != Phase::cleaning && !isInspectingDrop_;
+  return !homeProblem_ && phase_ != Phase::scanning && phase_ != Phase::cleaning && !isInspectingDrop_;
 }
 
 void AppModel::handleDrop(const std::vector<Path>& urls) {

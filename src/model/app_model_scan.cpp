@@ -19,7 +19,7 @@ std::set<std::string> AppModel::runningAppIDs() const {
 }
 
 void AppModel::startScan() {
-  if (phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
+  if (homeProblem_ || phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
   setPhase(Phase::scanning);
   setScanProgress(0);
   setResults({});

@@ -17,8 +17,7 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& fo
 
 std::string relativePath(const std::filesystem::path& path, const std::filesystem::path& folder) {
   const std::string p = standardized(path).string();
-  std::string f = standardized(folder).string();
-  if (f != "/") f += '/';
+  const std::string f = standardized(folder).string() + '/';
   if (p.size() <= f.size() || p.compare(0, f.size(), f) != 0) return {};
   return p.substr(f.size());
 }

@@ -10,7 +10,8 @@ namespace tidemark {
 std::filesystem::path standardized(const std::filesystem::path& path);
 
 // True when the standardized `path` begins with the standardized `folder`
-// followed by "/" (the folder itself is not inside itself).
+// followed by "/" (the folder itself is not inside itself). Nothing is inside
+// "/" by this test, so a home of "/" holds nothing that may be removed.
 bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 // The path below `folder` ("Library/Caches/x"), or empty when not inside.

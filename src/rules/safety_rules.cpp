@@ -82,7 +82,9 @@ bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID,
   if (!isSafePathComponent(bundleID)) return false;
   if (isSafeToRemove(url, home)) return true;
   const std::filesystem::path item = standardized(url);
-  if (isSymbolicLink(item) || passesThroughLink(item, home)) return false;
+  // The exceptions below name places inside the home; with a home of "/"
+  // they would be the system's own Library.
+  if (!isInside(item, home) || isSymbolicLink(item) || passesThroughLink(item, home)) return false;
   const std::filesystem::path library = standardized(home) / "Library";
   if (item == library / "Preferences" / (std::string(bundleID) + ".plist")) return true;
   if (standardized(item.parent_path()) == library / "Group Containers") {

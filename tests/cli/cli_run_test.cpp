@@ -237,6 +237,11 @@ TEST_F(CliRun, BadInputsExitWithTwoAndTouchNothing) {
       {"clean", "--home", home().string(), "--recommended", "--yes", "--colour"},
       {"scan", "--home", home().string(), "--full-disk-access", "perhaps"},
       {"inspect", "--home", home().string(), (home() / "Documents/missing").string()},
+      {"inspect", "--home", "/", "/etc/passwd", "/usr/bin"},
+      {"scan", "--home", "/", "--rules", rules()},
+      {"clean", "--home", "/", "--rules", rules(), "--recommended"},  // never --yes: a fault must not clean "/"
+      {"restore", "--home", "/"},
+      {"trash", "--home", (home() / "Library/Caches/com.example.a/blob").string()},
   };
   for (const auto& args : cases) {
     const ProcessOutput out = run(args, false);
@@ -339,6 +344,22 @@ TEST_F(CliRun, RestoreWaitsForARemovalFromTheSameTrash) {
   EXPECT_EQ(nlohmann::json::parse(readText(dir / "restore.txt"), nullptr, false)["restoredCount"], 0);
   EXPECT_FALSE(fs::exists(home() / "Library/Caches/big"));
   EXPECT_FALSE(fs::exists(home() / ".Trash/big"));
+}
+
+TEST_F(CliRun, HomeOfTheRootIsRefusedEvenWithoutHome) {
+  makeLink(dir / "link", home());
+  const std::vector<std::vector<std::string>> runs = {
+      {"/usr/bin/env", "-u", "HOME", TIDEMARK_CLI, "inspect", "/etc/passwd", "/usr/bin"},
+      {"/usr/bin/env", TIDEMARK_CLI, "inspect", "--home", "/", "/etc/passwd"},
+      {"/usr/bin/env", TIDEMARK_CLI, "clean", "--home", (dir / "link").string(), "--rules", rules(), "--recommended", "--yes"},
+  };
+  for (const auto& command : runs) {
+    const ProcessResult result = runProcess(command[0], {command.begin() + 1, command.end()}, "");
+    EXPECT_EQ(result.output.exitStatus, 2) << command.back();
+    EXPECT_TRUE(result.output.standardOutput.empty()) << result.output.standardOutput;
+    EXPECT_NE(result.output.standardError.find("home folder"), std::string::npos) << result.output.standardError;
+  }
+  EXPECT_TRUE(fs::exists(home() / "Library/Caches/com.example.a/blob"));
 }
 
 }  // namespace

@@ -129,6 +129,35 @@ TEST_F(ModelScan, UnchangedWritesNotifyNobody) {
   EXPECT_FALSE(model->disk());
 }
 
+TEST_F(ModelScan, AHomeThatIsNoRealFolderIsRefusedForScansDropsAndCleanups) {
+  writeText(dir / "file", "not a folder");
+  makeLink(dir / "link", home());
+  makeFile(home() / "Library/Caches/a/x");
+  writeRules({rule("etc", "~/etc"), rule("caches", "~/Library/Caches")});
+  const std::pair<std::filesystem::path, HomeProblem> cases[] = {
+      {"/", HomeProblem::rootFolder},
+      {dir / "link", HomeProblem::symbolicLink},
+      {dir / "file", HomeProblem::notAFolder},
+      {dir / "missing", HomeProblem::missing},
+  };
+  for (const auto& [folder, problem] : cases) {
+    const auto model = makeModel(folder);
+    EXPECT_EQ(model->homeProblem(), problem) << folder;
+    EXPECT_TRUE(model->homeProblemText().contains(QString::fromStdString(folder.string()))) << folder;
+    EXPECT_FALSE(model->canAcceptDrop());
+    model->startScan();
+    model->handleDrop({"/etc/passwd", "/usr/bin", folder / "Library/Caches/a"});
+    model->runCleanup({{{folder / "Library/Caches/a", "a", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}}});
+    QTest::qWait(100);
+    EXPECT_EQ(model->phase(), Phase::idle) << folder;
+    EXPECT_TRUE(model->results().empty());
+    EXPECT_FALSE(model->isInspectingDrop());
+    EXPECT_FALSE(model->dropReview()) << folder;
+  }
+  EXPECT_TRUE(std::filesystem::exists(home() / "Library/Caches/a/x"));
+  EXPECT_FALSE(makeModel()->homeProblem());
+}
+
 TEST_F(ModelScan, SelectionOfOneCategoryLeavesTheOthers) {
   makeFiveFolders();
   auto model = makeModel();

@@ -31,9 +31,10 @@ class ModelTest : public ::testing::Test {
     writeText(dir / "rules.json", json + "]");
   }
 
-  std::unique_ptr<AppModel> makeModel() {
+  // A model of `homeFolder`, by default a fresh folder "home".
+  std::unique_ptr<AppModel> makeModel(const std::filesystem::path& homeFolder = {}) {
     AppModelOptions options;
-    options.home = dir / "home";
+    options.home = homeFolder.empty() ? home() : homeFolder;
     options.rulesFile = dir / "rules.json";
     options.historyFile = dir / "history.json";
     options.fullDiskAccess = access;

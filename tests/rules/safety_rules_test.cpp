@@ -42,6 +42,14 @@ TEST_F(SafetyRules, StandardItems) {
   EXPECT_FALSE(isSafeToRemove(home.path() / "..", home.path()));
 }
 
+TEST(SafetyRulesOfTheRoot, AHomeOfSlashHoldsNothingRemovable) {
+  EXPECT_FALSE(isSafeToRemove("/etc/passwd", "/"));
+  EXPECT_FALSE(isSafeToRemove("/usr/bin", "/"));
+  EXPECT_FALSE(isSafeLeftover("/Library/Preferences/com.example.app.plist", "com.example.app", "/"));
+  EXPECT_FALSE(isSafeLeftover("/Library/Caches/com.example.app", "com.example.app", "/"));
+  EXPECT_EQ(locationDetail("/etc/passwd", "/"), "/etc");
+}
+
 TEST_F(SafetyRules, SymbolicLinkIsRefusedWhereItsPlaceIsAllowed) {
   test::makeLink(home / "Library/Caches/link", "/usr");
   EXPECT_TRUE(isSymbolicLink(home / "Library/Caches/link"));
