@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include "clean/history.h"
-#include "clean/utf8_text.h"
 #include "platform/file_lock.h"
 #include "platform/open_folder.h"
+#include "platform/utf8_text.h"
 #include "platform/paths.h"
 #include "platform/remove_item.h"
 #include "rules/safety_rules.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "clean/utf8_text.h"
+#include "platform/utf8_text.h"
 #include "platform/process.h"
 
 namespace tidemark {

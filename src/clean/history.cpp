@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "clean/utf8_text.h"
+#include "platform/utf8_text.h"
 #include "platform/application_support.h"
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <string>
 
 #include "platform/file_problem.h"
 #include "platform/paths.h"
+#include "platform/trash_name.h"
 
 namespace tidemark {
 
@@ -18,12 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::error_code lastError() { return {errno, std::system_category()}; }
-
-// "Report.pdf" -> "Report 2.pdf"; the extension stays last so the file keeps its type.
-std::string numberedName(const fs::path& name, int number) {
-  if (number == 1) return name.string();
-  return name.stem().string() + " " + std::to_string(number) + name.extension().string();
-}
 
 constexpr const char* kTrashName = ".Trash";
 
@@ -47,6 +43,12 @@ int openTrashFolder(int homeFd, bool create, std::error_code& error) {
 }
 
 constexpr int kMaxNameAttempts = 10000;
+
+// The longest name the Trash's file system takes.
+std::size_t longestName(int trashFd) {
+  const long limit = ::fpathconf(trashFd, _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
 
 }  // namespace
 
@@ -105,8 +107,9 @@ TrashOutcome trashItem(const fs::path& item, const fs::path& home) {
   const std::optional<HeldTrash> trash = HeldTrash::open(home, true, error);
   if (!trash) return {{}, error};
 
+  const std::size_t maxBytes = longestName(trash->fd());
   for (int number = 1; number <= kMaxNameAttempts; ++number) {
-    const std::string candidate = numberedName(name, number);
+    const std::string candidate = numberedTrashName(name.native(), number, maxBytes);
     error = moveWithoutReplacing(AT_FDCWD, source.c_str(), trash->fd(), candidate.c_str());
     if (!error) return {trash->path() / candidate, {}, identityAt(trash->fd(), candidate.c_str())};
     if (error != std::errc::file_exists) return {{}, error};

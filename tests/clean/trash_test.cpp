@@ -56,6 +56,42 @@ TEST(TrashItem, TakenNamesGetNumbersBeforeTheExtension) {
   }
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(TrashItem, LongTakenNamesAreShortenedOnACharacterBoundaryKeepingTheExtension) {
+  const std::string acute = "\xC3\xA9";              // é: two bytes
+  const std::string combined = "e\xCC\x81";          // e and a combining accent: one character, three bytes
+  struct Case {
+    const char* what;
+    std::string name;  // 255 bytes
+    std::string kept;  // what is left of the stem for " 2" and " 3"
+    std::string extension;
+  };
+  const Case cases[] = {
+      {"two-byte characters", repeated(acute, 125) + "y.pdf", repeated(acute, 124), ".pdf"},
+      {"a character of two code points", repeated(combined, 85), repeated(combined, 84), ""},
+      {"bytes that are not UTF-8", std::string(255, '\xFF'), std::string(253, '\xFF'), ""},
+      {"an extension too long to keep", "x." + std::string(253, 'e'), "x." + std::string(251, 'e'), ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.name.size(), 255u) << c.what;
+    TempDir home;
+    const std::string expected[] = {c.name, c.kept + " 2" + c.extension, c.kept + " 3" + c.extension};
+    for (int i = 0; i < 3; ++i) {
+      const fs::path item = home / ("Library/x" + std::to_string(i)) / c.name;
+      test::writeText(item, std::to_string(i));
+      const TrashOutcome outcome = trashItem(item, home.path());
+      ASSERT_TRUE(outcome.succeeded()) << c.what << ": " << outcome.error.message();
+      EXPECT_EQ(outcome.trashedPath, home / ".Trash" / expected[i]) << c.what;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(test::readText(home / ".Trash" / expected[i]), std::to_string(i)) << c.what;
+  }
+}
+
 TEST(TrashItem, FolderMovesWithItsContentAndTrailingSlashIsIgnored) {
   TempDir home;
   test::makeBundle(home / "Applications/Foo.app", {{"CFBundleIdentifier", "com.example.foo"}});

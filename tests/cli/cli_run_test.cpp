@@ -214,6 +214,17 @@ TEST_F(CliRun, CleanupThatCannotBeRecordedWarnsAndExitsOne) {
   EXPECT_TRUE(fs::is_fifo(history));
 }
 
+TEST_F(CliRun, ALongNameTakenInTheTrashIsShortened) {
+  const std::string name = "cache-" + std::string(244, 'x') + ".data";  // 255 bytes
+  for (int round = 0; round < 2; ++round) {
+    writeText(home() / "Library/Caches" / name, "round " + std::to_string(round));
+    const auto report = runJson({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
+    EXPECT_TRUE(report["failures"].empty()) << report.dump();
+  }
+  EXPECT_EQ(readText(home() / ".Trash" / name), "round 0");
+  EXPECT_EQ(readText(home() / ".Trash" / ("cache-" + std::string(242, 'x') + " 2.data")), "round 1");
+}
+
 TEST_F(CliRun, InspectListsGroupsAndRejections) {
   makeBundle(home() / "Applications/Editor.app", {{"CFBundleIdentifier", "com.example.editor"}});
   makeFile(home() / "Library/Caches/com.example.editor/x", 4096);

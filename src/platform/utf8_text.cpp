@@ -1,4 +1,4 @@
-#include "clean/utf8_text.h"
+#include "platform/utf8_text.h"
 
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tidemark {
+
+// The name the `number`th item called `name` gets in the Trash: the name
+// itself for the first, then "Report 2.pdf", "Report 3.pdf"… (the extension
+// stays last so the file keeps its type). A name that would grow past
+// `maxBytes` has its stem shortened, on a boundary between user-perceived
+// characters, to make room.
+std::string numberedTrashName(std::string_view name, int number, std::size_t maxBytes);
+
+// The longest start of `text` of at most `maxBytes` bytes that ends between
+// two user-perceived characters (between bytes when `text` is not UTF-8,
+// never inside a multi-byte sequence).
+std::string_view cutAtCharacterBoundary(std::string_view text, std::size_t maxBytes);
+
+}  // namespace tidemark
