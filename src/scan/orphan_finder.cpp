@@ -7,7 +7,6 @@
 #include "platform/bundle_info.h"
 #include "rules/safety_rules.h"
 #include "scan/allocated_size.h"
-#include "scan/tree_walk.h"
 
 namespace tidemark {
 
@@ -75,18 +74,17 @@ const std::array<OrphanFinder::Location, 11>& OrphanFinder::locations() {
   return table;
 }
 
-std::set<std::string> installedAppIDs(const std::vector<fs::path>& folders) {
+std::set<std::string> installedAppIDs(const std::vector<InstalledApp>& apps) {
   std::set<std::string> ids;
-  for (const fs::path& folder : folders) {
-    walkTree(folder, {.skipHidden = true, .skipPackageContents = true}, {}, [&](const WalkEntry& entry) {
-      const std::string_view name = entry.name();
-      if (name.size() > 4 && name.ends_with(".app")) {
-        if (const auto id = bundleIdentifier(entry.path())) ids.insert(lowercased(*id));
-      }
-      return WalkAction::proceed;
-    });
+  for (const InstalledApp& app : apps) {
+    const std::string name = app.path.filename().string();
+    if (app.bundleID && name.size() > 4 && name.ends_with(".app")) ids.insert(lowercased(*app.bundleID));
   }
   return ids;
+}
+
+std::set<std::string> installedAppIDs(const std::vector<fs::path>& folders) {
+  return installedAppIDs(findInstalledApps(folders));
 }
 
 std::set<std::string> installedAppIDs(const fs::path& home) { return installedAppIDs(installedApplicationFolders(home)); }

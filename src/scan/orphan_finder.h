@@ -39,8 +39,10 @@ struct OrphanFinder {
   bool isOrphan(const std::string& identifier, const std::set<std::string>& knownVendorKeys) const;
 };
 
-// Lower-cased identifiers of the app bundles (named *.app) in these folders,
-// not looking inside packages or hidden folders.
+// Lower-cased identifiers of the app bundles named *.app (links to bundles
+// included) among what the installed-application folders hold.
+std::set<std::string> installedAppIDs(const std::vector<InstalledApp>& apps);
+// As above, walking these folders (not inside packages or hidden folders).
 std::set<std::string> installedAppIDs(const std::vector<std::filesystem::path>& folders);
 std::set<std::string> installedAppIDs(const std::filesystem::path& home);
 

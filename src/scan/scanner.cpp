@@ -19,9 +19,11 @@ void append(std::vector<CleanupItem>& items, std::vector<CleanupItem> more) {
 }
 
 std::vector<CleanupItem> findOrphans(const Scanner& scanner, std::stop_token stop) {
+  // A fresh registry per search: one walk of the application folders answers
+  // the installed identifiers and every registration asked below.
   std::shared_ptr<const AppRegistry> registry = scanner.appRegistry;
   if (!registry) registry = std::make_shared<FolderAppRegistry>(scanner.home);
-  std::set<std::string> known = installedAppIDs(registry->applicationFolders());
+  std::set<std::string> known = installedAppIDs(registry->installedApps());
   known.insert(scanner.runningAppIDs.begin(), scanner.runningAppIDs.end());
   const OrphanFinder finder{scanner.home, scanner.hasFullDiskAccess, std::move(known),
                             [registry](const std::string& id) { return isRegisteredApp(*registry, id); }};

@@ -22,7 +22,8 @@ struct Scanner {
   std::set<std::string> runningAppIDs;  // lower-cased, the program's own included
   bool hasFullDiskAccess = false;
   // Who answers "which apps are registered / installed"; null means the
-  // system's own (FolderAppRegistry of `home`). Tests pass a double.
+  // system's own, a FolderAppRegistry of `home` made for each search. Tests
+  // pass a double.
   std::shared_ptr<const AppRegistry> appRegistry;
 
   // The rule's items that pass the safety rules, largest first (equal sizes

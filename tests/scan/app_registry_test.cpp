@@ -48,6 +48,30 @@ TEST_F(FolderRegistry, TrashCountsOnlyAtItsTop) {
   EXPECT_THAT(registry.applicationsWithBundleIdentifier("com.example.deep"), IsEmpty());
 }
 
+TEST_F(FolderRegistry, AnswersEveryQuestionFromOneWalk) {
+  EXPECT_THAT(registry.applicationsWithBundleIdentifier("com.example.tool"),
+              ElementsAre(dir / "Applications/Utilities/Tool.app"));
+  fs::remove_all(dir / "Applications/Utilities");
+  test::makeBundle(dir / "Applications/Late.app", {{"CFBundleIdentifier", "com.example.late"}});
+  EXPECT_THAT(registry.applicationsWithBundleIdentifier("com.example.tool"),
+              ElementsAre(dir / "Applications/Utilities/Tool.app"));
+  EXPECT_THAT(registry.applicationsWithBundleIdentifier("com.example.late"), IsEmpty());
+  const FolderAppRegistry fresh{{dir / "Applications"}, dir / ".Trash"};
+  EXPECT_THAT(fresh.applicationsWithBundleIdentifier("com.example.late"), ElementsAre(dir / "Applications/Late.app"));
+}
+
+TEST_F(FolderRegistry, InstalledAppsIncludeLinksNamedLikeBundles) {
+  std::vector<std::string> found;
+  for (const InstalledApp& app : registry.installedApps()) {
+    found.push_back(app.path.lexically_relative(dir.path()).string() + (app.isLink ? " (link)" : "") + " " +
+                    app.bundleID.value_or("-"));
+  }
+  EXPECT_THAT(found, UnorderedElementsAre("Applications/Editor.app com.example.editor",
+                                          "Applications/Utilities/Tool.app com.example.tool",
+                                          "Applications/Alias.app (link) com.example.editor",
+                                          "System/Copy.app COM.EXAMPLE.EDITOR"));
+}
+
 TEST_F(FolderRegistry, NeverLooksInsidePackagesOrHiddenFolders) {
   EXPECT_THAT(registry.applicationsWithBundleIdentifier("com.example.inner"), IsEmpty());
   EXPECT_THAT(registry.applicationsWithBundleIdentifier("com.example.hidden"), IsEmpty());

@@ -1,6 +1,7 @@
 #include "scan/orphan_finder.h"
 
 #include <gmock/gmock.h>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "scan/scanner.h"
@@ -165,6 +166,45 @@ TEST_F(Orphans, StopRequestEndsBeforeTheNextIdentifier) {
   std::stop_source source;
   source.request_stop();
   EXPECT_THAT(finder().find(source.get_token()), IsEmpty());
+}
+
+// The search walks the application folders once; asking a registry made
+// afresh for every identifier (a walk each) must give the very same items.
+TEST_F(Orphans, OneWalkPerSearchAnswersAsAWalkPerIdentifier) {
+  const fs::path apps = home / "Applications";
+  const std::map<std::string, fs::path> bundles = {
+      {"net.installed.app", apps / "Installed.app"},
+      {"org.nested.app", apps / "Folder/Nested.app"},
+      {"com.inner.app", apps / "Installed.app/Contents/Helpers/Inner.app"},  // inside a package: unknown
+      {"com.hidden.app", apps / ".hidden/Hidden.app"},                       // hidden: unknown
+      {"de.shout.app", apps / "Shout.APP"},                                  // registered, not installed
+      {"io.trashed.app", home / ".Trash/Trashed.app"},                       // registered only in the Trash
+      {"uk.co.linked.app", home / "elsewhere/Linked.app"},                   // installed through a link
+  };
+  for (const auto& [id, bundle] : bundles) {
+    test::makeBundle(bundle, {{"CFBundleIdentifier", id}});
+    makeFile(lib("WebKit/" + id + "/x"));
+    makeFile(lib("Caches/" + id + "/y"));
+  }
+  test::makeLink(apps / "Linked.app", home / "elsewhere/Linked.app");
+  makeFile(lib("WebKit/com.nowhere.app/x"));
+
+  auto registry = [&] { return FolderAppRegistry({apps}, home / ".Trash"); };
+  const OrphanFinder perIdentifier{home.path(), true, installedAppIDs(std::vector<fs::path>{apps}),
+                                   [&](const std::string& id) { return isRegisteredApp(registry(), id); }};
+  std::set<fs::path> expected;
+  for (const auto& item : perIdentifier.find()) expected.insert(item.url);
+
+  CategoryRule rule;
+  rule.strategy = ScanStrategy::orphanedAppData;
+  const Scanner scanner{home.path(), {}, true, std::make_shared<FolderAppRegistry>(std::vector<fs::path>{apps}, home / ".Trash")};
+  std::set<fs::path> once;
+  for (const auto& item : scanner.scan(rule)) once.insert(item.url);
+
+  EXPECT_EQ(once, expected);
+  std::set<std::string> reported;
+  for (const fs::path& url : once) reported.insert(url.filename().string());
+  EXPECT_THAT(reported, UnorderedElementsAre("com.inner.app", "com.hidden.app", "io.trashed.app", "com.nowhere.app"));
 }
 
 TEST_F(Orphans, ScannerUsesItsRegistryAndRunningApps) {

@@ -9,14 +9,15 @@
 
 namespace tidemark::test {
 
-// Registered applications held in memory, keyed by lower-cased identifier.
+// Registered applications held in memory, keyed by lower-cased identifier;
+// the installed ones are what `folders` really hold.
 class FakeAppRegistry : public AppRegistry {
  public:
   std::vector<std::filesystem::path> folders;
   std::map<std::string, std::vector<std::filesystem::path>> registered;
   mutable std::vector<std::string> queries;  // every identifier asked for, in order
 
-  std::vector<std::filesystem::path> applicationFolders() const override { return folders; }
+  std::vector<InstalledApp> installedApps() const override { return findInstalledApps(folders); }
 
   std::vector<std::filesystem::path> applicationsWithBundleIdentifier(std::string_view bundleID) const override {
     queries.emplace_back(bundleID);
