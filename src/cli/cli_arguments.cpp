@@ -19,22 +19,15 @@ const std::map<std::string, std::set<std::string>>& allowedOptions() {
   return table;
 }
 
-bool takesValue(const std::string& option) {
-  return option == "--home" || option == "--rules" || option == "--full-disk-access" || option == "--category";
-}
+bool takesValue(const std::string& option) { return isLaunchOption(option) || option == "--category"; }
 
 std::optional<std::string> applyOption(CliArguments& out, const std::string& option, const std::string& value) {
-  if (option == "--home") out.home = value;
-  if (option == "--rules") out.rulesFile = value;
+  if (isLaunchOption(option)) return applyLaunchOption(out, option, value);
   if (option == "--category") out.categories.push_back(value);
   if (option == "--json") out.json = true;
   if (option == "--yes") out.yes = true;
   if (option == "--recommended") out.recommended = true;
   if (option == "--remove") out.remove = true;
-  if (option == "--full-disk-access") {
-    if (value != "yes" && value != "no") return "--full-disk-access takes yes or no, not \"" + value + "\"";
-    out.fullDiskAccess = value == "yes";
-  }
   if (takesValue(option) && value.empty()) return option + " needs a value";
   return std::nullopt;
 }

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "model/launch_options.h"
+
 namespace tidemark::cli {
 
 // One parsed command line of tidemark-cli.
-struct CliArguments {
+struct CliArguments : LaunchOptions {
   std::string command;  // scan, inspect, clean, trash, restore
-  std::filesystem::path home;
-  std::filesystem::path rulesFile;
-  std::optional<bool> fullDiskAccess;
   bool json = false;
   bool yes = false;
   bool recommended = false;

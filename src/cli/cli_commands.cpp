@@ -4,7 +4,6 @@
 
 #include <QEventLoop>
 
-#include <fstream>
 #include <iostream>
 #include <set>
 
@@ -26,33 +25,14 @@ struct InputError {
 
 // Checks the inputs before anything is read or touched.
 std::optional<InputError> checkInputs(const CliArguments& args) {
+  if (auto error = checkLaunchOptions(args)) return InputError{*error};
   std::error_code ec;
-  if (!args.rulesFile.empty()) {
-    std::ifstream in(args.rulesFile, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in || !std::filesystem::is_regular_file(args.rulesFile, ec)) {
-      return InputError{"cannot read rules file \"" + args.rulesFile.string() + "\""};
-    }
-    // An empty catalogue is only valid when the file says so.
-    const auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (decodeCatalogue(text).empty() && !(parsed.is_array() && parsed.empty())) {
-      return InputError{"rules file \"" + args.rulesFile.string() + "\" is not a valid catalogue"};
-    }
-  }
   for (const auto& path : args.paths) {
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
       return InputError{"no such file or folder \"" + path.string() + "\""};
     }
   }
   return std::nullopt;
-}
-
-AppModelOptions modelOptions(const CliArguments& args) {
-  AppModelOptions options;
-  if (!args.home.empty()) options.home = std::filesystem::absolute(args.home);
-  options.rulesFile = args.rulesFile;
-  options.fullDiskAccess = args.fullDiskAccess;
-  return options;
 }
 
 // Exit status of a command that acted on items: says on standard error how

@@ -44,6 +44,7 @@ AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), 
   if (!options_.runningApps) options_.runningApps = std::make_shared<ProcessRunningApps>();
   if (!options_.cleanerCalls) options_.cleanerCalls = std::make_shared<CleanerCalls>();
   if (!options_.diskSpace) options_.diskSpace = currentDiskSpace;
+  if (!options_.fullDiskAccessProbe) options_.fullDiskAccessProbe = probeFullDiskAccess;
   if (options_.rulesFile.empty()) options_.rulesFile = resourcePath("rules.json");
 
   // Construction order matters to observers: disk, access, catalogue, home.
@@ -73,7 +74,8 @@ void AppModel::waitForBackgroundWork() {
 }
 
 bool AppModel::probe() const {
-  return options_.fullDiskAccess.value_or(probeFullDiskAccess(options_.fullDiskAccessProbe));
+  if (options_.fullDiskAccess) return *options_.fullDiskAccess;
+  return options_.fullDiskAccessProbe(home_);
 }
 
 // Setters: equatable fields notify only on change.

@@ -24,8 +24,6 @@ struct AppModelOptions {
   std::filesystem::path rulesFile;
   // The cleanup history; empty means the default place for `home`.
   std::filesystem::path historyFile;
-  // The file whose readability proves Full Disk Access.
-  std::filesystem::path fullDiskAccessProbe = kFullDiskAccessProbeFile;
   // When set, replaces the probe (the command line's --full-disk-access).
   std::optional<bool> fullDiskAccess;
   // The program's own bundle identifier; absent means the one of its Info.plist.
@@ -37,6 +35,9 @@ struct AppModelOptions {
   std::chrono::milliseconds quitPollInterval{250};
   int quitPollCount = 20;
 
+  // Whether the program may read all it scans, given the home; null means the
+  // platform's probe.
+  std::function<bool(const std::filesystem::path&)> fullDiskAccessProbe;
   // Measures the home's volume; null means statvfs.
   std::function<std::optional<DiskSpace>(const std::filesystem::path&)> diskSpace;
   // Platform services; null means the real ones.

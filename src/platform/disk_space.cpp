@@ -1,5 +1,6 @@
 #include "platform/disk_space.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -13,11 +14,30 @@ std::optional<DiskSpace> currentDiskSpace(const std::filesystem::path& folder) {
   return DiskSpace{static_cast<std::int64_t>(vfs.f_blocks) * unit, static_cast<std::int64_t>(vfs.f_bavail) * unit};
 }
 
-bool probeFullDiskAccess(const std::filesystem::path& probeFile) {
-  const int fd = ::open(probeFile.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+bool canOpen(const std::filesystem::path& path, int flags) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
   if (fd < 0) return false;
   ::close(fd);
   return true;
 }
+
+}  // namespace
+
+#ifdef __APPLE__
+bool probeFullDiskAccess(const std::filesystem::path&) {
+  return canOpen("/Library/Application Support/com.apple.TCC/TCC.db", 0);
+}
+#else
+bool probeFullDiskAccess(const std::filesystem::path& home) {
+  for (const char* folder : {"Library/Containers", "Library/Group Containers"}) {
+    if (canOpen(home / folder, O_DIRECTORY)) continue;
+    // What is not there (or is no folder) hides nothing.
+    if (errno != ENOENT && errno != ENOTDIR) return false;
+  }
+  return true;
+}
+#endif
 
 }  // namespace tidemark

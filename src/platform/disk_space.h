@@ -18,10 +18,11 @@ struct DiskSpace {
 // may actually write), both times f_frsize. Absent when the call fails.
 std::optional<DiskSpace> currentDiskSpace(const std::filesystem::path& folder);
 
-// Whether a file that only fully privileged processes may read can be opened.
-bool probeFullDiskAccess(const std::filesystem::path& probeFile);
-
-// The privacy database whose readability proves Full Disk Access on macOS.
-inline constexpr const char* kFullDiskAccessProbeFile = "/Library/Application Support/com.apple.TCC/TCC.db";
+// Whether the program may read everything of the user's that a scan looks at.
+// macOS: whether the privacy database, which only processes with Full Disk
+// Access may read, can be opened. Linux has no such gate, so access counts as
+// granted unless a protected folder of `home` (Library/Containers, Library/Group
+// Containers) exists and cannot be listed.
+bool probeFullDiskAccess(const std::filesystem::path& home);
 
 }  // namespace tidemark

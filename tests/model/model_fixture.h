@@ -38,7 +38,9 @@ class ModelTest : public ::testing::Test {
     options.rulesFile = dir / "rules.json";
     options.historyFile = dir / "history.json";
     options.fullDiskAccess = access;
-    options.fullDiskAccessProbe = dir / "TCC.db";
+    options.fullDiskAccessProbe = [this](const std::filesystem::path&) {
+      return std::filesystem::exists(dir / "TCC.db");
+    };
     options.ownBundleID = "app.tidemark.Tidemark";
     options.osascript = dir / "no-osascript";
     options.quitPollInterval = quitInterval;
@@ -59,7 +61,7 @@ class ModelTest : public ::testing::Test {
   std::shared_ptr<FakeRunningApps> apps = std::make_shared<FakeRunningApps>();
   std::shared_ptr<const CleanerCalls> cleanerCalls;  // null: the real cleaner, run directly
   std::optional<DiskSpace> disk = DiskSpace{1000, 400};
-  // Fixed access, or absent to probe the file TCC.db in `dir`.
+  // Fixed access, or absent to probe: access while a file TCC.db is in `dir`.
   std::optional<bool> access = true;
   std::chrono::milliseconds quitInterval{20};
 };

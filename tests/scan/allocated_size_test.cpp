@@ -6,6 +6,7 @@
 
 
 #include "support/temp_home.h"
+#include "support/unprivileged.h"
 
 namespace tidemark {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::makeFile;
 using test::makeLink;
+using test::runUnprivileged;
 using test::TempDir;
 
 TEST(AllocatedSize, FileFolderAndLinks) {
@@ -34,20 +36,6 @@ TEST(AllocatedSize, FileFolderAndLinks) {
   EXPECT_EQ(allocatedSize(dir / "missing"), 0);
   fs::create_directories(dir / "empty-folder/inner");
   EXPECT_EQ(allocatedSize(dir / "empty-folder"), 0);
-}
-
-// Root reads every folder, so as root the measuring runs in a child process
-// that has given up root for the "nobody" account.
-template <typename Check>
-bool runUnprivileged(Check check) {
-  if (::geteuid() != 0) return check();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-    ::_exit(dropped && check() ? 0 : 1);
-  }
-  int status = 0;
-  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST(AllocatedSize, UnreadableSubfolderIsSkipped) {
