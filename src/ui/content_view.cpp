@@ -1,11 +1,17 @@
 #include "ui/content_view.h"
 
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 #include "model/stored_settings.h"
+#include "ui/drop_overlay.h"
 
 namespace tidemark {
 namespace {
@@ -14,12 +20,28 @@ constexpr QSize kMinimumSize{680, 600};
 }
 
 ContentView::ContentView(ScreenContext context, QWidget* parent)
-    : QWidget(parent), context_(context), layout_(new QVBoxLayout(this)) {
+    : QWidget(parent),
+      context_(context),
+      layout_(new QVBoxLayout(this)),
+      overlay_(new DropOverlay(this)),
+      spinner_(new InspectionSpinner(this)) {
   setObjectName(QStringLiteral("contentView"));
+  setAcceptDrops(true);
   layout_->setContentsMargins(0, 0, 0, 0);
-  connect(&context_.model, &AppModel::phaseChanged, this, &ContentView::route);
+  AppModel& model = context_.model;
+  connect(&model, &AppModel::phaseChanged, this, &ContentView::route);
   connect(&context_.settings, &StoredSettings::hasCompletedOnboardingChanged, this, &ContentView::route);
+  connect(&context_.settings, &StoredSettings::hasCompletedOnboardingChanged, this, &ContentView::updateOverlay);
+  connect(&model, &AppModel::canAcceptDropChanged, this, &ContentView::updateOverlay);
+  connect(&model, &AppModel::isInspectingDropChanged, this, &ContentView::updateOverlay);
+  connect(&model, &AppModel::dropReviewChanged, this, &ContentView::followDropReview);
+  // Coming back to the program is when a permission granted meanwhile shows.
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [&model](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) model.applicationBecameActive();
+  });
   route();
+  updateOverlay();
+  followDropReview();
 }
 
 void ContentView::route() {
@@ -29,10 +51,10 @@ void ContentView::route() {
   const bool fade = screen_ && !onboarding && !onboardingShown_ && !context_.reduceMotion;
   onboardingShown_ = onboarding;
   shownPhase_ = phase;
-  show(onboarding ? makeOnboardingScreen(context_) : makePhaseScreen(phase, context_), fade);
+  showScreen(onboarding ? makeOnboardingScreen(context_) : makePhaseScreen(phase, context_), fade);
 }
 
-void ContentView::show(QWidget* screen, bool fade) {
+void ContentView::showScreen(QWidget* screen, bool fade) {
   if (screen_) {
     if (fade && isVisible()) fadeOut(screen_->grab());
     layout_->removeWidget(screen_);
@@ -42,6 +64,8 @@ void ContentView::show(QWidget* screen, bool fade) {
   layout_->addWidget(screen);
   screen->show();
   screen->setFocus();
+  overlay_->raise();
+  spinner_->raise();
 }
 
 // The old screen's picture fades out on top of the new one; it takes no
@@ -54,7 +78,7 @@ void ContentView::fadeOut(const QPixmap& picture) {
   auto* effect = new QGraphicsOpacityEffect(ghost);
   ghost->setGraphicsEffect(effect);
   ghost->show();
-  ghost->raise();
+  ghost->stackUnder(overlay_);
   auto* animation = new QPropertyAnimation(effect, "opacity", ghost);
   animation->setDuration(kFadeMilliseconds);
   animation->setStartValue(1.0);
@@ -69,6 +93,92 @@ QSize ContentView::minimumSizeHint() const {
   // Wrapped texts are tallest at the narrowest width.
   const int height = screen_->hasHeightForWidth() ? screen_->heightForWidth(least.width()) : least.height();
   return {least.width(), qMax(least.height(), height)};
+}
+
+// Drops.
+
+std::vector<std::filesystem::path> ContentView::localFiles(const QMimeData* data) {
+  std::vector<std::filesystem::path> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) files.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString());
+  }
+  return files;
+}
+
+bool ContentView::dropsAllowed() const {
+  return context_.settings.hasCompletedOnboarding() && context_.model.canAcceptDrop();
+}
+
+// Any drag of local files is followed (so the overlay can come and go as
+// the rules change under it); only an allowed one may be dropped.
+void ContentView::dragEnterEvent(QDragEnterEvent* event) {
+  if (localFiles(event->mimeData()).empty()) return event->ignore();
+  event->accept();
+  setDropTargeted(true);
+}
+
+void ContentView::dragMoveEvent(QDragMoveEvent* event) {
+  if (dropsAllowed()) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void ContentView::dragLeaveEvent(QDragLeaveEvent* event) {
+  setDropTargeted(false);
+  QWidget::dragLeaveEvent(event);
+}
+
+void ContentView::dropEvent(QDropEvent* event) {
+  setDropTargeted(false);
+  if (!dropsAllowed()) return event->ignore();
+  event->acceptProposedAction();
+  context_.model.handleDrop(localFiles(event->mimeData()));
+}
+
+void ContentView::setDropTargeted(bool on) {
+  if (isDropTargeted_ == on) return;
+  isDropTargeted_ = on;
+  updateOverlay();
+}
+
+void ContentView::updateOverlay() {
+  const bool overlay = isDropTargeted_ && dropsAllowed();
+  overlay_->setVisible(overlay);
+  spinner_->setVisible(!overlay && context_.model.isInspectingDrop());
+}
+
+void ContentView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  overlay_->setGeometry(rect());
+  spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+}
+
+// The review sheet is there exactly while the model holds a review.
+
+void ContentView::followDropReview() {
+  closeSheet();
+  const auto& review = context_.model.dropReview();
+  if (!review) return;
+  sheet_ = makeDropReviewSheet(*review, context_, this);
+  sheet_->setWindowModality(Qt::WindowModal);
+  sheet_->setAttribute(Qt::WA_DeleteOnClose);
+  // Closed by Escape or the window manager: the review is dismissed.
+  connect(sheet_, &QDialog::finished, this, [this] {
+    sheet_ = nullptr;
+    if (context_.model.dropReview()) context_.model.dismissDropReview();
+  });
+  sheet_->open();
+}
+
+void ContentView::closeSheet() {
+  if (!sheet_) return;
+  QDialog* sheet = sheet_;
+  sheet_ = nullptr;
+  sheet->disconnect(this);
+  sheet->close();
 }
 
 }  // namespace tidemark

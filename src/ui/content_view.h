@@ -1,16 +1,27 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
+#include <filesystem>
+#include <vector>
+
 #include "ui/screen_factory.h"
 
+class QDropEvent;
+class QMimeData;
 class QVBoxLayout;
 
 namespace tidemark {
 
+class DropOverlay;
+class InspectionSpinner;
+
 // The main window's content: the welcome guide until it has been completed,
-// then the screen of the model's phase, swapped with a short cross-fade.
+// then the screen of the model's phase, swapped with a short cross-fade. It
+// takes dropped files, shows the drop overlay and the inspection spinner,
+// and holds the review sheet while the model has a drop review.
 class ContentView : public QWidget {
   Q_OBJECT
 
@@ -19,6 +30,18 @@ class ContentView : public QWidget {
 
   // The screen on show (for tests and the window's own use).
   QWidget* currentScreen() const { return screen_; }
+  QDialog* dropReviewSheet() const { return sheet_; }
+  bool isDropTargeted() const { return isDropTargeted_; }
+
+  // The local files among dragged or dropped data; other URLs are left out.
+  static std::vector<std::filesystem::path> localFiles(const QMimeData* data);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
   // At least 680 by 600, and as tall as the screen on show needs at that
   // width, so the window never squeezes what a screen gives a fixed size.
@@ -26,14 +49,23 @@ class ContentView : public QWidget {
 
  private:
   void route();
-  void show(QWidget* screen, bool fade);
+  void showScreen(QWidget* screen, bool fade);
   void fadeOut(const QPixmap& picture);
+  bool dropsAllowed() const;
+  void setDropTargeted(bool on);
+  void updateOverlay();
+  void followDropReview();
+  void closeSheet();
 
   ScreenContext context_;
   QVBoxLayout* layout_;
   QPointer<QWidget> screen_;
   bool onboardingShown_ = false;
   AppModel::Phase shownPhase_ = AppModel::Phase::idle;
+  bool isDropTargeted_ = false;
+  DropOverlay* overlay_;
+  InspectionSpinner* spinner_;
+  QPointer<QDialog> sheet_;
 };
 
 }  // namespace tidemark

@@ -1,20 +1,61 @@
 // tidemark: the desktop program.
 #include <QApplication>
+#include <QIcon>
 
-#include "model/app_model.h"
+#include <iostream>
+
 #include "model/category_text.h"
 #include "model/stored_settings.h"
-#include "ui/main_window.h"
+#include "platform/main_bundle.h"
+#include "ui/program_options.h"
+#include "ui/quit_signals.h"
+#include "ui/reduced_motion.h"
+#include "ui/single_instance.h"
+#include "ui/tidemark_app.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+namespace {
+
+constexpr int kExitUsage = 2;
+
+void describeProgram(QApplication& app) {
   app.setQuitOnLastWindowClosed(false);
   tidemark::installTranslations(app);
   app.setApplicationDisplayName(tidemark::appDisplayName());
+  const std::string id = tidemark::ownBundleIdentifier().value_or("Tidemark");
+  app.setDesktopFileName(QString::fromStdString(id));
+  app.setWindowIcon(QIcon(QString::fromStdString((tidemark::resourceDirectory() / "app-icon.svg").string())));
+}
 
-  tidemark::AppModel model;
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const auto parsed = tidemark::parseProgramOptions(app.arguments());
+  if (parsed.helpRequested) {
+    std::cout << tidemark::programUsageText().toStdString();
+    return 0;
+  }
+  if (!parsed.options) {
+    std::cerr << "tidemark: " << parsed.error.toStdString() << "\n" << tidemark::programUsageText().toStdString();
+    return kExitUsage;
+  }
+
+  // A second start hands over to the first and ends.
+  tidemark::SingleInstance instance(tidemark::SingleInstance::defaultFolder());
+  const auto claim = instance.claim();
+  if (claim == tidemark::SingleInstance::Claim::another) {
+    if (instance.notifyFirst()) return 0;
+    std::cerr << "tidemark: another Tidemark is running but does not answer\n";
+    return 1;
+  }
+
+  describeProgram(app);
   tidemark::StoredSettings settings;
-  tidemark::MainWindow window({model, settings});
-  window.show();
+  const bool reduceMotion = parsed.options->reduceMotion || tidemark::desktopPrefersReducedMotion();
+  tidemark::TidemarkApp program(tidemark::modelOptions(parsed.options->launch), settings, reduceMotion);
+  QObject::connect(&instance, &tidemark::SingleInstance::activationRequested, &program,
+                   &tidemark::TidemarkApp::openMainWindow);
+  tidemark::routeQuitSignals([&program] { program.quit(); });
+  program.openMainWindow();
   return app.exec();
 }

@@ -1,9 +1,12 @@
 #include "ui/screen_factory.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QVBoxLayout>
 
+#include "ui/cleaning_view.h"
 #include "model/stored_settings.h"
 #include "ui/home_view.h"
 #include "ui/onboarding_view.h"
@@ -33,7 +36,7 @@ QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context) {
     case AppModel::Phase::idle: return new HomeView(context.model, context.reduceMotion);
     case AppModel::Phase::scanning: return new ScanningView(context.model);
     case AppModel::Phase::results: return placeholder(QStringLiteral("resultsView"));
-    case AppModel::Phase::cleaning: return placeholder(QStringLiteral("cleaningView"));
+    case AppModel::Phase::cleaning: return new CleaningView;
     case AppModel::Phase::summary: return placeholder(QStringLiteral("summaryView"));
   }
   return placeholder(QStringLiteral("unknown"));
@@ -43,6 +46,19 @@ QWidget* makeOnboardingScreen(const ScreenContext& context) {
   StoredSettings& settings = context.settings;
   return new OnboardingView(context.model, settings, context.reduceMotion || desktopPrefersReducedMotion(),
                             [&settings] { settings.setHasCompletedOnboarding(true); });
+}
+
+QDialog* makeDropReviewSheet(const DropReview&, const ScreenContext&, QWidget* parent) {
+  auto* sheet = new QDialog(parent);
+  auto* layout = new QVBoxLayout(sheet);
+  auto* page = placeholder(QStringLiteral("dropReviewView"));
+  page->setParent(sheet);
+  layout->addWidget(page);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, sheet);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
+  layout->addWidget(buttons);
+  sheet->resize(560, 420);
+  return sheet;
 }
 
 }  // namespace tidemark

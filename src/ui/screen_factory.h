@@ -2,6 +2,7 @@
 
 #include "model/app_model.h"
 
+class QDialog;
 class QWidget;
 
 namespace tidemark {
@@ -21,5 +22,9 @@ QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context);
 
 // The welcome guide shown until it has been completed.
 QWidget* makeOnboardingScreen(const ScreenContext& context);
+
+// The sheet that reviews dropped or chosen items, over `parent`. Closing it
+// by the window's own means (Escape, the close button) counts as dismissing.
+QDialog* makeDropReviewSheet(const DropReview& review, const ScreenContext& context, QWidget* parent);
 
 }  // namespace tidemark

@@ -33,6 +33,11 @@ class ModelTest : public ::testing::Test {
 
   // A model of `homeFolder`, by default a fresh folder "home".
   std::unique_ptr<AppModel> makeModel(const std::filesystem::path& homeFolder = {}) {
+    std::filesystem::create_directories(dir / "home");
+    return std::make_unique<AppModel>(modelOptions(homeFolder));
+  }
+
+  AppModelOptions modelOptions(const std::filesystem::path& homeFolder = {}) {
     AppModelOptions options;
     options.home = homeFolder.empty() ? home() : homeFolder;
     options.rulesFile = dir / "rules.json";
@@ -47,8 +52,7 @@ class ModelTest : public ::testing::Test {
     options.runningApps = apps;
     options.cleanerCalls = cleanerCalls;
     options.diskSpace = [this](const std::filesystem::path&) { return disk; };
-    std::filesystem::create_directories(dir / "home");
-    return std::make_unique<AppModel>(options);
+    return options;
   }
 
   static bool waitForPhase(AppModel& model, AppModel::Phase phase) {

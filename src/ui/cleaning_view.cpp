@@ -1,0 +1,26 @@
+#include "ui/cleaning_view.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "ui/busy_indicator.h"
+#include "ui/style.h"
+#include "ui/ui_text.h"
+
+namespace tidemark {
+
+CleaningView::CleaningView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("cleaningView"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(16);
+  layout->addStretch();
+  layout->addWidget(new BusyIndicator(style::kLargeSpinnerSize, this), 0, Qt::AlignCenter);
+  auto* text = new QLabel(uiText("Cleaning up\u2026"), this);
+  text->setObjectName(QStringLiteral("cleaningText"));
+  text->setAlignment(Qt::AlignCenter);
+  style::setTextStyle(text, style::TextStyle::title2, true);
+  layout->addWidget(text);
+  layout->addStretch();
+}
+
+}  // namespace tidemark

@@ -1,0 +1,133 @@
+#include "ui/menu_bar_item.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWidgetAction>
+
+#include "model/app_model.h"
+#include "model/category_text.h"
+#include "model/stored_settings.h"
+#include "ui/menu_bar_view.h"
+#include "ui/style.h"
+#include "ui/symbols.h"
+#include "ui/ui_text.h"
+
+namespace tidemark {
+namespace {
+
+constexpr int kRetryMilliseconds = 2000;
+
+// Tray panels may be light or dark, so the symbol comes in a colour that
+// shows on both: the accent, or orange for the warning.
+QIcon trayIconFor(const MenuBarLabel& label) {
+  const bool warning = label.symbol != QLatin1String(kDriveSymbol);
+  const QColor colour = style::colour(warning ? style::Colour::orange : style::Colour::accent);
+  QIcon icon;
+  for (int size : {16, 22, 24, 32, 48, 64}) icon.addPixmap(symbolPixmap(label.symbol, colour, size));
+  return icon;
+}
+
+}  // namespace
+
+MenuBarItem::MenuBarItem(AppModel& model, StoredSettings& settings, ShellActions actions, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      settings_(settings),
+      actions_(std::move(actions)),
+      trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable),
+      retry_(new QTimer(this)) {
+  retry_->setInterval(kRetryMilliseconds);
+  connect(retry_, &QTimer::timeout, this, &MenuBarItem::follow);
+  connect(&settings_, &StoredSettings::showMenuBarIconChanged, this, &MenuBarItem::follow);
+  connect(&settings_, &StoredSettings::showFreeSpaceInMenuBarChanged, this, &MenuBarItem::showLabel);
+  connect(&model_, &AppModel::diskChanged, this, &MenuBarItem::showLabel);
+  // Deferred, so tests and the program can set up the tray check first.
+  QTimer::singleShot(0, this, &MenuBarItem::follow);
+}
+
+MenuBarItem::~MenuBarItem() {
+  delete panel_;
+  delete contextMenu_;
+}
+
+MenuBarLabel MenuBarItem::label() const {
+  return makeMenuBarLabel(model_.disk(), settings_.showFreeSpaceInMenuBar());
+}
+
+void MenuBarItem::follow() {
+  const bool wanted = settings_.showMenuBarIcon();
+  if (!wanted) {
+    retry_->stop();
+    if (panel_) panel_->close();
+    delete icon_;
+    icon_ = nullptr;
+    return;
+  }
+  if (icon_) return;
+  if (!trayAvailable_()) {
+    retry_->start();
+    return;
+  }
+  retry_->stop();
+  makeIcon();
+}
+
+void MenuBarItem::makeIcon() {
+  icon_ = new QSystemTrayIcon(this);
+  icon_->setObjectName(QStringLiteral("menuBarItem"));
+  if (!contextMenu_) contextMenu_ = makeContextMenu();
+  icon_->setContextMenu(contextMenu_);
+  connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    // A double click also sends a single one on some desktops.
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::MiddleClick) showPanel();
+  });
+  showLabel();
+  icon_->show();
+}
+
+void MenuBarItem::showLabel() {
+  if (!icon_) return;
+  const MenuBarLabel now = label();
+  icon_->setIcon(trayIconFor(now));
+  icon_->setToolTip(now.title.isEmpty() ? appDisplayName() : now.title);
+}
+
+QMenu* MenuBarItem::makeContextMenu() {
+  auto* menu = new QMenu;
+  menu->setObjectName(QStringLiteral("menuBarContextMenu"));
+  menu->addAction(uiText("Scan Now"), this, [this] {
+    actions_.openMainWindow();
+    model_.startScan();
+  });
+  menu->addAction(uiText("Open %1").arg(appDisplayName()), this, [this] { actions_.openMainWindow(); });
+  menu->addAction(uiText("Settings\u2026"), this, [this] { actions_.openSettings(); });
+  menu->addSeparator();
+  menu->addAction(uiText("Quit %1").arg(appDisplayName()), this, [this] { actions_.quit(); });
+  return menu;
+}
+
+void MenuBarItem::showPanel() {
+  if (panel_ && panel_->isVisible()) {
+    panel_->close();
+    return;
+  }
+  if (!panel_) {
+    panel_ = new QMenu;
+    panel_->setObjectName(QStringLiteral("menuBarPanel"));
+    auto* view = new MenuBarView(model_, actions_, panel_);
+    auto* action = new QWidgetAction(panel_);
+    action->setDefaultWidget(view);
+    panel_->addAction(action);
+    connect(view, &MenuBarView::commandChosen, panel_, &QMenu::close);
+  }
+  // Trays often hide where the icon is; then the panel opens at the pointer.
+  const QRect iconArea = icon_ ? icon_->geometry() : QRect();
+  const QPoint at = iconArea.isValid() ? iconArea.bottomLeft() : QCursor::pos();
+  panel_->popup(at);
+}
+
+}  // namespace tidemark

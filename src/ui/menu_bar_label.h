@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "platform/disk_space.h"
+
+namespace tidemark {
+
+// What the tray item shows: a symbol, and the free space as its title when
+// there are figures and the user wants them.
+inline constexpr const char* kDriveSymbol = "internaldrive";
+inline constexpr const char* kWarningSymbol = "exclamationmark.triangle";
+
+struct MenuBarLabel {
+  QString symbol;  // "internaldrive", or the warning symbol when almost full
+  QString title;   // the available bytes; empty for the symbol alone
+};
+
+MenuBarLabel makeMenuBarLabel(const std::optional<DiskSpace>& disk, bool showFreeSpace);
+
+}  // namespace tidemark

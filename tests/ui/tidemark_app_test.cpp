@@ -1,0 +1,127 @@
+// The program around the model: menus, settings reaching every window,
+// quitting during a cleanup.
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "clean/history.h"
+#include "model/model_fixture.h"
+#include "model/stored_settings.h"
+#include "ui/content_view.h"
+#include "ui/main_window.h"
+#include "ui/menu_bar_item.h"
+#include "ui/settings_window.h"
+#include "ui/tidemark_app.h"
+
+namespace tidemark {
+namespace {
+
+class TidemarkAppTest : public test::ModelTest {
+ protected:
+  std::unique_ptr<TidemarkApp> makeApp() {
+    std::filesystem::create_directories(home());
+    auto app = std::make_unique<TidemarkApp>(modelOptions(), settings, true);
+    app->setExit([this] { ++exits; });
+    app->menuBarItem().setTrayAvailable([] { return true; });
+    QTest::qWait(0);
+    return app;
+  }
+
+  // On the box itself, not the empty end of its row.
+  static void clickToggle(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  }
+
+  QString screenName(TidemarkApp& app) {
+    QWidget* screen = app.mainWindow().content()->currentScreen();
+    return screen ? screen->objectName() : QString();
+  }
+
+  QTemporaryDir settingsDir;
+  StoredSettings settings{settingsDir.filePath(QStringLiteral("settings.ini"))};
+  int exits = 0;
+};
+
+TEST_F(TidemarkAppTest, ScanAndChooseAreOffWhileScanning) {
+  test::makeFile(home() / "Library/Caches/a/blob", 8192);
+  writeRules({rule("caches", "~/Library/Caches")});
+  auto app = makeApp();
+  const AppMenus& menus = app->menus();
+  EXPECT_EQ(menus.scan->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+  EXPECT_EQ(menus.chooseItems->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+  EXPECT_EQ(menus.chooseItems->text(), QStringLiteral("Choose Items to Remove\u2026"));
+  EXPECT_EQ(menus.settings->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+  EXPECT_EQ(menus.quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+  EXPECT_TRUE(menus.scan->isEnabled());
+
+  menus.scan->trigger();
+  EXPECT_EQ(app->model().phase(), AppModel::Phase::scanning);
+  EXPECT_FALSE(menus.scan->isEnabled());
+  EXPECT_FALSE(menus.chooseItems->isEnabled());
+  ASSERT_TRUE(waitForPhase(app->model(), AppModel::Phase::results));
+  EXPECT_TRUE(menus.scan->isEnabled());
+  EXPECT_TRUE(menus.chooseItems->isEnabled());
+}
+
+TEST_F(TidemarkAppTest, SettingsReachTheOtherWindowsAtOnce) {
+  settings.setHasCompletedOnboarding(true);
+  writeRules({});
+  auto app = makeApp();
+  app->openSettings();
+  SettingsWindow* window = app->settingsWindow();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->width(), 480);
+  auto* showIcon = window->findChild<QCheckBox*>(QStringLiteral("showMenuBarIconToggle"));
+  auto* showFreeSpace = window->findChild<QCheckBox*>(QStringLiteral("showFreeSpaceToggle"));
+  ASSERT_TRUE(showIcon && showFreeSpace);
+  ASSERT_TRUE(app->menuBarItem().trayIcon());
+
+  clickToggle(showFreeSpace);
+  EXPECT_FALSE(settings.showFreeSpaceInMenuBar());
+  EXPECT_FALSE(app->menuBarItem().trayIcon()->toolTip().contains(QStringLiteral("bytes")));
+
+  clickToggle(showIcon);
+  EXPECT_EQ(app->menuBarItem().trayIcon(), nullptr) << "the tray item goes at once";
+  EXPECT_FALSE(showFreeSpace->isEnabled());
+  EXPECT_FALSE(showFreeSpace->isChecked()) << "its own choice is kept";
+
+  // A change made elsewhere shows in the settings window too.
+  settings.setShowMenuBarIcon(true);
+  EXPECT_TRUE(showIcon->isChecked());
+  EXPECT_TRUE(showFreeSpace->isEnabled());
+  EXPECT_NE(app->menuBarItem().trayIcon(), nullptr);
+
+  EXPECT_EQ(screenName(*app), "homeView");
+  app->mainWindow().close();
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("showWelcomeGuideButton")), Qt::LeftButton);
+  EXPECT_EQ(screenName(*app), "onboardingView");
+  EXPECT_TRUE(app->mainWindow().isVisible()) << "the guide opens the main window";
+  EXPECT_GT(settings.welcomeGuideRequestedAt(), 0);
+}
+
+TEST_F(TidemarkAppTest, QuitWaitsForTheRunningCleanupToBeRecorded) {
+  test::makeFile(home() / "Library/Caches/a/blob", 8192);
+  writeRules({rule("caches", "~/Library/Caches")});
+  auto app = makeApp();
+  AppModel& model = app->model();
+  model.startScan();
+  ASSERT_TRUE(waitForPhase(model, AppModel::Phase::results));
+
+  model.cleanSelection();
+  ASSERT_EQ(model.phase(), AppModel::Phase::cleaning);
+  app->quit();
+  EXPECT_EQ(exits, 0) << "the cleanup is still running";
+  EXPECT_TRUE(app->isQuitPending());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 10000));
+  EXPECT_EQ(loadHistory(dir / "history.json").size(), 1u) << "its report is in the history";
+
+  app->quit();
+  EXPECT_EQ(exits, 2) << "with nothing running, quitting is immediate";
+}
+
+}  // namespace
+}  // namespace tidemark
