@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tidemark and starts it.
-# For now this is the command-line front end: tidemark-cli scan of your home.
-# Usage: scripts/run.sh [tidemark-cli arguments...]   (default: scan)
+# Installs what is missing, builds Tidemark and starts the desktop program.
+# Without a display it says so and runs `tidemark-cli scan` instead.
+# Usage: scripts/run.sh [--home DIR] [--rules FILE] [--full-disk-access yes|no] [--reduce-motion]
+#        scripts/run.sh cli COMMAND [ARGS...]     (tidemark-cli, e.g. cli inspect ~/Downloads/Old.app)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target tidemark-cli >/dev/null
-if [[ $# -eq 0 ]]; then set -- scan; fi
-exec build/default/bin/tidemark-cli "$@"
+cmake --build --preset default --target tidemark tidemark-cli >/dev/null
+
+if [[ ${1:-} == cli ]]; then
+  shift
+  exec build/default/bin/tidemark-cli "$@"
+fi
+if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
+  exec build/default/bin/tidemark "$@"
+fi
+
+echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): running tidemark-cli scan instead." >&2
+# The command line takes the same options, all but --reduce-motion.
+args=()
+for arg in "$@"; do [[ $arg == --reduce-motion ]] || args+=("$arg"); done
+exec build/default/bin/tidemark-cli scan "${args[@]}"

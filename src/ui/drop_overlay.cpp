@@ -35,9 +35,10 @@ DropOverlay::DropOverlay(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(12);
   layout->addStretch();
-  auto* symbol = addLabel(layout, {}, this);
+  auto* symbol = new QLabel(this);
   setSymbol(symbol, QStringLiteral("tray.and.arrow.down.fill"), style::colour(style::Colour::accent, palette()),
             kSymbolPixels);
+  layout->addWidget(symbol, 0, Qt::AlignHCenter);
   auto* title = addLabel(layout, uiText("Drop to see what can be removed"), this);
   title->setFont(style::font(style::TextStyle::title2, true));
   style::setSecondary(addLabel(layout, uiText("Nothing is removed until you confirm."), this));
