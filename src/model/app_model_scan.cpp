@@ -130,9 +130,7 @@ std::vector<CategoryResult> AppModel::reviewResults() const {
 
 std::int64_t AppModel::totalBytes() const {
   std::int64_t total = 0;
-  for (const auto& result : results_) {
-    for (const auto& item : result.items) total += item.size;
-  }
+  for (const auto& result : results_) total += totalSize(result.items);
   return total;
 }
 

@@ -4,6 +4,12 @@
 
 namespace tidemark {
 
+std::int64_t totalSize(const std::vector<CleanupItem>& items) {
+  std::int64_t total = 0;
+  for (const auto& item : items) total += item.size;
+  return total;
+}
+
 std::size_t hashValue(const CleanupScope& scope) {
   std::size_t seed = 0;
   hashCombine(seed, static_cast<int>(scope.kind));

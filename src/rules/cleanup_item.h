@@ -44,6 +44,9 @@ struct CategoryResult {
   const std::string& id() const { return rule.id; }
 };
 
+// The sum of the items' sizes.
+std::int64_t totalSize(const std::vector<CleanupItem>& items);
+
 std::size_t hashValue(const CleanupScope& scope);
 std::size_t hashValue(const CleanupItem& item);
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QScrollArea>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace tidemark {
+
+// A rounded panel holding rows one under the other, with a hairline between
+// two rows.
+class InsetPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit InsetPanel(QWidget* parent = nullptr);
+
+  void addRow(QWidget* row);
+  // Rows span the panel edge to edge (a list view that paints its own rows).
+  void setFlush();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QVBoxLayout* rows_;
+};
+
+// A scrolling list in the inset style: sections one under the other, each a
+// header over a rounded panel of rows.
+class InsetList : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit InsetList(QWidget* parent = nullptr);
+
+  // Adds a section at the end and returns the panel that takes its rows.
+  InsetPanel* addSection(const QString& header, const QString& objectName);
+  // Removes every section.
+  void clear();
+
+ private:
+  QWidget* content_;
+  QVBoxLayout* sections_;
+};
+
+}  // namespace tidemark
