@@ -183,5 +183,29 @@
         <source>category.trash.effect</source>
         <translation>Deleted permanently. They can no longer be put back.</translation>
     </message>
+    <message>
+        <source>tip.icloud.title</source>
+        <translation>Store Files in iCloud</translation>
+    </message>
+    <message>
+        <source>tip.icloud.body</source>
+        <translation>Keep your documents and desktop in iCloud Drive and let your Mac keep only what you use on disk.</translation>
+    </message>
+    <message>
+        <source>tip.photos.title</source>
+        <translation>Optimize Photo Storage</translation>
+    </message>
+    <message>
+        <source>tip.photos.body</source>
+        <translation>Keep full-size photos and videos in iCloud and smaller versions on this Mac.</translation>
+    </message>
+    <message>
+        <source>tip.timeMachine.title</source>
+        <translation>Check Local Snapshots</translation>
+    </message>
+    <message>
+        <source>tip.timeMachine.body</source>
+        <translation>Time Machine keeps local snapshots while your backup disk is away; they are removed on their own when space runs low.</translation>
+    </message>
 </context>
 </TS>

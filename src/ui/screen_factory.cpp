@@ -11,6 +11,7 @@
 #include "ui/home_view.h"
 #include "ui/onboarding_view.h"
 #include "ui/reduced_motion.h"
+#include "ui/results_view.h"
 #include "ui/scanning_view.h"
 #include "ui/style.h"
 
@@ -35,7 +36,7 @@ QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context) {
   switch (phase) {
     case AppModel::Phase::idle: return new HomeView(context.model, context.reduceMotion);
     case AppModel::Phase::scanning: return new ScanningView(context.model);
-    case AppModel::Phase::results: return placeholder(QStringLiteral("resultsView"));
+    case AppModel::Phase::results: return new ResultsView(context);
     case AppModel::Phase::cleaning: return new CleaningView;
     case AppModel::Phase::summary: return placeholder(QStringLiteral("summaryView"));
   }

@@ -1,0 +1,148 @@
+#include "ui/category_detail_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "format/number_text.h"
+#include "model/app_model.h"
+#include "model/category_text.h"
+#include "ui/category_item_delegate.h"
+#include "ui/category_items_model.h"
+#include "ui/file_manager.h"
+#include "ui/inset_list.h"
+#include "ui/list_row.h"
+#include "ui/style.h"
+#include "ui/symbols.h"
+#include "ui/ui_text.h"
+
+namespace tidemark {
+namespace {
+
+constexpr int kHeaderPadding = 20;
+constexpr int kHeaderSpacing = 8;
+constexpr int kBarPadding = 16;
+constexpr int kIconGap = 6;
+
+// A label with an icon in front: the symbol in the text's colour and size.
+QWidget* iconLabel(const QString& symbol, const QString& text, style::TextStyle textStyle, bool bold, QWidget* parent,
+                   const QString& objectName) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(kIconGap);
+  auto* icon = new QLabel(row);
+  setSymbol(icon, symbol, row->palette().color(QPalette::WindowText), symbolSize(textStyle));
+  auto* label = new QLabel(text, row);
+  label->setObjectName(objectName);
+  style::setTextStyle(label, textStyle, bold);
+  label->setWordWrap(true);
+  layout->addWidget(icon, 0, Qt::AlignTop);
+  layout->addWidget(label, 1);
+  return row;
+}
+
+QPushButton* barButton(const QString& text, const QString& objectName, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(objectName);
+  button->setAutoDefault(false);  // Return always means "Done"
+  return button;
+}
+
+}  // namespace
+
+CategoryDetailView::CategoryDetailView(AppModel& model, CategoryResult result, QWidget* parent)
+    : QDialog(parent), model_(model), result_(std::move(result)), reveal_(revealInFileManager) {
+  setObjectName(QStringLiteral("categoryDetailView"));
+  setWindowTitle(categoryText(result_.rule, "title"));
+  setWindowModality(Qt::WindowModal);
+  setFixedSize(kSize);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(makeHeader());
+  layout->addWidget(makeList(), 1);
+  layout->addWidget(makeBottomBar());
+
+  connect(&model_, &AppModel::selectionChanged, this, &CategoryDetailView::updateCount);
+  updateCount();
+}
+
+QWidget* CategoryDetailView::makeHeader() {
+  auto* header = new QWidget(this);
+  auto* layout = new QVBoxLayout(header);
+  layout->setContentsMargins(kHeaderPadding, kHeaderPadding, kHeaderPadding, kHeaderPadding);
+  layout->setSpacing(kHeaderSpacing);
+  layout->addWidget(iconLabel(QString::fromStdString(result_.rule.symbol), categoryText(result_.rule, "title"),
+                              style::TextStyle::title2, true, header, QStringLiteral("detailTitle")));
+  auto* what = new QLabel(categoryText(result_.rule, "what"), header);
+  what->setObjectName(QStringLiteral("detailDescription"));
+  what->setWordWrap(true);
+  style::setSecondary(what);
+  layout->addWidget(what);
+  layout->addWidget(iconLabel(QStringLiteral("info.circle"), categoryText(result_.rule, "effect"),
+                              style::TextStyle::callout, false, header, QStringLiteral("detailEffect")));
+  return header;
+}
+
+QWidget* CategoryDetailView::makeList() {
+  items_ = new CategoryItemsModel(model_, result_.items, this);
+  list_ = new QListView(this);
+  list_->setObjectName(QStringLiteral("itemList"));
+  list_->setModel(items_);
+  auto* delegate = new CategoryItemDelegate(list_);
+  list_->setItemDelegate(delegate);
+  list_->setUniformItemSizes(true);
+  list_->setSelectionMode(QAbstractItemView::NoSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->viewport()->setAutoFillBackground(false);  // the panel's rounded background shows through
+  list_->setMouseTracking(true);
+  connect(delegate, &CategoryItemDelegate::revealRequested, this,
+          [this](const QModelIndex& index) { reveal_(items_->item(index).url); });
+
+  auto* panel = new InsetPanel;
+  panel->setFlush();
+  panel->addRow(list_);
+  auto* frame = new QWidget(this);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(kHeaderPadding, 0, kHeaderPadding, 0);
+  layout->addWidget(panel);
+  return frame;
+}
+
+QWidget* CategoryDetailView::makeBottomBar() {
+  auto* bar = new QWidget(this);
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(kBarPadding, kBarPadding, kBarPadding, kBarPadding);
+  auto* all = barButton(uiText("Select All"), QStringLiteral("selectAllButton"), bar);
+  auto* none = barButton(uiText("Select None"), QStringLiteral("selectNoneButton"), bar);
+  connect(all, &QPushButton::clicked, this, [this] { model_.setCategorySelected(result_, true); });
+  connect(none, &QPushButton::clicked, this, [this] { model_.setCategorySelected(result_, false); });
+  count_ = new QLabel(bar);
+  count_->setObjectName(QStringLiteral("selectedCountLabel"));
+  style::setSecondary(count_);
+  auto* done = new QPushButton(uiText("Done"), bar);
+  done->setObjectName(QStringLiteral("doneButton"));
+  done->setDefault(true);
+  connect(done, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(all);
+  layout->addWidget(none);
+  layout->addWidget(count_);
+  layout->addStretch();
+  layout->addWidget(done);
+  return bar;
+}
+
+void CategoryDetailView::updateCount() {
+  count_->setText(uiText("%1 of %2 selected")
+                      .arg(QString::fromStdString(formatInteger(model_.selectedCount(result_))),
+                           QString::fromStdString(formatInteger(static_cast<std::int64_t>(result_.items.size())))));
+}
+
+}  // namespace tidemark

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace tidemark {
+
+// One entry of "More ways to save space".
+struct Tip {
+  QString id;  // also forms the text keys "tip.<id>.title" and "tip.<id>.body"
+  QString symbol;
+  bool opensStorageSettings = false;
+};
+
+// The fixed list of tips, in the order shown.
+const std::vector<Tip>& tips();
+
+// The system's storage settings, opened by a tip's "Open Settings".
+inline constexpr const char* kStorageSettingsLink = "x-apple.systempreferences:com.apple.settings.Storage";
+
+// A tip: icon, title, advice, and "Open Settings" where the tip has it.
+class TipRow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TipRow(const Tip& tip, QWidget* parent = nullptr);
+};
+
+}  // namespace tidemark
