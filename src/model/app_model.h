@@ -20,6 +20,7 @@
 #include "model/app_model_options.h"
 #include "platform/disk_space.h"
 #include "platform/home_folder.h"
+#include "platform/paths.h"
 #include "platform/running_apps.h"
 #include "removal/drop_review.h"
 #include "rules/category_rule.h"
@@ -50,7 +51,9 @@ class AppModel : public QObject {
   Q_ENUM(Phase)
 
   using Path = std::filesystem::path;
-  using Selection = std::set<Path>;
+  // Looked up once per item for every derived value, so ordered by bytes.
+  using Selection = std::set<Path, BytewisePathLess>;
+  using DropSelection = std::set<Path>;
 
   explicit AppModel(AppModelOptions options = {}, QObject* parent = nullptr);
   ~AppModel() override;
@@ -125,10 +128,10 @@ class AppModel : public QObject {
   bool canAcceptDrop() const;
   void handleDrop(const std::vector<Path>& urls);
   void chooseItemsToRemove();
-  std::vector<RunningApp> runningAppsToQuit(const DropReview& review, const Selection& selection) const;
+  std::vector<RunningApp> runningAppsToQuit(const DropReview& review, const DropSelection& selection) const;
   // Asks each app to quit, waits a bounded time, then calls `done`.
   void quitApps(std::vector<RunningApp> apps, std::function<void()> done);
-  void confirmDropReview(const DropReview& review, const Selection& selection);
+  void confirmDropReview(const DropReview& review, const DropSelection& selection);
   void dismissDropReview();
 
   // Disk, Trash reminder and access.
@@ -167,6 +170,8 @@ class AppModel : public QObject {
   void setScanningCategoryTitle(const QString& value);
   void setResults(std::vector<CategoryResult> value);
   void setSelection(Selection value);
+  // Adds or removes one URL without notifying; true when it changed.
+  bool changeSelection(const Path& url, bool on);
   // Replaces the report, or clears it: follow-ups still running for the old one no longer apply.
   void setLastReport(std::optional<CleanupReport> value);
   void setHistoryWriteError(std::error_code value);

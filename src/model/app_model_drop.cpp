@@ -35,7 +35,7 @@ void AppModel::chooseItemsToRemove() {
   if (!chosen.empty()) handleDrop(chosen);
 }
 
-std::vector<RunningApp> AppModel::runningAppsToQuit(const DropReview& review, const Selection& selection) const {
+std::vector<RunningApp> AppModel::runningAppsToQuit(const DropReview& review, const DropSelection& selection) const {
   std::vector<RunningApp> apps;
   for (const DropGroup& group : review.appGroups()) {
     if (!group.appURL || !selection.contains(*group.appURL) || !group.bundleID) continue;
@@ -64,7 +64,7 @@ void AppModel::quitApps(std::vector<RunningApp> apps, std::function<void()> done
   QTimer::singleShot(0, timer, poll);
 }
 
-void AppModel::confirmDropReview(const DropReview& review, const Selection& selection) {
+void AppModel::confirmDropReview(const DropReview& review, const DropSelection& selection) {
   std::vector<CleanupTask> tasks;
   for (const DropEntry& entry : review.allEntries()) {
     if (selection.contains(entry.item.url)) tasks.push_back({entry.item, CleanupAction::moveToTrash, entry.scope});

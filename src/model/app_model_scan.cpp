@@ -91,25 +91,19 @@ int AppModel::selectedCount(const CategoryResult& result) const {
 }
 
 void AppModel::setCategorySelected(const CategoryResult& result, bool on) {
-  Selection next = selection_;
-  for (const auto& item : result.items) {
-    if (on) {
-      next.insert(item.url);
-    } else {
-      next.erase(item.url);
-    }
-  }
-  setSelection(std::move(next));
+  // Changed in place: a category may hold thousands of items, and copying
+  // the selection for each change would cost more than the change itself.
+  bool changed = false;
+  for (const auto& item : result.items) changed |= changeSelection(item.url, on);
+  if (changed) emit selectionChanged();
 }
 
 void AppModel::setItemSelected(const CleanupItem& item, bool on) {
-  Selection next = selection_;
-  if (on) {
-    next.insert(item.url);
-  } else {
-    next.erase(item.url);
-  }
-  setSelection(std::move(next));
+  if (changeSelection(item.url, on)) emit selectionChanged();
+}
+
+bool AppModel::changeSelection(const Path& url, bool on) {
+  return on ? selection_.insert(url).second : selection_.erase(url) > 0;
 }
 
 // Derived values.

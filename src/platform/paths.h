@@ -17,6 +17,15 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& fo
 // The path below `folder` ("Library/Caches/x"), or empty when not inside.
 std::string relativePath(const std::filesystem::path& path, const std::filesystem::path& folder);
 
+// Orders standardized paths by their bytes. For standardized paths this is
+// the same equality as comparing component by component, at a fraction of
+// the cost, which large sets of item URLs need.
+struct BytewisePathLess {
+  bool operator()(const std::filesystem::path& a, const std::filesystem::path& b) const {
+    return a.native() < b.native();
+  }
+};
+
 // Lower-cased extension without the point, ASCII only ("APP" -> "app").
 std::string lowercaseExtension(const std::filesystem::path& path);
 

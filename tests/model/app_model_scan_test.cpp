@@ -113,8 +113,9 @@ TEST_F(ModelScan, UnchangedWritesNotifyNobody) {
   QSignalSpy selection(model.get(), &AppModel::selectionChanged);
   QSignalSpy diskSpy(model.get(), &AppModel::diskChanged);
 
-  model->setItemSelected(item, true);  // already selected
-  model->refresh();                    // same figures
+  model->setItemSelected(item, true);                     // already selected
+  model->setCategorySelected(model->results()[0], true);  // all already selected
+  model->refresh();                                       // same figures
   EXPECT_EQ(selection.count(), 0);
   EXPECT_EQ(diskSpy.count(), 0);
 
@@ -165,7 +166,9 @@ TEST_F(ModelScan, SelectionOfOneCategoryLeavesTheOthers) {
   ASSERT_TRUE(waitForPhase(*model, Phase::results));
   const auto& results = model->results();
   ASSERT_EQ(results.size(), 5u);
+  QSignalSpy selection(model.get(), &AppModel::selectionChanged);
   model->setCategorySelected(results[1], false);
+  EXPECT_EQ(selection.count(), 1) << "one notice for the whole category";
   EXPECT_FALSE(model->isFullySelected(results[1]));
   EXPECT_EQ(model->selectedCount(results[1]), 0);
   EXPECT_TRUE(model->isFullySelected(results[0]));
