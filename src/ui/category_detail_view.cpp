@@ -14,6 +14,7 @@
 #include "ui/file_manager.h"
 #include "ui/inset_list.h"
 #include "ui/list_row.h"
+#include "ui/stacks.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
 #include "ui/ui_text.h"
@@ -30,9 +31,7 @@ constexpr int kIconGap = 6;
 QWidget* iconLabel(const QString& symbol, const QString& text, style::TextStyle textStyle, bool bold, QWidget* parent,
                    const QString& objectName) {
   auto* row = new QWidget(parent);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(kIconGap);
+  auto* layout = horizontalStack(row, 0, kIconGap);
   auto* icon = new QLabel(row);
   setSymbol(icon, symbol, row->palette().color(QPalette::WindowText), symbolSize(textStyle));
   auto* label = new QLabel(text, row);
@@ -60,9 +59,7 @@ CategoryDetailView::CategoryDetailView(AppModel& model, CategoryResult result, Q
   setWindowModality(Qt::WindowModal);
   setFixedSize(kSize);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = verticalStack(this, 0, 0);
   layout->addWidget(makeHeader());
   layout->addWidget(makeList(), 1);
   layout->addWidget(makeBottomBar());
@@ -73,9 +70,7 @@ CategoryDetailView::CategoryDetailView(AppModel& model, CategoryResult result, Q
 
 QWidget* CategoryDetailView::makeHeader() {
   auto* header = new QWidget(this);
-  auto* layout = new QVBoxLayout(header);
-  layout->setContentsMargins(kHeaderPadding, kHeaderPadding, kHeaderPadding, kHeaderPadding);
-  layout->setSpacing(kHeaderSpacing);
+  auto* layout = verticalStack(header, kHeaderPadding, kHeaderSpacing);
   layout->addWidget(iconLabel(QString::fromStdString(result_.rule.symbol), categoryText(result_.rule, "title"),
                               style::TextStyle::title2, true, header, QStringLiteral("detailTitle")));
   auto* what = new QLabel(categoryText(result_.rule, "what"), header);
@@ -118,8 +113,7 @@ QWidget* CategoryDetailView::makeList() {
 
 QWidget* CategoryDetailView::makeBottomBar() {
   auto* bar = new QWidget(this);
-  auto* layout = new QHBoxLayout(bar);
-  layout->setContentsMargins(kBarPadding, kBarPadding, kBarPadding, kBarPadding);
+  auto* layout = horizontalStack(bar, kBarPadding);
   auto* all = barButton(uiText("Select All"), QStringLiteral("selectAllButton"), bar);
   auto* none = barButton(uiText("Select None"), QStringLiteral("selectNoneButton"), bar);
   connect(all, &QPushButton::clicked, this, [this] { model_.setCategorySelected(result_, true); });
@@ -131,6 +125,7 @@ QWidget* CategoryDetailView::makeBottomBar() {
   done->setObjectName(QStringLiteral("doneButton"));
   done->setDefault(true);
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
+  done->setFocus();  // the list shows its focus only once the user goes there
   layout->addWidget(all);
   layout->addWidget(none);
   layout->addWidget(count_);

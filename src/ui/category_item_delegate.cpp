@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "ui/category_items_model.h"
+#include "ui/inset_list.h"
 #include "ui/list_row.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
@@ -17,12 +18,11 @@
 namespace tidemark {
 namespace {
 
-constexpr int kRowInset = 12;
 constexpr int kSpacing = 10;
-constexpr int kRowPadding = 6;
-constexpr int kLineSpacing = 2;
 constexpr int kRevealButton = 24;
 constexpr int kHitSlop = 4;
+constexpr int kFocusInset = 3;
+constexpr qreal kFocusRadius = 5;
 const auto kNameStyle = style::TextStyle::body;
 const auto kDetailStyle = style::TextStyle::caption;
 
@@ -51,14 +51,14 @@ void paintText(QPainter* painter, const QStyleOptionViewItem& option, const QRec
   const QFont detailFont = style::font(kDetailStyle);
   const QFontMetrics nameMetrics(nameFont);
   const QFontMetrics detailMetrics(detailFont);
-  const int height = nameMetrics.height() + (detail.isValid() ? kLineSpacing + detailMetrics.height() : 0);
+  const int height = nameMetrics.height() + (detail.isValid() ? kListLineSpacing + detailMetrics.height() : 0);
   QRect line(rect.left(), rect.top() + (rect.height() - height) / 2, rect.width(), nameMetrics.height());
 
   painter->setFont(nameFont);
   painter->setPen(option.palette.color(QPalette::Text));
   painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, nameMetrics.elidedText(name, Qt::ElideMiddle, rect.width()));
   if (!detail.isValid()) return;
-  line = QRect(rect.left(), line.bottom() + 1 + kLineSpacing, rect.width(), detailMetrics.height());
+  line = QRect(rect.left(), line.bottom() + 1 + kListLineSpacing, rect.width(), detailMetrics.height());
   painter->setFont(detailFont);
   painter->setPen(style::colour(style::Colour::secondaryText, option.palette));
   painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
@@ -69,14 +69,14 @@ void paintSeparator(QPainter* painter, const QStyleOptionViewItem& option, const
   if (index.row() + 1 >= index.model()->rowCount(index.parent())) return;
   painter->setPen(style::colour(style::Colour::quaternary, option.palette));
   const int y = option.rect.bottom();
-  painter->drawLine(left, y, option.rect.right() - kRowInset, y);
+  painter->drawLine(left, y, option.rect.right() - kListRowInset, y);
 }
 
 }  // namespace
 
 CategoryItemDelegate::Parts CategoryItemDelegate::parts(const QStyleOptionViewItem& option, const QModelIndex& index) {
   const QStyle* style = styleOf(option);
-  const QRect row = option.rect.adjusted(kRowInset, 0, -kRowInset, 0);
+  const QRect row = option.rect.adjusted(kListRowInset, 0, -kListRowInset, 0);
   const int boxWidth = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, option.widget);
   const int boxHeight = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, option.widget);
   Parts parts;
@@ -95,7 +95,12 @@ void CategoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   const Parts where = parts(option, index);
   painter->save();
   if ((option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()) {
-    painter->fillRect(option.rect, style::colour(style::Colour::quaternary, option.palette));
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(style::colour(style::Colour::quaternary, option.palette));
+    painter->drawRoundedRect(QRectF(option.rect).adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset),
+                             kFocusRadius, kFocusRadius);
+    painter->setRenderHint(QPainter::Antialiasing, false);
   }
   paintCheckBox(painter, option, where.checkBox, isChecked(index));
   paintText(painter, option, where.text, index);
@@ -117,9 +122,9 @@ void CategoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 QSize CategoryItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
   // Every row has room for a detail line, so all rows are alike and the view
   // can lay out any number of them without measuring each.
-  const int text = QFontMetrics(style::font(kNameStyle)).height() + kLineSpacing +
+  const int text = QFontMetrics(style::font(kNameStyle)).height() + kListLineSpacing +
                    QFontMetrics(style::font(kDetailStyle)).height();
-  return {0, qMax(text, kRevealButton) + 2 * kRowPadding};
+  return {0, qMax(text, kRevealButton) + 2 * kListRowPadding};
 }
 
 bool CategoryItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -9,15 +9,12 @@
 
 #include "model/app_model.h"
 #include "model/category_text.h"
+#include "ui/inset_list.h"
 #include "ui/list_row.h"
 #include "ui/size_text.h"
 #include "ui/ui_text.h"
 
 namespace tidemark {
-namespace {
-constexpr int kLineSpacing = 2;
-}
-
 CategoryRow::CategoryRow(AppModel& model, CategoryResult result, QWidget* parent)
     : QWidget(parent), model_(model), result_(std::move(result)), checkBox_(new QCheckBox(this)) {
   setObjectName(QStringLiteral("categoryRow.") + QString::fromStdString(result_.rule.id));
@@ -31,7 +28,7 @@ CategoryRow::CategoryRow(AppModel& model, CategoryResult result, QWidget* parent
   connect(checkBox_, &QCheckBox::clicked, this, [this](bool on) { model_.setCategorySelected(result_, on); });
 
   auto* trailing = new QVBoxLayout;
-  trailing->setSpacing(kLineSpacing);
+  trailing->setSpacing(kListLineSpacing);
   auto* size = new QLabel(sizeText(totalSize(result_.items)), this);
   size->setObjectName(QStringLiteral("categorySize"));
   style::setTextStyle(size, style::TextStyle::headline);

@@ -5,19 +5,19 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "ui/stacks.h"
 #include "ui/style.h"
 
 namespace tidemark {
 namespace {
 constexpr int kCornerRadius = 8;
-constexpr int kRowInset = 12;
 constexpr int kListMargin = 20;
 constexpr int kSectionSpacing = 18;
 constexpr int kHeaderGap = 6;
 }  // namespace
 
 InsetPanel::InsetPanel(QWidget* parent) : QWidget(parent), rows_(new QVBoxLayout(this)) {
-  rows_->setContentsMargins(kRowInset, 0, kRowInset, 0);
+  rows_->setContentsMargins(kListRowInset, 0, kListRowInset, 0);
   rows_->setSpacing(1);  // room for the hairline
 }
 
@@ -36,7 +36,7 @@ void InsetPanel::paintEvent(QPaintEvent*) {
   painter.setPen(style::colour(style::Colour::quaternary, palette()));
   for (int i = 0; i + 1 < rows_->count(); ++i) {
     const QRect row = rows_->itemAt(i)->geometry();
-    painter.drawLine(row.left(), row.bottom() + 1, width() - kRowInset, row.bottom() + 1);
+    painter.drawLine(row.left(), row.bottom() + 1, width() - kListRowInset, row.bottom() + 1);
   }
 }
 
@@ -54,14 +54,12 @@ InsetList::InsetList(QWidget* parent)
 InsetPanel* InsetList::addSection(const QString& header, const QString& objectName) {
   auto* section = new QWidget(content_);
   section->setObjectName(objectName);
-  auto* layout = new QVBoxLayout(section);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(kHeaderGap);
+  auto* layout = verticalStack(section, 0, kHeaderGap);
   auto* title = new QLabel(header, section);
   title->setObjectName(QStringLiteral("sectionHeader"));
   style::setTextStyle(title, style::TextStyle::subheadline, true);
   style::setSecondary(title);
-  title->setContentsMargins(kRowInset, 0, 0, 0);
+  title->setContentsMargins(kListRowInset, 0, 0, 0);
   auto* panel = new InsetPanel(section);
   layout->addWidget(title);
   layout->addWidget(panel);

@@ -7,6 +7,11 @@ class QVBoxLayout;
 
 namespace tidemark {
 
+// Metrics the rows of the inset lists share.
+inline constexpr int kListRowInset = 12;    // from the panel's sides
+inline constexpr int kListRowPadding = 6;   // above and below a row
+inline constexpr int kListLineSpacing = 2;  // between a row's title and the line under it
+
 // A rounded panel holding rows one under the other, with a hairline between
 // two rows.
 class InsetPanel : public QWidget {

@@ -4,14 +4,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/inset_list.h"
 #include "ui/symbols.h"
 
 namespace tidemark {
 namespace {
 constexpr int kRowSpacing = 14;
-constexpr int kRowPadding = 6;
 constexpr int kIconColumn = 32;
-constexpr int kLineSpacing = 2;
 }  // namespace
 
 // The icons draw inside a margin of their square, so they are drawn a little
@@ -21,7 +20,7 @@ int symbolSize(style::TextStyle textStyle) { return qRound(style::font(textStyle
 ListRow makeListRow(QWidget* row, const QString& symbol, style::Colour iconColour, const QString& title,
                     const QString& description) {
   auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, kRowPadding, 0, kRowPadding);
+  layout->setContentsMargins(0, kListRowPadding, 0, kListRowPadding);
   layout->setSpacing(kRowSpacing);
 
   auto* icon = new QLabel(row);
@@ -32,7 +31,7 @@ ListRow makeListRow(QWidget* row, const QString& symbol, style::Colour iconColou
   layout->addWidget(icon);
 
   auto* text = new QVBoxLayout;
-  text->setSpacing(kLineSpacing);
+  text->setSpacing(kListLineSpacing);
   auto* titleLabel = new QLabel(title, row);
   titleLabel->setObjectName(QStringLiteral("rowTitle"));
   style::setTextStyle(titleLabel, style::TextStyle::headline);

@@ -14,6 +14,7 @@
 #include "ui/inset_list.h"
 #include "ui/number_transition.h"
 #include "ui/size_text.h"
+#include "ui/stacks.h"
 #include "ui/style.h"
 #include "ui/tip_row.h"
 #include "ui/ui_text.h"
@@ -29,9 +30,7 @@ constexpr int kCleanUpMinimumWidth = 140;
 ResultsView::ResultsView(const ScreenContext& context, QWidget* parent)
     : QWidget(parent), model_(context.model), reduceMotion_(context.reduceMotion) {
   setObjectName(QStringLiteral("resultsView"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = verticalStack(this, 0, 0);
   layout->addWidget(makeHeader());
   list_ = new InsetList(this);
   list_->setObjectName(QStringLiteral("resultsList"));
@@ -54,9 +53,7 @@ ResultsView::ResultsView(const ScreenContext& context, QWidget* parent)
 
 QWidget* ResultsView::makeHeader() {
   auto* header = new QWidget(this);
-  auto* layout = new QVBoxLayout(header);
-  layout->setContentsMargins(kHeaderPadding, kHeaderPadding, kHeaderPadding, kHeaderPadding);
-  layout->setSpacing(kHeaderSpacing);
+  auto* layout = verticalStack(header, kHeaderPadding, kHeaderSpacing);
   title_ = new QLabel(header);
   title_->setObjectName(QStringLiteral("resultsTitle"));
   title_->setAlignment(Qt::AlignCenter);
@@ -73,8 +70,7 @@ QWidget* ResultsView::makeHeader() {
 
 QWidget* ResultsView::makeBottomBar() {
   auto* bar = new QWidget(this);
-  auto* layout = new QHBoxLayout(bar);
-  layout->setContentsMargins(kBarPadding, kBarPadding, kBarPadding, kBarPadding);
+  auto* layout = horizontalStack(bar, kBarPadding);
   auto* startOver = new QPushButton(uiText("Start Over"), bar);
   startOver->setObjectName(QStringLiteral("startOverButton"));
   connect(startOver, &QPushButton::clicked, &model_, &AppModel::startOver);

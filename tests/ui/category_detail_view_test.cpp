@@ -39,6 +39,13 @@ class DetailTest : public test::ResultsTest {
     if (sheet && !QTest::qWaitForWindowExposed(sheet)) return nullptr;
     return sheet;
   }
+  // Results with one safe category of `count` caches, its sheet open.
+  CategoryDetailView* openCaches(int count) {
+    makeItems("Library/Caches", count);
+    writeRules({rule("caches", "~/Library/Caches")});
+    showResults();
+    return openDetails(QStringLiteral("caches"));
+  }
   static QString countText(CategoryDetailView* sheet) {
     return sheet->findChild<QLabel*>(QStringLiteral("selectedCountLabel"))->text();
   }
@@ -76,10 +83,7 @@ TEST_F(DetailTest, CountsTicksAndSelectNoneClearsTheCategory) {
 }
 
 TEST_F(DetailTest, TicksFollowTheResultsScreenAndTheKeyboard) {
-  makeItems("Library/Caches", 3);
-  writeRules({rule("caches", "~/Library/Caches")});
-  showResults();
-  CategoryDetailView* sheet = openDetails(QStringLiteral("caches"));
+  CategoryDetailView* sheet = openCaches(3);
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(countText(sheet), "3 of 3 selected");
 
@@ -96,10 +100,7 @@ TEST_F(DetailTest, TicksFollowTheResultsScreenAndTheKeyboard) {
 }
 
 TEST_F(DetailTest, RevealShowsTheRowsItem) {
-  makeItems("Library/Caches", 2);
-  writeRules({rule("caches", "~/Library/Caches")});
-  showResults();
-  CategoryDetailView* sheet = openDetails(QStringLiteral("caches"));
+  CategoryDetailView* sheet = openCaches(2);
   ASSERT_NE(sheet, nullptr);
   std::vector<std::filesystem::path> revealed;
   sheet->setRevealer([&](const std::filesystem::path& item) { revealed.push_back(item); });
@@ -110,11 +111,9 @@ TEST_F(DetailTest, RevealShowsTheRowsItem) {
 }
 
 TEST_F(DetailTest, ReturnClosesTheSheetNotTheCleanup) {
-  makeItems("Library/Caches", 1);
-  writeRules({rule("caches", "~/Library/Caches")});
-  showResults();
+  ASSERT_NE(openCaches(1), nullptr);
   for (auto key : {Qt::Key_Return, Qt::Key_Escape}) {
-    CategoryDetailView* sheet = openDetails(QStringLiteral("caches"));
+    CategoryDetailView* sheet = view->detail() ? view->detail() : openDetails(QStringLiteral("caches"));
     ASSERT_NE(sheet, nullptr);
     QTest::keyClick(sheet->list(), key);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->detail() == nullptr; }));
