@@ -1,7 +1,7 @@
 #include "ui/category_items_model.h"
 
 #include "model/app_model.h"
-#include "ui/size_text.h"
+#include "ui/ui_text.h"
 
 namespace tidemark {
 
@@ -22,7 +22,7 @@ QVariant CategoryItemsModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole: return QString::fromStdString(it.name);
     case Qt::CheckStateRole: return model_.isSelected(it.url) ? Qt::Checked : Qt::Unchecked;
     case detailRole: return it.detail ? QVariant(QString::fromStdString(*it.detail)) : QVariant();
-    case sizeTextRole: return sizeText(it.size);
+    case sizeTextRole: return byteCountText(it.size);
     default: return {};
   }
 }

@@ -11,7 +11,6 @@
 #include "model/category_text.h"
 #include "ui/inset_list.h"
 #include "ui/list_row.h"
-#include "ui/size_text.h"
 #include "ui/ui_text.h"
 
 namespace tidemark {
@@ -29,7 +28,7 @@ CategoryRow::CategoryRow(AppModel& model, CategoryResult result, QWidget* parent
 
   auto* trailing = new QVBoxLayout;
   trailing->setSpacing(kListLineSpacing);
-  auto* size = new QLabel(sizeText(totalSize(result_.items)), this);
+  auto* size = new QLabel(byteCountText(totalSize(result_.items)), this);
   size->setObjectName(QStringLiteral("categorySize"));
   style::setTextStyle(size, style::TextStyle::headline);
   auto* details = new QPushButton(uiText("Details"), this);

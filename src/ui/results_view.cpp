@@ -13,11 +13,10 @@
 #include "ui/cleanup_confirmation.h"
 #include "ui/inset_list.h"
 #include "ui/number_transition.h"
-#include "ui/size_text.h"
+#include "ui/ui_text.h"
 #include "ui/stacks.h"
 #include "ui/style.h"
 #include "ui/tip_row.h"
-#include "ui/ui_text.h"
 
 namespace tidemark {
 namespace {
@@ -114,7 +113,7 @@ void ResultsView::addCategorySection(const QString& header, const QString& objec
 }
 
 void ResultsView::updateSelectionTexts() {
-  const QString freed = sizeText(model_.selectedBytes());
+  const QString freed = byteCountText(model_.selectedBytes());
   const QString title = model_.results().empty() ? uiText("Your Mac is already tidy!")
                                                  : uiText("You can free up %1").arg(freed);
   if (title_->text() != title) {
@@ -124,7 +123,7 @@ void ResultsView::updateSelectionTexts() {
   }
   subtitle_->setVisible(!model_.results().empty());
   subtitle_->setText(uiText("Found %1 in total. Recommended items are already selected.")
-                         .arg(sizeText(model_.totalBytes())));
+                         .arg(byteCountText(model_.totalBytes())));
   cleanUp_->setText(uiText("Clean Up %1").arg(freed));
   cleanUp_->setEnabled(!model_.selection().empty());
 }

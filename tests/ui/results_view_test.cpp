@@ -131,7 +131,7 @@ TEST_F(ConfirmationTest, MentionsPermanentDeletionOnlyWhenTheSelectionDoesIt) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->text(), "Clean up 12 KB?");
   EXPECT_EQ(box->informativeText(), permanent);
-  QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cancelCleanUpButton")), Qt::LeftButton);
+  QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return view->confirmation() == nullptr; }));
   EXPECT_EQ(model->phase(), AppModel::Phase::results);
   EXPECT_EQ(model->selectedBytes(), 12288);
