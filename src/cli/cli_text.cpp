@@ -61,10 +61,8 @@ void printPlan(const AppModel& model, std::ostream& out) {
 }
 
 void printReport(const CleanupReport& report, std::ostream& out) {
-  std::int64_t trashedBytes = 0;
-  for (const auto& entry : report.trashed) trashedBytes += entry.size;
   out << "Moved " << plural(report.trashed.size(), "item", "items") << " to the Trash ("
-      << formatByteCount(trashedBytes) << "); deleted " << formatByteCount(report.deletedBytes) << " for good.\n";
+      << formatByteCount(trashedBytes(report)) << "); deleted " << formatByteCount(report.deletedBytes) << " for good.\n";
   printFailures(report.failures, "Failed: ", out);
 }
 

@@ -2,6 +2,12 @@
 
 namespace tidemark {
 
+std::int64_t DropGroup::totalSize() const {
+  std::int64_t total = 0;
+  for (const DropEntry& entry : entries) total += entry.item.size;
+  return total;
+}
+
 std::vector<DropGroup> DropReview::appGroups() const {
   std::vector<DropGroup> apps;
   for (const DropGroup& group : groups) {
@@ -24,6 +30,16 @@ std::set<std::filesystem::path> DropReview::preselectedURLs() const {
     }
   }
   return urls;
+}
+
+std::int64_t DropReview::selectedSize(const std::set<std::filesystem::path>& selection) const {
+  std::int64_t total = 0;
+  for (const DropGroup& group : groups) {
+    for (const DropEntry& entry : group.entries) {
+      if (selection.contains(entry.item.url)) total += entry.item.size;
+    }
+  }
+  return total;
 }
 
 }  // namespace tidemark

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -32,6 +33,9 @@ struct DropGroup {
   std::optional<std::string> bundleID;
   std::vector<DropEntry> entries;
 
+  // The sizes of all entries, selected or not.
+  std::int64_t totalSize() const;
+
   bool operator==(const DropGroup&) const = default;
 };
 
@@ -57,6 +61,9 @@ struct DropReview {
   std::vector<DropEntry> allEntries() const;
   // The URLs the review starts with selected.
   std::set<std::filesystem::path> preselectedURLs() const;
+  // The sizes of the entries whose URL is selected; an item listed in two
+  // groups counts twice, as it is shown twice.
+  std::int64_t selectedSize(const std::set<std::filesystem::path>& selection) const;
 };
 
 }  // namespace tidemark

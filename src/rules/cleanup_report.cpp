@@ -94,6 +94,20 @@ std::optional<Kind> failureKindFromString(std::string_view text) {
   return std::nullopt;
 }
 
+std::int64_t trashedBytes(const CleanupReport& report) {
+  std::int64_t total = 0;
+  for (const CleanupLogEntry& entry : report.trashed) total += entry.size;
+  return total;
+}
+
+bool removedNothing(const CleanupReport& report) {
+  return report.trashed.empty() && report.deletedBytes == 0 && !report.failures.empty();
+}
+
+bool isInTrash(const CleanupReport& report) {
+  return !report.trashed.empty() && !report.trashEmptied && !report.restoredCount;
+}
+
 std::size_t hashValue(const CleanupLogEntry& entry) {
   std::size_t seed = 0;
   hashCombine(seed, entry.originalPath);

@@ -60,6 +60,14 @@ struct CleanupReport {
   std::optional<std::int64_t> restoredCount;
 };
 
+// The sum of the sizes of the trashed entries.
+std::int64_t trashedBytes(const CleanupReport& report);
+// Nothing was trashed or deleted for good, and something failed.
+bool removedNothing(const CleanupReport& report);
+// The trashed items still wait in the Trash: neither put back nor deleted for
+// good, so they can still be restored or removed from the Trash.
+bool isInTrash(const CleanupReport& report);
+
 std::size_t hashValue(const CleanupLogEntry& entry);
 std::size_t hashValue(const CleanupFailure& failure);
 

@@ -205,5 +205,41 @@ TEST(RecordValues, EqualityAndHashingUseEveryField) {
   }
 }
 
+TEST(ReportOutcome, FollowsTheMarkersAndContents) {
+  struct Case {
+    const char* name;
+    CleanupReport report;
+    std::int64_t trashedBytes;
+    bool removedNothing;
+    bool inTrash;
+  };
+  CleanupReport trashed;
+  trashed.trashed = {{"/a", "/t/a", 3}, {"/b", std::nullopt, 4}};
+  CleanupReport failedOnly;
+  failedOnly.failures = {{"/a", "protected", Kind::protected_}};
+  CleanupReport deletedAndFailed = failedOnly;
+  deletedAndFailed.deletedBytes = 10;
+  CleanupReport restored = trashed;
+  restored.restoredCount = 0;
+  CleanupReport emptied = trashed;
+  emptied.trashEmptied = true;
+  CleanupReport zeroBytes;
+  zeroBytes.trashed = {{"/a", "/t/a", 0}};
+  const Case cases[] = {
+      {"trashed", trashed, 7, false, true},
+      {"failures only", failedOnly, 0, true, false},
+      {"deleted and failed", deletedAndFailed, 0, false, false},
+      {"restored none", restored, 7, false, false},
+      {"emptied", emptied, 7, false, false},
+      {"zero bytes trashed", zeroBytes, 0, false, true},
+      {"empty", CleanupReport{}, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(trashedBytes(c.report), c.trashedBytes) << c.name;
+    EXPECT_EQ(removedNothing(c.report), c.removedNothing) << c.name;
+    EXPECT_EQ(isInTrash(c.report), c.inTrash) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tidemark
