@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools
+  qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-image-formats-plugins
   libplist-dev nlohmann-json3-dev libicu-dev
   xvfb xauth xfonts-base wmsystemtray x11-utils fonts-dejavu-core
   clang libclang-rt-14-dev
