@@ -2,12 +2,12 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "model/app_model.h"
 #include "model/disk_usage.h"
+#include "ui/default_action.h"
 #include "ui/disk_ring_view.h"
 #include "ui/home_panel.h"
 #include "ui/home_panels.h"
@@ -43,15 +43,6 @@ QPushButton* makeScanButton(QWidget* parent) {
   button->setMinimumSize(kScanMinimumWidth, kScanMinimumHeight);
   return button;
 }
-
-// Return starts a scan wherever the focus is in the window, as a default
-// button would; a dialog over the window keeps its own Return.
-void makeDefaultAction(QPushButton* button) {
-  for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-    auto* shortcut = new QShortcut(QKeySequence(key), button, nullptr, nullptr, Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-  }
-}
 }  // namespace
 
 HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
@@ -77,7 +68,8 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
   layout->addWidget(makeDropZoneCard(model, this));
   layout->addWidget(limitedMode_);
 
-  makeDefaultAction(scan_);
+  // Return starts a scan wherever the focus is in the window.
+  setDefaultAction(scan_);
   connect(scan_, &QPushButton::clicked, &model_, &AppModel::startScan);
   connect(&model_, &AppModel::diskChanged, this, &HomeView::showDisk);
   connect(&model_, &AppModel::itemsStillInTrashChanged, this, &HomeView::showTrashReminder);
