@@ -14,6 +14,7 @@
 #include "ui/results_view.h"
 #include "ui/scanning_view.h"
 #include "ui/style.h"
+#include "ui/summary_view.h"
 
 namespace tidemark {
 namespace {
@@ -38,7 +39,7 @@ QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context) {
     case AppModel::Phase::scanning: return new ScanningView(context.model);
     case AppModel::Phase::results: return new ResultsView(context);
     case AppModel::Phase::cleaning: return new CleaningView;
-    case AppModel::Phase::summary: return placeholder(QStringLiteral("summaryView"));
+    case AppModel::Phase::summary: return new SummaryView(context.model);
   }
   return placeholder(QStringLiteral("unknown"));
 }
