@@ -9,10 +9,10 @@
 #include "format/number_text.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
-#include "ui/category_item_delegate.h"
 #include "ui/category_items_model.h"
 #include "ui/file_manager.h"
 #include "ui/inset_list.h"
+#include "ui/item_row_delegate.h"
 #include "ui/list_row.h"
 #include "ui/stacks.h"
 #include "ui/style.h"
@@ -85,20 +85,11 @@ QWidget* CategoryDetailView::makeHeader() {
 
 QWidget* CategoryDetailView::makeList() {
   items_ = new CategoryItemsModel(model_, result_.items, this);
-  list_ = new QListView(this);
-  list_->setObjectName(QStringLiteral("itemList"));
-  list_->setModel(items_);
-  auto* delegate = new CategoryItemDelegate(list_);
-  list_->setItemDelegate(delegate);
+  auto* delegate = new ItemRowDelegate;
+  // The panel's rounded background shows through the list.
+  list_ = makeItemRowList(items_, delegate, QStringLiteral("itemList"), this);
   list_->setUniformItemSizes(true);
-  list_->setSelectionMode(QAbstractItemView::NoSelection);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->viewport()->setAutoFillBackground(false);  // the panel's rounded background shows through
-  list_->setMouseTracking(true);
-  connect(delegate, &CategoryItemDelegate::revealRequested, this,
+  connect(delegate, &ItemRowDelegate::revealRequested, this,
           [this](const QModelIndex& index) { reveal_(items_->item(index).url); });
 
   auto* panel = new InsetPanel;

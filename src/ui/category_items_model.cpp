@@ -1,6 +1,7 @@
 #include "ui/category_items_model.h"
 
 #include "model/app_model.h"
+#include "ui/item_row_delegate.h"
 #include "ui/ui_text.h"
 
 namespace tidemark {
@@ -21,8 +22,9 @@ QVariant CategoryItemsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return QString::fromStdString(it.name);
     case Qt::CheckStateRole: return model_.isSelected(it.url) ? Qt::Checked : Qt::Unchecked;
-    case detailRole: return it.detail ? QVariant(QString::fromStdString(*it.detail)) : QVariant();
-    case sizeTextRole: return byteCountText(it.size);
+    case ItemRowDelegate::detailRole: return it.detail ? QVariant(QString::fromStdString(*it.detail)) : QVariant();
+    case ItemRowDelegate::sizeTextRole: return byteCountText(it.size);
+    case ItemRowDelegate::revealRole: return true;
     default: return {};
   }
 }

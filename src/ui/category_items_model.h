@@ -13,15 +13,11 @@ class AppModel;
 // The items of one category as rows of a list view. The items are a copy
 // taken when the list opens; whether a row is ticked is read from the
 // model's selection at paint time, so it follows every change at once.
+// Rows answer the roles of ItemRowDelegate.
 class CategoryItemsModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
-  enum Role {
-    detailRole = Qt::UserRole + 1,  // the item's detail, or nothing
-    sizeTextRole,                   // the item's size as shown
-  };
-
   CategoryItemsModel(AppModel& model, std::vector<CleanupItem> items, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;

@@ -9,13 +9,6 @@
 #include "ui/style.h"
 
 namespace tidemark {
-namespace {
-constexpr int kCornerRadius = 8;
-constexpr int kListMargin = 20;
-constexpr int kSectionSpacing = 18;
-constexpr int kHeaderGap = 6;
-}  // namespace
-
 InsetPanel::InsetPanel(QWidget* parent) : QWidget(parent), rows_(new QVBoxLayout(this)) {
   rows_->setContentsMargins(kListRowInset, 0, kListRowInset, 0);
   rows_->setSpacing(1);  // room for the hairline
@@ -29,7 +22,7 @@ void InsetPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+  shape.addRoundedRect(QRectF(rect()), kListCornerRadius, kListCornerRadius);
   painter.fillPath(shape, palette().color(QPalette::Base));
 
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -46,7 +39,7 @@ InsetList::InsetList(QWidget* parent)
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   sections_->setContentsMargins(kListMargin, kListMargin / 2, kListMargin, kListMargin);
-  sections_->setSpacing(kSectionSpacing);
+  sections_->setSpacing(kListSectionSpacing);
   sections_->addStretch();
   setWidget(content_);
 }
@@ -54,7 +47,7 @@ InsetList::InsetList(QWidget* parent)
 InsetPanel* InsetList::addSection(const QString& header, const QString& objectName) {
   auto* section = new QWidget(content_);
   section->setObjectName(objectName);
-  auto* layout = verticalStack(section, 0, kHeaderGap);
+  auto* layout = verticalStack(section, 0, kListHeaderGap);
   auto* title = new QLabel(header, section);
   title->setObjectName(QStringLiteral("sectionHeader"));
   style::setTextStyle(title, style::TextStyle::subheadline, true);

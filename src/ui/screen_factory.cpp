@@ -1,12 +1,12 @@
 #include "ui/screen_factory.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QVBoxLayout>
 
 #include "ui/cleaning_view.h"
+#include "ui/drop_review_view.h"
 #include "model/stored_settings.h"
 #include "ui/home_view.h"
 #include "ui/onboarding_view.h"
@@ -50,17 +50,8 @@ QWidget* makeOnboardingScreen(const ScreenContext& context) {
                             [&settings] { settings.setHasCompletedOnboarding(true); });
 }
 
-QDialog* makeDropReviewSheet(const DropReview&, const ScreenContext&, QWidget* parent) {
-  auto* sheet = new QDialog(parent);
-  auto* layout = new QVBoxLayout(sheet);
-  auto* page = placeholder(QStringLiteral("dropReviewView"));
-  page->setParent(sheet);
-  layout->addWidget(page);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, sheet);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-  layout->addWidget(buttons);
-  sheet->resize(560, 420);
-  return sheet;
+QDialog* makeDropReviewSheet(const DropReview& review, const ScreenContext& context, QWidget* parent) {
+  return new DropReviewView(context.model, review, parent);
 }
 
 }  // namespace tidemark

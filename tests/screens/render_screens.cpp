@@ -65,6 +65,8 @@ struct Scene {
   const char* name;  // the file is <name>.png
   QSize size;        // empty: the widget's own size
   std::function<QWidget*(Stage&)> build;
+  // The part to photograph (a sheet over the built window); none: all of it.
+  std::function<QWidget*(QWidget*)> part = nullptr;
 };
 
 MainWindow* mainWindow(Stage& stage) { return new MainWindow(stage.context()); }
@@ -83,6 +85,29 @@ QWidget* dropTarget(Stage& stage) {
   return view;
 }
 
+// The review of a drop: an app with its leftovers (one of them in a
+// container, so it needs Full Disk Access), loose files, and rejections.
+QWidget* dropReview(Stage& stage) {
+  const auto home = stage.home();
+  test::makeBundle(home / "Applications/Example Editor.app",
+                   {{"CFBundleIdentifier", "com.example.editor"}, {"CFBundleShortVersionString", "2.1"}});
+  test::makeFile(home / "Applications/Example Editor.app/Contents/Resources/data", 40 * 4096);
+  test::makeFile(home / "Library/Application Support/com.example.editor/state", 9 * 4096);
+  test::makeFile(home / "Library/Caches/com.example.editor/cache", 30 * 4096);
+  test::makeFile(home / "Library/Containers/com.example.editor/Data/x", 3 * 4096);
+  test::makeFile(home / "Library/Logs/Example Editor/run.log", 4096);
+  test::writeText(home / "Library/Preferences/com.example.editor.plist", "x");
+  test::makeFile(home / "Documents/old project notes with a rather long name that will not fit in one row.txt", 4096);
+  auto* view = new ContentView(stage.context());
+  view->resize(680, 600);
+  view->show();
+  stage.model().handleDrop({home / "Applications/Example Editor.app", home / "Downloads/Installer.dmg",
+                            home / "Documents/old project notes with a rather long name that will not fit in one row.txt",
+                            home / "Library", home / "Downloads/Other.app"});
+  QTest::qWaitFor([view] { return view->dropReviewSheet() != nullptr; }, 10000);
+  return view;
+}
+
 const std::vector<Scene>& scenes() {
   static const std::vector<Scene> all = {
       {"home", {680, 600}, mainWindow},
@@ -93,6 +118,8 @@ const std::vector<Scene>& scenes() {
        }},
       {"cleaning", {680, 600}, [](Stage&) { return new CleaningView; }},
       {"drop-overlay", {680, 600}, dropTarget},
+      {"drop-review", {}, dropReview,
+       [](QWidget* view) -> QWidget* { return static_cast<ContentView*>(view)->dropReviewSheet(); }},
       {"menu-bar-panel", {}, [](Stage& stage) { return new MenuBarView(stage.model(), {}); }},
       {"settings", {}, [](Stage& stage) { return new SettingsWindow(stage.settings(), {}); }},
   };
@@ -107,7 +134,8 @@ bool render(const Scene& scene, const QDir& out) {
   // Let layouts settle and short animations finish.
   QTest::qWait(400);
   const QString file = out.filePath(QString::fromLatin1(scene.name) + QStringLiteral(".png"));
-  const bool saved = widget->grab().save(file);
+  QWidget* shown = scene.part ? scene.part(widget.get()) : widget.get();
+  const bool saved = shown && shown->grab().save(file);
   std::cout << (saved ? "wrote " : "could not write ") << file.toStdString() << "\n";
   return saved;
 }

@@ -6,23 +6,23 @@
 #include "format/number_text.h"
 #include "results_fixture.h"
 #include "ui/category_detail_view.h"
-#include "ui/category_item_delegate.h"
 #include "ui/category_items_model.h"
+#include "ui/item_row_delegate.h"
 
 namespace tidemark {
 namespace {
 
 // Where a part of a row lies in the list's viewport.
-QPoint partOf(QListView* list, int row, QRect CategoryItemDelegate::Parts::*part) {
+QPoint partOf(QListView* list, int row, QRect ItemRowDelegate::Parts::*part) {
   QStyleOptionViewItem option;
   option.initFrom(list->viewport());
   option.widget = list;
   const QModelIndex index = list->model()->index(row, 0);
   option.rect = list->visualRect(index);
-  return (CategoryItemDelegate::parts(option, index).*part).center();
+  return (ItemRowDelegate::parts(option, index).*part).center();
 }
 
-void clickPart(QListView* list, int row, QRect CategoryItemDelegate::Parts::*part) {
+void clickPart(QListView* list, int row, QRect ItemRowDelegate::Parts::*part) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, partOf(list, row, part));
 }
 
@@ -66,7 +66,7 @@ TEST_F(DetailTest, CountsTicksAndSelectNoneClearsTheCategory) {
 
   for (int row : {0, 4, 9}) {
     sheet->list()->scrollTo(sheet->list()->model()->index(row, 0));
-    clickPart(sheet->list(), row, &CategoryItemDelegate::Parts::checkBox);
+    clickPart(sheet->list(), row, &ItemRowDelegate::Parts::checkBox);
   }
   EXPECT_EQ(countText(sheet), "3 of 10 selected");
   EXPECT_TRUE(ticked(sheet->list(), 4));
@@ -104,7 +104,7 @@ TEST_F(DetailTest, RevealShowsTheRowsItem) {
   ASSERT_NE(sheet, nullptr);
   std::vector<std::filesystem::path> revealed;
   sheet->setRevealer([&](const std::filesystem::path& item) { revealed.push_back(item); });
-  clickPart(sheet->list(), 1, &CategoryItemDelegate::Parts::reveal);
+  clickPart(sheet->list(), 1, &ItemRowDelegate::Parts::reveal);
   ASSERT_EQ(revealed.size(), 1u);
   EXPECT_EQ(revealed.front(), sheet->result().items[1].url);
   EXPECT_EQ(model->selectedCount(sheet->result()), 2) << "revealing ticks nothing";
