@@ -1,58 +1,145 @@
-// Renders the program's screens into PNG files (docs/screens by default) for
-// the README and for looking at them while building. Every screen is built
-// over a model on a small made-up home with fixed disk figures, in the light
-// appearance. To show another screen, add a row to scenes().
+// Renders every screen and sheet of the program into PNG files
+// (docs/screens by default) for the README and for looking at them while
+// building. Each scene is built over a model on a small made-up home with
+// fixed disk figures, at the size the program shows it, in the light
+// appearance unless its name says dark. To show another screen, add a row
+// to scenes().
 // Usage: tidemark_screens [OUTPUT_FOLDER] [NAME...]
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QStyle>
 #include <QTest>
 
+#include <array>
 #include <functional>
 #include <iostream>
 #include <memory>
 
 #include "model/app_model.h"
+#include "model/category_text.h"
 #include "model/stored_settings.h"
 #include "support/temp_home.h"
+#include "ui/category_detail_view.h"
 #include "ui/cleaning_view.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
 #include "ui/menu_bar_view.h"
+#include "ui/onboarding_view.h"
+#include "ui/results_view.h"
+#include "ui/robot_cleaning_frame.h"
+#include "ui/scanning_view.h"
 #include "ui/settings_window.h"
+#include "ui/style.h"
 
 namespace tidemark {
 namespace {
 
-// A model over a made-up home: some caches and logs, a download, and a disk
-// that is about two thirds full.
+namespace fs = std::filesystem;
+
+constexpr QSize kWindow{680, 600};
+constexpr std::int64_t kKB = 1024;
+
+// A made-up home: caches, logs, builds and downloads under names as long as
+// real ones get, some hundreds of kilobytes to a few megabytes each.
+void fillHome(const fs::path& home) {
+  const struct {
+    const char* path;
+    std::int64_t bytes;
+  } files[] = {
+      {"Library/Caches/com.apple.Safari/Cache.db", 3072 * kKB},
+      {"Library/Caches/com.spotify.client/Data/blob", 6144 * kKB},
+      {"Library/Caches/com.tinyspeck.slackmacgap/Cache/data", 768 * kKB},
+      {"Library/Caches/com.example.an-exceptionally-long-bundle-identifier-that-keeps-going-until-it-no-longer-fits/c",
+       64 * kKB},
+      {"Library/Caches/Homebrew/downloads/node--20.11.0.tar.gz", 1536 * kKB},
+      {"Library/Logs/DiagnosticReports/Safari-2026-01-04.ips", 16 * kKB},
+      {"Library/Logs/Mail/connection.log", 192 * kKB},
+      {"Library/Developer/Xcode/DerivedData/Tidemark-abcdefghijklmnop/Build/x.o", 4096 * kKB},
+      {".cache/huggingface/hub/model.bin", 5120 * kKB},
+      {"Downloads/Visual Studio Code Installer for macOS Universal Build.dmg", 2048 * kKB},
+      {"Downloads/Zoom.pkg", 1024 * kKB},
+  };
+  for (const auto& file : files) test::makeFile(home / file.path, file.bytes);
+}
+
+// Fusion in the light or dark colours, the same on every machine.
+void setAppearance(bool dark) {
+  QPalette palette = QApplication::style()->standardPalette();
+  if (dark) {
+    palette.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    palette.setColor(QPalette::AlternateBase, QColor(0x32, 0x32, 0x32));
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+    palette.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x40));
+    palette.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x30));
+    palette.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+  }
+  QApplication::setPalette(palette);
+}
+
+struct StageSetup {
+  bool fullDiskAccess = true;
+  bool filled = true;  // false: an empty home, nothing to find
+};
+
+// A model over a made-up home and a disk that is about two thirds full.
 class Stage {
  public:
-  Stage() {
-    test::makeFile(home() / "Library/Caches/com.example.browser/data", 48 * 4096);
-    test::makeFile(home() / "Library/Caches/com.example.mail/index", 12 * 4096);
-    test::makeFile(home() / "Library/Logs/sync.log", 3 * 4096);
-    test::makeFile(home() / "Downloads/Installer.dmg", 64 * 4096);
+  explicit Stage(StageSetup setup) {
+    fs::create_directories(home());
+    if (setup.filled) fillHome(home());
     AppModelOptions options;
     options.home = home();
     options.historyFile = dir_ / "history.json";
-    options.fullDiskAccess = true;
-    options.diskSpace = [](const std::filesystem::path&) { return DiskSpace{494'384'795'648, 181'234'567'890}; };
+    options.fullDiskAccess = setup.fullDiskAccess;
+    options.ownBundleID = "app.tidemark.Tidemark";
+    options.diskSpace = [](const fs::path&) { return DiskSpace{494'384'795'648, 181'234'567'890}; };
     model_ = std::make_unique<AppModel>(options);
     settings_.setHasCompletedOnboarding(true);
   }
 
-  std::filesystem::path home() const { return dir_ / "home"; }
+  fs::path home() const { return dir_ / "home"; }
   AppModel& model() { return *model_; }
   StoredSettings& settings() { return settings_; }
   ScreenContext context() { return {*model_, settings_, true}; }
 
-  // Runs a scan of the home and waits for its results (for the screens after it).
+  bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 30000); }
+  bool waitForPhase(AppModel::Phase phase) {
+    return waitFor([this, phase] { return model_->phase() == phase; });
+  }
+  // Scans the home and waits for the results; one log is left out, so its
+  // category shows partly selected.
   bool scan() {
     model_->startScan();
-    return QTest::qWaitFor([this] { return model_->phase() == AppModel::Phase::results; }, 30000);
+    if (!waitForPhase(AppModel::Phase::results)) return false;
+    for (const CategoryResult& result : model_->results()) {
+      if (result.rule.id == "logs" && result.items.size() > 1) model_->setItemSelected(result.items.back(), false);
+    }
+    return true;
+  }
+  // Removes `count` of the selected items behind the model's back (-1: all),
+  // so that cleaning them fails.
+  void takeAwaySelected(int count) {
+    for (const fs::path& url : model_->selection()) {
+      if (count-- == 0) break;
+      std::error_code ec;
+      fs::remove_all(url, ec);
+    }
+  }
+  bool clean() {
+    model_->cleanSelection();
+    return waitForPhase(AppModel::Phase::summary);
   }
 
  private:
@@ -61,82 +148,207 @@ class Stage {
   std::unique_ptr<AppModel> model_;
 };
 
-struct Scene {
-  const char* name;  // the file is <name>.png
-  QSize size;        // empty: the widget's own size
-  std::function<QWidget*(Stage&)> build;
-  // The part to photograph (a sheet over the built window); none: all of it.
-  std::function<QWidget*(QWidget*)> part = nullptr;
-};
+// Shows the widget at `size` (its own size when empty), lets layouts settle
+// and short animations finish, and takes its picture.
+QImage shoot(QWidget* widget, QSize size = {}) {
+  if (size.isValid()) widget->resize(size);
+  widget->show();
+  QTest::qWait(400);
+  return widget->grab().toImage();
+}
 
-MainWindow* mainWindow(Stage& stage) { return new MainWindow(stage.context()); }
+QImage mainWindow(Stage& stage) {
+  MainWindow window(stage.context());
+  return shoot(&window, kWindow);
+}
+
+// The home with all it can show: the Trash reminder of an earlier cleanup,
+// the drop card, and the banner of the limited mode.
+QImage home(Stage& stage) {
+  if (!stage.scan() || !stage.clean()) return {};
+  stage.model().startOver();
+  stage.model().refresh();
+  stage.waitFor([&stage] { return !stage.model().itemsStillInTrash().empty(); });
+  return mainWindow(stage);
+}
+
+QImage onboarding(Stage& stage, int step) {
+  stage.settings().setHasCompletedOnboarding(false);
+  MainWindow window(stage.context());
+  window.resize(kWindow);
+  window.show();
+  if (auto* guide = window.findChild<OnboardingView*>()) guide->setStep(step);
+  return shoot(&window);
+}
+
+// Caught in the middle: the picture is taken when the scan is about half way.
+QImage scanning(Stage& stage) {
+  ScanningView view(stage.model());
+  view.resize(kWindow);
+  view.show();
+  QImage image;
+  QObject::connect(&stage.model(), &AppModel::scanProgressChanged, &view, [&] {
+    if (image.isNull() && stage.model().scanProgress() >= 0.45) image = view.grab().toImage();
+  });
+  stage.model().startScan();
+  stage.waitForPhase(AppModel::Phase::results);
+  return image;
+}
+
+QImage results(Stage& stage) { return stage.scan() ? mainWindow(stage) : QImage(); }
+
+QImage darkResults(Stage& stage) {
+  setAppearance(true);
+  QImage image = results(stage);
+  setAppearance(false);
+  return image;
+}
+
+const CategoryResult* caches(AppModel& model) {
+  for (const CategoryResult& result : model.results()) {
+    if (result.rule.id == "caches") return &result;
+  }
+  return model.results().empty() ? nullptr : &model.results().front();
+}
+
+QImage categoryDetails(Stage& stage) {
+  if (!stage.scan() || !caches(stage.model())) return {};
+  ResultsView view(stage.context());
+  shoot(&view, kWindow);
+  view.showDetails(*caches(stage.model()));
+  return shoot(view.detail());
+}
+
+QImage cleanupConfirmation(Stage& stage) {
+  if (!stage.scan()) return {};
+  ResultsView view(stage.context());
+  shoot(&view, kWindow);
+  view.confirmCleanup();
+  return view.confirmation() ? shoot(view.confirmation()) : QImage();
+}
+
+// The robot's run in five moments, the last one at rest.
+QImage robotFrames(Stage&) {
+  constexpr int kFrame = 200;
+  constexpr std::array<double, 5> kMoments{0, 4.5, 9, 13.5, RobotCleaningFrame::kDuration + 1};
+  QImage strip(kFrame * static_cast<int>(kMoments.size()), kFrame, QImage::Format_ARGB32_Premultiplied);
+  strip.fill(style::colour(style::Colour::windowBackground));
+  QPainter painter(&strip);
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (double moment : kMoments) {
+    RobotCleaningFrame{moment, style::colour(style::Colour::accent)}.paint(painter, QSizeF(kFrame, kFrame));
+    painter.translate(kFrame, 0);
+  }
+  return strip;
+}
+
+QImage cleaning(Stage&) {
+  CleaningView view;
+  return shoot(&view, kWindow);
+}
+
+// The summary after cleaning, `missing` selected items having gone before
+// (-1: all of them, so nothing could be removed), what failed disclosed.
+QImage summary(Stage& stage, int missing) {
+  if (!stage.scan()) return {};
+  stage.takeAwaySelected(missing);
+  if (!stage.clean()) return {};
+  MainWindow window(stage.context());
+  window.resize(kWindow);
+  window.show();
+  if (auto* details = window.findChild<QAbstractButton*>(QStringLiteral("failureDisclosure"))) details->click();
+  return shoot(&window);
+}
+
+QImage restoredSummary(Stage& stage) {
+  if (!stage.scan() || !stage.clean()) return {};
+  stage.model().restoreLastCleanup();
+  stage.waitFor([&stage] { return stage.model().lastReport() && stage.model().lastReport()->restoredCount; });
+  return mainWindow(stage);
+}
 
 // The content of the main window with files dragged over it.
-QWidget* dropTarget(Stage& stage) {
-  auto* view = new ContentView(stage.context());
-  view->resize(680, 600);
-  view->show();
-  static QMimeData files;
+QImage dropOverlay(Stage& stage) {
+  ContentView view(stage.context());
+  view.resize(kWindow);
+  view.show();
+  QMimeData files;
   files.setUrls({QUrl::fromLocalFile(QStringLiteral("/Applications/Example.app"))});
   QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(view, &enter);
+  QApplication::sendEvent(&view, &enter);
   QDragMoveEvent move(QPoint(110, 110), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(view, &move);
-  return view;
+  QApplication::sendEvent(&view, &move);
+  return shoot(&view);
 }
 
-// The review of a drop: an app with its leftovers (one of them in a
-// container, so it needs Full Disk Access), loose files, and rejections.
-QWidget* dropReview(Stage& stage) {
-  const auto home = stage.home();
-  test::makeBundle(home / "Applications/Example Editor.app",
-                   {{"CFBundleIdentifier", "com.example.editor"}, {"CFBundleShortVersionString", "2.1"}});
-  test::makeFile(home / "Applications/Example Editor.app/Contents/Resources/data", 40 * 4096);
-  test::makeFile(home / "Library/Application Support/com.example.editor/state", 9 * 4096);
-  test::makeFile(home / "Library/Caches/com.example.editor/cache", 30 * 4096);
-  test::makeFile(home / "Library/Containers/com.example.editor/Data/x", 3 * 4096);
-  test::makeFile(home / "Library/Logs/Example Editor/run.log", 4096);
-  test::writeText(home / "Library/Preferences/com.example.editor.plist", "x");
-  test::makeFile(home / "Documents/old project notes with a rather long name that will not fit in one row.txt", 4096);
-  auto* view = new ContentView(stage.context());
-  view->resize(680, 600);
-  view->show();
-  stage.model().handleDrop({home / "Applications/Example Editor.app", home / "Downloads/Installer.dmg",
-                            home / "Documents/old project notes with a rather long name that will not fit in one row.txt",
-                            home / "Library", home / "Downloads/Other.app"});
-  QTest::qWaitFor([view] { return view->dropReviewSheet() != nullptr; }, 10000);
-  return view;
+// The review of a drop: an app with its leftovers (one in a container, out
+// of reach without Full Disk Access, one found by name only), a loose file,
+// and two inputs that cannot be removed.
+QImage dropReview(Stage& stage) {
+  const fs::path home = stage.home();
+  const fs::path app = home / "Applications/Example Editor.app";
+  test::makeBundle(app, {{"CFBundleIdentifier", "com.example.editor"}, {"CFBundleShortVersionString", "2.1"}});
+  test::makeFile(app / "Contents/Resources/data", 2048 * kKB);
+  test::makeFile(home / "Library/Application Support/com.example.editor/state", 96 * kKB);
+  test::makeFile(home / "Library/Containers/com.example.editor/Data/x", 12 * kKB);
+  test::makeFile(home / "Library/Logs/Example Editor/run.log", 4 * kKB);
+  test::makeBundle(home / "Downloads/Other.app", {{"CFBundleIdentifier", "com.example.other"}});
+  MainWindow window(stage.context());
+  window.resize(kWindow);
+  window.show();
+  stage.model().handleDrop({app, home / "Downloads/Zoom.pkg", home / "Library", home / "Downloads/Other.app"});
+  if (!stage.waitFor([&window] { return window.content()->dropReviewSheet() != nullptr; })) return {};
+  return shoot(window.content()->dropReviewSheet());
 }
+
+QImage menuBarPanel(Stage& stage) {
+  MenuBarView view(stage.model(), {});
+  return shoot(&view);
+}
+
+QImage settings(Stage& stage) {
+  SettingsWindow window(stage.settings(), {});
+  return shoot(&window);
+}
+
+struct Scene {
+  const char* name;  // the file is <name>.png
+  std::function<QImage(Stage&)> shoot;
+  StageSetup setup = {};
+};
 
 const std::vector<Scene>& scenes() {
   static const std::vector<Scene> all = {
-      {"home", {680, 600}, mainWindow},
-      {"onboarding-welcome", {680, 600},
-       [](Stage& stage) {
-         stage.settings().setHasCompletedOnboarding(false);
-         return mainWindow(stage);
-       }},
-      {"cleaning", {680, 600}, [](Stage&) { return new CleaningView; }},
-      {"drop-overlay", {680, 600}, dropTarget},
-      {"drop-review", {}, dropReview,
-       [](QWidget* view) -> QWidget* { return static_cast<ContentView*>(view)->dropReviewSheet(); }},
-      {"menu-bar-panel", {}, [](Stage& stage) { return new MenuBarView(stage.model(), {}); }},
-      {"settings", {}, [](Stage& stage) { return new SettingsWindow(stage.settings(), {}); }},
+      {"home", home, {.fullDiskAccess = false}},
+      {"onboarding-welcome", [](Stage& stage) { return onboarding(stage, 0); }},
+      {"onboarding-access", [](Stage& stage) { return onboarding(stage, 1); }, {.fullDiskAccess = false}},
+      {"onboarding-access-granted", [](Stage& stage) { return onboarding(stage, 1); }},
+      {"scanning", scanning},
+      {"robot-frames", robotFrames},
+      {"results", results},
+      {"results-dark", darkResults},
+      {"results-tidy", results, {.filled = false}},
+      {"category-details", categoryDetails},
+      {"cleanup-confirmation", cleanupConfirmation},
+      {"cleaning", cleaning},
+      {"summary", [](Stage& stage) { return summary(stage, 0); }},
+      {"summary-partly-done", [](Stage& stage) { return summary(stage, 2); }},
+      {"summary-nothing-removed", [](Stage& stage) { return summary(stage, -1); }},
+      {"summary-restored", restoredSummary},
+      {"drop-overlay", dropOverlay},
+      {"drop-review", dropReview, {.fullDiskAccess = false}},
+      {"menu-bar-panel", menuBarPanel},
+      {"settings", settings},
   };
   return all;
 }
 
 bool render(const Scene& scene, const QDir& out) {
-  Stage stage;
-  std::unique_ptr<QWidget> widget(scene.build(stage));
-  if (scene.size.isValid()) widget->resize(scene.size);
-  widget->show();
-  // Let layouts settle and short animations finish.
-  QTest::qWait(400);
+  Stage stage(scene.setup);
+  const QImage image = scene.shoot(stage);
   const QString file = out.filePath(QString::fromLatin1(scene.name) + QStringLiteral(".png"));
-  QWidget* shown = scene.part ? scene.part(widget.get()) : widget.get();
-  const bool saved = shown && shown->grab().save(file);
-  std::cout << (saved ? "wrote " : "could not write ") << file.toStdString() << "\n";
+  const bool saved = !image.isNull() && image.save(file);
+  std::cout << (saved ? "wrote " : "could not render ") << file.toStdString() << "\n";
   return saved;
 }
 
@@ -146,9 +358,9 @@ bool render(const Scene& scene, const QDir& out) {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  // The same look on every machine: Qt's own style in its light colours.
   QApplication::setStyle(QStringLiteral("Fusion"));
-  QApplication::setPalette(QApplication::style()->standardPalette());
+  tidemark::setAppearance(false);
+  tidemark::installTranslations(app);
   const QStringList args = app.arguments().mid(1);
   const QDir out(args.value(0, QStringLiteral("docs/screens")));
   QDir().mkpath(out.path());
