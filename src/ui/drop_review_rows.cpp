@@ -158,8 +158,12 @@ bool DropReviewRows::setData(const QModelIndex& index, const QVariant& value, in
 
 Qt::ItemFlags DropReviewRows::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-  return kind(index) == Kind::entry ? flags | Qt::ItemIsUserCheckable : flags;
+  switch (kind(index)) {
+    case Kind::entry: return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
+    case Kind::rejected: return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    // The keys move from row to row past the headers.
+    default: return Qt::ItemNeverHasChildren;
+  }
 }
 
 }  // namespace tidemark

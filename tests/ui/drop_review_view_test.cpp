@@ -167,6 +167,21 @@ TEST_F(DropReviewTest, TheButtonFollowsTheTicksButTheGroupTotalDoesNot) {
   EXPECT_EQ(header.data(ItemRowDelegate::sizeTextRole).toString(), total);
 }
 
+TEST_F(DropReviewTest, TheKeysGoPastTheHeadersAndSpaceTicks) {
+  test::makeFile(home() / "Downloads/a.zip");
+  ASSERT_NE(review({home() / "Downloads/a.zip", home() / "Library"}), nullptr);
+  QListView* list = sheet->list();
+  list->setFocus();
+  list->setCurrentIndex(QModelIndex());
+  QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_EQ(list->currentIndex(), entriesOf(home() / "Downloads/a.zip")[0]);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_FALSE(ticked(list->currentIndex()));
+  EXPECT_FALSE(moveButton()->isEnabled());
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentIndex(), rowsOf(Kind::rejected)[0]);
+}
+
 TEST_F(DropReviewTest, AnItemInTwoGroupsIsTickedInBothAndCountsTwice) {
   const fs::path app = makeApp("Example", "com.example.notes", 2 * 4096);
   const fs::path cache = home() / "Library/Caches/com.example.notes";
