@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <stop_token>
+#include <vector>
 
 namespace tidemark {
 
@@ -10,6 +11,12 @@ namespace tidemark {
 // files and package contents included). Links are never followed nor counted.
 // 0 when nothing can be measured; a stop request returns the total so far.
 std::int64_t allocatedSize(const std::filesystem::path& url, std::stop_token stop = {});
+
+class WorkPool;
+
+// allocatedSize of each url, measured on every thread of `pool` at once.
+std::vector<std::int64_t> allocatedSizes(const std::vector<std::filesystem::path>& urls, std::stop_token stop,
+                                         WorkPool& pool);
 
 // True only when the item itself (not a link's target) belongs to getuid().
 bool isOwnedByCurrentUser(const std::filesystem::path& url);

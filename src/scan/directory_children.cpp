@@ -5,6 +5,7 @@
 #include "format/text_case.h"
 #include "scan/allocated_size.h"
 #include "scan/item_detail.h"
+#include "scan/item_walk.h"
 #include "scan/scanner.h"
 
 namespace tidemark {
@@ -38,7 +39,7 @@ const std::array<std::string_view, 2>& ignoredNames() {
 }
 
 std::vector<CleanupItem> Scanner::directoryChildren(const fs::path& root, const CategoryRule& rule,
-                                                    std::stop_token stop) const {
+                                                    std::stop_token stop, WorkPool* pool) const {
   std::vector<CleanupItem> items;
   std::error_code ec;
   fs::directory_iterator it(root, ec);
@@ -56,8 +57,9 @@ std::vector<CleanupItem> Scanner::directoryChildren(const fs::path& root, const 
     if (!isOwnedByCurrentUser(child)) continue;
     std::optional<std::string> detail;
     if (const auto modified = modificationTime(child)) detail = formatMediumDate(*modified);
-    items.push_back({child, name, allocatedSize(child, stop), std::move(detail), CleanupScope::standard()});
+    items.push_back({child, name, kNotMeasured, std::move(detail), CleanupScope::standard()});
   }
+  measureItems(items, std::move(stop), pool);
   return items;
 }
 

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "format/text_case.h"
-#include "scan/allocated_size.h"
 #include "scan/item_detail.h"
-#include "scan/tree_walk.h"
+#include "scan/item_walk.h"
 
 namespace tidemark {
 
@@ -30,21 +29,20 @@ std::string lowerExtension(std::string_view name) {
 }  // namespace
 
 std::vector<CleanupItem> filesByExtension(const std::filesystem::path& root, const CategoryRule& rule,
-                                          const std::filesystem::path& home, std::stop_token stop) {
-  std::vector<CleanupItem> items;
+                                          const std::filesystem::path& home, std::stop_token stop, WorkPool* pool) {
   std::set<std::string> extensions;
   for (const std::string& ext : rule.extensions.value_or(std::vector<std::string>{})) extensions.insert(lowercased(ext));
-  if (extensions.empty()) return items;
-  walkTree(root, {.skipHidden = true, .skipPackageContents = true}, stop, [&](const WalkEntry& entry) {
-    if (!entry.isRegularFile() && !entry.isPackage()) return WalkAction::proceed;
-    if (!extensions.contains(lowerExtension(entry.name()))) return WalkAction::proceed;
+  if (extensions.empty()) return {};
+  auto items = pickItems(root, stop, pool, [&](const WalkEntry& entry) -> std::optional<CleanupItem> {
+    if (!entry.isRegularFile() && !entry.isPackage()) return std::nullopt;
+    if (!extensions.contains(lowerExtension(entry.name()))) return std::nullopt;
     std::filesystem::path url = entry.path();
-    // A package counts as one document: everything inside it is its size.
-    const std::int64_t size = entry.isRegularFile() ? entry.allocatedBytes() : allocatedSize(url, stop);
+    // A package counts as one document: everything inside it is its size, measured after the walk.
+    const std::int64_t size = entry.isRegularFile() ? entry.allocatedBytes() : kNotMeasured;
     std::string detail = fileDetail(url, home, entry.modificationTime());
-    items.push_back({std::move(url), std::string(entry.name()), size, std::move(detail), CleanupScope::standard()});
-    return WalkAction::proceed;
+    return CleanupItem{std::move(url), std::string(entry.name()), size, std::move(detail), CleanupScope::standard()};
   });
+  measureItems(items, std::move(stop), pool);
   return items;
 }
 

@@ -9,10 +9,14 @@
 
 namespace tidemark {
 
+class WorkPool;
+
 // Files (and packages, measured whole) below `root` whose extension is one of
-// the rule's, compared without regard to case. Hidden items and package
-// contents are never looked at. Unfiltered and unsorted.
+// the rule's, compared without regard to case, in the order the walk meets
+// them. Hidden items and package contents are never looked at. Unfiltered
+// and unsorted. Walked and measured on every thread of `pool`.
 std::vector<CleanupItem> filesByExtension(const std::filesystem::path& root, const CategoryRule& rule,
-                                          const std::filesystem::path& home, std::stop_token stop = {});
+                                          const std::filesystem::path& home, std::stop_token stop = {},
+                                          WorkPool* pool = nullptr);
 
 }  // namespace tidemark

@@ -4,21 +4,16 @@
 #include "platform/property_list.h"
 #include "scan/allocated_size.h"
 #include "scan/item_detail.h"
+#include "scan/item_walk.h"
 
 namespace tidemark {
 
 namespace fs = std::filesystem;
 
-std::vector<CleanupItem> iOSBackups(const fs::path& root, std::stop_token stop) {
-  std::vector<CleanupItem> items;
-  std::error_code ec;
-  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    if (auto item = backupItem(it->path(), stop)) items.push_back(std::move(*item));
-  }
-  return items;
-}
+namespace {
 
-std::optional<CleanupItem> backupItem(const fs::path& backup, std::stop_token stop) {
+// The backup's item, its size still to be measured.
+std::optional<CleanupItem> describedBackup(const fs::path& backup, std::stop_token stop) {
   if (stop.stop_requested()) return std::nullopt;
   std::string name = backup.filename().string();
   std::vector<std::string> detail;
@@ -28,8 +23,25 @@ std::optional<CleanupItem> backupItem(const fs::path& backup, std::stop_token st
     if (auto product = info->string("Product Name")) detail.push_back(std::move(*product));
     if (const auto date = info->date("Last Backup Date")) detail.push_back(formatMediumDate(*date));
   }
-  return CleanupItem{backup, std::move(name), allocatedSize(backup, stop), joinedDetail(detail),
-                     CleanupScope::standard()};
+  return CleanupItem{backup, std::move(name), kNotMeasured, joinedDetail(detail), CleanupScope::standard()};
+}
+
+}  // namespace
+
+std::vector<CleanupItem> iOSBackups(const fs::path& root, std::stop_token stop, WorkPool* pool) {
+  std::vector<CleanupItem> items;
+  std::error_code ec;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (auto item = describedBackup(it->path(), stop)) items.push_back(std::move(*item));
+  }
+  measureItems(items, std::move(stop), pool);
+  return items;
+}
+
+std::optional<CleanupItem> backupItem(const fs::path& backup, std::stop_token stop) {
+  auto item = describedBackup(backup, stop);
+  if (item) item->size = allocatedSize(backup, std::move(stop));
+  return item;
 }
 
 }  // namespace tidemark

@@ -9,9 +9,13 @@
 
 namespace tidemark {
 
+class WorkPool;
+
 // One item per child of a device backups folder, named after the device.
 // Unfiltered and unsorted; a stop request ends the list at the next backup.
-std::vector<CleanupItem> iOSBackups(const std::filesystem::path& root, std::stop_token stop = {});
+// Measured on every thread of `pool`.
+std::vector<CleanupItem> iOSBackups(const std::filesystem::path& root, std::stop_token stop = {},
+                                    WorkPool* pool = nullptr);
 
 // The item of one backup, described by its Info.plist when that can be read;
 // none only when a stop was requested.

@@ -9,9 +9,13 @@
 
 namespace tidemark {
 
-// Regular files below `root` of at least `threshold` allocated bytes. Hidden
-// items and package contents are never looked at. Unfiltered and unsorted.
+class WorkPool;
+
+// Regular files below `root` of at least `threshold` allocated bytes, in the
+// order the walk meets them. Hidden items and package contents are never
+// looked at. Unfiltered and unsorted. Walked on every thread of `pool`.
 std::vector<CleanupItem> largeFiles(const std::filesystem::path& root, std::int64_t threshold,
-                                    const std::filesystem::path& home, std::stop_token stop = {});
+                                    const std::filesystem::path& home, std::stop_token stop = {},
+                                    WorkPool* pool = nullptr);
 
 }  // namespace tidemark

@@ -6,7 +6,7 @@
 #include "format/text_case.h"
 #include "platform/bundle_info.h"
 #include "rules/safety_rules.h"
-#include "scan/allocated_size.h"
+#include "scan/item_walk.h"
 
 namespace tidemark {
 
@@ -158,7 +158,7 @@ bool OrphanFinder::isOrphan(const std::string& identifier, const std::set<std::s
   return !(isRegisteredApp && isRegisteredApp(identifier));
 }
 
-std::vector<CleanupItem> OrphanFinder::find(std::stop_token stop) const {
+std::vector<CleanupItem> OrphanFinder::find(std::stop_token stop, WorkPool* pool) const {
   Candidates candidates;
   for (const Location& location : locations()) {
     if (location.isProtected && !hasFullDiskAccess) continue;
@@ -184,9 +184,10 @@ std::vector<CleanupItem> OrphanFinder::find(std::stop_token stop) const {
     if (!isOrphan(id, knownVendorKeys)) continue;
     for (const fs::path& url : urls) {
       if (!isSafeLeftover(url, id, home)) continue;
-      items.push_back({url, id, allocatedSize(url, stop), locationDetail(url, home), CleanupScope::appLeftover(id)});
+      items.push_back({url, id, kNotMeasured, locationDetail(url, home), CleanupScope::appLeftover(id)});
     }
   }
+  measureItems(items, std::move(stop), pool);
   return items;
 }
 

@@ -15,6 +15,8 @@
 
 namespace tidemark {
 
+class WorkPool;
+
 // Finds data in the home Library left behind by apps that no longer exist.
 // Conservative: any trace of the app, or of another app of its vendor, keeps
 // its data out of the result.
@@ -33,8 +35,9 @@ struct OrphanFinder {
   std::set<std::string> knownAppIDs;  // lower-cased: installed and running apps
   std::function<bool(const std::string&)> isRegisteredApp;
 
-  // One item per entry of every orphaned identifier, unsorted.
-  std::vector<CleanupItem> find(std::stop_token stop = {}) const;
+  // One item per entry of every orphaned identifier, unsorted. The entries
+  // are measured on every thread of `pool`.
+  std::vector<CleanupItem> find(std::stop_token stop = {}, WorkPool* pool = nullptr) const;
 
   bool isOrphan(const std::string& identifier, const std::set<std::string>& knownVendorKeys) const;
 };

@@ -7,6 +7,7 @@
 #include "scan/ios_backups.h"
 #include "scan/large_files.h"
 #include "scan/orphan_finder.h"
+#include "scan/work_pool.h"
 
 namespace tidemark {
 
@@ -18,7 +19,7 @@ void append(std::vector<CleanupItem>& items, std::vector<CleanupItem> more) {
   items.insert(items.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
-std::vector<CleanupItem> findOrphans(const Scanner& scanner, std::stop_token stop) {
+std::vector<CleanupItem> findOrphans(const Scanner& scanner, std::stop_token stop, WorkPool& pool) {
   // A fresh registry per search: one walk of the application folders answers
   // the installed identifiers and every registration asked below.
   std::shared_ptr<const AppRegistry> registry = scanner.appRegistry;
@@ -27,7 +28,7 @@ std::vector<CleanupItem> findOrphans(const Scanner& scanner, std::stop_token sto
   known.insert(scanner.runningAppIDs.begin(), scanner.runningAppIDs.end());
   const OrphanFinder finder{scanner.home, scanner.hasFullDiskAccess, std::move(known),
                             [registry](const std::string& id) { return isRegisteredApp(*registry, id); }};
-  return finder.find(std::move(stop));
+  return finder.find(std::move(stop), &pool);
 }
 
 }  // namespace
@@ -42,24 +43,25 @@ std::vector<CleanupItem> Scanner::scan(const CategoryRule& rule, std::stop_token
   std::vector<fs::path> roots;
   for (const std::string& path : rule.paths) roots.push_back(expandRulePath(path, home));
 
+  WorkPool pool(threads);
   std::vector<CleanupItem> items;
   switch (rule.strategy) {
     case ScanStrategy::directoryChildren:
-      for (const fs::path& root : roots) append(items, directoryChildren(root, rule, stop));
+      for (const fs::path& root : roots) append(items, directoryChildren(root, rule, stop, &pool));
       break;
     case ScanStrategy::filesByExtension:
-      for (const fs::path& root : roots) append(items, filesByExtension(root, rule, home, stop));
+      for (const fs::path& root : roots) append(items, filesByExtension(root, rule, home, stop, &pool));
       break;
     case ScanStrategy::largeFiles: {
       const std::int64_t threshold = rule.minimumSizeBytes();
-      for (const fs::path& root : roots) append(items, largeFiles(root, threshold, home, stop));
+      for (const fs::path& root : roots) append(items, largeFiles(root, threshold, home, stop, &pool));
       break;
     }
     case ScanStrategy::iOSBackups:
-      for (const fs::path& root : roots) append(items, iOSBackups(root, stop));
+      for (const fs::path& root : roots) append(items, iOSBackups(root, stop, &pool));
       break;
     case ScanStrategy::orphanedAppData:
-      items = findOrphans(*this, stop);
+      items = findOrphans(*this, stop, pool);
       break;
   }
 

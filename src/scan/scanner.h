@@ -15,6 +15,8 @@
 
 namespace tidemark {
 
+class WorkPool;
+
 // Applies one catalogue rule to the file system. A plain value made for each
 // scan; it only reads.
 struct Scanner {
@@ -25,6 +27,9 @@ struct Scanner {
   // system's own, a FolderAppRegistry of `home` made for each search. Tests
   // pass a double.
   std::shared_ptr<const AppRegistry> appRegistry;
+  // Threads a rule is scanned with, the calling one included; 0 means one
+  // per core (at least 2). The answer is the same for any number.
+  unsigned threads = 0;
 
   // The rule's items that pass the safety rules, largest first (equal sizes
   // keep the order found); at most 100 for large files. Runs synchronously;
@@ -33,7 +38,7 @@ struct Scanner {
 
   // The children of one folder, for a directoryChildren rule, unfiltered.
   std::vector<CleanupItem> directoryChildren(const std::filesystem::path& root, const CategoryRule& rule,
-                                             std::stop_token stop = {}) const;
+                                             std::stop_token stop = {}, WorkPool* pool = nullptr) const;
 };
 
 // One entry of a rule's paths as a location: "~" is the home, "~/x" is x in

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string_view>
+#include <vector>
 
 namespace tidemark {
 
@@ -20,6 +23,11 @@ struct WalkOptions {
 enum class EntryKind { regular, directory, symlink, other };
 
 class TreeWalker;
+class WorkPool;
+
+// Where an item comes in a plain walk of the root: positions compare
+// lexicographically in that order however the walk was shared out.
+using WalkPosition = std::vector<std::uint32_t>;
 
 // One item met by the walk, valid only during the visitor call. Metadata is
 // read lazily so a visitor that needs only names and kinds costs no stat.
@@ -40,16 +48,19 @@ class WalkEntry {
 
   // The full path. Built on demand: only items that are reported need it.
   std::filesystem::path path() const;
+  // Where the item comes in a plain walk of the same root.
+  WalkPosition position() const;
 
  private:
   friend class TreeWalker;
-  WalkEntry(const TreeWalker& walker, int dirFd, const char* name, EntryKind kind)
-      : walker_(walker), dirFd_(dirFd), name_(name), kind_(kind) {}
+  WalkEntry(const TreeWalker& walker, int dirFd, const char* name, EntryKind kind, std::uint32_t index)
+      : walker_(walker), dirFd_(dirFd), name_(name), kind_(kind), index_(index) {}
 
   const TreeWalker& walker_;
   int dirFd_;
   const char* name_;
   EntryKind kind_;
+  std::uint32_t index_;  // within its folder's listing
   mutable bool statDone_ = false;
   mutable bool statOk_ = false;
   mutable struct stat st_ {};
@@ -68,5 +79,35 @@ using WalkVisitor = std::function<WalkAction(const WalkEntry&)>;
 // false when the root cannot be opened as a folder.
 bool walkTree(const std::filesystem::path& root, const WalkOptions& options, std::stop_token stop,
               const WalkVisitor& visitor);
+
+// One share of a walk spread over threads: its visitor runs on one thread at
+// a time, and `done` is called once its part of the tree has been walked.
+struct WalkShare {
+  WalkVisitor visit;
+  std::function<void()> done;
+};
+
+// walkTree spread over the threads of `pool`: while a thread of the pool's
+// current run waits for work, a folder not yet entered is handed to it with
+// a share of its own from `newShare`. Call it from inside pool.forEach.
+// Items, positions and the rules of the walk are those of walkTree.
+bool walkTreeShared(const std::filesystem::path& root, const WalkOptions& options, std::stop_token stop,
+                    WorkPool& pool, const std::function<WalkShare()>& newShare);
+
+// walkTreeShared where each share gathers into a State of its own and
+// `merge` folds each finished one into the result, one at a time.
+template <typename State, typename Visit, typename Merge>
+bool walkTreeGathering(const std::filesystem::path& root, const WalkOptions& options, std::stop_token stop,
+                       WorkPool& pool, const Visit& visit, const Merge& merge) {
+  std::mutex mutex;
+  return walkTreeShared(root, options, std::move(stop), pool, [&] {
+    auto state = std::make_shared<State>();
+    return WalkShare{[state, &visit](const WalkEntry& entry) { return visit(entry, *state); },
+                     [state, &merge, &mutex] {
+                       const std::lock_guard lock(mutex);
+                       merge(*state);
+                     }};
+  });
+}
 
 }  // namespace tidemark
