@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Times Tidemark's size walk and full scan against `du -s` of the same tree.
 
-Each round runs `du -s HOME`, `tidemark_scan_bench size HOME` and
-`tidemark_scan_bench scan HOME CATALOGUE` one after the other (warm cache,
-after warm-up rounds), so a drift in machine speed hits all three alike.
-Prints the median wall and CPU time of each, the medians of the per-round
-ratios to du, and the peak resident memory of one run of each.
+Each round runs `du -s HOME`, then `tidemark_scan_bench size HOME` and
+`tidemark_scan_bench scan HOME CATALOGUE` with each thread count asked for,
+one after the other (warm cache, after warm-up rounds), so a drift in machine
+speed hits them all alike. Prints the median wall and CPU time of each, the
+medians of the per-round ratios to du, and the peak resident memory of one
+run of each.
 """
 
 import argparse
@@ -52,13 +53,15 @@ def main():
     parser.add_argument("catalogue", help="the rules.json to scan with")
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--warmup", type=int, default=2)
+    parser.add_argument("--threads", default="1,0",
+                        help="comma-separated thread counts to run with; 0 is one per core (at least 2)")
     args = parser.parse_args()
 
-    commands = {
-        "du -s": ["du", "-s", args.home],
-        "allocatedSize": [args.bench, "size", args.home],
-        "full scan": [args.bench, "scan", args.home, args.catalogue],
-    }
+    commands = {"du -s": ["du", "-s", args.home]}
+    for threads in args.threads.split(","):
+        label = f"{threads} thr" if threads != "0" else f"{max(2, os.cpu_count() or 1)} thr (default)"
+        commands[f"size, {label}"] = [args.bench, "size", args.home, "--threads", threads]
+        commands[f"scan, {label}"] = [args.bench, "scan", args.home, args.catalogue, "--threads", threads]
     walls = {name: [] for name in commands}
     cpus = {name: [] for name in commands}
     for round_number in range(args.warmup + args.rounds):
@@ -69,11 +72,11 @@ def main():
                 cpus[name].append(cpu)
 
     print(f"{args.rounds} rounds after {args.warmup} warm-up rounds, warm cache")
-    print(f"{'':16} {'wall s':>8} {'wall/du':>8} {'cpu s':>8} {'cpu/du':>8} {'peak MiB':>9}  (medians)")
+    print(f"{'':24} {'wall s':>8} {'wall/du':>8} {'cpu s':>8} {'cpu/du':>8} {'peak MiB':>9}  (medians)")
     for name, command in commands.items():
         wall_ratio = statistics.median(w / d for w, d in zip(walls[name], walls["du -s"]))
         cpu_ratio = statistics.median(c / d for c, d in zip(cpus[name], cpus["du -s"]))
-        print(f"{name:16} {statistics.median(walls[name]):8.3f} {wall_ratio:8.3f} "
+        print(f"{name:24} {statistics.median(walls[name]):8.3f} {wall_ratio:8.3f} "
               f"{statistics.median(cpus[name]):8.3f} {cpu_ratio:8.3f} {peak_mib(command):9.1f}")
 
 
