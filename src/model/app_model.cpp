@@ -7,6 +7,7 @@
 
 #include "model/background.h"
 #include "model/cleaner_calls.h"
+#include "model/model_log.h"
 #include "model/scan_run.h"
 #include "platform/main_bundle.h"
 #include "clean/history.h"
@@ -83,6 +84,7 @@ bool AppModel::probe() const {
 void AppModel::setPhase(Phase value) {
   if (phase_ == value) return;
   phase_ = value;
+  qCInfo(modelLog) << "phase" << value;
   emit phaseChanged();
   updateCanAcceptDrop();
 }
@@ -143,6 +145,7 @@ void AppModel::setItemsStillInTrash(std::vector<CleanupLogEntry> value) {
 
 void AppModel::setDropReview(std::optional<DropReview> value) {
   dropReview_ = std::move(value);
+  if (dropReview_) qCInfo(modelLog) << "drop review" << dropReview_->groups.size() << "groups";
   emit dropReviewChanged();
 }
 

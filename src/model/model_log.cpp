@@ -1,0 +1,3 @@
+#include "model/model_log.h"
+
+Q_LOGGING_CATEGORY(modelLog, "tidemark.model", QtWarningMsg)

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The model's road (phase changes, drop reviews), silent unless enabled with
+// QT_LOGGING_RULES="tidemark.model.info=true": for following a run from outside.
+Q_DECLARE_LOGGING_CATEGORY(modelLog)
