@@ -100,9 +100,10 @@ void makeProminent(QPushButton* button) {
                             "QPushButton:hover { background-color: %2; }"
                             "QPushButton:pressed { background-color: %3; }"
                             "QPushButton:disabled { background-color: %4; color: rgba(255,255,255,160); }"
-                            "QPushButton:focus { border: 2px solid %3; }")
+                            // A ring that stands out on the accent, so the keyboard's place shows.
+                            "QPushButton:focus { border: 2px solid %5; }")
                             .arg(accent.name(), accent.lighter(110).name(), accent.darker(120).name(),
-                                 withAlpha(accent, 0.4).name(QColor::HexArgb)));
+                                 withAlpha(accent, 0.4).name(QColor::HexArgb), accent.darker(200).name()));
 }
 
 void makeBorderless(QAbstractButton* button) {
