@@ -2,6 +2,7 @@
 //   tidemark_scan_bench size PATH [--threads N]             allocated bytes of PATH
 //   tidemark_scan_bench scan HOME CATALOGUE [--threads N]   every rule of the catalogue, in order
 // N counts the calling thread; 0 (the default) is the program's own choice.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,11 +31,13 @@ int scanAll(const char* home, const char* catalogue, unsigned threads) {
   const tidemark::Scanner scanner{home, {}, true, nullptr, threads};
   long long total = 0;
   for (const auto& rule : rules) {
+    const auto start = std::chrono::steady_clock::now();
     const auto items = scanner.scan(rule);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     long long bytes = 0;
     for (const auto& item : items) bytes += item.size;
     total += bytes;
-    std::printf("%-16s %6zu items %14lld bytes\n", rule.id.c_str(), items.size(), bytes);
+    std::printf("%-16s %6zu items %14lld bytes %8.1f ms\n", rule.id.c_str(), items.size(), bytes, took.count());
   }
   std::printf("%-16s %6s       %14lld bytes\n", "total", "", total);
   return 0;
