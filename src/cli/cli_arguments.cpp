@@ -10,6 +10,7 @@ namespace {
 // Which options each command accepts.
 const std::map<std::string, std::set<std::string>>& allowedOptions() {
   static const std::map<std::string, std::set<std::string>> table = {
+      {"list", {"--rules", "--json"}},
       {"scan", {"--home", "--rules", "--full-disk-access", "--json"}},
       {"inspect", {"--home", "--full-disk-access", "--json"}},
       {"clean", {"--home", "--rules", "--recommended", "--category", "--yes", "--json"}},
@@ -83,6 +84,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 
 std::string usageText() {
   return "Usage:\n"
+         "  tidemark-cli list [--rules FILE] [--json]\n"
          "  tidemark-cli scan [--home DIR] [--rules FILE] [--full-disk-access yes|no] [--json]\n"
          "  tidemark-cli inspect [--home DIR] [--full-disk-access yes|no] [--json] PATH...\n"
          "  tidemark-cli clean [--home DIR] [--rules FILE] (--recommended | --category ID ...) [--yes] [--json]\n"

@@ -11,7 +11,7 @@ namespace tidemark::cli {
 
 // One parsed command line of tidemark-cli.
 struct CliArguments : LaunchOptions {
-  std::string command;  // scan, inspect, clean, trash, restore
+  std::string command;  // list, scan, inspect, clean, trash, restore
   bool json = false;
   bool yes = false;
   bool recommended = false;

@@ -13,6 +13,7 @@
 #include "cli/cli_text.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
+#include "platform/main_bundle.h"
 #include "platform/paths.h"
 
 namespace tidemark::cli {
@@ -78,6 +79,23 @@ void runScan(AppModel& model) {
   if (showProgress) std::cerr << "\r\033[K" << std::flush;
 }
 
+// Needs no home: it only reads the catalogue.
+int listCommand(const CliArguments& args, std::ostream& out) {
+  const auto rules = loadCatalogue(args.rulesFile.empty() ? resourcePath("rules.json") : args.rulesFile);
+  if (args.json) {
+    out << dumpJson(catalogueJson(rules)) << '\n';
+  } else {
+    printCatalogue(rules, out);
+  }
+  return kExitOK;
+}
+
+std::string knownIds(const std::vector<CategoryRule>& rules) {
+  std::string ids;
+  for (const auto& rule : rules) ids += (ids.empty() ? "" : ", ") + rule.id;
+  return ids;
+}
+
 int scanCommand(const CliArguments& args, std::ostream& out) {
   AppModel model(modelOptions(args));
   runScan(model);
@@ -110,7 +128,8 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     const bool known = std::any_of(model.rules().begin(), model.rules().end(),
                                    [&](const CategoryRule& rule) { return rule.id == id; });
     if (!known) {
-      err << "tidemark-cli: unknown category \"" << id << "\"\n";
+      err << "tidemark-cli: unknown category \"" << id << "\"; the ids are: " << knownIds(model.rules())
+          << " (\"tidemark-cli list\" shows their titles)\n";
       return kExitUsage;
     }
   }
@@ -187,6 +206,7 @@ int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
     err << "tidemark-cli: " << error->message << '\n';
     return kExitUsage;
   }
+  if (args.command == "list") return listCommand(args, out);
   const std::filesystem::path home = AppModel::resolveHome(modelOptions(args));
   if (const auto problem = homeFolderProblem(home)) {
     err << "tidemark-cli: " << AppModel::describeHomeProblem(*problem, home).toStdString() << '\n';

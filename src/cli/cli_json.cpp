@@ -1,6 +1,7 @@
 #include "cli/cli_json.h"
 
 #include "model/app_model.h"
+#include "model/category_text.h"
 
 namespace tidemark::cli {
 
@@ -27,6 +28,17 @@ Json itemJson(const CleanupItem& item) {
           {"scope", scopeJson(item.scope)}};
 }
 }  // namespace
+
+Json catalogueJson(const std::vector<CategoryRule>& rules) {
+  Json list = Json::array();
+  for (const auto& rule : rules) {
+    list.push_back({{"id", rule.id},
+                    {"title", categoryText(rule, "title").toStdString()},
+                    {"risk", toString(rule.risk)},
+                    {"action", toString(rule.action)}});
+  }
+  return list;
+}
 
 Json scopeJson(const CleanupScope& scope) {
   switch (scope.kind) {

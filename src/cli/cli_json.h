@@ -5,6 +5,7 @@
 #include <string>
 
 #include "removal/drop_review.h"
+#include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
 
 namespace tidemark {
@@ -16,6 +17,8 @@ namespace tidemark::cli {
 // Keys keep the order they are written in, as the output is documented.
 using Json = nlohmann::ordered_json;
 
+// The catalogue's categories: id, title, risk and action.
+Json catalogueJson(const std::vector<CategoryRule>& rules);
 Json scopeJson(const CleanupScope& scope);
 // The scan's outcome as the model holds it after the scan.
 Json scanJson(const AppModel& model);

@@ -1,5 +1,6 @@
 #include "cli/cli_text.h"
 
+#include <algorithm>
 #include <iomanip>
 
 #include "format/byte_count.h"
@@ -10,6 +11,10 @@ namespace tidemark::cli {
 
 namespace {
 std::string title(const CategoryRule& rule) { return categoryText(rule, "title").toStdString(); }
+
+const char* actionText(CleanupAction action) {
+  return action == CleanupAction::deletePermanently ? "delete for good" : "move to Trash";
+}
 
 const char* reasonText(RejectedDrop::Reason reason) {
   switch (reason) {
@@ -31,6 +36,25 @@ void printFailures(const std::vector<CleanupFailure>& failures, const char* lead
 }  // namespace
 
 std::string itemCount(std::size_t n) { return plural(n, "item", "items"); }
+
+void printCatalogue(const std::vector<CategoryRule>& rules, std::ostream& out) {
+  if (rules.empty()) {
+    out << "The catalogue has no categories.\n";
+    return;
+  }
+  std::size_t idWidth = 2;
+  std::size_t titleWidth = 5;
+  for (const auto& rule : rules) {
+    idWidth = std::max(idWidth, rule.id.size());
+    titleWidth = std::max(titleWidth, title(rule).size());
+  }
+  const auto row = [&](std::string_view id, std::string_view name, std::string_view risk, std::string_view action) {
+    out << std::left << std::setw(static_cast<int>(idWidth + 2)) << id << std::setw(static_cast<int>(titleWidth + 2))
+        << name << std::setw(8) << risk << action << std::right << '\n';
+  };
+  row("ID", "TITLE", "RISK", "ACTION");
+  for (const auto& rule : rules) row(rule.id, title(rule), toString(rule.risk), actionText(rule.action));
+}
 
 void printScan(const AppModel& model, std::ostream& out) {
   if (model.results().empty()) out << "Nothing found.\n";

@@ -6,6 +6,7 @@
 
 #include "clean/cleaner.h"
 #include "removal/drop_review.h"
+#include "rules/category_rule.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {
@@ -15,6 +16,7 @@ class AppModel;
 namespace tidemark::cli {
 
 // Plain-text output of each command, for people at a terminal.
+void printCatalogue(const std::vector<CategoryRule>& rules, std::ostream& out);
 void printScan(const AppModel& model, std::ostream& out);
 void printPlan(const AppModel& model, std::ostream& out);
 void printReport(const CleanupReport& report, std::ostream& out);

@@ -35,6 +35,7 @@ TEST(CliArguments, RefusesWhatACommandDoesNotTake) {
       {"clean"},
       {"clean", "--recommended", "--category", "logs"},
       {"trash", "--rules", "x"},
+      {"list", "--home", "/h"},
       {"restore", "--remove"},
       {"scan", "--home="},
   };

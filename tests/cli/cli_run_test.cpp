@@ -120,6 +120,32 @@ TEST_F(CliRun, ScanReportsCategoriesItemsAndSelection) {
   EXPECT_GT(json["totalBytes"].get<std::int64_t>(), json["selectedBytes"].get<std::int64_t>());
 }
 
+TEST_F(CliRun, ListShowsEachCategorysIdTitleRiskAndAction) {
+  const ProcessOutput json = run({"list", "--rules", rules(), "--json"}, false);
+  EXPECT_EQ(json.exitStatus, 0) << json.standardError;
+  EXPECT_EQ(nlohmann::json::parse(json.standardOutput, nullptr, false),
+            nlohmann::json::parse(R"([{"id":"caches","title":"App Caches","risk":"safe","action":"moveToTrash"},
+                                      {"id":"logs","title":"Logs","risk":"review","action":"moveToTrash"}])"));
+
+  const ProcessOutput text = run({"list", "--rules", rules()}, false);
+  EXPECT_EQ(text.standardOutput,
+            "ID      TITLE       RISK    ACTION\n"
+            "caches  App Caches  safe    move to Trash\n"
+            "logs    Logs        review  move to Trash\n");
+
+  // The shipped catalogue, with the one category deleted for good.
+  const auto shipped = nlohmann::json::parse(run({"list", "--json"}, false).standardOutput, nullptr, false);
+  const auto trash = std::find_if(shipped.begin(), shipped.end(), [](const auto& c) { return c["id"] == "trash"; });
+  ASSERT_NE(trash, shipped.end()) << shipped.dump();
+  EXPECT_EQ((*trash)["action"], "deletePermanently");
+
+  // A title where an id belongs is refused with the ids to choose from.
+  const ProcessOutput unknown = run({"clean", "--rules", rules(), "--category", "App Caches"});
+  EXPECT_EQ(unknown.exitStatus, 2);
+  EXPECT_NE(unknown.standardError.find("unknown category \"App Caches\"; the ids are: caches, logs"), std::string::npos)
+      << unknown.standardError;
+}
+
 TEST_F(CliRun, CleanTouchesNothingWithoutYesAndRestorePutsEverythingBack) {
   const ProcessOutput plan = run({"clean", "--rules", rules(), "--category", "logs", "--category", "caches"});
   EXPECT_EQ(plan.exitStatus, 0) << plan.standardError;
