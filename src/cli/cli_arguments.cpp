@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 
+#include "platform/main_bundle.h"
+
 namespace tidemark::cli {
 
 namespace {
@@ -18,6 +20,13 @@ const std::map<std::string, std::set<std::string>>& allowedOptions() {
       {"restore", {"--home", "--json"}},
   };
   return table;
+}
+
+// The short forms of the options used most.
+std::string longForm(const std::string& option) {
+  if (option == "-j") return "--json";
+  if (option == "-y") return "--yes";
+  return option;
 }
 
 bool takesValue(const std::string& option) { return isLaunchOption(option) || option == "--category"; }
@@ -48,13 +57,14 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
   ParseResult result;
   if (args.empty()) return {std::nullopt, "no command given", false};
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") return {std::nullopt, {}, true};
+  if (args[0] == "--version") return {std::nullopt, {}, false, true};
   CliArguments out;
   out.command = args[0];
   const auto allowed = allowedOptions().find(out.command);
   if (allowed == allowedOptions().end()) return {std::nullopt, "unknown command \"" + out.command + "\"", false};
 
   for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string option = args[i];
+    std::string option = longForm(args[i]);
     std::string value;
     if (option == "--help" || option == "-h") return {std::nullopt, {}, true};
     if (option.rfind("--", 0) != 0 || option == "--") {
@@ -83,13 +93,33 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-  return "Usage:\n"
-         "  tidemark-cli list [--rules FILE] [--json]\n"
-         "  tidemark-cli scan [--home DIR] [--rules FILE] [--full-disk-access yes|no] [--json]\n"
-         "  tidemark-cli inspect [--home DIR] [--full-disk-access yes|no] [--json] PATH...\n"
-         "  tidemark-cli clean [--home DIR] [--rules FILE] (--recommended | --category ID ...) [--yes] [--json]\n"
-         "  tidemark-cli trash [--home DIR] [--remove] [--json]\n"
-         "  tidemark-cli restore [--home DIR] [--json]\n";
+  return "Usage: tidemark-cli COMMAND [OPTIONS]\n"
+         "\n"
+         "Commands:\n"
+         "  list     Lists the categories of the catalogue with the ids clean takes.\n"
+         "           tidemark-cli list [--rules FILE] [-j]\n"
+         "  scan     Scans the home and shows what each category found.\n"
+         "           tidemark-cli scan [--home DIR] [--rules FILE] [--full-disk-access yes|no] [-j]\n"
+         "  inspect  Shows what removing these apps, files or folders would take with it.\n"
+         "           tidemark-cli inspect [--home DIR] [--full-disk-access yes|no] [-j] PATH...\n"
+         "  clean    Shows what cleaning would remove; with --yes moves it to the Trash\n"
+         "           (the Trash category's items are deleted for good).\n"
+         "           tidemark-cli clean [--home DIR] [--rules FILE] (--recommended | --category ID ...) [-y] [-j]\n"
+         "  trash    Lists what cleanups moved to the Trash; --remove deletes exactly that for good.\n"
+         "           tidemark-cli trash [--home DIR] [--remove] [-j]\n"
+         "  restore  Puts back the items of the newest cleanup that are still in the Trash.\n"
+         "           tidemark-cli restore [--home DIR] [-j]\n"
+         "\n"
+         "Options:\n"
+         "  -j, --json                 machine output (JSON) instead of text\n"
+         "  -y, --yes                  really clean; without it nothing is changed\n"
+         "  --home DIR                 the home folder to work on (default: yours)\n"
+         "  --rules FILE               another catalogue (default: the shipped rules.json)\n"
+         "  --full-disk-access yes|no  take Full Disk Access as granted or not (default: probed)\n"
+         "  -h, --help                 this text\n"
+         "  --version                  the version of tidemark-cli\n";
 }
+
+std::string versionText() { return "tidemark-cli " + mainBundle().shortVersion().value_or("unknown") + "\n"; }
 
 }  // namespace tidemark::cli

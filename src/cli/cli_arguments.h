@@ -24,11 +24,15 @@ struct ParseResult {
   std::optional<CliArguments> arguments;
   std::string error;  // set when arguments is absent
   bool helpRequested = false;
+  bool versionRequested = false;
 };
 
 // Parses argv[1..]; checks the options each command takes and their values.
 ParseResult parseArguments(const std::vector<std::string>& args);
 
+// The commands, one line each on what they do, and the options.
 std::string usageText();
+// "tidemark-cli 0.1.0", from the program's own bundle info.
+std::string versionText();
 
 }  // namespace tidemark::cli

@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     std::cout << tidemark::cli::usageText();
     return tidemark::cli::kExitOK;
   }
+  if (parsed.versionRequested) {
+    std::cout << tidemark::cli::versionText();
+    return tidemark::cli::kExitOK;
+  }
   if (!parsed.arguments) {
     std::cerr << "tidemark-cli: " << parsed.error << "\n" << tidemark::cli::usageText();
     return tidemark::cli::kExitUsage;

@@ -18,6 +18,11 @@ TEST(CliArguments, ReadsEachCommandsOptions) {
   EXPECT_EQ(clean.arguments->categories, (std::vector<std::string>{"logs", "caches"}));
   EXPECT_TRUE(clean.arguments->yes);
 
+  auto shortForms = parseArguments({"clean", "-y", "--recommended", "-j"});
+  ASSERT_TRUE(shortForms.arguments) << shortForms.error;
+  EXPECT_TRUE(shortForms.arguments->yes);
+  EXPECT_TRUE(shortForms.arguments->json);
+
   auto inspect = parseArguments({"inspect", "a", "--", "--b"});
   ASSERT_TRUE(inspect.arguments) << inspect.error;
   EXPECT_EQ(inspect.arguments->paths, (std::vector<std::filesystem::path>{"a", "--b"}));
@@ -38,6 +43,8 @@ TEST(CliArguments, RefusesWhatACommandDoesNotTake) {
       {"list", "--home", "/h"},
       {"restore", "--remove"},
       {"scan", "--home="},
+      {"scan", "-y"},
+      {"scan", "-x"},
   };
   for (const auto& args : bad) {
     const auto parsed = parseArguments(args);
@@ -45,6 +52,7 @@ TEST(CliArguments, RefusesWhatACommandDoesNotTake) {
     EXPECT_FALSE(parsed.error.empty());
   }
   EXPECT_TRUE(parseArguments({"--help"}).helpRequested);
+  EXPECT_TRUE(parseArguments({"--version"}).versionRequested);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include <sys/stat.h>
@@ -146,13 +147,31 @@ TEST_F(CliRun, ListShowsEachCategorysIdTitleRiskAndAction) {
       << unknown.standardError;
 }
 
+TEST_F(CliRun, HelpDescribesEveryCommandAndVersionNamesIt) {
+  const ProcessOutput help = run({"--help"}, false);
+  EXPECT_EQ(help.exitStatus, 0);
+  for (const char* command : {"list", "scan", "inspect", "clean", "trash", "restore"}) {
+    const std::string line = "\n  " + std::string(command) + " ";
+    const auto at = help.standardOutput.find(line);
+    ASSERT_NE(at, std::string::npos) << command;
+    EXPECT_NE(help.standardOutput.substr(at + line.size(), 12).find_first_not_of(' '), std::string::npos) << command;
+  }
+  EXPECT_NE(help.standardOutput.find("-j, --json"), std::string::npos);
+  EXPECT_NE(help.standardOutput.find("-y, --yes"), std::string::npos);
+
+  const ProcessOutput version = run({"--version"}, false);
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_TRUE(std::regex_match(version.standardOutput, std::regex("tidemark-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.standardOutput;
+}
+
 TEST_F(CliRun, CleanTouchesNothingWithoutYesAndRestorePutsEverythingBack) {
   const ProcessOutput plan = run({"clean", "--rules", rules(), "--category", "logs", "--category", "caches"});
   EXPECT_EQ(plan.exitStatus, 0) << plan.standardError;
   EXPECT_TRUE(fs::exists(home() / "Library/Logs/app/today.log"));
   EXPECT_FALSE(fs::exists(home() / ".Trash"));
 
-  const auto report = runJson({"clean", "--rules", rules(), "--category", "logs", "--category", "caches", "--yes", "--json"});
+  const auto report = runJson({"clean", "--rules", rules(), "--category", "logs", "--category", "caches", "-y", "-j"});
   EXPECT_EQ(report["trashed"].size(), 3u);
   EXPECT_TRUE(report["failures"].empty());
   EXPECT_FALSE(fs::exists(home() / "Library/Logs/app"));
