@@ -1,8 +1,17 @@
 #include "scan/work_pool.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace tidemark {
+
+namespace {
+
+constexpr int kHelperNiceness = 5;
+
+}  // namespace
 
 WorkPool::WorkPool(unsigned threads) {
   const unsigned total = threads == 0 ? defaultThreads() : threads;
@@ -89,6 +98,9 @@ void WorkPool::idle(std::unique_lock<std::mutex>& lock, const std::function<bool
 }
 
 void WorkPool::helperLoop(std::stop_token stop) {
+  // Helpers yield to the window's thread when cores are short (on Linux a
+  // thread has a priority of its own); on an idle core they run at full speed.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kHelperNiceness);
   std::unique_lock lock(mutex_);
   while (!stop.stop_requested()) {
     if (step(lock)) continue;
