@@ -16,7 +16,7 @@ const std::map<std::string, std::set<std::string>>& allowedOptions() {
       {"scan", {"--home", "--rules", "--full-disk-access", "--json"}},
       {"inspect", {"--home", "--full-disk-access", "--json"}},
       {"clean", {"--home", "--rules", "--recommended", "--category", "--yes", "--json"}},
-      {"trash", {"--home", "--remove", "--json"}},
+      {"trash", {"--home", "--remove", "--yes", "--json"}},
       {"restore", {"--home", "--json"}},
   };
   return table;
@@ -48,6 +48,7 @@ std::optional<std::string> checkCombination(const CliArguments& a) {
   if (a.command == "clean" && a.recommended == !a.categories.empty()) {
     return "clean needs either --recommended or one or more --category ID";
   }
+  if (a.command == "trash" && a.yes && !a.remove) return "trash takes --yes only with --remove";
   return std::nullopt;
 }
 
@@ -105,14 +106,15 @@ std::string usageText() {
          "  clean    Shows what cleaning would remove; with --yes moves it to the Trash\n"
          "           (the Trash category's items are deleted for good).\n"
          "           tidemark-cli clean [--home DIR] [--rules FILE] (--recommended | --category ID ...) [-y] [-j]\n"
-         "  trash    Lists what cleanups moved to the Trash; --remove deletes exactly that for good.\n"
-         "           tidemark-cli trash [--home DIR] [--remove] [-j]\n"
+         "  trash    Lists what cleanups moved to the Trash; --remove shows what it would delete\n"
+         "           for good, with --yes deletes exactly that and nothing else in the Trash.\n"
+         "           tidemark-cli trash [--home DIR] [--remove [-y]] [-j]\n"
          "  restore  Puts back the items of the newest cleanup that are still in the Trash.\n"
          "           tidemark-cli restore [--home DIR] [-j]\n"
          "\n"
          "Options:\n"
          "  -j, --json                 machine output (JSON) instead of text\n"
-         "  -y, --yes                  really clean; without it nothing is changed\n"
+         "  -y, --yes                  really clean or delete; without it nothing is changed\n"
          "  --home DIR                 the home folder to work on (default: yours)\n"
          "  --rules FILE               another catalogue (default: the shipped rules.json)\n"
          "  --full-disk-access yes|no  take Full Disk Access as granted or not (default: probed)\n"

@@ -164,11 +164,16 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
 int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
   const auto entries = findItemsStillInTrash(loadHistory(model.options().historyFile), model.home());
-  if (!args.remove) {
+  // Deleting for good cannot be undone: without --yes it is only shown.
+  if (!args.remove || !args.yes) {
     if (args.json) {
       out << dumpJson(entriesJson(entries)) << '\n';
     } else {
-      printTrash(entries, out);
+      if (args.remove) {
+        printRemovalPlan(entries, out);
+      } else {
+        printTrash(entries, out);
+      }
     }
     return kExitOK;
   }

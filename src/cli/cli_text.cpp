@@ -33,6 +33,16 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 void printFailures(const std::vector<CleanupFailure>& failures, const char* lead, std::ostream& out) {
   for (const auto& failure : failures) out << lead << failure.path << " (" << failure.reason << ")\n";
 }
+// One row per entry; returns their total size.
+std::int64_t printTrashRows(const std::vector<CleanupLogEntry>& entries, std::ostream& out) {
+  std::int64_t total = 0;
+  for (const auto& entry : entries) {
+    total += entry.size;
+    out << std::setw(10) << formatByteCount(entry.size) << "  " << entry.trashedPath.value_or(entry.originalPath)
+        << '\n';
+  }
+  return total;
+}
 }  // namespace
 
 std::string itemCount(std::size_t n) { return plural(n, "item", "items"); }
@@ -104,13 +114,14 @@ void printReview(const DropReview& review, std::ostream& out) {
 }
 
 void printTrash(const std::vector<CleanupLogEntry>& entries, std::ostream& out) {
-  std::int64_t total = 0;
-  for (const auto& entry : entries) {
-    total += entry.size;
-    out << std::setw(10) << formatByteCount(entry.size) << "  " << entry.trashedPath.value_or(entry.originalPath)
-        << '\n';
-  }
+  const std::int64_t total = printTrashRows(entries, out);
   out << plural(entries.size(), "item", "items") << " still in the Trash, " << formatByteCount(total) << ".\n";
+}
+
+void printRemovalPlan(const std::vector<CleanupLogEntry>& entries, std::ostream& out) {
+  const std::int64_t total = printTrashRows(entries, out);
+  out << "\nWould delete " << itemCount(entries.size()) << " for good, " << formatByteCount(total)
+      << ". Nothing was changed; add --yes to delete them.\n";
 }
 
 void printRemoval(const TrashRemoval& removal, std::ostream& out) {

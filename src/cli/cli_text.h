@@ -22,6 +22,8 @@ void printPlan(const AppModel& model, std::ostream& out);
 void printReport(const CleanupReport& report, std::ostream& out);
 void printReview(const DropReview& review, std::ostream& out);
 void printTrash(const std::vector<CleanupLogEntry>& entries, std::ostream& out);
+// What `trash --remove` would delete, without --yes.
+void printRemovalPlan(const std::vector<CleanupLogEntry>& entries, std::ostream& out);
 void printRemoval(const TrashRemoval& removal, std::ostream& out);
 void printRestore(const RestoreOutcome& outcome, std::ostream& out);
 

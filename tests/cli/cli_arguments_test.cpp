@@ -41,6 +41,7 @@ TEST(CliArguments, RefusesWhatACommandDoesNotTake) {
       {"clean", "--recommended", "--category", "logs"},
       {"trash", "--rules", "x"},
       {"list", "--home", "/h"},
+      {"trash", "--yes"},
       {"restore", "--remove"},
       {"scan", "--home="},
       {"scan", "-y"},

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "clean/history.h"
+#include "format/byte_count.h"
 #include "platform/process.h"
 #include "support/frozen_folder.h"
 #include "support/temp_home.h"
@@ -187,10 +188,30 @@ TEST_F(CliRun, CleanTouchesNothingWithoutYesAndRestorePutsEverythingBack) {
   EXPECT_TRUE(runJson({"trash", "--json"}).empty());
 }
 
+TEST_F(CliRun, TrashRemoveWithoutYesOnlyShowsWhatItWouldDelete) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"});
+  const auto listed = runJson({"trash", "--json"});
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(runJson({"trash", "--remove", "-j"}), listed);
+
+  const ProcessOutput text = run({"trash", "--remove"});
+  EXPECT_EQ(text.exitStatus, 0) << text.standardError;
+  EXPECT_NE(text.standardOutput.find((home() / ".Trash/app").string()), std::string::npos) << text.standardOutput;
+  const std::string size = formatByteCount(listed[0]["size"].get<std::int64_t>());
+  EXPECT_NE(text.standardOutput.find("Would delete 1 item for good, " + size + ". Nothing was changed; add --yes"),
+            std::string::npos)
+      << text.standardOutput;
+  EXPECT_EQ(readText(home() / ".Trash/app/today.log"), "log line");
+  EXPECT_EQ(runJson({"trash", "--json"}), listed);
+
+  EXPECT_EQ(runJson({"trash", "--remove", "-y", "-j"})["removed"].size(), 1u);
+  EXPECT_FALSE(fs::exists(home() / ".Trash/app"));
+}
+
 TEST_F(CliRun, TrashRemoveDeletesOnlyWhatCleanupsPutThere) {
   writeText(home() / ".Trash/someone-elses.txt", "not ours");
   runJson({"clean", "--rules", rules(), "--recommended", "--yes", "--json"});
-  const auto removed = runJson({"trash", "--remove", "--json"});
+  const auto removed = runJson({"trash", "--remove", "--yes", "--json"});
   EXPECT_EQ(removed["removed"].size(), 2u);
   EXPECT_TRUE(removed["failures"].empty());
   EXPECT_TRUE(runJson({"trash", "--json"}).empty());
@@ -223,7 +244,7 @@ TEST_F(CliRun, TrashRemoveReportsWhatWasReallyDeleted) {
   const FrozenFolder frozen(home() / ".Trash/com.example.a/sub");
   if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
 
-  const auto removal = runFailingJson({"trash", "--remove", "--json"}, "could not delete 1 item");
+  const auto removal = runFailingJson({"trash", "--remove", "--yes", "--json"}, "could not delete 1 item");
   ASSERT_EQ(removal["removed"].size(), 1u);
   EXPECT_EQ(removal["removed"][0]["originalPath"], (home() / "Library/Caches/com.example.b").string());
   ASSERT_EQ(removal["failures"].size(), 1u);
@@ -232,7 +253,7 @@ TEST_F(CliRun, TrashRemoveReportsWhatWasReallyDeleted) {
   EXPECT_EQ(removal["freedBytes"], removal["removed"][0]["size"]);
   EXPECT_EQ(readText(home() / ".Trash/com.example.a/sub/kept.txt"), "stays");
 
-  const ProcessOutput text = run({"trash", "--remove"});
+  const ProcessOutput text = run({"trash", "--remove", "--yes"});
   EXPECT_EQ(text.exitStatus, 1);
   EXPECT_NE(text.standardOutput.find("Deleted 0 items for good"), std::string::npos) << text.standardOutput;
   EXPECT_NE(text.standardOutput.find("Could not delete: " + (home() / ".Trash/com.example.a").string()),
@@ -320,7 +341,7 @@ TEST_F(CliRun, ALookAlikeInTheTrashIsNeverTakenForATrashedItem) {
   EXPECT_TRUE(runJson({"trash", "--json"}).empty());
   EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
   EXPECT_FALSE(fs::exists(home() / "Library/Logs/app"));
-  run({"trash", "--remove"});
+  run({"trash", "--remove", "--yes"});
   EXPECT_EQ(readText(home() / ".Trash/app/notes.txt"), "someone else's");
 }
 
@@ -339,7 +360,7 @@ TEST_F(CliRun, EntriesBelowALinkInTheTrashAreLeftAlone) {
 
   EXPECT_TRUE(runJson({"trash", "--json"}).empty());
   EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
-  run({"trash", "--remove"});
+  run({"trash", "--remove", "--yes"});
   EXPECT_EQ(readText(home() / "Documents/thesis.tex"), "years of work");
   EXPECT_EQ(readText(dir / "outside/secret"), "not the home's");
   EXPECT_FALSE(fs::exists(home() / "Library/Caches/thesis.tex"));
@@ -387,7 +408,7 @@ TEST_F(CliRun, RestoreWaitsForARemovalFromTheSameTrash) {
   // The removal deletes in listing order: once the first listed file is gone it runs.
   const fs::path first = fs::directory_iterator(home() / ".Trash/big")->path();
 
-  const pid_t removal = start({"trash", "--remove"}, dir / "removal.txt");
+  const pid_t removal = start({"trash", "--remove", "--yes"}, dir / "removal.txt");
   while (fs::exists(first) && ::waitpid(removal, nullptr, WNOHANG) == 0) {
   }
   ::kill(removal, SIGSTOP);
