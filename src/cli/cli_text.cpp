@@ -6,10 +6,13 @@
 #include "format/byte_count.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
+#include "cli/terminal_quote.h"
 
 namespace tidemark::cli {
 
 namespace {
+std::string shown(const std::filesystem::path& path) { return quoteForTerminal(path.native()); }
+
 std::string title(const CategoryRule& rule) { return categoryText(rule, "title").toStdString(); }
 
 const char* actionText(CleanupAction action) {
@@ -31,14 +34,14 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 }
 
 void printFailures(const std::vector<CleanupFailure>& failures, const char* lead, std::ostream& out) {
-  for (const auto& failure : failures) out << lead << failure.path << " (" << failure.reason << ")\n";
+  for (const auto& failure : failures) out << lead << shown(failure.path) << " (" << failure.reason << ")\n";
 }
 // One row per entry; returns their total size.
 std::int64_t printTrashRows(const std::vector<CleanupLogEntry>& entries, std::ostream& out) {
   std::int64_t total = 0;
   for (const auto& entry : entries) {
     total += entry.size;
-    out << std::setw(10) << formatByteCount(entry.size) << "  " << entry.trashedPath.value_or(entry.originalPath)
+    out << std::setw(10) << formatByteCount(entry.size) << "  " << shown(entry.trashedPath.value_or(entry.originalPath))
         << '\n';
   }
   return total;
@@ -86,7 +89,7 @@ void printPlan(const AppModel& model, std::ostream& out) {
     const char* verb = result.rule.action == CleanupAction::deletePermanently ? "delete" : "trash ";
     for (const auto& item : result.items) {
       if (!model.isSelected(item.url)) continue;
-      out << verb << "  " << std::setw(10) << formatByteCount(item.size) << "  " << item.url.string() << '\n';
+      out << verb << "  " << std::setw(10) << formatByteCount(item.size) << "  " << shown(item.url) << '\n';
       ++count;
     }
   }
@@ -102,14 +105,14 @@ void printReport(const CleanupReport& report, std::ostream& out) {
 
 void printReview(const DropReview& review, std::ostream& out) {
   for (const auto& group : review.groups) {
-    out << (group.title ? *group.title : std::string("Files and folders")) << '\n';
+    out << (group.title ? quoteForTerminal(*group.title) : std::string("Files and folders")) << '\n';
     for (const auto& entry : group.entries) {
       out << "  " << (entry.isPreselected ? "[x] " : "[ ] ") << std::setw(10) << formatByteCount(entry.item.size)
-          << "  " << entry.item.url.string() << '\n';
+          << "  " << shown(entry.item.url) << '\n';
     }
   }
   for (const auto& rejected : review.rejected) {
-    out << "Refused (" << reasonText(rejected.reason) << "): " << rejected.url.string() << '\n';
+    out << "Refused (" << reasonText(rejected.reason) << "): " << shown(rejected.url) << '\n';
   }
 }
 

@@ -188,6 +188,22 @@ TEST_F(CliRun, CleanTouchesNothingWithoutYesAndRestorePutsEverythingBack) {
   EXPECT_TRUE(runJson({"trash", "--json"}).empty());
 }
 
+TEST_F(CliRun, NamesThatWouldGarbleTheTerminalAreQuotedInTextOnly) {
+  const std::string name = "evil\n\x1b[2Jname\xff";
+  writeText(home() / "Library/Caches" / name, "cached");
+  const ProcessOutput text = run({"clean", "--rules", rules(), "--category", "caches"});
+  EXPECT_NE(text.standardOutput.find("$'" + (home() / "Library/Caches").string() + R"(/evil\n\033[2Jname\377')"),
+            std::string::npos)
+      << text.standardOutput;
+  EXPECT_EQ(text.standardOutput.find('\x1b'), std::string::npos);
+
+  const auto json = runJson({"scan", "--rules", rules(), "--json"});
+  const auto& items = json["categories"][0]["items"];
+  EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const auto& item) {
+    return item["name"].template get<std::string>().starts_with("evil\n\x1b[2Jname");
+  })) << items.dump();
+}
+
 TEST_F(CliRun, TrashRemoveWithoutYesOnlyShowsWhatItWouldDelete) {
   runJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"});
   const auto listed = runJson({"trash", "--json"});

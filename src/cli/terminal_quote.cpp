@@ -1,0 +1,50 @@
+#include "cli/terminal_quote.h"
+
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace tidemark::cli {
+
+namespace {
+
+bool isControl(UChar32 c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
+
+void appendOctal(std::string& out, std::uint8_t byte) {
+  out += '\\';
+  out += static_cast<char>('0' + (byte >> 6));
+  out += static_cast<char>('0' + ((byte >> 3) & 7));
+  out += static_cast<char>('0' + (byte & 7));
+}
+
+void appendEscaped(std::string& out, std::string_view bytes, UChar32 c) {
+  static constexpr std::string_view kLetters = "abtnvfr";  // \a (7) to \r (13)
+  if (c >= 7 && c <= 13) {
+    out += '\\';
+    out += kLetters[static_cast<std::size_t>(c - 7)];
+  } else if (c < 0 || isControl(c)) {
+    for (const char byte : bytes) appendOctal(out, static_cast<std::uint8_t>(byte));
+  } else {
+    if (c == '\\' || c == '\'') out += '\\';
+    out += bytes;
+  }
+}
+
+}  // namespace
+
+std::string quoteForTerminal(std::string_view name) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+  const auto length = static_cast<std::int32_t>(name.size());
+  std::string quoted = "$'";
+  bool needed = false;
+  for (std::int32_t i = 0; i < length;) {
+    const std::int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    needed = needed || c < 0 || isControl(c);
+    appendEscaped(quoted, name.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)), c);
+  }
+  return needed ? quoted + "'" : std::string(name);
+}
+
+}  // namespace tidemark::cli

@@ -1,0 +1,34 @@
+#include "cli/terminal_quote.h"
+
+#include <gtest/gtest.h>
+
+namespace tidemark::cli {
+namespace {
+
+TEST(TerminalQuote, QuotesOnlyNamesThatWouldGarbleTheTerminal) {
+  const struct {
+    std::string_view name;
+    std::string_view shown;
+  } cases[] = {
+      {"plain.txt", "plain.txt"},
+      {"with space and it's", "with space and it's"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},
+      {"", ""},
+      {"a\nb", R"($'a\nb')"},
+      {"tab\there\r", R"($'tab\there\r')"},
+      {"\x1b[31mred", R"($'\033[31mred')"},
+      {"it's\n", R"($'it\'s\n')"},
+      {"back\\slash\a", R"($'back\\slash\a')"},
+      {"del\x7f", R"($'del\177')"},
+      {"nel \xc2\x85", R"($'nel \302\205')"},            // C1 control, valid UTF-8
+      {"caf\xc3\xa9\n", "$'caf\xc3\xa9\\n'"},           // the rest stays readable
+      {"bad\xff", R"($'bad\377')"},
+      {"cut \xc3", R"($'cut \303')"},
+      {"overlong \xc0\xaf", R"($'overlong \300\257')"},
+      {std::string_view("nul\0x", 5), R"($'nul\000x')"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quoteForTerminal(c.name), c.shown) << c.shown;
+}
+
+}  // namespace
+}  // namespace tidemark::cli
