@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "model/app_model.h"
+#include "platform/thread_priority.h"
 
 namespace tidemark {
 
@@ -12,7 +13,12 @@ namespace tidemark {
 template <typename Work, typename Then>
 void AppModel::runInBackground(Work work, Then then) {
   using Result = std::invoke_result_t<Work>;
-  auto future = QtConcurrent::run(std::move(work));
+  // Background work (the scan's own thread among it) gives way to the
+  // window's thread when cores are short, as the scan's helpers do.
+  auto future = QtConcurrent::run([work = std::move(work)]() mutable {
+    yieldToForegroundWork();
+    return work();
+  });
   auto* watcher = new QFutureWatcher<Result>(this);
   connect(watcher, &QFutureWatcherBase::finished, this, [watcher, then = std::move(then)]() mutable {
     watcher->deleteLater();

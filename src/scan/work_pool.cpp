@@ -1,17 +1,10 @@
 #include "scan/work_pool.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 
+#include "platform/thread_priority.h"
+
 namespace tidemark {
-
-namespace {
-
-constexpr int kHelperNiceness = 5;
-
-}  // namespace
 
 WorkPool::WorkPool(unsigned threads) {
   const unsigned total = threads == 0 ? defaultThreads() : threads;
@@ -98,9 +91,8 @@ void WorkPool::idle(std::unique_lock<std::mutex>& lock, const std::function<bool
 }
 
 void WorkPool::helperLoop(std::stop_token stop) {
-  // Helpers yield to the window's thread when cores are short (on Linux a
-  // thread has a priority of its own); on an idle core they run at full speed.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kHelperNiceness);
+  // Helpers yield to the window's thread when cores are short.
+  yieldToForegroundWork();
   std::unique_lock lock(mutex_);
   while (!stop.stop_requested()) {
     if (step(lock)) continue;
