@@ -25,6 +25,7 @@
 
 #include "clean/cleaner.h"
 #include "clean/history.h"
+#include "faithful_finder.h"
 #include "platform/bundle_info.h"
 #include "support/reference_rules.h"
 #include "support/temp_home.h"
@@ -35,7 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace ref = reference;
 
-constexpr const char* kOwnID = "com.tidemark.test";
 constexpr uid_t kOtherUser = 65534;
 
 // One entry as seen without following links.
@@ -117,28 +117,6 @@ std::string physical(const std::string& path) {
   if (::realpath(ref::parentOf(path).c_str(), folder) == nullptr) return {};
   const std::string parent = folder;
   return (parent == "/" ? "" : parent) + "/" + ref::lastPiece(path);
-}
-
-// A stand-in for osascript that moves each argument into the Trash like the
-// Finder (never over anything) and prints where it went, folders with a
-// trailing "/", names unaltered, one a line.
-void writeFaithfulFinder(const std::string& program, const std::string& home) {
-  test::writeText(program,
-                  "#!/bin/sh\ncat >/dev/null\n[ \"$1\" = - ] && shift\ntrash='" + home + "/.Trash'\n"
-                  "mkdir -p \"$trash\" || exit 1\n"
-                  "for p in \"$@\"; do\n"
-                  "  b=${p##*/}; t=\"$trash/$b\"; n=2\n"
-                  "  while [ -e \"$t\" ] || [ -L \"$t\" ]; do t=\"$trash/$b $n\"; n=$((n+1)); done\n"
-                  "  mv -- \"$p\" \"$t\" || { echo 'Finder got an error: (-5000)' >&2; exit 1; }\n"
-                  "  if [ -d \"$t\" ] && [ ! -L \"$t\" ]; then printf '%s/\\n' \"$t\"; else printf '%s\\n' \"$t\"; fi\n"
-                  "done\n");
-  ::chmod(program.c_str(), 0755);
-}
-
-std::string resolvedPath(const fs::path& path) {
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) throw std::runtime_error("cannot resolve " + path.string());
-  return resolved;
 }
 
 // What the test did between a cleanup and a follow-up.
@@ -712,65 +690,6 @@ TEST(CleaningRoadRandom, NothingRefusedChangesAndEverythingTrashedComesBack) {
     runOne(seed);
     if (HasFailure()) break;  // one seed's story is enough to read
   }
-}
-
-// Faults the random runs found, kept as fixed cases.
-class CleaningRoadCases : public ::testing::Test {
- protected:
-  CleaningRoadCases() { cleaner.ownBundleID = kOwnID; }
-
-  // Every direct Trash move is refused; the Finder stand-in moves the items.
-  void onlyTheFinderMoves() {
-    writeFaithfulFinder(root + "/finder", home);
-    cleaner.osascriptPath = root + "/finder";
-    cleaner.trashMover = [](const fs::path&, const fs::path&) {
-      return TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)};
-    };
-  }
-  static CleanupTask task(const std::string& path, CleanupScope scope = CleanupScope::appLeftover("com.example.app")) {
-    return {{path, ref::lastPiece(path), 4096, std::nullopt, scope}, CleanupAction::moveToTrash, scope};
-  }
-
-  test::TempDir dir;
-  std::string root = resolvedPath(dir.path());
-  std::string home = root + "/home";
-  Cleaner cleaner{home};
-};
-
-TEST_F(CleaningRoadCases, FinderPathOfANameWithALineFeedIsNeverTakenForAnotherItem) {
-  test::writeText(home + "/.Trash/new", "an older item");
-  test::writeText(home + "/Library/Caches/new\n", "cache");
-  onlyTheFinderMoves();
-  const CleanupReport report = cleaner.clean({task(home + "/Library/Caches/new\n")});
-  ASSERT_EQ(report.trashed.size(), 1u);
-  // The Finder printed ".Trash/new" and an empty line: that names the older item.
-  EXPECT_EQ(report.trashed[0].trashedPath, std::nullopt);
-  EXPECT_EQ(cleaner.removeFromTrash(report.trashed).freedBytes, 0);
-  EXPECT_EQ(test::readText(home + "/.Trash/new"), "an older item");
-}
-
-TEST_F(CleaningRoadCases, FinderGetsThePlaceTheRulesJudged) {
-  test::writeText(root + "/outside/dir/file", "sentinel");
-  test::makeLink(home + "/Library/Caches/link", root + "/outside/dir");
-  test::writeText(home + "/Library/Caches/dir/cache", "cache");
-  onlyTheFinderMoves();
-  // Standardized this is Caches/dir; resolved through the link it is outside/dir.
-  const CleanupReport report = cleaner.clean({task(home + "/Library/Caches/link/../dir")});
-  ASSERT_EQ(report.trashed.size(), 1u);
-  EXPECT_EQ(test::readText(root + "/outside/dir/file"), "sentinel");
-  EXPECT_FALSE(fs::exists(home + "/Library/Caches/dir"));
-}
-
-TEST_F(CleaningRoadCases, RestorePutsBackAFolderTrashedAfterSomethingInsideIt) {
-  test::writeText(home + "/Library/Caches/d/x", "x");
-  test::writeText(home + "/Library/Caches/d/y", "y");
-  const CleanupReport report =
-      cleaner.clean({task(home + "/Library/Caches/d/x", CleanupScope::standard()),
-                     task(home + "/Library/Caches/d", CleanupScope::standard())});
-  ASSERT_EQ(report.trashed.size(), 2u);
-  EXPECT_EQ(cleaner.restore(report.trashed).restoredCount, 2);
-  EXPECT_EQ(test::readText(home + "/Library/Caches/d/x"), "x");
-  EXPECT_EQ(test::readText(home + "/Library/Caches/d/y"), "y");
 }
 
 }  // namespace
