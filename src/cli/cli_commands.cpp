@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "clean/history.h"
 #include "cli/cli_json.h"
 #include "cli/cli_text.h"
+#include "cli/inspect_text.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "platform/main_bundle.h"
@@ -27,12 +29,6 @@ struct InputError {
 // Checks the inputs before anything is read or touched.
 std::optional<InputError> checkInputs(const CliArguments& args) {
   if (auto error = checkLaunchOptions(args)) return InputError{*error};
-  std::error_code ec;
-  for (const auto& path : args.paths) {
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
-      return InputError{"no such file or folder \"" + path.string() + "\""};
-    }
-  }
   return std::nullopt;
 }
 
@@ -107,19 +103,31 @@ int scanCommand(const CliArguments& args, std::ostream& out) {
   return kExitOK;
 }
 
-int inspectCommand(const CliArguments& args, std::ostream& out) {
+// A missing input is listed among the refused ones; the others are inspected.
+int inspectCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  std::vector<std::filesystem::path> paths;
-  for (const auto& path : args.paths) paths.push_back(std::filesystem::absolute(path));
-  model.handleDrop(paths);
-  waitFor(model, &AppModel::isInspectingDropChanged, [&] { return !model.isInspectingDrop(); });
-  const DropReview review = model.dropReview().value_or(DropReview{});
-  if (args.json) {
-    out << dumpJson(reviewJson(review)) << '\n';
-  } else {
-    printReview(review, out);
+  Inspection inspection;
+  std::vector<std::filesystem::path> present;
+  for (const auto& path : args.paths) {
+    const auto url = std::filesystem::absolute(path);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(url, ec).type() != std::filesystem::file_type::not_found) {
+      present.push_back(url);
+    } else if (std::ranges::find(inspection.missing, standardized(url)) == inspection.missing.end()) {
+      inspection.missing.push_back(standardized(url));
+    }
   }
-  return kExitOK;
+  model.handleDrop(present);
+  waitFor(model, &AppModel::isInspectingDropChanged, [&] { return !model.isInspectingDrop(); });
+  inspection.review = model.dropReview().value_or(DropReview{});
+  if (args.json) {
+    out << dumpJson(reviewJson(inspection)) << '\n';
+  } else {
+    printInspection(inspection, out);
+  }
+  if (!inspection.offersNothing()) return kExitOK;
+  err << "tidemark-cli: nothing can be removed: every input is refused or missing\n";
+  return kExitFailed;
 }
 
 int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
@@ -218,7 +226,7 @@ int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
     return kExitUsage;
   }
   if (args.command == "scan") return scanCommand(args, out);
-  if (args.command == "inspect") return inspectCommand(args, out);
+  if (args.command == "inspect") return inspectCommand(args, out, err);
   if (args.command == "clean") return cleanCommand(args, out, err);
   if (args.command == "trash") return trashCommand(args, out, err);
   return restoreCommand(args, out, err);

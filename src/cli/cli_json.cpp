@@ -71,7 +71,8 @@ Json scanJson(const AppModel& model) {
           {"selectedBytes", model.selectedBytes()}};
 }
 
-Json reviewJson(const DropReview& review) {
+Json reviewJson(const Inspection& inspection) {
+  const DropReview& review = inspection.review;
   Json groups = Json::array();
   for (const auto& group : review.groups) {
     Json entries = Json::array();
@@ -91,6 +92,7 @@ Json reviewJson(const DropReview& review) {
   }
   Json rejected = Json::array();
   for (const auto& r : review.rejected) rejected.push_back({{"path", r.url.string()}, {"reason", rejectionText(r.reason)}});
+  for (const auto& path : inspection.missing) rejected.push_back({{"path", path.string()}, {"reason", "missing"}});
   return {{"groups", std::move(groups)}, {"rejected", std::move(rejected)}};
 }
 

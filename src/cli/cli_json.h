@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "removal/drop_review.h"
+#include "cli/inspection.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
 
@@ -22,7 +22,9 @@ Json catalogueJson(const std::vector<CategoryRule>& rules);
 Json scopeJson(const CleanupScope& scope);
 // The scan's outcome as the model holds it after the scan.
 Json scanJson(const AppModel& model);
-Json reviewJson(const DropReview& review);
+// The review's groups and entries; `rejected` holds the refused inputs, then
+// the missing ones with the reason "missing".
+Json reviewJson(const Inspection& inspection);
 
 // Compact text; bytes that are not UTF-8 (Linux file names) become U+FFFD
 // rather than failing the whole output.

@@ -19,16 +19,6 @@ const char* actionText(CleanupAction action) {
   return action == CleanupAction::deletePermanently ? "delete for good" : "move to Trash";
 }
 
-const char* reasonText(RejectedDrop::Reason reason) {
-  switch (reason) {
-    case RejectedDrop::Reason::systemApp: return "part of the system";
-    case RejectedDrop::Reason::thisApp: return "this program";
-    case RejectedDrop::Reason::appOutsideApplications: return "app outside the Applications folders";
-    case RejectedDrop::Reason::protectedLocation: return "protected location";
-  }
-  return "protected location";
-}
-
 std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -101,19 +91,6 @@ void printReport(const CleanupReport& report, std::ostream& out) {
   out << "Moved " << plural(report.trashed.size(), "item", "items") << " to the Trash ("
       << formatByteCount(trashedBytes(report)) << "); deleted " << formatByteCount(report.deletedBytes) << " for good.\n";
   printFailures(report.failures, "Failed: ", out);
-}
-
-void printReview(const DropReview& review, std::ostream& out) {
-  for (const auto& group : review.groups) {
-    out << (group.title ? quoteForTerminal(*group.title) : std::string("Files and folders")) << '\n';
-    for (const auto& entry : group.entries) {
-      out << "  " << (entry.isPreselected ? "[x] " : "[ ] ") << std::setw(10) << formatByteCount(entry.item.size)
-          << "  " << shown(entry.item.url) << '\n';
-    }
-  }
-  for (const auto& rejected : review.rejected) {
-    out << "Refused (" << reasonText(rejected.reason) << "): " << shown(rejected.url) << '\n';
-  }
 }
 
 void printTrash(const std::vector<CleanupLogEntry>& entries, std::ostream& out) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "clean/cleaner.h"
-#include "removal/drop_review.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_report.h"
 
@@ -20,7 +19,6 @@ void printCatalogue(const std::vector<CategoryRule>& rules, std::ostream& out);
 void printScan(const AppModel& model, std::ostream& out);
 void printPlan(const AppModel& model, std::ostream& out);
 void printReport(const CleanupReport& report, std::ostream& out);
-void printReview(const DropReview& review, std::ostream& out);
 void printTrash(const std::vector<CleanupLogEntry>& entries, std::ostream& out);
 // What `trash --remove` would delete, without --yes.
 void printRemovalPlan(const std::vector<CleanupLogEntry>& entries, std::ostream& out);

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iomanip>
+#include <map>
+#include <sstream>
 #include <regex>
 #include <thread>
 
@@ -320,6 +323,113 @@ TEST_F(CliRun, InspectListsGroupsAndRejections) {
   EXPECT_EQ(json["rejected"], (nlohmann::json::array({{{"path", (home() / "Documents").string()}, {"reason", "protectedLocation"}}})));
 }
 
+// An entry that starts unticked carries its reason; the total counts what is
+// ticked against all that was found.
+TEST_F(CliRun, InspectSaysWhyAnEntryStartsUntickedAndWhatItWouldRemove) {
+  const fs::path app = home() / "Applications/Editor.app";
+  makeBundle(app, {{"CFBundleIdentifier", "com.example.editor"}});
+  makeFile(home() / "Library/Caches/com.example.editor/x", 8192);
+  makeFile(home() / "Library/Containers/com.example.editor/data", 4096);
+  makeFile(home() / "Library/Caches/Editor/y", 4096);
+  struct Case {
+    std::string fullDiskAccess;
+    std::string containerNote;
+    std::size_t ticked;
+  };
+  for (const Case& c : {Case{"no", "  (needs Full Disk Access)", 2}, Case{"yes", "", 3}}) {
+    const std::vector<std::string> args{"inspect", "--full-disk-access", c.fullDiskAccess, app.string()};
+    const std::string text = run(args).standardOutput;
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.push_back("--json");
+    const auto entries = runJson(jsonArgs)["groups"][0]["entries"];
+    ASSERT_EQ(entries.size(), 4u) << entries.dump();
+    const std::map<fs::path, std::string> notes = {
+        {app, ""},
+        {home() / "Library/Caches/com.example.editor", ""},
+        {home() / "Library/Containers/com.example.editor", c.containerNote},
+        {home() / "Library/Caches/Editor", "  (matched by name only)"}};
+    std::int64_t tickedBytes = 0;
+    std::int64_t allBytes = 0;
+    for (const auto& entry : entries) {
+      const bool ticked = entry["preselected"];
+      const std::int64_t size = entry["size"];
+      allBytes += size;
+      tickedBytes += ticked ? size : 0;
+      std::ostringstream row;
+      row << "  " << (ticked ? "[x] " : "[ ] ") << std::setw(10) << formatByteCount(size) << "  "
+          << entry["path"].get<std::string>() << notes.at(entry["path"].get<std::string>()) << '\n';
+      EXPECT_NE(text.find(row.str()), std::string::npos) << row.str() << "in\n" << text;
+    }
+    const std::string total = "\nWould remove the " + std::to_string(c.ticked) + " ticked items, " +
+                              formatByteCount(tickedBytes) + ", of 4 found (" + formatByteCount(allBytes) + " in all).\n";
+    EXPECT_TRUE(text.ends_with(total)) << text;
+  }
+}
+
+// A total never names an amount of nothing.
+TEST_F(CliRun, InspectTotalLeavesOutASizeOfNothing) {
+  writeText(home() / "Downloads/empty.txt", "");
+  makeFile(home() / "Downloads/report.pdf", 8192);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"Downloads/empty.txt"}, "\nWould remove 1 item.\n"},
+      {{"Downloads/empty.txt", "Downloads/report.pdf"}, "\nWould remove 2 items, " + formatByteCount(8192) + ".\n"},
+  };
+  for (const auto& [inputs, total] : cases) {
+    std::vector<std::string> args{"inspect"};
+    for (const auto& input : inputs) args.push_back((home() / input).string());
+    const ProcessOutput out = run(args);
+    EXPECT_EQ(out.exitStatus, 0) << out.standardError;
+    EXPECT_TRUE(out.standardOutput.ends_with(total)) << out.standardOutput;
+  }
+}
+
+TEST_F(CliRun, InspectListsAMissingPathAsRefusedAndInspectsTheOthers) {
+  writeText(home() / "Downloads/notes.txt", "notes");
+  const fs::path missing = home() / "Downloads/gone.txt";
+  const std::vector<std::string> args{"inspect", missing.string(), (home() / "Downloads/notes.txt").string(),
+                                      (home() / "Documents").string(), missing.string()};
+  const ProcessOutput text = run(args);
+  EXPECT_EQ(text.exitStatus, 0) << text.standardError;
+  EXPECT_TRUE(text.standardError.empty()) << text.standardError;
+  EXPECT_TRUE(text.standardOutput.starts_with("Files and folders\n  [x] ")) << text.standardOutput;
+  EXPECT_NE(text.standardOutput.find("Refused (protected location): " + (home() / "Documents").string() +
+                                     "\nRefused (no such file or folder): " + missing.string() + "\n\nWould remove 1 item"),
+            std::string::npos)
+      << text.standardOutput;
+
+  std::vector<std::string> jsonArgs = args;
+  jsonArgs.push_back("--json");
+  const auto json = runJson(jsonArgs);
+  ASSERT_EQ(json["groups"].size(), 1u);
+  EXPECT_EQ(json["groups"][0]["entries"][0]["path"], (home() / "Downloads/notes.txt").string());
+  EXPECT_EQ(json["rejected"], (nlohmann::json::array({{{"path", (home() / "Documents").string()}, {"reason", "protectedLocation"}},
+                                                      {{"path", missing.string()}, {"reason", "missing"}}})));
+}
+
+TEST_F(CliRun, InspectExitsWithOneWhenNothingCanBeRemoved) {
+  const std::string documents = (home() / "Documents").string();
+  const std::string missing = (home() / "Downloads/gone").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {documents, (home() / "Library").string()},
+      {missing, (home() / "nothing here").string()},
+      {documents, missing},
+  };
+  for (const auto& inputs : cases) {
+    std::vector<std::string> args{"inspect"};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    const ProcessOutput out = run(args);
+    EXPECT_EQ(out.exitStatus, 1) << inputs.back();
+    EXPECT_EQ(out.standardError, "tidemark-cli: nothing can be removed: every input is refused or missing\n");
+    EXPECT_EQ(std::count(out.standardOutput.begin(), out.standardOutput.end(), '\n'), 2) << out.standardOutput;
+    EXPECT_EQ(out.standardOutput.find("Would"), std::string::npos) << out.standardOutput;
+
+    args.push_back("--json");
+    const auto json = runFailingJson(args, "nothing can be removed");
+    EXPECT_TRUE(json["groups"].empty());
+    EXPECT_EQ(json["rejected"].size(), 2u) << json.dump();
+  }
+}
+
 TEST_F(CliRun, BadInputsExitWithTwoAndTouchNothing) {
   writeText(dir / "broken.json", "{not json");
   const std::vector<std::vector<std::string>> cases = {
@@ -329,7 +439,6 @@ TEST_F(CliRun, BadInputsExitWithTwoAndTouchNothing) {
       {"clean", "--home", home().string(), "--rules", (dir / "broken.json").string(), "--recommended", "--yes"},
       {"clean", "--home", home().string(), "--recommended", "--yes", "--colour"},
       {"scan", "--home", home().string(), "--full-disk-access", "perhaps"},
-      {"inspect", "--home", home().string(), (home() / "Documents/missing").string()},
       {"inspect", "--home", "/", "/etc/passwd", "/usr/bin"},
       {"scan", "--home", "/", "--rules", rules()},
       {"clean", "--home", "/", "--rules", rules(), "--recommended"},  // never --yes: a fault must not clean "/"

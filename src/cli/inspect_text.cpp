@@ -1,0 +1,80 @@
+#include "cli/inspect_text.h"
+
+#include <iomanip>
+#include <string>
+
+#include "cli/cli_text.h"
+#include "cli/terminal_quote.h"
+#include "format/byte_count.h"
+
+namespace tidemark::cli {
+
+namespace {
+std::string shown(const std::filesystem::path& path) { return quoteForTerminal(path.native()); }
+
+const char* reasonText(RejectedDrop::Reason reason) {
+  switch (reason) {
+    case RejectedDrop::Reason::systemApp: return "part of the system";
+    case RejectedDrop::Reason::thisApp: return "this program";
+    case RejectedDrop::Reason::appOutsideApplications: return "app outside the Applications folders";
+    case RejectedDrop::Reason::protectedLocation: return "protected location";
+  }
+  return "protected location";
+}
+
+// Why an entry starts unticked, as far as the review says; empty otherwise.
+std::string untickedNote(const DropEntry& entry) {
+  if (entry.isPreselected) return {};
+  std::string note;
+  if (entry.needsFullDiskAccess) note = "needs Full Disk Access";
+  if (entry.isNameMatchOnly) note += std::string(note.empty() ? "" : "; ") + "matched by name only";
+  return note.empty() ? note : "  (" + note + ")";
+}
+
+// "3 items, 120 KB"; a size of nothing is left out.
+std::string amount(std::size_t count, std::int64_t bytes) {
+  return itemCount(count) + (bytes > 0 ? ", " + formatByteCount(bytes) : "");
+}
+
+void printTotal(const DropReview& review, std::ostream& out) {
+  const auto ticked = review.preselectedURLs();
+  std::size_t all = 0;
+  std::size_t chosen = 0;
+  std::int64_t allBytes = 0;
+  for (const auto& group : review.groups) {
+    allBytes += group.totalSize();
+    all += group.entries.size();
+    for (const auto& entry : group.entries) chosen += ticked.contains(entry.item.url) ? 1 : 0;
+  }
+  if (all == 0) return;
+  out << '\n';
+  if (chosen == all) {
+    out << "Would remove " << amount(all, allBytes) << ".\n";
+  } else if (chosen == 0) {
+    out << "Nothing is ticked; found " << amount(all, allBytes) << ".\n";
+  } else {
+    const std::int64_t chosenBytes = review.selectedSize(ticked);
+    out << "Would remove the " << chosen << " ticked " << (chosen == 1 ? "item" : "items")
+        << (chosenBytes > 0 ? ", " + formatByteCount(chosenBytes) + "," : "") << " of " << all << " found"
+        << (allBytes > 0 ? " (" + formatByteCount(allBytes) + " in all)" : "") << ".\n";
+  }
+}
+}  // namespace
+
+void printInspection(const Inspection& inspection, std::ostream& out) {
+  const DropReview& review = inspection.review;
+  for (const auto& group : review.groups) {
+    out << (group.title ? quoteForTerminal(*group.title) : std::string("Files and folders")) << '\n';
+    for (const auto& entry : group.entries) {
+      out << "  " << (entry.isPreselected ? "[x] " : "[ ] ") << std::setw(10) << formatByteCount(entry.item.size)
+          << "  " << shown(entry.item.url) << untickedNote(entry) << '\n';
+    }
+  }
+  for (const auto& rejected : review.rejected) {
+    out << "Refused (" << reasonText(rejected.reason) << "): " << shown(rejected.url) << '\n';
+  }
+  for (const auto& missing : inspection.missing) out << "Refused (no such file or folder): " << shown(missing) << '\n';
+  printTotal(review, out);
+}
+
+}  // namespace tidemark::cli
