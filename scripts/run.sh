@@ -2,7 +2,7 @@
 # Installs what is missing, builds Tidemark and starts the desktop program.
 # Without a display it says so and runs `tidemark-cli scan` instead.
 # Usage: scripts/run.sh [--home DIR] [--rules FILE] [--full-disk-access yes|no] [--reduce-motion]
-#        scripts/run.sh cli COMMAND [ARGS...]     (tidemark-cli, e.g. cli inspect ~/Downloads/Old.app)
+#        scripts/run.sh cli COMMAND [ARGS...]     (tidemark-cli, e.g. cli list)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
