@@ -1,6 +1,10 @@
 #include "clean/history.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <climits>
+#include <ctime>
 
 #include "platform/utf8_text.h"
 #include "platform/application_support.h"
@@ -10,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 #include "platform/trash.h"
+#include "platform/trash_name.h"
 
 namespace tidemark {
 
@@ -44,15 +49,52 @@ fs::path historyURL(const fs::path& home, const std::optional<std::string>& bund
 fs::path historyURL(const fs::path& home) { return historyURL(home, ownBundleIdentifier()); }
 
 namespace {
-std::vector<CleanupReport> decodedHistory(const std::optional<std::string>& data) {
-  if (!data) return {};
-  return decodeReports(*data).value_or(std::vector<CleanupReport>{});
+
+// No file, or no folder for it: a history not started yet.
+bool isMissing(const std::error_code& error) {
+  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
+
+HistoryRead decodedHistory(const std::optional<std::string>& data, const std::error_code& error) {
+  // Something that is not a regular file was never a history of ours.
+  if (!data) return {{}, !isMissing(error) && error != notRegularFileError()};
+  // An empty file cannot have held a cleanup.
+  if (data->empty()) return {};
+  std::optional<std::vector<CleanupReport>> reports = decodeReports(*data);
+  if (!reports) return {{}, true};
+  return {std::move(*reports), false};
+}
+
+std::string utcStamp(std::chrono::system_clock::time_point when) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  char stamp[32];
+  return std::string(stamp, std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc));
+}
+
+constexpr int kMaxSetAsideAttempts = 1000;
+
 }  // namespace
 
-std::vector<CleanupReport> loadHistory(const fs::path& file) {
+HistoryRead readHistory(const fs::path& file) {
   std::error_code error;
-  return decodedHistory(readRegularFile(file, error));
+  const std::optional<std::string> data = readRegularFile(file, error);
+  return decodedHistory(data, error);
+}
+
+std::vector<CleanupReport> loadHistory(const fs::path& file) { return readHistory(file).reports; }
+
+std::optional<fs::path> setAsideHistory(const fs::path& file, std::chrono::system_clock::time_point when,
+                                        std::error_code& error) {
+  const std::string name = file.stem().string() + ".unreadable-" + utcStamp(when) + file.extension().string();
+  for (int number = 1; number <= kMaxSetAsideAttempts; ++number) {
+    const fs::path target = file.parent_path() / numberedTrashName(name, number, NAME_MAX);
+    error = moveWithoutReplacing(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str());
+    if (!error) return target;
+    if (error != std::errc::file_exists) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 HistoryWrite appendToHistory(const CleanupReport& report, const fs::path& file) {
@@ -68,12 +110,19 @@ HistoryWrite appendToHistory(const CleanupReport& report, const fs::path& file) 
   const std::optional<std::string> data = readRegularFile(file, error);
   // Something else in its place is not ours to replace.
   if (error == notRegularFileError()) return {error};
-  std::vector<CleanupReport> history = decodedHistory(data);
-  history.push_back(storable(report));
-  if (history.size() > historyLimit) {
-    history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(historyLimit));
+  HistoryRead history = decodedHistory(data, error);
+  HistoryWrite write;
+  // The earlier cleanups stay on disk for whoever can still read them.
+  if (history.unreadable) {
+    write.setAside = setAsideHistory(file, std::chrono::system_clock::now(), write.error);
+    if (!write.setAside) return write;
   }
-  return {writeFileAtomically(file, encodeReports(history))};
+  history.reports.push_back(storable(report));
+  if (history.reports.size() > historyLimit) {
+    history.reports.erase(history.reports.begin(), history.reports.end() - static_cast<std::ptrdiff_t>(historyLimit));
+  }
+  write.error = writeFileAtomically(file, encodeReports(history.reports));
+  return write;
 }
 
 std::optional<std::string> trashedCopyName(const CleanupLogEntry& entry, const HeldTrash& trash, ItemState* found) {

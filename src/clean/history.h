@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -23,20 +24,42 @@ std::filesystem::path historyURL(const std::filesystem::path& home, const std::o
 // As above with this program's own bundle identifier.
 std::filesystem::path historyURL(const std::filesystem::path& home);
 
+// The stored reports, oldest first, and whether a history file is there that
+// could not be read or decoded (its reports are lost to `reports`, which is
+// then empty). A missing file, or something there that is not a regular file,
+// is simply an empty history.
+struct HistoryRead {
+  std::vector<CleanupReport> reports;
+  bool unreadable = false;
+};
+
+// Reads the history file; never waits on a FIFO.
+HistoryRead readHistory(const std::filesystem::path& file);
+
 // The stored reports, oldest first; empty when the file is missing, unreadable,
-// not a regular file or not entirely decodable. Never waits on a FIFO.
+// not a regular file or not entirely decodable.
 std::vector<CleanupReport> loadHistory(const std::filesystem::path& file);
 
 // Whether a report reached the history file, and if not, why.
 struct HistoryWrite {
   std::error_code error;
+  // Where an unreadable history was moved before a new one was started.
+  std::optional<std::filesystem::path> setAside = std::nullopt;
   explicit operator bool() const { return !error; }
 };
 
+// Moves the history `file` out of the way in its own folder, to
+// "history.unreadable-20261216-233000.json" (the UTC time `when`), or
+// "… 2.json", "… 3.json"… when that name is taken: never over anything.
+std::optional<std::filesystem::path> setAsideHistory(const std::filesystem::path& file,
+                                                     std::chrono::system_clock::time_point when,
+                                                     std::error_code& error);
+
 // Adds `report` as the newest, keeps the newest 50 and replaces the file
-// atomically (an undecodable file is replaced by one holding only `report`).
-// On failure nothing was written and the old file is left as it was; so is
-// anything there that is not a regular file (a link, a FIFO, a folder).
+// atomically. A file that cannot be read or decoded is first set aside as
+// above and a new history holding only `report` is started; if it cannot be
+// set aside, nothing is written. On failure the old file is left as it was;
+// so is anything there that is not a regular file (a link, a FIFO, a folder).
 // A trashed entry whose paths are not valid UTF-8 is stored without its
 // trashed path, so no later follow-up acts on a name JSON cannot hold exactly.
 HistoryWrite appendToHistory(const CleanupReport& report, const std::filesystem::path& file);

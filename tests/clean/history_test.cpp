@@ -11,12 +11,15 @@
 #include <chrono>
 #include <numeric>
 #include <functional>
+#include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <thread>
 
 #include "clean/cleaner.h"
 #include "platform/regular_file.h"
+#include "support/frozen_folder.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -112,15 +115,91 @@ TEST_F(HistoryTest, KeepsTheNewestFifty) {
   EXPECT_EQ(ids(loadHistory(file)), expected);
 }
 
-TEST_F(HistoryTest, UndecodableFileIsReplacedByTheNewReport) {
+// An undecodable history is never lost: it is set aside beside the new one,
+// byte for byte, and no set-aside replaces an earlier one.
+TEST_F(HistoryTest, UndecodableFileIsSetAsideAndANewHistoryStarted) {
   const std::string valid = encodeReports({report(1)});
   std::string badKind = encodeReports({report(2)});
   badKind.replace(badKind.find("\"failures\":[]"), 13, R"("failures":[{"path":"/x","reason":"r","kind":"Protected"}])");
-  for (const std::string& contents : {std::string("not json"), std::string("{}"), badKind, valid.substr(0, valid.size() - 1)}) {
-    test::writeText(file, contents);
-    EXPECT_TRUE(loadHistory(file).empty()) << contents;
-    ASSERT_TRUE(appendToHistory(report(3), file));
-    EXPECT_EQ(ids(loadHistory(file)), std::vector<std::int64_t>{3}) << contents;
+  const std::string garbledCases[] = {"not json", "{}", badKind, valid.substr(0, valid.size() - 1),
+                                      std::string("\xFF\0[", 3)};
+  const std::regex setAsideName(R"(history\.unreadable-\d{8}-\d{6}( \d+)?\.json)");
+  std::map<fs::path, std::string> setAside;
+  for (const std::string& garbled : garbledCases) {
+    test::writeText(file, garbled);
+    const HistoryRead read = readHistory(file);
+    EXPECT_TRUE(read.unreadable) << garbled;
+    EXPECT_TRUE(read.reports.empty()) << garbled;
+    const HistoryWrite write = appendToHistory(report(3), file);
+    ASSERT_TRUE(write) << write.error.message();
+    ASSERT_TRUE(write.setAside) << garbled;
+    EXPECT_EQ(write.setAside->parent_path(), file.parent_path());
+    EXPECT_TRUE(std::regex_match(write.setAside->filename().string(), setAsideName)) << *write.setAside;
+    EXPECT_TRUE(setAside.emplace(*write.setAside, garbled).second) << "reused " << *write.setAside;
+    EXPECT_EQ(ids(loadHistory(file)), std::vector<std::int64_t>{3}) << garbled;
+    EXPECT_FALSE(readHistory(file).unreadable);
+  }
+  // The appends ran within a second or two, so names were taken on the way.
+  for (const auto& [path, garbled] : setAside) EXPECT_EQ(test::readText(path), garbled) << path;
+  // A readable history is appended to in place.
+  const HistoryWrite next = appendToHistory(report(4), file);
+  EXPECT_FALSE(next.setAside);
+  EXPECT_EQ(ids(loadHistory(file)), (std::vector<std::int64_t>{3, 4}));
+}
+
+TEST_F(HistoryTest, NothingThereOrAnEmptyFileIsNoUnreadableHistory) {
+  EXPECT_FALSE(readHistory(file).unreadable) << "missing";
+  EXPECT_FALSE(readHistory(home / "a file/history.json").unreadable) << "missing folder";
+  test::writeText(home / "a file", "x");
+  EXPECT_FALSE(readHistory(home / "a file/history.json").unreadable) << "a file in place of the folder";
+  test::writeText(file, "");
+  EXPECT_FALSE(readHistory(file).unreadable) << "empty";
+  const HistoryWrite write = appendToHistory(report(1), file);
+  EXPECT_FALSE(write.setAside);
+  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock"}));
+}
+
+TEST_F(HistoryTest, SetAsideNameCarriesTheUtcTimeAndTakesTheNextFreeNumber) {
+  const auto when = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + 23h + 30min + 5s;
+  const fs::path folder = file.parent_path();
+  test::writeText(folder / "history.unreadable-20261216-233005.json", "first");
+  test::writeText(folder / "history.unreadable-20261216-233005 2.json", "second");
+  test::writeText(file, "third");
+  std::error_code error;
+  const std::optional<fs::path> moved = setAsideHistory(file, when, error);
+  ASSERT_TRUE(moved) << error.message();
+  EXPECT_EQ(*moved, folder / "history.unreadable-20261216-233005 3.json");
+  EXPECT_EQ(test::readText(*moved), "third");
+  EXPECT_EQ(test::readText(folder / "history.unreadable-20261216-233005.json"), "first");
+  EXPECT_EQ(test::readText(folder / "history.unreadable-20261216-233005 2.json"), "second");
+  EXPECT_FALSE(fs::exists(file));
+}
+
+// Starting a new history over an old one that could not be moved away would lose it.
+TEST_F(HistoryTest, HistoryThatCannotBeSetAsideIsKeptAndNothingIsWritten) {
+  const fs::path folder = file.parent_path();
+  const struct {
+    const char* what;
+    fs::path target;
+    bool freeze;
+  } cases[] = {
+      {"folder frozen", file, true},
+      // The history's own name and its lock fit; the dated one would not.
+      {"name too long to date", folder / (std::string(230, 'h') + ".json"), false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(appendToHistory(report(1), c.target)) << c.what;
+    test::writeText(c.target, "garbled");
+    const std::set<std::string> before = namesIn(folder);
+    std::optional<test::FrozenFolder> frozen;
+    // Where no folder can be frozen the long name still checks the road.
+    if (c.freeze && !frozen.emplace(folder).frozen()) continue;
+    const HistoryWrite write = appendToHistory(report(2), c.target);
+    frozen.reset();
+    EXPECT_FALSE(write) << c.what;
+    EXPECT_FALSE(write.setAside) << c.what;
+    EXPECT_EQ(test::readText(c.target), "garbled") << c.what;
+    EXPECT_EQ(namesIn(folder), before) << c.what;
   }
 }
 
@@ -153,6 +232,7 @@ TEST_F(HistoryTest, OnlyARegularFileIsReadOrReplacedAndNothingWaitsOnAFifo) {
       appendToHistory(report(1), file);
     })) << what << " made the history wait";
     EXPECT_TRUE(loadHistory(file).empty()) << what;
+    EXPECT_FALSE(readHistory(file).unreadable) << what;
     const HistoryWrite write = appendToHistory(report(1), file);
     EXPECT_EQ(write.error, notRegularFileError()) << what << ": " << write.error.message();
     EXPECT_EQ(kindOf(odd), kind) << what << " was replaced";
