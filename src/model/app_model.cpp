@@ -130,10 +130,10 @@ void AppModel::setLastReport(std::optional<CleanupReport> value) {
   emit lastReportChanged();
 }
 
-void AppModel::setHistoryWriteError(std::error_code value) {
-  const bool failed = static_cast<bool>(value);
-  const bool changed = failed != historyWriteFailed();
-  historyWriteError_ = value;
+void AppModel::setHistoryWrite(std::error_code error, std::optional<Path> setAside) {
+  const bool changed = static_cast<bool>(error) != historyWriteFailed();
+  historyWriteError_ = error;
+  historySetAsidePath_ = std::move(setAside);
   if (changed) emit historyWriteFailedChanged();
 }
 

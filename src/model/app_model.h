@@ -75,6 +75,9 @@ class AppModel : public QObject {
   // Cleared with the report.
   bool historyWriteFailed() const { return static_cast<bool>(historyWriteError_); }
   const std::error_code& historyWriteError() const { return historyWriteError_; }
+  // Where the last cleanup moved a history that could not be read before it
+  // started a new one (set before lastReport changes). Cleared with the report.
+  const std::optional<Path>& historySetAsidePath() const { return historySetAsidePath_; }
   // True while an Undo, a Remove from Trash Now or the reminder's removal
   // runs; the others are refused meanwhile.
   bool isFollowUpRunning() const { return followUpRunning_; }
@@ -174,7 +177,8 @@ class AppModel : public QObject {
   bool changeSelection(const Path& url, bool on);
   // Replaces the report, or clears it: follow-ups still running for the old one no longer apply.
   void setLastReport(std::optional<CleanupReport> value);
-  void setHistoryWriteError(std::error_code value);
+  // What appending the last report to the history came to; cleared with the report.
+  void setHistoryWrite(std::error_code error, std::optional<Path> setAside);
   void setItemsStillInTrash(std::vector<CleanupLogEntry> value);
   void setDropReview(std::optional<DropReview> value);
   void setInspectingDrop(bool value);
@@ -186,6 +190,8 @@ class AppModel : public QObject {
   void scanNextRule(std::shared_ptr<ScanRun> run);
   void finishScan(const std::shared_ptr<ScanRun>& run);
   void reloadItemsStillInTrash();
+  // Appends a finished cleanup's report and keeps what that came to.
+  void recordInHistory(const CleanupReport& report);
   using CleanerCall = std::int64_t (CleanerCalls::*)(const Cleaner&, const std::vector<CleanupLogEntry>&) const;
   using ReportMark = std::function<void(CleanupReport&, std::int64_t)>;
   // Runs `call` on `entries` as the model's one running follow-up, then
@@ -209,6 +215,7 @@ class AppModel : public QObject {
   Selection selection_;
   std::optional<CleanupReport> lastReport_;
   std::error_code historyWriteError_;
+  std::optional<Path> historySetAsidePath_;
   std::vector<CleanupLogEntry> itemsStillInTrash_;
   std::vector<CategoryRule> rules_;
   Path home_;

@@ -5,6 +5,7 @@
 #include "clean/history.h"
 #include "model/background.h"
 #include "model/cleaner_calls.h"
+#include "model/model_log.h"
 
 namespace tidemark {
 
@@ -40,11 +41,22 @@ void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
                     return calls->clean(cleaner, tasks);
                   },
                   [this](CleanupReport report) {
-                    setHistoryWriteError(appendToHistory(report, options_.historyFile).error);
+                    recordInHistory(report);
                     setLastReport(std::move(report));
                     refresh();
                     setPhase(Phase::summary);
                   });
+}
+
+void AppModel::recordInHistory(const CleanupReport& report) {
+  HistoryWrite write = appendToHistory(report, options_.historyFile);
+  if (write.setAside) {
+    // QDebug quotes the names and escapes what could upset a terminal.
+    qCWarning(modelLog) << "the history" << QString::fromStdString(options_.historyFile.string())
+                        << "could not be read; it was kept as" << QString::fromStdString(write.setAside->string())
+                        << "and a new one was started";
+  }
+  setHistoryWrite(write.error, std::move(write.setAside));
 }
 
 void AppModel::restoreLastCleanup() {

@@ -25,7 +25,7 @@ void AppModel::startScan() {
   setResults({});
   setSelection({});
   setLastReport(std::nullopt);
-  setHistoryWriteError({});
+  setHistoryWrite({}, std::nullopt);
 
   auto run = std::make_shared<ScanRun>();
   run->scanner = Scanner{home_, runningAppIDs(), probe(), options_.appRegistry};
@@ -73,7 +73,7 @@ void AppModel::startOver() {
   setResults({});
   setSelection({});
   setLastReport(std::nullopt);
-  setHistoryWriteError({});
+  setHistoryWrite({}, std::nullopt);
   refresh();
   setPhase(Phase::idle);
 }

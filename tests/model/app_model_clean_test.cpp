@@ -97,6 +97,32 @@ TEST_F(ModelClean, CleanupThatCannotBeRecordedIsFlaggedAndCanStillBeUndone) {
   EXPECT_EQ(flagged.count(), 2);
 }
 
+QStringList* capturedWarnings = nullptr;
+void captureWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && QByteArray(context.category) == "tidemark.model") capturedWarnings->append(message);
+}
+
+TEST_F(ModelClean, HistoryThatCannotBeReadIsKeptAsideAndSaidSo) {
+  writeText(dir / "history.json", "not a history");
+  QStringList warnings;
+  capturedWarnings = &warnings;
+  const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+  model->cleanSelection();
+  const bool finished = waitForPhase(*model, Phase::summary);
+  qInstallMessageHandler(previous);
+  ASSERT_TRUE(finished);
+
+  ASSERT_TRUE(model->historySetAsidePath());
+  EXPECT_EQ(readText(*model->historySetAsidePath()), "not a history");
+  EXPECT_EQ(loadHistory(dir / "history.json").size(), 1u);
+  EXPECT_FALSE(model->historyWriteFailed());
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(warnings[0].contains(QString::fromStdString(model->historySetAsidePath()->string()))) << warnings[0].toStdString();
+
+  model->startOver();
+  EXPECT_FALSE(model->historySetAsidePath());
+}
+
 TEST_F(ModelClean, StartOverClearsTheReportAndReloadsTheTrashList) {
   model->cleanSelection();
   ASSERT_TRUE(waitForPhase(*model, Phase::summary));
