@@ -13,6 +13,7 @@
 #include "cli/cli_json.h"
 #include "cli/cli_text.h"
 #include "cli/inspect_text.h"
+#include "cli/terminal_quote.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "platform/main_bundle.h"
@@ -130,6 +131,26 @@ int inspectCommand(const CliArguments& args, std::ostream& out, std::ostream& er
   return kExitFailed;
 }
 
+// The recorded cleanups; a history there that cannot be read is said once on
+// standard error and read as none.
+std::vector<CleanupReport> readableHistory(const AppModel& model, std::ostream& err) {
+  const std::filesystem::path& file = model.options().historyFile;
+  HistoryRead history = readHistory(file);
+  if (history.unreadable) {
+    err << "tidemark-cli: the history \"" << quoteForTerminal(file.native())
+        << "\" could not be read; cleanups recorded in it are not listed\n";
+  }
+  return std::move(history.reports);
+}
+
+// Says on standard error where a history that could not be read was kept.
+void tellHistorySetAside(const AppModel& model, std::ostream& err) {
+  if (!model.historySetAsidePath()) return;
+  err << "tidemark-cli: the history \"" << quoteForTerminal(model.options().historyFile.native())
+      << "\" could not be read; it was kept as \"" << quoteForTerminal(model.historySetAsidePath()->native())
+      << "\" and a new one was started\n";
+}
+
 int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
   for (const auto& id : args.categories) {
@@ -156,6 +177,7 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
   }
   model.cleanSelection();
   waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() != AppModel::Phase::cleaning; });
+  tellHistorySetAside(model, err);
   const CleanupReport report = model.lastReport().value_or(CleanupReport{});
   if (args.json) {
     out << dumpJson(toJson(report)) << '\n';
@@ -171,7 +193,7 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
 
 int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  const auto entries = findItemsStillInTrash(loadHistory(model.options().historyFile), model.home());
+  const auto entries = findItemsStillInTrash(readableHistory(model, err), model.home());
   // Deleting for good cannot be undone: without --yes it is only shown.
   if (!args.remove || !args.yes) {
     if (args.json) {
@@ -200,7 +222,7 @@ int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
 
 int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  const auto history = loadHistory(model.options().historyFile);
+  const auto history = readableHistory(model, err);
   RestoreOutcome outcome;
   if (!history.empty()) outcome = model.makeCleaner().restore(findItemsStillInTrash({history.back()}, model.home()));
   if (args.json) {

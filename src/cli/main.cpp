@@ -1,5 +1,6 @@
 // tidemark-cli: the headless front end over the same model and core.
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <iostream>
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // The commands say what the model warns of in their own words.
+  QLoggingCategory::setFilterRules(QStringLiteral("tidemark.model.warning=false"));
   tidemark::installTranslations(app);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = tidemark::cli::parseArguments(args);

@@ -299,6 +299,34 @@ TEST_F(CliRun, CleanupThatCannotBeRecordedWarnsAndExitsOne) {
   EXPECT_TRUE(fs::is_fifo(history));
 }
 
+TEST_F(CliRun, GarbledHistoryIsSaidByTheFollowUpsAndKeptAsideByAClean) {
+  const fs::path history = historyURL(home());
+  const std::string garbled = R"([{"date":)";
+  fs::create_directories(history.parent_path());
+  writeText(history, garbled);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"trash"}, {"trash", "--remove"}, {"restore", "--json"}}) {
+    const ProcessOutput out = run(args);
+    EXPECT_EQ(out.exitStatus, 0) << args[0];
+    EXPECT_EQ(out.standardError, "tidemark-cli: the history \"" + history.string() +
+                                     "\" could not be read; cleanups recorded in it are not listed\n");
+  }
+  EXPECT_EQ(readText(history), garbled);
+
+  const ProcessOutput clean = run({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
+  EXPECT_EQ(clean.exitStatus, 0) << clean.standardError;
+  const std::regex said(
+      R"re(tidemark-cli: the history "(.*)" could not be read; it was kept as "(.*)" and a new one was started\n)re");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(clean.standardError, match, said)) << clean.standardError;
+  EXPECT_EQ(match[1].str(), history.string());
+  EXPECT_EQ(fs::path(match[2].str()).parent_path(), history.parent_path());
+  EXPECT_EQ(readText(match[2].str()), garbled);
+  const ProcessOutput trash = run({"trash", "--json"});
+  EXPECT_EQ(trash.standardError, "");
+  EXPECT_EQ(nlohmann::json::parse(trash.standardOutput, nullptr, false).size(), 2u);
+}
+
 TEST_F(CliRun, ALongNameTakenInTheTrashIsShortened) {
   const std::string name = "cache-" + std::string(244, 'x') + ".data";  // 255 bytes
   for (int round = 0; round < 2; ++round) {
