@@ -95,30 +95,45 @@ fs::path Cleaner::trashFolder() const { return tidemark::trashFolder(home); }
 CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
   CleanupReport report;
   std::vector<CleanupTask> forFinder;
+  std::size_t done = 0;
+  reportProgress(0, tasks.size());
   for (const CleanupTask& task : tasks) {
-    const fs::path& url = task.item.url;
-    if (!passesSafetyRules(url, task.scope, home, ownBundleID)) {
-      addFailure(report, url, "protected", Kind::protected_);
-    } else if (task.action == CleanupAction::deletePermanently) {
-      if (!isInside(url, trashFolder())) {
-        addFailure(report, url, "not in Trash", Kind::protected_);
-      } else if (const std::error_code error = removeItem(url)) {
-        addFileFailure(report, url, error);
-      } else {
-        report.deletedBytes += task.item.size;
-      }
-    } else if (const TrashOutcome outcome = trashMover(url, home); outcome.succeeded()) {
-      std::optional<std::string> trashedPath;
-      if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
-      report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity});
-    } else if (task.scope.kind != CleanupScope::Kind::standard && isPermissionError(outcome.error)) {
-      forFinder.push_back(task);
-    } else {
-      addFileFailure(report, url, outcome.error);
-    }
+    cleanOne(task, report, forFinder);
+    // Items left for the Finder count as done once it has had them.
+    reportProgress(++done - forFinder.size(), tasks.size());
   }
-  if (!forFinder.empty()) trashWithFinder(forFinder, report);
+  if (!forFinder.empty()) {
+    trashWithFinder(forFinder, report);
+    reportProgress(tasks.size(), tasks.size());
+  }
   return report;
+}
+
+void Cleaner::cleanOne(const CleanupTask& task, CleanupReport& report, std::vector<CleanupTask>& forFinder) const {
+  const fs::path& url = task.item.url;
+  if (!passesSafetyRules(url, task.scope, home, ownBundleID)) {
+    addFailure(report, url, "protected", Kind::protected_);
+  } else if (task.action == CleanupAction::deletePermanently) {
+    if (!isInside(url, trashFolder())) {
+      addFailure(report, url, "not in Trash", Kind::protected_);
+    } else if (const std::error_code error = removeItem(url)) {
+      addFileFailure(report, url, error);
+    } else {
+      report.deletedBytes += task.item.size;
+    }
+  } else if (const TrashOutcome outcome = trashMover(url, home); outcome.succeeded()) {
+    std::optional<std::string> trashedPath;
+    if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
+    report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity});
+  } else if (task.scope.kind != CleanupScope::Kind::standard && isPermissionError(outcome.error)) {
+    forFinder.push_back(task);
+  } else {
+    addFileFailure(report, url, outcome.error);
+  }
+}
+
+void Cleaner::reportProgress(std::size_t done, std::size_t total) const {
+  if (progress) progress(done, total);
 }
 
 void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupReport& report) const {
@@ -154,6 +169,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
   const std::optional<FollowUp> followUp = startFollowUp(home, historyFile, error);
   const KeepRemoving trashStays = [&followUp] { return followUp->trash.isStillInPlace(); };
   for (const CleanupLogEntry& entry : entries) {
+    reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
     const fs::path trashed = entry.trashedPath.value_or(entry.originalPath);
     const std::optional<std::string> name = followUp ? trashedCopyName(entry, followUp->trash) : std::nullopt;
     if (!followUp) {
@@ -168,6 +184,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
       removal.removed.push_back(entry);
     }
   }
+  reportProgress(entries.size(), entries.size());
   return removal;
 }
 
@@ -178,6 +195,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
   // Newest first: a folder trashed after something inside it must be back in
   // its place before that part can return into it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    reportProgress(static_cast<std::size_t>(it - entries.rbegin()), entries.size());
     // Only into the home, and checked where the move goes: the standardized
     // place, reached without links, never "x/.." through a link x.
     const fs::path original = standardized(it->originalPath);
@@ -190,11 +208,14 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
     } else if (relative.empty()) {
       outcome.failures.push_back({original.string(), "not in home", Kind::protected_});
     } else if (const std::error_code failed = putBack(followUp->trash, *name, relative)) {
-      outcome.failures.push_back(fileFailure(original, failed));
+      outcome.failures.push_back(failed == std::errc::file_exists
+                                     ? CleanupFailure{original.string(), "something else is in its place", Kind::other}
+                                     : fileFailure(original, failed));
     } else {
       ++outcome.restoredCount;
     }
   }
+  reportProgress(entries.size(), entries.size());
   return outcome;
 }
 

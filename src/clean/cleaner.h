@@ -51,6 +51,10 @@ struct Cleaner {
   // The history, beside which the follow-ups lock where the Trash itself
   // cannot be locked.
   std::filesystem::path historyFile = historyURL(home);
+  // Told by clean, removeFromTrash and restore how many of their items are
+  // done: 0 first, never fewer than before, the number of items last. Called
+  // on the caller's thread.
+  std::function<void(std::size_t done, std::size_t total)> progress;
 
   // ".Trash" in the home folder.
   std::filesystem::path trashFolder() const;
@@ -74,6 +78,10 @@ struct Cleaner {
   // The Finder attempt of `clean`: one run per task, in order; a cancel or a
   // refusal to automate the Finder ends the attempt for every later task.
   void trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupReport& report) const;
+
+  // One task of `clean`; app items the Trash move may not touch go to `forFinder`.
+  void cleanOne(const CleanupTask& task, CleanupReport& report, std::vector<CleanupTask>& forFinder) const;
+  void reportProgress(std::size_t done, std::size_t total) const;
 
   FinderTrashResult runFinderTrash(const std::vector<std::filesystem::path>& urls) const {
     return tidemark::runFinderTrash(osascriptPath, urls);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <iterator>
 
 #include <climits>
 #include <ctime>
@@ -148,16 +149,26 @@ std::optional<FileLock> lockTrashFollowUps(const HeldTrash& trash, const fs::pat
   return FileLock::acquire(historyFile.parent_path() / ("." + historyFile.filename().string() + ".trash.lock"));
 }
 
-std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home) {
+std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home) {
   std::error_code error;
   const std::optional<HeldTrash> trash = HeldTrash::open(home, false, error);
   if (!trash) return {};
   std::unordered_set<std::string> seen;
-  std::vector<CleanupLogEntry> entries;
-  for (auto report = history.rbegin(); report != history.rend(); ++report) {
-    for (const CleanupLogEntry& entry : report->trashed) {
-      if (isStillInTrash(entry, *trash, seen)) entries.push_back(entry);
+  std::vector<CleanupInTrash> cleanups;
+  for (std::size_t index = history.size(); index-- > 0;) {
+    CleanupInTrash cleanup{index, history[index].date, {}};
+    for (const CleanupLogEntry& entry : history[index].trashed) {
+      if (isStillInTrash(entry, *trash, seen)) cleanup.entries.push_back(entry);
     }
+    if (!cleanup.entries.empty()) cleanups.push_back(std::move(cleanup));
+  }
+  return cleanups;
+}
+
+std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home) {
+  std::vector<CleanupLogEntry> entries;
+  for (auto& cleanup : findCleanupsStillInTrash(history, home)) {
+    std::move(cleanup.entries.begin(), cleanup.entries.end(), std::back_inserter(entries));
   }
   return entries;
 }

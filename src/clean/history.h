@@ -81,6 +81,18 @@ bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::u
 // its file system cannot lock a folder, on a file beside `historyFile`.
 std::optional<FileLock> lockTrashFollowUps(const HeldTrash& trash, const std::filesystem::path& historyFile);
 
+// The trashed entries of one report that are still in the Trash.
+struct CleanupInTrash {
+  std::size_t reportIndex = 0;  // in the history, oldest first
+  std::chrono::system_clock::time_point date;
+  std::vector<CleanupLogEntry> entries;
+};
+
+// As findItemsStillInTrash, kept by report: newest first, only reports with
+// something still in the Trash.
+std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupReport>& history,
+                                                     const std::filesystem::path& home);
+
 // The trashed entries of all reports, newest report first, whose copies are
 // still in the Trash of `home`; each trashed place is listed once. Nothing
 // when the home has no usable Trash (see HeldTrash).

@@ -13,11 +13,11 @@ namespace {
 const std::map<std::string, std::set<std::string>>& allowedOptions() {
   static const std::map<std::string, std::set<std::string>> table = {
       {"list", {"--rules", "--json"}},
-      {"scan", {"--home", "--rules", "--full-disk-access", "--json"}},
+      {"scan", {"--home", "--rules", "--full-disk-access", "--items", "--json"}},
       {"inspect", {"--home", "--full-disk-access", "--json"}},
-      {"clean", {"--home", "--rules", "--recommended", "--category", "--yes", "--json"}},
-      {"trash", {"--home", "--remove", "--yes", "--json"}},
-      {"restore", {"--home", "--json"}},
+      {"clean", {"--home", "--rules", "--recommended", "--category", "--exclude", "--yes", "--json"}},
+      {"trash", {"--home", "--cleanup", "--remove", "--yes", "--json"}},
+      {"restore", {"--home", "--cleanup", "--json"}},
   };
   return table;
 }
@@ -26,25 +26,45 @@ const std::map<std::string, std::set<std::string>>& allowedOptions() {
 std::string longForm(const std::string& option) {
   if (option == "-j") return "--json";
   if (option == "-y") return "--yes";
+  if (option == "-v") return "--items";
   return option;
 }
 
-bool takesValue(const std::string& option) { return isLaunchOption(option) || option == "--category"; }
+bool takesValue(const std::string& option) {
+  return isLaunchOption(option) || option == "--category" || option == "--exclude" || option == "--cleanup";
+}
+
+// A cleanup's number as `trash` lists it: 1, 2, ...
+std::optional<std::size_t> cleanupNumber(const std::string& value) {
+  std::size_t number = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9' || number > 1'000'000) return std::nullopt;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (number == 0) return std::nullopt;
+  return number;
+}
 
 std::optional<std::string> applyOption(CliArguments& out, const std::string& option, const std::string& value) {
   if (isLaunchOption(option)) return applyLaunchOption(out, option, value);
+  if (takesValue(option) && value.empty()) return option + " needs a value";
   if (option == "--category") out.categories.push_back(value);
+  if (option == "--exclude") out.excludes.emplace_back(value);
+  if (option == "--cleanup" && !(out.cleanup = cleanupNumber(value))) {
+    return "--cleanup needs the number of a cleanup as \"tidemark-cli trash\" lists it, not \"" + value + "\"";
+  }
+  if (option == "--items") out.items = true;
   if (option == "--json") out.json = true;
   if (option == "--yes") out.yes = true;
   if (option == "--recommended") out.recommended = true;
   if (option == "--remove") out.remove = true;
-  if (takesValue(option) && value.empty()) return option + " needs a value";
   return std::nullopt;
 }
 
 std::optional<std::string> checkCombination(const CliArguments& a) {
   if (a.command == "inspect" && a.paths.empty()) return "inspect needs at least one PATH";
-  if (a.command != "inspect" && !a.paths.empty()) return "unexpected argument \"" + a.paths.front().string() + "\"";
+  const bool takesPaths = a.command == "inspect" || a.command == "restore" || a.command == "trash";
+  if (!takesPaths && !a.paths.empty()) return "unexpected argument \"" + a.paths.front().string() + "\"";
   if (a.command == "clean" && a.recommended == !a.categories.empty()) {
     return "clean needs either --recommended or one or more --category ID";
   }
@@ -100,26 +120,38 @@ std::string usageText() {
          "  list     Lists the categories of the catalogue with the ids clean takes.\n"
          "           tidemark-cli list [--rules FILE] [-j]\n"
          "  scan     Scans the home and shows what each category found.\n"
-         "           tidemark-cli scan [--home DIR] [--rules FILE] [--full-disk-access yes|no] [-j]\n"
+         "           tidemark-cli scan [--home DIR] [--rules FILE] [--full-disk-access yes|no] [-v] [-j]\n"
          "  inspect  Shows what removing these apps, files or folders would take with it.\n"
          "           tidemark-cli inspect [--home DIR] [--full-disk-access yes|no] [-j] PATH...\n"
          "  clean    Shows what cleaning would remove; with --yes moves it to the Trash\n"
          "           (the Trash category's items are deleted for good).\n"
-         "           tidemark-cli clean [--home DIR] [--rules FILE] (--recommended | --category ID ...) [-y] [-j]\n"
-         "  trash    Lists what cleanups moved to the Trash; --remove shows what it would delete\n"
-         "           for good, with --yes deletes exactly that and nothing else in the Trash.\n"
-         "           tidemark-cli trash [--home DIR] [--remove [-y]] [-j]\n"
-         "  restore  Puts back the items of the newest cleanup that are still in the Trash.\n"
-         "           tidemark-cli restore [--home DIR] [-j]\n"
+         "           tidemark-cli clean [--home DIR] [--rules FILE] (--recommended | --category ID ...)\n"
+         "                              [--exclude PATH ...] [-y] [-j]\n"
+         "  trash    Lists what Tidemark's cleanups moved to the Trash, by cleanup (not the rest\n"
+         "           of the Trash); --remove shows what it would delete for good, with --yes\n"
+         "           deletes exactly that.\n"
+         "           tidemark-cli trash [--home DIR] [--cleanup N] [--remove [-y]] [-j] [PATH...]\n"
+         "  restore  Puts back the items of the newest cleanup, of cleanup N, or the items named,\n"
+         "           that are still in the Trash.\n"
+         "           tidemark-cli restore [--home DIR] [--cleanup N] [-j] [PATH...]\n"
          "\n"
          "Options:\n"
          "  -j, --json                 machine output (JSON) instead of text\n"
          "  -y, --yes                  really clean or delete; without it nothing is changed\n"
+         "  -v, --items                list every item found below its category\n"
+         "  --category ID              a category to clean (\"tidemark-cli list\" shows the ids)\n"
+         "  --exclude PATH             leave out the items at, inside or around PATH\n"
+         "  --cleanup N                the cleanup numbered N by \"tidemark-cli trash\" (1 is the newest)\n"
+         "  PATH (trash, restore)      an item a cleanup moved, by its original place or its place\n"
+         "                             in the Trash\n"
          "  --home DIR                 the home folder to work on (default: yours)\n"
          "  --rules FILE               another catalogue (default: the shipped rules.json)\n"
          "  --full-disk-access yes|no  take Full Disk Access as granted or not (default: probed)\n"
          "  -h, --help                 this text\n"
-         "  --version                  the version of tidemark-cli\n";
+         "  --version                  the version of tidemark-cli\n"
+         "\n"
+         "Sizes are the space files take on disk (allocated blocks), in decimal units:\n"
+         "1 KB = 1000 bytes, 1 MB = 1000 KB.\n";
 }
 
 std::string versionText() { return "tidemark-cli " + mainBundle().shortVersion().value_or("unknown") + "\n"; }

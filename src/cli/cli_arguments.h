@@ -16,7 +16,10 @@ struct CliArguments : LaunchOptions {
   bool yes = false;
   bool recommended = false;
   bool remove = false;
+  bool items = false;
+  std::optional<std::size_t> cleanup;  // 1 is the newest cleanup in the history
   std::vector<std::string> categories;
+  std::vector<std::filesystem::path> excludes;
   std::vector<std::filesystem::path> paths;
 };
 

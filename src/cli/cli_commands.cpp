@@ -1,7 +1,5 @@
 #include "cli/cli_commands.h"
 
-#include <unistd.h>
-
 #include <QEventLoop>
 
 #include <algorithm>
@@ -12,7 +10,9 @@
 #include "clean/history.h"
 #include "cli/cli_json.h"
 #include "cli/cli_text.h"
+#include "cli/cleanup_choice.h"
 #include "cli/inspect_text.h"
+#include "cli/terminal_progress.h"
 #include "cli/terminal_quote.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
@@ -65,15 +65,11 @@ void waitFor(AppModel& model, Signal signal, Done done) {
 }
 
 void runScan(AppModel& model) {
-  const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-  QObject::connect(&model, &AppModel::scanProgressChanged, &model, [&model, showProgress] {
-    if (!showProgress) return;
-    std::cerr << "\r\033[K" << model.scanningCategoryTitle().toStdString() << "  "
-              << static_cast<int>(model.scanProgress() * 100) << "%" << std::flush;
-  });
+  TerminalProgress progress("Scanning");
+  QObject::connect(&model, &AppModel::scanProgressChanged, &model,
+                   [&] { progress.show(model.scanningCategoryTitle().toStdString(), model.scanProgress()); });
   model.startScan();
   waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() == AppModel::Phase::results; });
-  if (showProgress) std::cerr << "\r\033[K" << std::flush;
 }
 
 // Needs no home: it only reads the catalogue.
@@ -99,7 +95,7 @@ int scanCommand(const CliArguments& args, std::ostream& out) {
   if (args.json) {
     out << dumpJson(scanJson(model)) << '\n';
   } else {
-    printScan(model, out);
+    printScan(model, args.items, out);
   }
   return kExitOK;
 }
@@ -151,6 +147,25 @@ void tellHistorySetAside(const AppModel& model, std::ostream& err) {
       << "\" and a new one was started\n";
 }
 
+// Unticks every found item at, inside or around an excluded path: removing a
+// folder would take the excluded file inside it along. A path that touches
+// no item is likely a typing error, and the item meant would be removed.
+std::optional<std::string> leaveOut(AppModel& model, const std::vector<std::filesystem::path>& excludes) {
+  for (const auto& exclude : excludes) {
+    const std::filesystem::path place = standardized(std::filesystem::absolute(exclude));
+    bool matched = false;
+    for (const auto& result : model.results()) {
+      for (const auto& item : result.items) {
+        if (item.url != place && !isInside(item.url, place) && !isInside(place, item.url)) continue;
+        model.setItemSelected(item, false);
+        matched = true;
+      }
+    }
+    if (!matched) return "--exclude \"" + exclude.string() + "\" is none of the items found, nor inside or around one";
+  }
+  return std::nullopt;
+}
+
 int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
   for (const auto& id : args.categories) {
@@ -167,6 +182,10 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     const std::set<std::string> wanted(args.categories.begin(), args.categories.end());
     for (const auto& result : model.results()) model.setCategorySelected(result, wanted.contains(result.rule.id));
   }
+  if (auto error = leaveOut(model, args.excludes)) {
+    err << "tidemark-cli: " << *error << '\n';
+    return kExitUsage;
+  }
   if (!args.yes) {
     if (args.json) {
       out << dumpJson(scanJson(model)) << '\n';
@@ -175,6 +194,9 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     }
     return kExitOK;
   }
+  TerminalProgress progress("Cleaning");
+  QObject::connect(&model, &AppModel::cleaningProgressChanged, &model,
+                   [&] { progress.show("Cleaning", model.cleaningProgress()); });
   model.cleanSelection();
   waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() != AppModel::Phase::cleaning; });
   tellHistorySetAside(model, err);
@@ -191,30 +213,45 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
   return kExitFailed;
 }
 
+// The cleanups with items still in the Trash that the command names, or why
+// it names what is not there.
+CleanupChoice chosenCleanups(const AppModel& model, const CliArguments& args, bool newestByDefault,
+                             std::ostream& err) {
+  const auto history = readableHistory(model, err);
+  auto listed = numberCleanups(findCleanupsStillInTrash(history, model.home()), history.size());
+  std::optional<std::size_t> number = args.cleanup;
+  if (!number && args.paths.empty() && newestByDefault && !history.empty()) number = 1;
+  return chooseCleanups(std::move(listed), history.size(), number, args.paths);
+}
+
 int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  const auto entries = findItemsStillInTrash(readableHistory(model, err), model.home());
+  const CleanupChoice choice = chosenCleanups(model, args, false, err);
+  if (!choice.error.empty()) {
+    err << "tidemark-cli: " << choice.error << '\n';
+    return kExitUsage;
+  }
   // Deleting for good cannot be undone: without --yes it is only shown.
   if (!args.remove || !args.yes) {
     if (args.json) {
-      out << dumpJson(entriesJson(entries)) << '\n';
+      out << dumpJson(cleanupsJson(choice.cleanups)) << '\n';
+    } else if (args.remove) {
+      printRemovalPlan(choice.cleanups, out);
     } else {
-      if (args.remove) {
-        printRemovalPlan(entries, out);
-      } else {
-        printTrash(entries, out);
-      }
+      printTrash(choice.cleanups, out);
     }
     return kExitOK;
   }
-  const TrashRemoval removal = model.makeCleaner().removeFromTrash(entries);
+  TerminalProgress progress("Deleting from the Trash");
+  Cleaner cleaner = model.makeCleaner();
+  cleaner.progress = [&progress](std::size_t done, std::size_t total) { progress.show(done, total); };
+  const TrashRemoval removal = cleaner.removeFromTrash(entriesInCleanupOrder(choice.cleanups));
   if (args.json) {
     out << dumpJson(Json{{"removed", entriesJson(removal.removed)},
                         {"failures", failuresJson(removal.failures)},
                         {"freedBytes", removal.freedBytes}})
         << '\n';
   } else {
-    printTrash(entries, out);
     printRemoval(removal, out);
   }
   return finish(removal.failures.size(), "delete", err);
@@ -222,12 +259,20 @@ int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
 
 int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  const auto history = readableHistory(model, err);
-  RestoreOutcome outcome;
-  if (!history.empty()) outcome = model.makeCleaner().restore(findItemsStillInTrash({history.back()}, model.home()));
+  const CleanupChoice choice = chosenCleanups(model, args, true, err);
+  if (!choice.error.empty()) {
+    err << "tidemark-cli: " << choice.error << '\n';
+    return kExitUsage;
+  }
+  TerminalProgress progress("Putting back");
+  Cleaner cleaner = model.makeCleaner();
+  cleaner.progress = [&progress](std::size_t done, std::size_t total) { progress.show(done, total); };
+  const RestoreOutcome outcome = cleaner.restore(entriesInCleanupOrder(choice.cleanups));
   if (args.json) {
     out << dumpJson(Json{{"restoredCount", outcome.restoredCount}, {"failures", failuresJson(outcome.failures)}})
         << '\n';
+  } else if (choice.cleanups.empty()) {
+    printNothingToRestore(choice.number, out);
   } else {
     printRestore(outcome, out);
   }

@@ -1,5 +1,7 @@
 #include "cli/cli_json.h"
 
+#include <QDateTime>
+
 #include "model/app_model.h"
 #include "model/category_text.h"
 
@@ -94,6 +96,19 @@ Json reviewJson(const Inspection& inspection) {
   for (const auto& r : review.rejected) rejected.push_back({{"path", r.url.string()}, {"reason", rejectionText(r.reason)}});
   for (const auto& path : inspection.missing) rejected.push_back({{"path", path.string()}, {"reason", "missing"}});
   return {{"groups", std::move(groups)}, {"rejected", std::move(rejected)}};
+}
+
+Json cleanupsJson(const std::vector<ListedCleanup>& cleanups) {
+  Json list = Json::array();
+  for (const auto& cleanup : cleanups) {
+    Json items = Json::array();
+    for (const auto& entry : cleanup.entries) items.push_back(Json(toJson(entry)));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(cleanup.date.time_since_epoch()).count();
+    list.push_back({{"cleanup", cleanup.number},
+                    {"date", QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate).toStdString()},
+                    {"items", std::move(items)}});
+  }
+  return list;
 }
 
 std::string dumpJson(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }

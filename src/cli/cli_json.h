@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cli/cleanup_choice.h"
 #include "cli/inspection.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
@@ -25,6 +26,9 @@ Json scanJson(const AppModel& model);
 // The review's groups and entries; `rejected` holds the refused inputs, then
 // the missing ones with the reason "missing".
 Json reviewJson(const Inspection& inspection);
+// The cleanups with items still in the Trash: number, date (UTC, ISO 8601)
+// and the items as the history holds them.
+Json cleanupsJson(const std::vector<ListedCleanup>& cleanups);
 
 // Compact text; bytes that are not UTF-8 (Linux file names) become U+FFFD
 // rather than failing the whole output.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iomanip>
 
+#include <QDateTime>
+
 #include "format/byte_count.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
@@ -26,15 +28,55 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 void printFailures(const std::vector<CleanupFailure>& failures, const char* lead, std::ostream& out) {
   for (const auto& failure : failures) out << lead << shown(failure.path) << " (" << failure.reason << ")\n";
 }
-// One row per entry; returns their total size.
-std::int64_t printTrashRows(const std::vector<CleanupLogEntry>& entries, std::ostream& out) {
+// Name, size and detail of each item with its place below, ticked when it
+// is selected.
+void printItems(const AppModel& model, const CategoryResult& result, std::ostream& out) {
+  for (const auto& item : result.items) {
+    out << "    " << (model.isSelected(item.url) ? "[x] " : "[ ] ") << std::setw(10) << formatByteCount(item.size)
+        << "  " << quoteForTerminal(item.name);
+    if (item.detail) out << "  (" << quoteForTerminal(*item.detail) << ")";
+    out << "\n" << std::string(20, ' ') << shown(item.url) << '\n';
+  }
+}
+
+std::string localTime(std::chrono::system_clock::time_point date) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
+  return QDateTime::fromSecsSinceEpoch(seconds).toString("yyyy-MM-dd HH:mm:ss").toStdString();
+}
+
+// One row per entry, where it came from; the Trash's own name for it only
+// when it differs, as a name taken there gets " 2", " 3"...
+void printEntry(const CleanupLogEntry& entry, std::ostream& out) {
+  const std::filesystem::path original(entry.originalPath);
+  out << std::setw(10) << formatByteCount(entry.size) << "  " << shown(original);
+  if (entry.trashedPath) {
+    const std::filesystem::path trashedName = std::filesystem::path(*entry.trashedPath).filename();
+    const std::string name = shown(trashedName);
+    if (trashedName != original.filename()) {
+      out << "  (in the Trash as " << (name == trashedName.native() ? '"' + name + '"' : name) << ")";
+    }
+  }
+  out << '\n';
+}
+
+// The cleanups, a heading each; returns the total size of their entries.
+std::int64_t printCleanupGroups(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
   std::int64_t total = 0;
-  for (const auto& entry : entries) {
-    total += entry.size;
-    out << std::setw(10) << formatByteCount(entry.size) << "  " << shown(entry.trashedPath.value_or(entry.originalPath))
-        << '\n';
+  for (const auto& cleanup : cleanups) {
+    out << "Cleanup " << cleanup.number << " \u00b7 " << localTime(cleanup.date) << '\n';
+    for (const auto& entry : cleanup.entries) {
+      printEntry(entry, out);
+      total += entry.size;
+    }
+    out << '\n';
   }
   return total;
+}
+
+std::size_t entryCount(const std::vector<ListedCleanup>& cleanups) {
+  std::size_t count = 0;
+  for (const auto& cleanup : cleanups) count += cleanup.entries.size();
+  return count;
 }
 }  // namespace
 
@@ -59,15 +101,14 @@ void printCatalogue(const std::vector<CategoryRule>& rules, std::ostream& out) {
   for (const auto& rule : rules) row(rule.id, title(rule), toString(rule.risk), actionText(rule.action));
 }
 
-void printScan(const AppModel& model, std::ostream& out) {
+void printScan(const AppModel& model, bool withItems, std::ostream& out) {
   if (model.results().empty()) out << "Nothing found.\n";
   for (const auto& result : model.results()) {
     const bool preselected = model.selectedCount(result) > 0;
-    std::int64_t size = 0;
-    for (const auto& item : result.items) size += item.size;
     out << (preselected ? "* " : "  ") << std::left << std::setw(36) << title(result.rule) << std::right
-        << std::setw(12) << plural(result.items.size(), "item", "items") << std::setw(12) << formatByteCount(size)
+        << std::setw(12) << itemCount(result.items.size()) << std::setw(12) << formatByteCount(totalSize(result.items))
         << '\n';
+    if (withItems) printItems(model, result, out);
   }
   out << "\nFound " << formatByteCount(model.totalBytes()) << "; " << formatByteCount(model.selectedBytes())
       << " recommended (*).\n";
@@ -88,30 +129,67 @@ void printPlan(const AppModel& model, std::ostream& out) {
 }
 
 void printReport(const CleanupReport& report, std::ostream& out) {
-  out << "Moved " << plural(report.trashed.size(), "item", "items") << " to the Trash ("
-      << formatByteCount(trashedBytes(report)) << "); deleted " << formatByteCount(report.deletedBytes) << " for good.\n";
+  std::string sentence;
+  if (!report.trashed.empty()) {
+    sentence = "moved " + itemCount(report.trashed.size()) + " to the Trash (" + formatByteCount(trashedBytes(report)) + ")";
+  }
+  if (report.deletedBytes > 0) {
+    sentence += (sentence.empty() ? "" : " and ") + ("deleted " + formatByteCount(report.deletedBytes) + " for good");
+  }
+  if (sentence.empty()) sentence = "nothing was removed";
+  sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  out << sentence << ".\n";
+  if (!report.trashed.empty()) out << "\"tidemark-cli restore\" puts them back.\n";
   printFailures(report.failures, "Failed: ", out);
 }
 
-void printTrash(const std::vector<CleanupLogEntry>& entries, std::ostream& out) {
-  const std::int64_t total = printTrashRows(entries, out);
-  out << plural(entries.size(), "item", "items") << " still in the Trash, " << formatByteCount(total) << ".\n";
+void printTrash(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
+  if (cleanups.empty()) {
+    out << "Nothing that Tidemark moved to the Trash is still there.\n";
+    return;
+  }
+  out << "Moved to the Trash by Tidemark's cleanups and still there (the rest of the Trash is not listed):\n\n";
+  const std::int64_t total = printCleanupGroups(cleanups, out);
+  out << itemCount(entryCount(cleanups)) << " from " << plural(cleanups.size(), "cleanup", "cleanups") << ", "
+      << formatByteCount(total) << ".\n"
+      << "\"tidemark-cli restore --cleanup N\" puts a cleanup back; \"tidemark-cli trash --remove\" deletes "
+         "these items for good.\n";
 }
 
-void printRemovalPlan(const std::vector<CleanupLogEntry>& entries, std::ostream& out) {
-  const std::int64_t total = printTrashRows(entries, out);
-  out << "\nWould delete " << itemCount(entries.size()) << " for good, " << formatByteCount(total)
+void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
+  if (cleanups.empty()) {
+    out << "Nothing to delete: nothing that Tidemark moved to the Trash is still there.\n";
+    return;
+  }
+  const std::int64_t total = printCleanupGroups(cleanups, out);
+  out << "Would delete " << itemCount(entryCount(cleanups)) << " for good, " << formatByteCount(total)
       << ". Nothing was changed; add --yes to delete them.\n";
 }
 
 void printRemoval(const TrashRemoval& removal, std::ostream& out) {
-  out << "Deleted " << itemCount(removal.removed.size()) << " for good; " << formatByteCount(removal.freedBytes)
-      << " freed.\n";
+  if (removal.removed.empty()) {
+    out << "Nothing was deleted.\n";
+  } else {
+    out << "Deleted " << itemCount(removal.removed.size()) << " for good; " << formatByteCount(removal.freedBytes)
+        << " freed.\n";
+  }
   printFailures(removal.failures, "Could not delete: ", out);
 }
 
+void printNothingToRestore(std::optional<std::size_t> number, std::ostream& out) {
+  if (number) {
+    out << "Nothing that cleanup " << *number << " moved to the Trash is still there.\n";
+  } else {
+    out << "No cleanup on record has moved anything to the Trash that is still there.\n";
+  }
+}
+
 void printRestore(const RestoreOutcome& outcome, std::ostream& out) {
-  out << "Put back " << plural(static_cast<std::size_t>(outcome.restoredCount), "item", "items") << ".\n";
+  if (outcome.restoredCount == 0) {
+    out << "Nothing was put back.\n";
+  } else {
+    out << "Put back " << itemCount(static_cast<std::size_t>(outcome.restoredCount)) << ".\n";
+  }
   printFailures(outcome.failures, "Could not put back: ", out);
 }
 

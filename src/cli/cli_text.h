@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clean/cleaner.h"
+#include "cli/cleanup_choice.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_report.h"
 
@@ -16,13 +17,17 @@ namespace tidemark::cli {
 
 // Plain-text output of each command, for people at a terminal.
 void printCatalogue(const std::vector<CategoryRule>& rules, std::ostream& out);
-void printScan(const AppModel& model, std::ostream& out);
+// With `withItems`, every item below its category.
+void printScan(const AppModel& model, bool withItems, std::ostream& out);
 void printPlan(const AppModel& model, std::ostream& out);
 void printReport(const CleanupReport& report, std::ostream& out);
-void printTrash(const std::vector<CleanupLogEntry>& entries, std::ostream& out);
+void printTrash(const std::vector<ListedCleanup>& cleanups, std::ostream& out);
 // What `trash --remove` would delete, without --yes.
-void printRemovalPlan(const std::vector<CleanupLogEntry>& entries, std::ostream& out);
+void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& out);
 void printRemoval(const TrashRemoval& removal, std::ostream& out);
+// Why a restore had nothing to put back: cleanup `number` left nothing in the
+// Trash, or (without a number) the history has no cleanups.
+void printNothingToRestore(std::optional<std::size_t> number, std::ostream& out);
 void printRestore(const RestoreOutcome& outcome, std::ostream& out);
 
 // "1 item", "2 items".

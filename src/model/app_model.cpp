@@ -107,6 +107,12 @@ void AppModel::setScanProgress(double value) {
   emit scanProgressChanged();
 }
 
+void AppModel::setCleaningProgress(double value) {
+  if (cleaningProgress_ == value) return;
+  cleaningProgress_ = value;
+  emit cleaningProgressChanged();
+}
+
 void AppModel::setScanningCategoryTitle(const QString& value) {
   if (scanningCategoryTitle_ == value) return;
   scanningCategoryTitle_ = value;

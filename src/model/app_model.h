@@ -39,6 +39,7 @@ class AppModel : public QObject {
   Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
   Q_PROPERTY(bool hasFullDiskAccess READ hasFullDiskAccess NOTIFY hasFullDiskAccessChanged)
   Q_PROPERTY(double scanProgress READ scanProgress NOTIFY scanProgressChanged)
+  Q_PROPERTY(double cleaningProgress READ cleaningProgress NOTIFY cleaningProgressChanged)
   Q_PROPERTY(QString scanningCategoryTitle READ scanningCategoryTitle NOTIFY scanningCategoryTitleChanged)
   Q_PROPERTY(bool isInspectingDrop READ isInspectingDrop NOTIFY isInspectingDropChanged)
   Q_PROPERTY(bool canAcceptDrop READ canAcceptDrop NOTIFY canAcceptDropChanged)
@@ -63,6 +64,8 @@ class AppModel : public QObject {
   const std::optional<DiskSpace>& disk() const { return disk_; }
   bool hasFullDiskAccess() const { return hasFullDiskAccess_; }
   double scanProgress() const { return scanProgress_; }
+  // The share of the running cleanup's items done, from 0 to 1.
+  double cleaningProgress() const { return cleaningProgress_; }
   QString scanningCategoryTitle() const { return scanningCategoryTitle_; }
   const std::vector<CategoryResult>& results() const { return results_; }
   const Selection& selection() const { return selection_; }
@@ -151,6 +154,7 @@ class AppModel : public QObject {
   void diskChanged();
   void hasFullDiskAccessChanged();
   void scanProgressChanged();
+  void cleaningProgressChanged();
   void scanningCategoryTitleChanged();
   void resultsChanged();
   void selectionChanged();
@@ -165,11 +169,15 @@ class AppModel : public QObject {
  private:
   struct ScanRun;
 
+  // The cleaner for a cleanup, telling cleaningProgress as it goes.
+  Cleaner makeCleanupCleaner();
+
   // Setters that notify only on change (or always, for the unequatable fields).
   void setPhase(Phase value);
   void setDisk(std::optional<DiskSpace> value);
   void setHasFullDiskAccess(bool value);
   void setScanProgress(double value);
+  void setCleaningProgress(double value);
   void setScanningCategoryTitle(const QString& value);
   void setResults(std::vector<CategoryResult> value);
   void setSelection(Selection value);
@@ -210,6 +218,7 @@ class AppModel : public QObject {
   std::optional<DiskSpace> disk_;
   bool hasFullDiskAccess_ = false;
   double scanProgress_ = 0;
+  double cleaningProgress_ = 0;
   QString scanningCategoryTitle_;
   std::vector<CategoryResult> results_;
   Selection selection_;

@@ -1,6 +1,8 @@
 // The cleaning road of the model and the follow-ups of its last report.
 #include "model/app_model.h"
 
+#include <memory>
+
 #include "clean/cleaner.h"
 #include "clean/history.h"
 #include "model/background.h"
@@ -23,6 +25,20 @@ Cleaner AppModel::makeCleaner() const {
   return cleaner;
 }
 
+Cleaner AppModel::makeCleanupCleaner() {
+  Cleaner cleaner = makeCleaner();
+  // Told in steps of a thousandth, so a cleanup of many small items does not
+  // flood the event queue. The model outlives its background work.
+  cleaner.progress = [this, last = std::make_shared<std::size_t>(0)](std::size_t done, std::size_t total) {
+    const std::size_t step = total == 0 ? 1000 : done * 1000 / total;
+    if (step == *last) return;
+    *last = step;
+    QMetaObject::invokeMethod(this, [this, step] { setCleaningProgress(static_cast<double>(step) / 1000); },
+                              Qt::QueuedConnection);
+  };
+  return cleaner;
+}
+
 void AppModel::cleanSelection() {
   std::vector<CleanupTask> tasks;
   for (const auto& result : results_) {
@@ -36,8 +52,9 @@ void AppModel::cleanSelection() {
 void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
   // One scan or cleanup at a time.
   if (homeProblem_ || tasks.empty() || phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
+  setCleaningProgress(0);
   setPhase(Phase::cleaning);
-  runInBackground([calls = options_.cleanerCalls, cleaner = makeCleaner(), tasks = std::move(tasks)] {
+  runInBackground([calls = options_.cleanerCalls, cleaner = makeCleanupCleaner(), tasks = std::move(tasks)] {
                     return calls->clean(cleaner, tasks);
                   },
                   [this](CleanupReport report) {

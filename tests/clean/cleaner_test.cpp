@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "finder_stand_in.h"
@@ -385,6 +386,43 @@ TEST_F(CleanerTest, RemovalStopsWhenTheTreeLeavesTheTrash) {
     EXPECT_GT(kept, left - 300) << what;
     EXPECT_GT(left, 0) << what << ": the removal ended before the move";
   }
+}
+
+// Each operation tells how far it is from 0 to the number of its items,
+// never going back, the Finder's retries counted when they are done.
+TEST_F(CleanerTest, ProgressCountsEveryItemOnceUpToTheTotal) {
+  std::vector<std::size_t> told;
+  cleaner.progress = [&told](std::size_t done, std::size_t total) {
+    EXPECT_EQ(total, 3u);
+    told.push_back(done);
+  };
+  const auto expectFromZeroToThree = [&told] {
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), 0u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 3u);
+    told.clear();
+  };
+  const CleanupTask app = appTask("Locked");
+  test::makeFile(home / "Library/Caches/a");
+  const auto directMove = cleaner.trashMover;
+  cleaner.trashMover = [&](const fs::path& item, const fs::path& in) {
+    return item == app.item.url ? TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)}
+                                : directMove(item, in);
+  };
+  finder(FinderStandIn::trashAndPrint());
+  const CleanupReport report = cleaner.clean({app, task(home / "Library/Caches/a"), task(home / "Documents")});
+  EXPECT_EQ(report.trashed.size(), 2u);
+  EXPECT_EQ(report.failures.size(), 1u);
+  expectFromZeroToThree();
+
+  test::makeFile(home / ".Trash/stray");
+  std::vector<CleanupLogEntry> entries = report.trashed;
+  entries.push_back({(home / "x").string(), (home / ".Trash/stray").string(), 4096});
+  EXPECT_EQ(cleaner.restore(entries).restoredCount, 3);
+  expectFromZeroToThree();
+  EXPECT_TRUE(cleaner.removeFromTrash(entries).removed.empty());
+  expectFromZeroToThree();
 }
 
 TEST(FinderTrashScript, IsTheFixedThirteenLines) {

@@ -23,6 +23,16 @@ TEST(CliArguments, ReadsEachCommandsOptions) {
   EXPECT_TRUE(shortForms.arguments->yes);
   EXPECT_TRUE(shortForms.arguments->json);
 
+  auto follow = parseArguments({"restore", "--cleanup=12", "/h/.Trash/a"});
+  ASSERT_TRUE(follow.arguments) << follow.error;
+  EXPECT_EQ(follow.arguments->cleanup, 12u);
+  EXPECT_EQ(follow.arguments->paths, (std::vector<std::filesystem::path>{"/h/.Trash/a"}));
+
+  auto narrowed = parseArguments({"clean", "--recommended", "--exclude", "/h/x", "--exclude=/h/y"});
+  ASSERT_TRUE(narrowed.arguments) << narrowed.error;
+  EXPECT_EQ(narrowed.arguments->excludes, (std::vector<std::filesystem::path>{"/h/x", "/h/y"}));
+  EXPECT_TRUE(parseArguments({"scan", "-v"}).arguments->items);
+
   auto inspect = parseArguments({"inspect", "a", "--", "--b"});
   ASSERT_TRUE(inspect.arguments) << inspect.error;
   EXPECT_EQ(inspect.arguments->paths, (std::vector<std::filesystem::path>{"a", "--b"}));
@@ -46,6 +56,12 @@ TEST(CliArguments, RefusesWhatACommandDoesNotTake) {
       {"scan", "--home="},
       {"scan", "-y"},
       {"scan", "-x"},
+      {"restore", "--cleanup", "0"},
+      {"restore", "--cleanup", "-1"},
+      {"trash", "--cleanup", "99999999999999999999999"},
+      {"scan", "--exclude", "/h/x"},
+      {"clean", "--recommended", "--exclude="},
+      {"list", "-v"},
   };
   for (const auto& args : bad) {
     const auto parsed = parseArguments(args);

@@ -1,5 +1,6 @@
 // Runs the real tidemark-cli binary on small homes.
 #include <fcntl.h>
+#include <pty.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
@@ -181,7 +182,8 @@ TEST_F(CliRun, CleanTouchesNothingWithoutYesAndRestorePutsEverythingBack) {
   EXPECT_FALSE(fs::exists(home() / "Library/Logs/app"));
 
   const auto trash = runJson({"trash", "--json"});
-  EXPECT_EQ(trash.size(), 3u);
+  ASSERT_EQ(trash.size(), 1u);
+  EXPECT_EQ(trash[0]["items"].size(), 3u);
 
   const auto restored = runJson({"restore", "--json"});
   EXPECT_EQ(restored["restoredCount"], 3);
@@ -211,12 +213,13 @@ TEST_F(CliRun, TrashRemoveWithoutYesOnlyShowsWhatItWouldDelete) {
   runJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"});
   const auto listed = runJson({"trash", "--json"});
   ASSERT_EQ(listed.size(), 1u);
+  ASSERT_EQ(listed[0]["items"].size(), 1u);
   EXPECT_EQ(runJson({"trash", "--remove", "-j"}), listed);
 
   const ProcessOutput text = run({"trash", "--remove"});
   EXPECT_EQ(text.exitStatus, 0) << text.standardError;
-  EXPECT_NE(text.standardOutput.find((home() / ".Trash/app").string()), std::string::npos) << text.standardOutput;
-  const std::string size = formatByteCount(listed[0]["size"].get<std::int64_t>());
+  EXPECT_NE(text.standardOutput.find((home() / "Library/Logs/app").string()), std::string::npos) << text.standardOutput;
+  const std::string size = formatByteCount(listed[0]["items"][0]["size"].get<std::int64_t>());
   EXPECT_NE(text.standardOutput.find("Would delete 1 item for good, " + size + ". Nothing was changed; add --yes"),
             std::string::npos)
       << text.standardOutput;
@@ -274,7 +277,7 @@ TEST_F(CliRun, TrashRemoveReportsWhatWasReallyDeleted) {
 
   const ProcessOutput text = run({"trash", "--remove", "--yes"});
   EXPECT_EQ(text.exitStatus, 1);
-  EXPECT_NE(text.standardOutput.find("Deleted 0 items for good"), std::string::npos) << text.standardOutput;
+  EXPECT_NE(text.standardOutput.find("Nothing was deleted."), std::string::npos) << text.standardOutput;
   EXPECT_NE(text.standardOutput.find("Could not delete: " + (home() / ".Trash/com.example.a").string()),
             std::string::npos)
       << text.standardOutput;
@@ -590,6 +593,145 @@ TEST_F(CliRun, HomeOfTheRootIsRefusedEvenWithoutHome) {
     EXPECT_NE(result.output.standardError.find("home folder"), std::string::npos) << result.output.standardError;
   }
   EXPECT_TRUE(fs::exists(home() / "Library/Caches/com.example.a/blob"));
+}
+
+// Two cleanups are listed apart, newest first, with their dates; an older
+// one can be put back on its own, single items by either of their places.
+TEST_F(CliRun, TrashGroupsByCleanupAndRestoreTakesACleanupOrSingleItems) {
+  writeText(home() / ".Trash/app", "someone else's");
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const auto listed = runJson({"trash", "-j"});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0]["cleanup"], 1);
+  EXPECT_EQ(listed[0]["items"].size(), 2u);
+  EXPECT_EQ(listed[1]["cleanup"], 2);
+  EXPECT_EQ(listed[1]["items"][0]["originalPath"], (home() / "Library/Logs/app").string());
+  EXPECT_TRUE(std::regex_match(listed[1]["date"].get<std::string>(),
+                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+
+  const std::string text = run({"trash"}).standardOutput;
+  const auto newest = text.find("Cleanup 1 \u00b7 ");
+  const auto older = text.find("Cleanup 2 \u00b7 ");
+  ASSERT_NE(older, std::string::npos) << text;
+  EXPECT_LT(newest, text.find((home() / "Library/Caches/com.example.a").string())) << text;
+  EXPECT_NE(text.find((home() / "Library/Logs/app").string() + "  (in the Trash as \"app 2\")", older), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("3 items from 2 cleanups"), std::string::npos) << text;
+
+  EXPECT_EQ(runJson({"restore", "--cleanup", "2", "-j"})["restoredCount"], 1);
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+  EXPECT_EQ(readText(home() / ".Trash/app"), "someone else's");
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/com.example.a"));
+  EXPECT_EQ(runJson({"restore", (home() / ".Trash/com.example.a").string(), "-j"})["restoredCount"], 1);
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/com.example.b"));
+  EXPECT_EQ(runJson({"restore", (home() / "Library/Caches/com.example.b").string(), "-j"})["restoredCount"], 1);
+  EXPECT_EQ(allocatedBytes(home() / "Library/Caches/com.example.a/blob"), 8192);
+  EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/data.txt"), "cached text");
+  EXPECT_TRUE(runJson({"trash", "-j"}).empty());
+  EXPECT_NE(run({"restore"}).standardOutput.find("Nothing that cleanup 1 moved to the Trash is still there."),
+            std::string::npos);
+}
+
+TEST_F(CliRun, FollowUpsNamingWhatIsNotThereChangeNothing) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const auto listed = runJson({"trash", "-j"});
+  const std::vector<std::vector<std::string>> runs = {
+      {"restore", "--cleanup", "3"},
+      {"restore", "--cleanup", "0"},
+      {"restore", "--cleanup", "two"},
+      {"restore", (home() / "Documents/keep.txt").string()},
+      {"restore", "--cleanup", "1", (home() / "Library/Logs/app").string()},
+      {"trash", "--remove", "--yes", "--cleanup", "1", (home() / ".Trash/app").string()},
+  };
+  for (const auto& args : runs) {
+    const ProcessOutput out = run(args);
+    EXPECT_EQ(out.exitStatus, 2) << args.back();
+    EXPECT_FALSE(out.standardError.empty()) << args.back();
+    EXPECT_TRUE(out.standardOutput.empty()) << out.standardOutput;
+  }
+  EXPECT_EQ(runJson({"trash", "-j"}), listed);
+}
+
+TEST_F(CliRun, ScanListsItemsAndCleanLeavesOutWhatIsExcluded) {
+  const std::string scan = run({"scan", "--rules", rules(), "-v"}).standardOutput;
+  EXPECT_TRUE(std::regex_search(scan, std::regex(R"(\n    \[x\] +8 KB  com\.example\.a  \(.+\)\n +)" +
+                                                 (home() / "Library/Caches/com.example.a").string() + "\n")))
+      << scan;
+  EXPECT_NE(scan.find("    [ ] "), std::string::npos) << scan;
+
+  // An item is left out when the path is the item, inside it or around it.
+  const auto report = runJson({"clean", "--rules", rules(), "--category", "caches", "--category", "logs", "--exclude",
+                               (home() / "Library/Caches/com.example.b/data.txt").string(), "--exclude",
+                               (home() / "Library/Logs").string(), "-y", "-j"});
+  ASSERT_EQ(report["trashed"].size(), 1u);
+  EXPECT_EQ(report["trashed"][0]["originalPath"], (home() / "Library/Caches/com.example.a").string());
+  EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/data.txt"), "cached text");
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+
+  const ProcessOutput typo = run({"clean", "--rules", rules(), "--category", "caches", "--category", "logs",
+                                  "--exclude", (home() / "Library/Log").string(), "-y"});
+  EXPECT_EQ(typo.exitStatus, 2);
+  EXPECT_NE(typo.standardError.find("Library/Log\""), std::string::npos) << typo.standardError;
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+}
+
+// A sentence says what happened, never "moved 0 items" or "deleted Zero KB".
+TEST_F(CliRun, CleanSaysOnlyWhatHappened) {
+  writeText(dir / "trash-rules.json",
+            R"([{"id":"trash","symbol":"x","risk":"review","action":"deletePermanently","strategy":"directoryChildren","paths":["~/.Trash"]},
+                {"id":"logs","symbol":"x","risk":"review","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Logs"]}])");
+  makeFile(home() / ".Trash/old.bin", 4096);
+  const std::string rulesFile = (dir / "trash-rules.json").string();
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"--category", "trash", "--exclude", (home() / ".Trash/old.bin").string()}, "Nothing was removed.\n"},
+      {{"--category", "trash"}, "Deleted 4 KB for good.\n"},
+      {{"--category", "logs"}, "Moved 1 item to the Trash (4 KB).\n\"tidemark-cli restore\" puts them back.\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"clean", "--rules", rulesFile, "-y"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessOutput out = run(args);
+    EXPECT_EQ(out.exitStatus, 0) << out.standardError;
+    EXPECT_EQ(out.standardOutput, c.said);
+  }
+}
+
+// Long commands show how far they are on a terminal, and only there.
+TEST_F(CliRun, ProgressGoesToATerminalOnly) {
+  const auto onTerminal = [this](const std::vector<std::string>& args) {
+    std::vector<std::string> all{TIDEMARK_CLI, args.front(), "--home", home().string()};
+    all.insert(all.end(), args.begin() + 1, args.end());
+    std::vector<char*> argv;
+    for (auto& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+      ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+      ::execv(TIDEMARK_CLI, argv.data());
+      ::_exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(terminal);
+    ::waitpid(pid, nullptr, 0);
+    return shown;
+  };
+  const std::string cleaning = onTerminal({"clean", "--rules", rules(), "--category", "caches", "-y"});
+  EXPECT_NE(cleaning.find("Cleaning  100%"), std::string::npos) << cleaning;
+  EXPECT_TRUE(cleaning.ends_with("\r\033[K")) << cleaning;
+  EXPECT_NE(onTerminal({"restore"}).find("Putting back 2 of 2"), std::string::npos);
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  EXPECT_NE(onTerminal({"trash", "--remove", "-y"}).find("Deleting from the Trash 2 of 2"), std::string::npos);
+
+  runJson({"restore", "-j"});
+  EXPECT_EQ(run({"clean", "--rules", rules(), "--category", "caches", "-y"}).standardError, "");
 }
 
 }  // namespace
