@@ -5,9 +5,12 @@
 #        scripts/run.sh cli COMMAND [ARGS...]     (tidemark-cli, e.g. cli list)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+# Everything but the program's own output goes to standard error, so that
+# `scripts/run.sh cli scan --json | jq` works.
+scripts/install-deps.sh >&2
 cmake --preset default >/dev/null
-cmake --build --preset default --target tidemark tidemark-cli >/dev/null
+echo "Building Tidemark (the first build takes a few minutes)..." >&2
+cmake --build --preset default --target tidemark tidemark-cli >&2
 
 if [[ ${1:-} == cli ]]; then
   shift

@@ -363,8 +363,8 @@ TEST_F(HistoryTest, RestoreNeverReplacesWhatTookThePlace) {
   // Reported newest first, the order they were tried in.
   const std::vector<CleanupFailure> failures{
       {(home / "Documents/none.txt").string(), "not in Trash", CleanupFailure::Kind::other},
-      {(home / "Documents/Project").string(), "File exists", CleanupFailure::Kind::other},
-      {(home / "Documents/report.txt").string(), "File exists", CleanupFailure::Kind::other},
+      {(home / "Documents/Project").string(), "something else is in its place", CleanupFailure::Kind::other},
+      {(home / "Documents/report.txt").string(), "something else is in its place", CleanupFailure::Kind::other},
   };
   EXPECT_EQ(outcome.failures, failures);
   EXPECT_EQ(test::readText(home / "Documents/report.txt"), "new one");
