@@ -39,6 +39,8 @@ void printItems(const AppModel& model, const CategoryResult& result, std::ostrea
   }
 }
 
+constexpr const char* kNothingToDelete = "Nothing to delete: nothing that Tidemark moved to the Trash is still there.\n";
+
 std::string localTime(std::chrono::system_clock::time_point date) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
   return QDateTime::fromSecsSinceEpoch(seconds).toString("yyyy-MM-dd HH:mm:ss").toStdString();
@@ -158,7 +160,7 @@ void printTrash(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
 
 void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
   if (cleanups.empty()) {
-    out << "Nothing to delete: nothing that Tidemark moved to the Trash is still there.\n";
+    out << kNothingToDelete;
     return;
   }
   const std::int64_t total = printCleanupGroups(cleanups, out);
@@ -167,7 +169,9 @@ void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& 
 }
 
 void printRemoval(const TrashRemoval& removal, std::ostream& out) {
-  if (removal.removed.empty()) {
+  if (removal.removed.empty() && removal.failures.empty()) {
+    out << kNothingToDelete;
+  } else if (removal.removed.empty()) {
     out << "Nothing was deleted.\n";
   } else {
     out << "Deleted " << itemCount(removal.removed.size()) << " for good; " << formatByteCount(removal.freedBytes)
