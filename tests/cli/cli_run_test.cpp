@@ -327,7 +327,7 @@ TEST_F(CliRun, GarbledHistoryIsSaidByTheFollowUpsAndKeptAsideByAClean) {
   EXPECT_EQ(readText(match[2].str()), garbled);
   const ProcessOutput trash = run({"trash", "--json"});
   EXPECT_EQ(trash.standardError, "");
-  EXPECT_EQ(nlohmann::json::parse(trash.standardOutput, nullptr, false).size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(trash.standardOutput, nullptr, false)[0]["items"].size(), 2u);
 }
 
 TEST_F(CliRun, ALongNameTakenInTheTrashIsShortened) {
