@@ -10,7 +10,7 @@
 #include "clean/history.h"
 #include "cli/cli_json.h"
 #include "cli/cli_text.h"
-#include "cli/cleanup_choice.h"
+#include "cli/follow_up_commands.h"
 #include "cli/inspect_text.h"
 #include "cli/terminal_progress.h"
 #include "cli/terminal_quote.h"
@@ -31,26 +31,6 @@ struct InputError {
 std::optional<InputError> checkInputs(const CliArguments& args) {
   if (auto error = checkLaunchOptions(args)) return InputError{*error};
   return std::nullopt;
-}
-
-// Exit status of a command that acted on items: says on standard error how
-// many `failed` (the JSON output carries the details).
-int finish(std::size_t failed, const char* verb, std::ostream& err) {
-  if (failed == 0) return kExitOK;
-  err << "tidemark-cli: could not " << verb << " " << itemCount(failed) << "\n";
-  return kExitFailed;
-}
-
-nlohmann::json failuresJson(const std::vector<CleanupFailure>& failures) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto& failure : failures) list.push_back(toJson(failure));
-  return list;
-}
-
-nlohmann::json entriesJson(const std::vector<CleanupLogEntry>& entries) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto& entry : entries) list.push_back(toJson(entry));
-  return list;
 }
 
 // Runs the event loop until `done` holds, checked whenever `signal` fires.
@@ -127,18 +107,6 @@ int inspectCommand(const CliArguments& args, std::ostream& out, std::ostream& er
   return kExitFailed;
 }
 
-// The recorded cleanups; a history there that cannot be read is said once on
-// standard error and read as none.
-std::vector<CleanupReport> readableHistory(const AppModel& model, std::ostream& err) {
-  const std::filesystem::path& file = model.options().historyFile;
-  HistoryRead history = readHistory(file);
-  if (history.unreadable) {
-    err << "tidemark-cli: the history \"" << quoteForTerminal(file.native())
-        << "\" could not be read; cleanups recorded in it are not listed\n";
-  }
-  return std::move(history.reports);
-}
-
 // Says on standard error where a history that could not be read was kept.
 void tellHistorySetAside(const AppModel& model, std::ostream& err) {
   if (!model.historySetAsidePath()) return;
@@ -206,80 +174,20 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
   } else {
     printReport(report, out);
   }
-  const int status = finish(report.failures.size(), "move or delete", err);
+  const int status = statusAfterActing(report.failures.size(), "move or delete", err);
   if (!model.historyWriteFailed()) return status;
   err << "tidemark-cli: the cleanup could not be recorded in the history \"" << model.options().historyFile.string()
       << "\" (" << model.historyWriteError().message() << "); restore and trash will not know its items\n";
   return kExitFailed;
 }
 
-// The cleanups with items still in the Trash that the command names, or why
-// it names what is not there.
-CleanupChoice chosenCleanups(const AppModel& model, const CliArguments& args, bool newestByDefault,
-                             std::ostream& err) {
-  const auto history = readableHistory(model, err);
-  auto listed = numberCleanups(findCleanupsStillInTrash(history, model.home()), history.size());
-  std::optional<std::size_t> number = args.cleanup;
-  if (!number && args.paths.empty() && newestByDefault && !history.empty()) number = 1;
-  return chooseCleanups(std::move(listed), history.size(), number, args.paths);
-}
-
-int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
-  AppModel model(modelOptions(args));
-  const CleanupChoice choice = chosenCleanups(model, args, false, err);
-  if (!choice.error.empty()) {
-    err << "tidemark-cli: " << choice.error << '\n';
-    return kExitUsage;
-  }
-  // Deleting for good cannot be undone: without --yes it is only shown.
-  if (!args.remove || !args.yes) {
-    if (args.json) {
-      out << dumpJson(cleanupsJson(choice.cleanups)) << '\n';
-    } else if (args.remove) {
-      printRemovalPlan(choice.cleanups, out);
-    } else {
-      printTrash(choice.cleanups, out);
-    }
-    return kExitOK;
-  }
-  TerminalProgress progress("Deleting from the Trash");
-  Cleaner cleaner = model.makeCleaner();
-  cleaner.progress = [&progress](std::size_t done, std::size_t total) { progress.show(done, total); };
-  const TrashRemoval removal = cleaner.removeFromTrash(entriesInCleanupOrder(choice.cleanups));
-  if (args.json) {
-    out << dumpJson(Json{{"removed", entriesJson(removal.removed)},
-                        {"failures", failuresJson(removal.failures)},
-                        {"freedBytes", removal.freedBytes}})
-        << '\n';
-  } else {
-    printRemoval(removal, out);
-  }
-  return finish(removal.failures.size(), "delete", err);
-}
-
-int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
-  AppModel model(modelOptions(args));
-  const CleanupChoice choice = chosenCleanups(model, args, true, err);
-  if (!choice.error.empty()) {
-    err << "tidemark-cli: " << choice.error << '\n';
-    return kExitUsage;
-  }
-  TerminalProgress progress("Putting back");
-  Cleaner cleaner = model.makeCleaner();
-  cleaner.progress = [&progress](std::size_t done, std::size_t total) { progress.show(done, total); };
-  const RestoreOutcome outcome = cleaner.restore(entriesInCleanupOrder(choice.cleanups));
-  if (args.json) {
-    out << dumpJson(Json{{"restoredCount", outcome.restoredCount}, {"failures", failuresJson(outcome.failures)}})
-        << '\n';
-  } else if (choice.cleanups.empty()) {
-    printNothingToRestore(choice.number, out);
-  } else {
-    printRestore(outcome, out);
-  }
-  return finish(outcome.failures.size(), "put back", err);
-}
-
 }  // namespace
+
+int statusAfterActing(std::size_t failed, const char* verb, std::ostream& err) {
+  if (failed == 0) return kExitOK;
+  err << "tidemark-cli: could not " << verb << " " << itemCount(failed) << "\n";
+  return kExitFailed;
+}
 
 int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   if (auto error = checkInputs(args)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 
 #include "cli/cli_arguments.h"
@@ -12,6 +13,10 @@ namespace tidemark::cli {
 inline constexpr int kExitOK = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+
+// Exit status of a command that acted on items: says on standard error how
+// many `failed` (`verb` them: "delete", "put back"); its output has the details.
+int statusAfterActing(std::size_t failed, const char* verb, std::ostream& err);
 
 // Runs one command on the model and the core; needs a QCoreApplication.
 int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err);

@@ -111,6 +111,18 @@ Json cleanupsJson(const std::vector<ListedCleanup>& cleanups) {
   return list;
 }
 
+nlohmann::json failuresJson(const std::vector<CleanupFailure>& failures) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& failure : failures) list.push_back(toJson(failure));
+  return list;
+}
+
+nlohmann::json entriesJson(const std::vector<CleanupLogEntry>& entries) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& entry : entries) list.push_back(toJson(entry));
+  return list;
+}
+
 std::string dumpJson(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string dumpJson(const nlohmann::json& json) {

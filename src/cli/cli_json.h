@@ -8,6 +8,7 @@
 #include "cli/inspection.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
+#include "rules/cleanup_report.h"
 
 namespace tidemark {
 class AppModel;
@@ -29,6 +30,10 @@ Json reviewJson(const Inspection& inspection);
 // The cleanups with items still in the Trash: number, date (UTC, ISO 8601)
 // and the items as the history holds them.
 Json cleanupsJson(const std::vector<ListedCleanup>& cleanups);
+
+// Lists in the history's own forms (plain JSON).
+nlohmann::json failuresJson(const std::vector<CleanupFailure>& failures);
+nlohmann::json entriesJson(const std::vector<CleanupLogEntry>& entries);
 
 // Compact text; bytes that are not UTF-8 (Linux file names) become U+FFFD
 // rather than failing the whole output.
