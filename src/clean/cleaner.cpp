@@ -84,6 +84,66 @@ std::error_code putBack(const HeldTrash& trash, const std::string& name, const f
   return error;
 }
 
+// Deleting in the Trash for good takes the follow-ups' turn at its first
+// item and keeps it to the end of the cleanup, so a restore (here or in
+// another process) never takes back a folder while it is being emptied. The
+// items are reached from the held Trash without links, and a tree that
+// leaves the Trash meanwhile is left alone from then on.
+class TrashTurn {
+ public:
+  TrashTurn(const fs::path& home, const fs::path& historyFile) : home_(home), historyFile_(historyFile) {}
+
+  std::error_code deleteForGood(const fs::path& url) {
+    if (!started_) {
+      if (std::optional<FollowUp> turn = startFollowUp(home_, historyFile_, error_)) followUp_.emplace(std::move(*turn));
+      started_ = true;
+    }
+    if (!followUp_) return error_;
+    const HeldTrash& trash = followUp_->trash;
+    const fs::path relative = relativePath(standardized(url), trash.path());
+    std::error_code error;
+    const int parentFd = openFolderBelow(trash.fd(), relative.parent_path(), false, error);
+    if (parentFd < 0) return error;
+    error = removeEntryAt(parentFd, relative.filename().string(), std::nullopt,
+                          [&trash] { return trash.isStillInPlace(); });
+    ::close(parentFd);
+    return error;
+  }
+
+ private:
+  const fs::path& home_;
+  const fs::path& historyFile_;
+  bool started_ = false;
+  std::error_code error_;
+  std::optional<FollowUp> followUp_;
+};
+
+// One task of a cleanup; app items the Trash move may not touch go to
+// `forFinder`.
+void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashTurn, CleanupReport& report,
+              std::vector<CleanupTask>& forFinder) {
+  const fs::path& url = task.item.url;
+  if (!passesSafetyRules(url, task.scope, cleaner.home, cleaner.ownBundleID)) {
+    addFailure(report, url, "protected", Kind::protected_);
+  } else if (task.action == CleanupAction::deletePermanently) {
+    if (!isInside(url, cleaner.trashFolder())) {
+      addFailure(report, url, "not in Trash", Kind::protected_);
+    } else if (const std::error_code error = trashTurn.deleteForGood(url)) {
+      addFileFailure(report, url, error);
+    } else {
+      report.deletedBytes += task.item.size;
+    }
+  } else if (const TrashOutcome outcome = cleaner.trashMover(url, cleaner.home); outcome.succeeded()) {
+    std::optional<std::string> trashedPath;
+    if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
+    report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity});
+  } else if (task.scope.kind != CleanupScope::Kind::standard && isPermissionError(outcome.error)) {
+    forFinder.push_back(task);
+  } else {
+    addFileFailure(report, url, outcome.error);
+  }
+}
+
 }  // namespace
 
 bool isPermissionError(const std::error_code& error) {
@@ -95,10 +155,11 @@ fs::path Cleaner::trashFolder() const { return tidemark::trashFolder(home); }
 CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
   CleanupReport report;
   std::vector<CleanupTask> forFinder;
+  TrashTurn trashTurn(home, historyFile);
   std::size_t done = 0;
   reportProgress(0, tasks.size());
   for (const CleanupTask& task : tasks) {
-    cleanOne(task, report, forFinder);
+    cleanOne(*this, task, trashTurn, report, forFinder);
     // Items left for the Finder count as done once it has had them.
     reportProgress(++done - forFinder.size(), tasks.size());
   }
@@ -107,29 +168,6 @@ CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
     reportProgress(tasks.size(), tasks.size());
   }
   return report;
-}
-
-void Cleaner::cleanOne(const CleanupTask& task, CleanupReport& report, std::vector<CleanupTask>& forFinder) const {
-  const fs::path& url = task.item.url;
-  if (!passesSafetyRules(url, task.scope, home, ownBundleID)) {
-    addFailure(report, url, "protected", Kind::protected_);
-  } else if (task.action == CleanupAction::deletePermanently) {
-    if (!isInside(url, trashFolder())) {
-      addFailure(report, url, "not in Trash", Kind::protected_);
-    } else if (const std::error_code error = removeItem(url)) {
-      addFileFailure(report, url, error);
-    } else {
-      report.deletedBytes += task.item.size;
-    }
-  } else if (const TrashOutcome outcome = trashMover(url, home); outcome.succeeded()) {
-    std::optional<std::string> trashedPath;
-    if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
-    report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity});
-  } else if (task.scope.kind != CleanupScope::Kind::standard && isPermissionError(outcome.error)) {
-    forFinder.push_back(task);
-  } else {
-    addFileFailure(report, url, outcome.error);
-  }
 }
 
 void Cleaner::reportProgress(std::size_t done, std::size_t total) const {

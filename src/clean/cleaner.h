@@ -60,8 +60,9 @@ struct Cleaner {
   std::filesystem::path trashFolder() const;
 
   // Checks each task's safety rule again, then trashes it or (only inside the
-  // Trash) deletes it; app items the Trash move may not touch are retried
-  // through the Finder at the end.
+  // Trash, reached without links, taking turns with the follow-ups) deletes
+  // it; app items the Trash move may not touch are retried through the Finder
+  // at the end.
   CleanupReport clean(const std::vector<CleanupTask>& tasks) const;
 
   // Deletes for good the trashed copies still in this Trash (see
@@ -79,8 +80,6 @@ struct Cleaner {
   // refusal to automate the Finder ends the attempt for every later task.
   void trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupReport& report) const;
 
-  // One task of `clean`; app items the Trash move may not touch go to `forFinder`.
-  void cleanOne(const CleanupTask& task, CleanupReport& report, std::vector<CleanupTask>& forFinder) const;
   void reportProgress(std::size_t done, std::size_t total) const;
 
   FinderTrashResult runFinderTrash(const std::vector<std::filesystem::path>& urls) const {

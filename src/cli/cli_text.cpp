@@ -126,7 +126,11 @@ void printPlan(const AppModel& model, std::ostream& out) {
       ++count;
     }
   }
-  out << "\nWould remove " << plural(count, "item", "items") << ", " << formatByteCount(model.selectedBytes())
+  if (count == 0) {
+    out << "Nothing would be removed: no item is selected.\n";
+    return;
+  }
+  out << "\nWould remove " << itemCount(count) << ", " << formatByteCount(model.selectedBytes())
       << ". Nothing was changed; add --yes to clean.\n";
 }
 

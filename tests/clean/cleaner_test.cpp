@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "finder_stand_in.h"
 #include "support/frozen_folder.h"
@@ -357,7 +359,16 @@ TEST_F(CleanerTest, RemovalStopsWhenTheTreeLeavesTheTrash) {
          fs::create_directories(home / ".Trash");
        }},
   };
-  for (const auto& [what, move] : moves) {
+  // Both ways of deleting in the Trash: the follow-up, and a cleanup of the Trash category.
+  const std::vector<CleanupLogEntry> entries{{(home / "Library/Caches/big").string(), (home / ".Trash/big").string(), 1}};
+  const std::vector<std::pair<const char*, std::function<bool()>>> removals = {
+      {"removal from the Trash", [&] { return cleaner.removeFromTrash(entries).freedBytes != 0; }},
+      {"cleanup", [&] {
+         return cleaner.clean({task(home / ".Trash/big", CleanupAction::deletePermanently)}).deletedBytes != 0;
+       }},
+  };
+  for (const auto& [removal, reportsFreed] : removals) for (const auto& [move_, move] : moves) {
+    const std::string what = std::string(removal) + ", " + move_;
     fs::remove_all(home / "Library/Caches");
     fs::remove_all(home / ".Trash");
     fs::create_directories(home / "Library/Caches");
@@ -366,12 +377,10 @@ TEST_F(CleanerTest, RemovalStopsWhenTheTreeLeavesTheTrash) {
       if (i == 0) fs::create_directories(file.parent_path());
       ::close(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
     }
-    const std::vector<CleanupLogEntry> entries{
-        {(home / "Library/Caches/big").string(), (home / ".Trash/big").string(), 1}};
     const fs::path first = fs::directory_iterator(home / ".Trash/big")->path();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(cleaner.removeFromTrash(entries).freedBytes == 0 ? 0 : 1);
+    if (child == 0) ::_exit(reportsFreed() ? 1 : 0);
     while (fs::exists(first) && ::waitpid(child, nullptr, WNOHANG) == 0) {
     }
     ::kill(child, SIGSTOP);
@@ -386,6 +395,23 @@ TEST_F(CleanerTest, RemovalStopsWhenTheTreeLeavesTheTrash) {
     EXPECT_GT(kept, left - 300) << what;
     EXPECT_GT(left, 0) << what << ": the removal ended before the move";
   }
+}
+
+// A cleanup deleting in the Trash waits while a restore or removal of the
+// same Trash runs, here or in another process, and the other way round.
+TEST_F(CleanerTest, DeletingInTheTrashTakesTurnsWithTheFollowUps) {
+  test::makeFile(home / ".Trash/old/data");
+  std::error_code error;
+  std::optional<HeldTrash> trash = HeldTrash::open(home.path(), false, error);
+  ASSERT_TRUE(trash) << error.message();
+  std::optional<FileLock> turn = lockTrashFollowUps(*trash, cleaner.historyFile);
+  ASSERT_TRUE(turn);
+  std::thread cleanup([&] { cleaner.clean({task(home / ".Trash/old", CleanupAction::deletePermanently)}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(fs::exists(home / ".Trash/old/data")) << "deleted while a follow-up ran";
+  turn.reset();
+  cleanup.join();
+  EXPECT_FALSE(fs::exists(home / ".Trash/old"));
 }
 
 // Each operation tells how far it is from 0 to the number of its items,

@@ -692,6 +692,9 @@ TEST_F(CliRun, CleanSaysOnlyWhatHappened) {
       {{"--category", "trash"}, "Deleted 4 KB for good.\n"},
       {{"--category", "logs"}, "Moved 1 item to the Trash (4 KB).\n\"tidemark-cli restore\" puts them back.\n"},
   };
+  const ProcessOutput plan = run({"clean", "--rules", rulesFile, "--category", "trash", "--exclude",
+                                  (home() / ".Trash/old.bin").string()});
+  EXPECT_EQ(plan.standardOutput, "Nothing would be removed: no item is selected.\n");
   for (const auto& c : cases) {
     std::vector<std::string> args{"clean", "--rules", rulesFile, "-y"};
     args.insert(args.end(), c.args.begin(), c.args.end());
