@@ -1,0 +1,285 @@
+// The commands that act on what cleanups moved to the Trash, and the history
+// they read, run as the real binary.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "cli_run_fixture.h"
+#include "clean/history.h"
+#include "format/byte_count.h"
+#include "support/frozen_folder.h"
+
+namespace tidemark::test {
+namespace {
+
+TEST_F(CliRun, TrashRemoveWithoutYesOnlyShowsWhatItWouldDelete) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"});
+  const auto listed = runJson({"trash", "--json"});
+  ASSERT_EQ(listed.size(), 1u);
+  ASSERT_EQ(listed[0]["items"].size(), 1u);
+  EXPECT_EQ(runJson({"trash", "--remove", "-j"}), listed);
+
+  const ProcessOutput text = run({"trash", "--remove"});
+  EXPECT_EQ(text.exitStatus, 0) << text.standardError;
+  EXPECT_NE(text.standardOutput.find((home() / "Library/Logs/app").string()), std::string::npos) << text.standardOutput;
+  const std::string size = formatByteCount(listed[0]["items"][0]["size"].get<std::int64_t>());
+  EXPECT_NE(text.standardOutput.find("Would delete 1 item for good, " + size + ". Nothing was changed; add --yes"),
+            std::string::npos)
+      << text.standardOutput;
+  EXPECT_EQ(readText(home() / ".Trash/app/today.log"), "log line");
+  EXPECT_EQ(runJson({"trash", "--json"}), listed);
+
+  EXPECT_EQ(runJson({"trash", "--remove", "-y", "-j"})["removed"].size(), 1u);
+  EXPECT_FALSE(fs::exists(home() / ".Trash/app"));
+}
+
+TEST_F(CliRun, TrashRemoveDeletesOnlyWhatCleanupsPutThere) {
+  writeText(home() / ".Trash/someone-elses.txt", "not ours");
+  runJson({"clean", "--rules", rules(), "--recommended", "--yes", "--json"});
+  const auto removed = runJson({"trash", "--remove", "--yes", "--json"});
+  EXPECT_EQ(removed["removed"].size(), 2u);
+  EXPECT_TRUE(removed["failures"].empty());
+  EXPECT_TRUE(runJson({"trash", "--json"}).empty());
+  EXPECT_EQ(readText(home() / ".Trash/someone-elses.txt"), "not ours");
+  EXPECT_EQ(std::distance(fs::directory_iterator(home() / ".Trash"), fs::directory_iterator()), 1);
+}
+
+TEST_F(CliRun, EveryItemLeftBehindIsCountedAndExitsWithOne) {
+  {
+    const FrozenFolder frozen(home() / "Library/Logs");
+    if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
+    const auto report = runFailingJson({"clean", "--rules", rules(), "--category", "logs", "--category", "caches",
+                                        "--yes", "--json"},
+                                       "could not move or delete 1 item");
+    EXPECT_EQ(report["trashed"].size(), 2u);
+    ASSERT_EQ(report["failures"].size(), 1u);
+    EXPECT_EQ(report["failures"][0]["path"], (home() / "Library/Logs/app").string());
+  }
+  writeText(home() / "Library/Caches/com.example.b/new.txt", "took its place");
+  const auto restored = runFailingJson({"restore", "--json"}, "could not put back 1 item");
+  EXPECT_EQ(restored["restoredCount"], 1);
+  ASSERT_EQ(restored["failures"].size(), 1u);
+  EXPECT_EQ(restored["failures"][0]["path"], (home() / "Library/Caches/com.example.b").string());
+  EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/new.txt"), "took its place");
+}
+
+TEST_F(CliRun, TrashRemoveReportsWhatWasReallyDeleted) {
+  runJson({"clean", "--rules", rules(), "--recommended", "--yes", "--json"});
+  writeText(home() / ".Trash/com.example.a/sub/kept.txt", "stays");
+  const FrozenFolder frozen(home() / ".Trash/com.example.a/sub");
+  if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
+
+  const auto removal = runFailingJson({"trash", "--remove", "--yes", "--json"}, "could not delete 1 item");
+  ASSERT_EQ(removal["removed"].size(), 1u);
+  EXPECT_EQ(removal["removed"][0]["originalPath"], (home() / "Library/Caches/com.example.b").string());
+  ASSERT_EQ(removal["failures"].size(), 1u);
+  EXPECT_EQ(removal["failures"][0]["path"], (home() / ".Trash/com.example.a").string());
+  EXPECT_EQ(removal["failures"][0]["kind"], "notPermitted");
+  EXPECT_EQ(removal["freedBytes"], removal["removed"][0]["size"]);
+  EXPECT_EQ(readText(home() / ".Trash/com.example.a/sub/kept.txt"), "stays");
+
+  const ProcessOutput text = run({"trash", "--remove", "--yes"});
+  EXPECT_EQ(text.exitStatus, 1);
+  EXPECT_NE(text.standardOutput.find("Nothing was deleted."), std::string::npos) << text.standardOutput;
+  EXPECT_NE(text.standardOutput.find("Could not delete: " + (home() / ".Trash/com.example.a").string()),
+            std::string::npos)
+      << text.standardOutput;
+}
+
+TEST_F(CliRun, CleanupThatCannotBeRecordedWarnsAndExitsOne) {
+  writeText(home() / ".local/share", "a file where the history's folder belongs");
+  const auto report = runFailingJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"},
+                                     "could not be recorded in the history");
+  EXPECT_EQ(report["trashed"].size(), 1u);
+  EXPECT_TRUE(runJson({"trash", "--json"}).empty());  // the follow-ups do not know it
+
+  // A FIFO in the history's place: the cleanup ends at once and leaves it there.
+  fs::remove(home() / ".local/share");
+  const fs::path history = historyURL(home());
+  fs::create_directories(history.parent_path());
+  ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0);
+  const ProcessResult result = runProcess("/usr/bin/timeout", {"20", TIDEMARK_CLI, "clean", "--home", home().string(),
+                                                                "--rules", rules(), "--category", "caches", "--yes"}, "");
+  EXPECT_EQ(result.output.exitStatus, 1) << result.output.standardError;  // 124: it waited
+  EXPECT_NE(result.output.standardError.find("could not be recorded"), std::string::npos);
+  EXPECT_TRUE(fs::is_fifo(history));
+}
+
+TEST_F(CliRun, GarbledHistoryIsSaidByTheFollowUpsAndKeptAsideByAClean) {
+  const fs::path history = historyURL(home());
+  const std::string garbled = R"([{"date":)";
+  fs::create_directories(history.parent_path());
+  writeText(history, garbled);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"trash"}, {"trash", "--remove"}, {"restore", "--json"}}) {
+    const ProcessOutput out = run(args);
+    EXPECT_EQ(out.exitStatus, 0) << args[0];
+    EXPECT_EQ(out.standardError, "tidemark-cli: the history \"" + history.string() +
+                                     "\" could not be read; cleanups recorded in it are not listed\n");
+  }
+  EXPECT_EQ(readText(history), garbled);
+
+  const ProcessOutput clean = run({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
+  EXPECT_EQ(clean.exitStatus, 0) << clean.standardError;
+  const std::regex said(
+      R"re(tidemark-cli: the history "(.*)" could not be read; it was kept as "(.*)" and a new one was started\n)re");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(clean.standardError, match, said)) << clean.standardError;
+  EXPECT_EQ(match[1].str(), history.string());
+  EXPECT_EQ(fs::path(match[2].str()).parent_path(), history.parent_path());
+  EXPECT_EQ(readText(match[2].str()), garbled);
+  const ProcessOutput trash = run({"trash", "--json"});
+  EXPECT_EQ(trash.standardError, "");
+  EXPECT_EQ(nlohmann::json::parse(trash.standardOutput, nullptr, false)[0]["items"].size(), 2u);
+}
+
+// The follow-ups take only the very items a cleanup moved, only from a real
+// Trash, and put back only into the home.
+TEST_F(CliRun, ALookAlikeInTheTrashIsNeverTakenForATrashedItem) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"});
+  // The Trash is emptied by other means, and later an unrelated "app" is thrown away.
+  fs::remove_all(home() / ".Trash/app");
+  writeText(home() / ".Trash/app/notes.txt", "someone else's");
+
+  EXPECT_TRUE(runJson({"trash", "--json"}).empty());
+  EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
+  EXPECT_FALSE(fs::exists(home() / "Library/Logs/app"));
+  run({"trash", "--remove", "--yes"});
+  EXPECT_EQ(readText(home() / ".Trash/app/notes.txt"), "someone else's");
+}
+
+TEST_F(CliRun, EntriesBelowALinkInTheTrashAreLeftAlone) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"});
+  writeText(home() / "Documents/thesis.tex", "years of work");
+  makeLink(home() / ".Trash/Documents", home() / "Documents");
+  writeText(dir / "outside/secret", "not the home's");
+  makeLink(home() / ".Trash/elsewhere", dir / "outside");
+  writeHistory({{{"originalPath", (home() / "Library/Caches/thesis.tex").string()},
+                 {"trashedPath", (home() / ".Trash/Documents/thesis.tex").string()},
+                 {"size", 4096}},
+                {{"originalPath", (home() / "Library/Caches/secret").string()},
+                 {"trashedPath", (home() / ".Trash/elsewhere/secret").string()},
+                 {"size", 4096}}});
+
+  EXPECT_TRUE(runJson({"trash", "--json"}).empty());
+  EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
+  run({"trash", "--remove", "--yes"});
+  EXPECT_EQ(readText(home() / "Documents/thesis.tex"), "years of work");
+  EXPECT_EQ(readText(dir / "outside/secret"), "not the home's");
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/thesis.tex"));
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/secret"));
+}
+
+TEST_F(CliRun, RestorePutsBackOnlyIntoTheHomeAndNeverThroughALink) {
+  runJson({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
+  fs::remove_all(home() / "Library/Caches");
+  fs::create_directories(dir / "outside");
+  makeLink(home() / "Library/Caches", dir / "outside");
+  EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
+  EXPECT_TRUE(fs::is_empty(dir / "outside"));
+
+  // An entry naming a place outside the home is not honoured either.
+  auto history = nlohmann::json::parse(readText(historyFile()));
+  history[0]["trashed"][0]["originalPath"] = (dir / "elsewhere/new/place").string();
+  writeText(historyFile(), history.dump());
+  EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
+  EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+  EXPECT_EQ(allocatedBytes(home() / ".Trash/com.example.a/blob"), 8192);
+}
+
+// A restore started while a removal of the same Trash runs waits for it, so
+// it can never bring back a folder the removal is still emptying.
+TEST_F(CliRun, RestoreWaitsForARemovalFromTheSameTrash) {
+  constexpr int kFiles = 20000;
+  makeFile(home() / "Library/Caches/big/data", 4096);  // empty files alone would not be offered
+  for (int i = 0; i < kFiles; ++i) {
+    ::close(::open((home() / "Library/Caches/big" / ("f" + std::to_string(i))).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+  }
+  runJson({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
+  // The removal deletes in listing order: once the first listed file is gone it runs.
+  const fs::path first = fs::directory_iterator(home() / ".Trash/big")->path();
+
+  const pid_t removal = start({"trash", "--remove", "--yes"}, dir / "removal.txt");
+  while (fs::exists(first) && ::waitpid(removal, nullptr, WNOHANG) == 0) {
+  }
+  ::kill(removal, SIGSTOP);
+  const pid_t restore = start({"restore", "--json"}, dir / "restore.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(removal, SIGCONT);
+  ::waitpid(removal, nullptr, 0);
+  ::waitpid(restore, nullptr, 0);
+
+  EXPECT_EQ(nlohmann::json::parse(readText(dir / "restore.txt"), nullptr, false)["restoredCount"], 0);
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/big"));
+  EXPECT_FALSE(fs::exists(home() / ".Trash/big"));
+}
+
+// Two cleanups are listed apart, newest first, with their dates; an older
+// one can be put back on its own, single items by either of their places.
+TEST_F(CliRun, TrashGroupsByCleanupAndRestoreTakesACleanupOrSingleItems) {
+  writeText(home() / ".Trash/app", "someone else's");
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const auto listed = runJson({"trash", "-j"});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0]["cleanup"], 1);
+  EXPECT_EQ(listed[0]["items"].size(), 2u);
+  EXPECT_EQ(listed[1]["cleanup"], 2);
+  EXPECT_EQ(listed[1]["items"][0]["originalPath"], (home() / "Library/Logs/app").string());
+  EXPECT_TRUE(std::regex_match(listed[1]["date"].get<std::string>(),
+                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+
+  const std::string text = run({"trash"}).standardOutput;
+  const auto newest = text.find("Cleanup 1 \u00b7 ");
+  const auto older = text.find("Cleanup 2 \u00b7 ");
+  ASSERT_NE(older, std::string::npos) << text;
+  EXPECT_LT(newest, text.find((home() / "Library/Caches/com.example.a").string())) << text;
+  EXPECT_NE(text.find((home() / "Library/Logs/app").string() + "  (in the Trash as \"app 2\")", older), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("3 items from 2 cleanups"), std::string::npos) << text;
+
+  EXPECT_EQ(runJson({"restore", "--cleanup", "2", "-j"})["restoredCount"], 1);
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+  EXPECT_EQ(readText(home() / ".Trash/app"), "someone else's");
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/com.example.a"));
+  EXPECT_EQ(runJson({"restore", (home() / ".Trash/com.example.a").string(), "-j"})["restoredCount"], 1);
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/com.example.b"));
+  EXPECT_EQ(runJson({"restore", (home() / "Library/Caches/com.example.b").string(), "-j"})["restoredCount"], 1);
+  EXPECT_EQ(allocatedBytes(home() / "Library/Caches/com.example.a/blob"), 8192);
+  EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/data.txt"), "cached text");
+  EXPECT_TRUE(runJson({"trash", "-j"}).empty());
+  EXPECT_NE(run({"restore"}).standardOutput.find("Nothing that cleanup 1 moved to the Trash is still there."),
+            std::string::npos);
+}
+
+TEST_F(CliRun, FollowUpsNamingWhatIsNotThereChangeNothing) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const auto listed = runJson({"trash", "-j"});
+  const std::vector<std::vector<std::string>> runs = {
+      {"restore", "--cleanup", "3"},
+      {"restore", "--cleanup", "0"},
+      {"restore", "--cleanup", "two"},
+      {"restore", (home() / "Documents/keep.txt").string()},
+      {"restore", "--cleanup", "1", (home() / "Library/Logs/app").string()},
+      {"trash", "--remove", "--yes", "--cleanup", "1", (home() / ".Trash/app").string()},
+  };
+  for (const auto& args : runs) {
+    const ProcessOutput out = run(args);
+    EXPECT_EQ(out.exitStatus, 2) << args.back();
+    EXPECT_FALSE(out.standardError.empty()) << args.back();
+    EXPECT_TRUE(out.standardOutput.empty()) << out.standardOutput;
+  }
+  EXPECT_EQ(runJson({"trash", "-j"}), listed);
+}
+
+}  // namespace
+}  // namespace tidemark::test

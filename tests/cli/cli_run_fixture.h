@@ -1,0 +1,99 @@
+#pragma once
+// Runs the real tidemark-cli binary on a small home: a fixture shared by the
+// command tests.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "clean/history.h"
+#include "platform/process.h"
+#include "support/temp_home.h"
+
+namespace tidemark::test {
+
+namespace fs = std::filesystem;
+
+class CliRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    makeFile(home() / "Library/Caches/com.example.a/blob", 8192);
+    writeText(home() / "Library/Caches/com.example.b/data.txt", "cached text");
+    writeText(home() / "Library/Logs/app/today.log", "log line");
+    writeText(home() / "Documents/keep.txt", "mine");
+    writeText(dir / "rules.json",
+              R"([{"id":"caches","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Caches"]},
+                 {"id":"logs","symbol":"x","risk":"review","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Logs"]}])");
+  }
+
+  ProcessOutput run(std::vector<std::string> args, bool withHome = true) {
+    if (withHome) {
+      args.insert(args.begin() + 1, {"--home", home().string()});
+    }
+    const ProcessResult result = runProcess(TIDEMARK_CLI, args, "");
+    EXPECT_TRUE(result.launched());
+    return result.output;
+  }
+
+  nlohmann::json runJson(std::vector<std::string> args) {
+    const ProcessOutput out = run(std::move(args));
+    EXPECT_EQ(out.exitStatus, 0) << out.standardError;
+    return nlohmann::json::parse(out.standardOutput, nullptr, false);
+  }
+
+  // A command expected to exit with 1 and to say on standard error how many items it left.
+  nlohmann::json runFailingJson(std::vector<std::string> args, const std::string& said) {
+    const ProcessOutput out = run(std::move(args));
+    EXPECT_EQ(out.exitStatus, 1) << out.standardError;
+    EXPECT_NE(out.standardError.find(said), std::string::npos) << out.standardError;
+    return nlohmann::json::parse(out.standardOutput, nullptr, false);
+  }
+
+  // Standard output as JSON, whatever the exit status.
+  nlohmann::json outputJson(std::vector<std::string> args) {
+    return nlohmann::json::parse(run(std::move(args)).standardOutput, nullptr, false);
+  }
+
+  // Starts the program on this home without waiting; its standard output goes to `output`.
+  pid_t start(const std::vector<std::string>& args, const fs::path& output) {
+    std::vector<std::string> all{TIDEMARK_CLI, args.front(), "--home", home().string()};
+    all.insert(all.end(), args.begin() + 1, args.end());
+    std::vector<char*> argv;
+    for (auto& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      ::dup2(fd, STDOUT_FILENO);
+      ::execv(TIDEMARK_CLI, argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  // The history the program keeps for this home, after at least one cleanup.
+  fs::path historyFile() const {
+    for (const auto& folder : fs::directory_iterator(home() / ".local/share")) {
+      if (fs::exists(folder.path() / "history.json")) return folder.path() / "history.json";
+    }
+    return {};
+  }
+
+  // Replaces the history with one report holding these trashed entries.
+  void writeHistory(const nlohmann::json& trashed) {
+    const nlohmann::json report = {{"date", 0}, {"trashed", trashed}, {"deletedBytes", 0},
+                                   {"failures", nlohmann::json::array()}, {"trashEmptied", false}};
+    writeText(historyFile(), nlohmann::json::array({report}).dump());
+  }
+
+  fs::path home() const { return dir / "home"; }
+  std::string rules() const { return (dir / "rules.json").string(); }
+
+  TempDir dir;
+};
+
+}  // namespace tidemark::test
