@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <iterator>
 
 #include <climits>
 #include <ctime>
+#include <iterator>
 
 #include "platform/utf8_text.h"
 #include "platform/application_support.h"

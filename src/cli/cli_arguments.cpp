@@ -1,5 +1,6 @@
 #include "cli/cli_arguments.h"
 
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -37,11 +38,9 @@ bool takesValue(const std::string& option) {
 // A cleanup's number as `trash` lists it: 1, 2, ...
 std::optional<std::size_t> cleanupNumber(const std::string& value) {
   std::size_t number = 0;
-  for (const char c : value) {
-    if (c < '0' || c > '9' || number > 1'000'000) return std::nullopt;
-    number = number * 10 + static_cast<std::size_t>(c - '0');
-  }
-  if (number == 0) return std::nullopt;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, number);
+  if (error != std::errc() || stop != end || number == 0) return std::nullopt;
   return number;
 }
 

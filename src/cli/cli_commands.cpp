@@ -11,7 +11,7 @@
 #include "cli/cli_json.h"
 #include "cli/cli_text.h"
 #include "cli/follow_up_commands.h"
-#include "cli/inspect_text.h"
+#include "cli/path_review_text.h"
 #include "cli/terminal_progress.h"
 #include "cli/terminal_quote.h"
 #include "model/app_model.h"
@@ -22,16 +22,6 @@
 namespace tidemark::cli {
 
 namespace {
-
-struct InputError {
-  std::string message;
-};
-
-// Checks the inputs before anything is read or touched.
-std::optional<InputError> checkInputs(const CliArguments& args) {
-  if (auto error = checkLaunchOptions(args)) return InputError{*error};
-  return std::nullopt;
-}
 
 // Runs the event loop until `done` holds, checked whenever `signal` fires.
 template <typename Signal, typename Done>
@@ -83,26 +73,26 @@ int scanCommand(const CliArguments& args, std::ostream& out) {
 // A missing input is listed among the refused ones; the others are inspected.
 int inspectCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  Inspection inspection;
+  PathReview pathReview;
   std::vector<std::filesystem::path> present;
   for (const auto& path : args.paths) {
     const auto url = std::filesystem::absolute(path);
     std::error_code ec;
     if (std::filesystem::symlink_status(url, ec).type() != std::filesystem::file_type::not_found) {
       present.push_back(url);
-    } else if (std::ranges::find(inspection.missing, standardized(url)) == inspection.missing.end()) {
-      inspection.missing.push_back(standardized(url));
+    } else if (std::ranges::find(pathReview.missing, standardized(url)) == pathReview.missing.end()) {
+      pathReview.missing.push_back(standardized(url));
     }
   }
   model.handleDrop(present);
   waitFor(model, &AppModel::isInspectingDropChanged, [&] { return !model.isInspectingDrop(); });
-  inspection.review = model.dropReview().value_or(DropReview{});
+  pathReview.review = model.dropReview().value_or(DropReview{});
   if (args.json) {
-    out << dumpJson(reviewJson(inspection)) << '\n';
+    out << dumpJson(reviewJson(pathReview)) << '\n';
   } else {
-    printInspection(inspection, out);
+    printPathReview(pathReview, out);
   }
-  if (!inspection.offersNothing()) return kExitOK;
+  if (!pathReview.offersNothing()) return kExitOK;
   err << "tidemark-cli: nothing can be removed: every input is refused or missing\n";
   return kExitFailed;
 }
@@ -110,8 +100,8 @@ int inspectCommand(const CliArguments& args, std::ostream& out, std::ostream& er
 // Says on standard error where a history that could not be read was kept.
 void tellHistorySetAside(const AppModel& model, std::ostream& err) {
   if (!model.historySetAsidePath()) return;
-  err << "tidemark-cli: the history \"" << quoteForTerminal(model.options().historyFile.native())
-      << "\" could not be read; it was kept as \"" << quoteForTerminal(model.historySetAsidePath()->native())
+  err << "tidemark-cli: the history \"" << quotedPath(model.options().historyFile)
+      << "\" could not be read; it was kept as \"" << quotedPath(*model.historySetAsidePath())
       << "\" and a new one was started\n";
 }
 
@@ -190,8 +180,9 @@ int statusAfterActing(std::size_t failed, const char* verb, std::ostream& err) {
 }
 
 int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
-  if (auto error = checkInputs(args)) {
-    err << "tidemark-cli: " << error->message << '\n';
+  // The launch options are checked before anything is read or touched.
+  if (auto error = checkLaunchOptions(args)) {
+    err << "tidemark-cli: " << *error << '\n';
     return kExitUsage;
   }
   if (args.command == "list") return listCommand(args, out);

@@ -73,8 +73,8 @@ Json scanJson(const AppModel& model) {
           {"selectedBytes", model.selectedBytes()}};
 }
 
-Json reviewJson(const Inspection& inspection) {
-  const DropReview& review = inspection.review;
+Json reviewJson(const PathReview& pathReview) {
+  const DropReview& review = pathReview.review;
   Json groups = Json::array();
   for (const auto& group : review.groups) {
     Json entries = Json::array();
@@ -94,19 +94,17 @@ Json reviewJson(const Inspection& inspection) {
   }
   Json rejected = Json::array();
   for (const auto& r : review.rejected) rejected.push_back({{"path", r.url.string()}, {"reason", rejectionText(r.reason)}});
-  for (const auto& path : inspection.missing) rejected.push_back({{"path", path.string()}, {"reason", "missing"}});
+  for (const auto& path : pathReview.missing) rejected.push_back({{"path", path.string()}, {"reason", "missing"}});
   return {{"groups", std::move(groups)}, {"rejected", std::move(rejected)}};
 }
 
 Json cleanupsJson(const std::vector<ListedCleanup>& cleanups) {
   Json list = Json::array();
   for (const auto& cleanup : cleanups) {
-    Json items = Json::array();
-    for (const auto& entry : cleanup.entries) items.push_back(Json(toJson(entry)));
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(cleanup.date.time_since_epoch()).count();
     list.push_back({{"cleanup", cleanup.number},
                     {"date", QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate).toStdString()},
-                    {"items", std::move(items)}});
+                    {"items", entriesJson(cleanup.entries)}});
   }
   return list;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/cleanup_choice.h"
-#include "cli/inspection.h"
+#include "cli/path_review.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
 #include "rules/cleanup_report.h"
@@ -26,7 +26,7 @@ Json scopeJson(const CleanupScope& scope);
 Json scanJson(const AppModel& model);
 // The review's groups and entries; `rejected` holds the refused inputs, then
 // the missing ones with the reason "missing".
-Json reviewJson(const Inspection& inspection);
+Json reviewJson(const PathReview& pathReview);
 // The cleanups with items still in the Trash: number, date (UTC, ISO 8601)
 // and the items as the history holds them.
 Json cleanupsJson(const std::vector<ListedCleanup>& cleanups);

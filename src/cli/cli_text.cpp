@@ -13,8 +13,6 @@
 namespace tidemark::cli {
 
 namespace {
-std::string shown(const std::filesystem::path& path) { return quoteForTerminal(path.native()); }
-
 std::string title(const CategoryRule& rule) { return categoryText(rule, "title").toStdString(); }
 
 const char* actionText(CleanupAction action) {
@@ -26,7 +24,7 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 }
 
 void printFailures(const std::vector<CleanupFailure>& failures, const char* lead, std::ostream& out) {
-  for (const auto& failure : failures) out << lead << shown(failure.path) << " (" << failure.reason << ")\n";
+  for (const auto& failure : failures) out << lead << quotedPath(failure.path) << " (" << failure.reason << ")\n";
 }
 // Name, size and detail of each item with its place below, ticked when it
 // is selected.
@@ -35,7 +33,7 @@ void printItems(const AppModel& model, const CategoryResult& result, std::ostrea
     out << "    " << (model.isSelected(item.url) ? "[x] " : "[ ] ") << std::setw(10) << formatByteCount(item.size)
         << "  " << quoteForTerminal(item.name);
     if (item.detail) out << "  (" << quoteForTerminal(*item.detail) << ")";
-    out << "\n" << std::string(20, ' ') << shown(item.url) << '\n';
+    out << "\n" << std::string(20, ' ') << quotedPath(item.url) << '\n';
   }
 }
 
@@ -50,10 +48,10 @@ std::string localTime(std::chrono::system_clock::time_point date) {
 // when it differs, as a name taken there gets " 2", " 3"...
 void printEntry(const CleanupLogEntry& entry, std::ostream& out) {
   const std::filesystem::path original(entry.originalPath);
-  out << std::setw(10) << formatByteCount(entry.size) << "  " << shown(original);
+  out << std::setw(10) << formatByteCount(entry.size) << "  " << quotedPath(original);
   if (entry.trashedPath) {
     const std::filesystem::path trashedName = std::filesystem::path(*entry.trashedPath).filename();
-    const std::string name = shown(trashedName);
+    const std::string name = quotedPath(trashedName);
     if (trashedName != original.filename()) {
       out << "  (in the Trash as " << (name == trashedName.native() ? '"' + name + '"' : name) << ")";
     }
@@ -122,7 +120,7 @@ void printPlan(const AppModel& model, std::ostream& out) {
     const char* verb = result.rule.action == CleanupAction::deletePermanently ? "delete" : "trash ";
     for (const auto& item : result.items) {
       if (!model.isSelected(item.url)) continue;
-      out << verb << "  " << std::setw(10) << formatByteCount(item.size) << "  " << shown(item.url) << '\n';
+      out << verb << "  " << std::setw(10) << formatByteCount(item.size) << "  " << quotedPath(item.url) << '\n';
       ++count;
     }
   }

@@ -22,21 +22,24 @@ std::vector<CleanupReport> readableHistory(const AppModel& model, std::ostream& 
   const std::filesystem::path& file = model.options().historyFile;
   HistoryRead history = readHistory(file);
   if (history.unreadable) {
-    err << "tidemark-cli: the history \"" << quoteForTerminal(file.native())
+    err << "tidemark-cli: the history \"" << quotedPath(file)
         << "\" could not be read; cleanups recorded in it are not listed\n";
   }
   return std::move(history.reports);
 }
 
-// The cleanups with items still in the Trash that the command names, or why
-// it names what is not there.
-CleanupChoice chosenCleanups(const AppModel& model, const CliArguments& args, bool newestByDefault,
-                             std::ostream& err) {
+// The cleanups with items still in the Trash that the command names;
+// nothing, after saying why on standard error, when it names what is not there.
+std::optional<CleanupChoice> chosenCleanups(const AppModel& model, const CliArguments& args, bool newestByDefault,
+                                            std::ostream& err) {
   const auto history = readableHistory(model, err);
   auto listed = numberCleanups(findCleanupsStillInTrash(history, model.home()), history.size());
   std::optional<std::size_t> number = args.cleanup;
   if (!number && args.paths.empty() && newestByDefault && !history.empty()) number = 1;
-  return chooseCleanups(std::move(listed), history.size(), number, args.paths);
+  CleanupChoice choice = chooseCleanups(std::move(listed), history.size(), number, args.paths);
+  if (choice.error.empty()) return choice;
+  err << "tidemark-cli: " << choice.error << '\n';
+  return std::nullopt;
 }
 
 // A cleaner of the model's home that draws its progress.
@@ -50,25 +53,22 @@ Cleaner cleanerShowing(const AppModel& model, TerminalProgress& progress) {
 
 int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  const CleanupChoice choice = chosenCleanups(model, args, false, err);
-  if (!choice.error.empty()) {
-    err << "tidemark-cli: " << choice.error << '\n';
-    return kExitUsage;
-  }
+  const std::optional<CleanupChoice> choice = chosenCleanups(model, args, false, err);
+  if (!choice) return kExitUsage;
   // Deleting for good cannot be undone: without --yes it is only shown.
   if (!args.remove || !args.yes) {
     if (args.json) {
-      out << dumpJson(cleanupsJson(choice.cleanups)) << '\n';
+      out << dumpJson(cleanupsJson(choice->cleanups)) << '\n';
     } else if (args.remove) {
-      printRemovalPlan(choice.cleanups, out);
+      printRemovalPlan(choice->cleanups, out);
     } else {
-      printTrash(choice.cleanups, out);
+      printTrash(choice->cleanups, out);
     }
     return kExitOK;
   }
   TerminalProgress progress("Deleting from the Trash");
   const Cleaner cleaner = cleanerShowing(model, progress);
-  const TrashRemoval removal = cleaner.removeFromTrash(entriesInCleanupOrder(choice.cleanups));
+  const TrashRemoval removal = cleaner.removeFromTrash(entriesInCleanupOrder(choice->cleanups));
   if (args.json) {
     out << dumpJson(Json{{"removed", entriesJson(removal.removed)},
                         {"failures", failuresJson(removal.failures)},
@@ -82,19 +82,16 @@ int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
 
 int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  const CleanupChoice choice = chosenCleanups(model, args, true, err);
-  if (!choice.error.empty()) {
-    err << "tidemark-cli: " << choice.error << '\n';
-    return kExitUsage;
-  }
+  const std::optional<CleanupChoice> choice = chosenCleanups(model, args, true, err);
+  if (!choice) return kExitUsage;
   TerminalProgress progress("Putting back");
   const Cleaner cleaner = cleanerShowing(model, progress);
-  const RestoreOutcome outcome = cleaner.restore(entriesInCleanupOrder(choice.cleanups));
+  const RestoreOutcome outcome = cleaner.restore(entriesInCleanupOrder(choice->cleanups));
   if (args.json) {
     out << dumpJson(Json{{"restoredCount", outcome.restoredCount}, {"failures", failuresJson(outcome.failures)}})
         << '\n';
-  } else if (choice.cleanups.empty()) {
-    printNothingToRestore(choice.number, out);
+  } else if (choice->cleanups.empty()) {
+    printNothingToRestore(choice->number, out);
   } else {
     printRestore(outcome, out);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,7 @@ namespace tidemark::cli {
 // terminal as escape sequences. Those names are quoted as ls quotes them,
 // $'a\nb', with other such bytes in octal ($'\377').
 std::string quoteForTerminal(std::string_view name);
+// A whole path the same way.
+inline std::string quotedPath(const std::filesystem::path& path) { return quoteForTerminal(path.native()); }
 
 }  // namespace tidemark::cli

@@ -10,7 +10,7 @@ namespace tidemark::cli {
 
 // What `inspect` found: the model's review of the inputs that exist, and the
 // inputs that do not (standardized, in input order, each once).
-struct Inspection {
+struct PathReview {
   DropReview review;
   std::vector<std::filesystem::path> missing;
 

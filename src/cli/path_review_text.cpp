@@ -1,4 +1,4 @@
-#include "cli/inspect_text.h"
+#include "cli/path_review_text.h"
 
 #include <iomanip>
 #include <string>
@@ -10,8 +10,6 @@
 namespace tidemark::cli {
 
 namespace {
-std::string shown(const std::filesystem::path& path) { return quoteForTerminal(path.native()); }
-
 const char* reasonText(RejectedDrop::Reason reason) {
   switch (reason) {
     case RejectedDrop::Reason::systemApp: return "part of the system";
@@ -61,19 +59,19 @@ void printTotal(const DropReview& review, std::ostream& out) {
 }
 }  // namespace
 
-void printInspection(const Inspection& inspection, std::ostream& out) {
-  const DropReview& review = inspection.review;
+void printPathReview(const PathReview& pathReview, std::ostream& out) {
+  const DropReview& review = pathReview.review;
   for (const auto& group : review.groups) {
     out << (group.title ? quoteForTerminal(*group.title) : std::string("Files and folders")) << '\n';
     for (const auto& entry : group.entries) {
       out << "  " << (entry.isPreselected ? "[x] " : "[ ] ") << std::setw(10) << formatByteCount(entry.item.size)
-          << "  " << shown(entry.item.url) << untickedNote(entry) << '\n';
+          << "  " << quotedPath(entry.item.url) << untickedNote(entry) << '\n';
     }
   }
   for (const auto& rejected : review.rejected) {
-    out << "Refused (" << reasonText(rejected.reason) << "): " << shown(rejected.url) << '\n';
+    out << "Refused (" << reasonText(rejected.reason) << "): " << quotedPath(rejected.url) << '\n';
   }
-  for (const auto& missing : inspection.missing) out << "Refused (no such file or folder): " << shown(missing) << '\n';
+  for (const auto& missing : pathReview.missing) out << "Refused (no such file or folder): " << quotedPath(missing) << '\n';
   printTotal(review, out);
 }
 
