@@ -154,11 +154,15 @@ fs::path Cleaner::trashFolder() const { return tidemark::trashFolder(home); }
 
 CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
   CleanupReport report;
+  if (journal) report.date = journal->date();
   std::vector<CleanupTask> forFinder;
   TrashTurn trashTurn(home, historyFile);
   std::size_t done = 0;
   reportProgress(0, tasks.size());
   for (const CleanupTask& task : tasks) {
+    if (stop.stop_requested()) return report;
+    const JournalTurn turn(journal.get(), report, task.item.url, task.item.size,
+                           task.action == CleanupAction::moveToTrash);
     cleanOne(*this, task, trashTurn, report, forFinder);
     // Items left for the Finder count as done once it has had them.
     reportProgress(++done - forFinder.size(), tasks.size());
@@ -176,10 +180,12 @@ void Cleaner::reportProgress(std::size_t done, std::size_t total) const {
 
 void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupReport& report) const {
   for (auto task = tasks.begin(); task != tasks.end(); ++task) {
+    if (stop.stop_requested()) return;
     const CleanupItem& item = task->item;
     // The place the safety rules judged; "x/.." would be resolved through x.
     const fs::path place = standardized(item.url);
     const std::optional<ItemIdentity> moved = identityAt(place);
+    const JournalTurn turn(journal.get(), report, place, item.size);
     const FinderTrashResult result = runFinderTrash({place});
     if (const auto& failure = result.failure) {
       addFailure(report, item.url, failure->message, failure->kind);

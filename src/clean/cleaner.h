@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "clean/cleanup_journal.h"
 #include "clean/finder_trash.h"
 #include "clean/history.h"
 #include "platform/main_bundle.h"
@@ -55,6 +58,11 @@ struct Cleaner {
   // done: 0 first, never fewer than before, the number of items last. Called
   // on the caller's thread.
   std::function<void(std::size_t done, std::size_t total)> progress;
+  // Where clean writes each step as it goes, when given.
+  std::shared_ptr<CleanupJournal> journal;
+  // Asked before each item of clean: a stop leaves the items not reached
+  // where they are and reports what was done.
+  std::stop_token stop;
 
   // ".Trash" in the home folder.
   std::filesystem::path trashFolder() const;

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "cli/terminal_quote.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
+#include "model/signal_route.h"
 #include "platform/main_bundle.h"
 #include "platform/paths.h"
 
@@ -155,8 +157,17 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
   TerminalProgress progress("Cleaning");
   QObject::connect(&model, &AppModel::cleaningProgressChanged, &model,
                    [&] { progress.show("Cleaning", model.cleaningProgress()); });
-  model.cleanSelection();
-  waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() != AppModel::Phase::cleaning; });
+  // Ctrl+C or a kill stops after the current item, and what was done is
+  // recorded like any cleanup.
+  int stoppedBy = 0;
+  {
+    const SignalRoute stop({SIGINT, SIGTERM}, [&](int signal) {
+      if (stoppedBy == 0) stoppedBy = signal;
+      model.stopCleanup();
+    });
+    model.cleanSelection();
+    waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() != AppModel::Phase::cleaning; });
+  }
   tellHistorySetAside(model, err);
   const CleanupReport report = model.lastReport().value_or(CleanupReport{});
   if (args.json) {
@@ -164,11 +175,16 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
   } else {
     printReport(report, out);
   }
-  const int status = statusAfterActing(report.failures.size(), "move or delete", err);
-  if (!model.historyWriteFailed()) return status;
-  err << "tidemark-cli: the cleanup could not be recorded in the history \"" << model.options().historyFile.string()
-      << "\" (" << model.historyWriteError().message() << "); restore and trash will not know its items\n";
-  return kExitFailed;
+  int status = statusAfterActing(report.failures.size(), "move or delete", err);
+  if (model.historyWriteFailed()) {
+    err << "tidemark-cli: the cleanup could not be recorded in the history \"" << model.options().historyFile.string()
+        << "\" (" << model.historyWriteError().message() << "); restore and trash will not know its items\n";
+    status = kExitFailed;
+  }
+  if (stoppedBy == 0) return status;
+  err << "tidemark-cli: stopped by " << (stoppedBy == SIGINT ? "SIGINT" : "SIGTERM")
+      << "; the items not reached were left where they were\n";
+  return 128 + stoppedBy;
 }
 
 }  // namespace

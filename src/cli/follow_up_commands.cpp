@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "clean/cleaner.h"
+#include "clean/cleanup_journal.h"
 #include "clean/history.h"
 #include "cli/cleanup_choice.h"
 #include "cli/cli_commands.h"
@@ -20,6 +21,8 @@ namespace {
 // standard error and read as none.
 std::vector<CleanupReport> readableHistory(const AppModel& model, std::ostream& err) {
   const std::filesystem::path& file = model.options().historyFile;
+  // A cleanup killed before it was recorded is recorded first.
+  recoverAbandonedCleanups(file, model.home());
   HistoryRead history = readHistory(file);
   if (history.unreadable) {
     err << "tidemark-cli: the history \"" << quotedPath(file)

@@ -30,6 +30,7 @@
 namespace tidemark {
 
 struct Cleaner;
+class CleanupJournal;
 class CleanerCalls;
 
 // The one observable object behind every screen. Lives on the GUI thread;
@@ -124,6 +125,10 @@ class AppModel : public QObject {
   // Cleaning and the follow-ups of the last report.
   void cleanSelection();
   void runCleanup(std::vector<CleanupTask> tasks);
+  // Stops a running cleanup after its current item; what it did is recorded
+  // as usual. (The command line's answer to Ctrl+C; the window lets a
+  // cleanup finish.)
+  void stopCleanup();
   void restoreLastCleanup();
   void removeLastCleanupFromTrash();
   // Deletes the reminder's items for good, then refreshes. Each follow-up is
@@ -200,6 +205,9 @@ class AppModel : public QObject {
   void reloadItemsStillInTrash();
   // Appends a finished cleanup's report and keeps what that came to.
   void recordInHistory(const CleanupReport& report);
+  // Starts the journal of a cleanup about to run; nothing when it cannot be
+  // written (the history will say so when the report cannot be appended).
+  std::shared_ptr<CleanupJournal> startJournal();
   using CleanerCall = std::int64_t (CleanerCalls::*)(const Cleaner&, const std::vector<CleanupLogEntry>&) const;
   using ReportMark = std::function<void(CleanupReport&, std::int64_t)>;
   // Runs `call` on `entries` as the model's one running follow-up, then
@@ -230,6 +238,7 @@ class AppModel : public QObject {
   Path home_;
   std::optional<HomeProblem> homeProblem_;
   std::shared_ptr<ScanRun> scanTask_;
+  std::stop_source cleanupStop_;
   QTimer* diskTimer_ = nullptr;
   std::optional<DropReview> dropReview_;
   bool isInspectingDrop_ = false;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "clean/cleaner.h"
+#include "clean/cleanup_journal.h"
 #include "clean/history.h"
 #include "model/background.h"
 #include "model/cleaner_calls.h"
@@ -54,15 +55,37 @@ void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
   if (homeProblem_ || tasks.empty() || phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
   setCleaningProgress(0);
   setPhase(Phase::cleaning);
-  runInBackground([calls = options_.cleanerCalls, cleaner = makeCleanupCleaner(), tasks = std::move(tasks)] {
+  cleanupStop_ = std::stop_source();
+  Cleaner cleaner = makeCleanupCleaner();
+  cleaner.journal = startJournal();
+  cleaner.stop = cleanupStop_.get_token();
+  runInBackground([calls = options_.cleanerCalls, cleaner, tasks = std::move(tasks)] {
                     return calls->clean(cleaner, tasks);
                   },
-                  [this](CleanupReport report) {
+                  [this, journal = cleaner.journal](CleanupReport report) {
                     recordInHistory(report);
+                    // Kept when the report is not in the history: the next
+                    // start records it from there.
+                    if (journal && !historyWriteError_) journal->finish();
                     setLastReport(std::move(report));
                     refresh();
                     setPhase(Phase::summary);
                   });
+}
+
+void AppModel::stopCleanup() {
+  if (phase_ == Phase::cleaning) cleanupStop_.request_stop();
+}
+
+std::shared_ptr<CleanupJournal> AppModel::startJournal() {
+  std::error_code error;
+  auto journal = CleanupJournal::start(options_.historyFile, std::chrono::system_clock::now(), error);
+  if (!journal) {
+    qCWarning(modelLog) << "no journal could be kept beside the history"
+                        << QString::fromStdString(options_.historyFile.string()) << ":"
+                        << QString::fromStdString(error.message());
+  }
+  return journal;
 }
 
 void AppModel::recordInHistory(const CleanupReport& report) {
@@ -114,7 +137,12 @@ void AppModel::runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entrie
 
 void AppModel::reloadItemsStillInTrash() {
   // Overlapping reloads are fine: the one that finishes last wins.
-  runInBackground([history = options_.historyFile, home = home_] { return findItemsStillInTrash(loadHistory(history), home); },
+  runInBackground(
+      [history = options_.historyFile, home = home_] {
+        // A cleanup killed before it was recorded is recorded now.
+        recoverAbandonedCleanups(history, home);
+        return findItemsStillInTrash(loadHistory(history), home);
+      },
                   [this](std::vector<CleanupLogEntry> entries) { setItemsStillInTrash(std::move(entries)); });
 }
 

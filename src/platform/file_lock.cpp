@@ -12,11 +12,12 @@ namespace tidemark {
 
 namespace {
 
-// Waits for the lock on `fd` and hands it over, or closes it and says why.
-std::optional<int> lockOrClose(int fd, std::error_code& error) {
+// Takes the lock on `fd` (waiting for it unless `how` says LOCK_NB) and hands
+// it over, or closes it and says why.
+std::optional<int> lockOrClose(int fd, std::error_code& error, int how = LOCK_EX) {
   if (fd < 0) return std::nullopt;
   int rc = 0;
-  while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  while ((rc = ::flock(fd, how)) != 0 && errno == EINTR) {
   }
   if (rc != 0) {
     error = {errno, std::system_category()};
@@ -42,6 +43,13 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile)
 std::optional<FileLock> FileLock::acquire(int fd) {
   std::error_code error;
   const auto locked = lockOrClose(::fcntl(fd, F_DUPFD_CLOEXEC, 0), error);
+  if (!locked) return std::nullopt;
+  return FileLock(*locked);
+}
+
+std::optional<FileLock> FileLock::tryAcquire(int fd) {
+  std::error_code error;
+  const auto locked = lockOrClose(::fcntl(fd, F_DUPFD_CLOEXEC, 0), error, LOCK_EX | LOCK_NB);
   if (!locked) return std::nullopt;
   return FileLock(*locked);
 }

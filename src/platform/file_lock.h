@@ -18,6 +18,8 @@ class FileLock {
   // Locks an open file or folder itself (through a duplicate of `fd`, which
   // the caller keeps); absent when its file system refuses such a lock.
   static std::optional<FileLock> acquire(int fd);
+  // As above without waiting: absent when another holds the lock.
+  static std::optional<FileLock> tryAcquire(int fd);
 
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&&) = delete;

@@ -5,10 +5,10 @@
 #include <iostream>
 
 #include "model/category_text.h"
+#include "model/signal_route.h"
 #include "model/stored_settings.h"
 #include "platform/main_bundle.h"
 #include "ui/program_options.h"
-#include "ui/quit_signals.h"
 #include "ui/reduced_motion.h"
 #include "ui/single_instance.h"
 #include "ui/tidemark_app.h"

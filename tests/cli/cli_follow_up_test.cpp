@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "cli_run_fixture.h"
@@ -220,6 +221,43 @@ TEST_F(CliRun, RestoreWaitsForARemovalFromTheSameTrash) {
   EXPECT_EQ(nlohmann::json::parse(readText(dir / "restore.txt"), nullptr, false)["restoredCount"], 0);
   EXPECT_FALSE(fs::exists(home() / "Library/Caches/big"));
   EXPECT_FALSE(fs::exists(home() / ".Trash/big"));
+}
+
+// Stopped midway by Ctrl+C, a kill or SIGKILL, a cleanup leaves every item
+// it moved on record: the first two stop after the current item and record
+// it; after SIGKILL the next command records it from the journal.
+TEST_F(CliRun, ACleanupStoppedMidwayRecordsEveryItemItMoved) {
+  constexpr int kItems = 1000;
+  for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    for (int i = 0; i < kItems; ++i) makeFile(home() / "Library/Caches" / ("c" + std::to_string(i)) / "blob");
+    const pid_t clean = start({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"}, dir / "clean.txt");
+    while (!fs::exists(home() / ".Trash") || std::distance(fs::directory_iterator(home() / ".Trash"), {}) < 20) {
+      ASSERT_EQ(::waitpid(clean, nullptr, WNOHANG), 0) << "the cleanup ended before it could be stopped";
+    }
+    // Held still, so the signal lands long before the last item.
+    ::kill(clean, SIGSTOP);
+    ::kill(clean, signal);
+    ::kill(clean, SIGCONT);
+    int status = 0;
+    ::waitpid(clean, &status, 0);
+    if (signal == SIGKILL) {
+      EXPECT_TRUE(WIFSIGNALED(status));
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    }
+
+    std::set<std::string> inTrash;
+    for (const auto& entry : fs::directory_iterator(home() / ".Trash")) inTrash.insert(entry.path().filename());
+    std::set<std::string> listed;
+    for (const auto& cleanup : runJson({"trash", "--json"})) {
+      for (const auto& item : cleanup["items"]) listed.insert(fs::path(item["trashedPath"].get<std::string>()).filename());
+    }
+    EXPECT_EQ(listed, inTrash);
+    EXPECT_LT(inTrash.size(), kItems + 2u);  // the other two caches stay unless reached
+    runJson({"trash", "--remove", "--yes", "--json"});
+    fs::remove_all(home() / "Library/Caches");
+  }
 }
 
 // Two cleanups are listed apart, newest first, with their dates; an older

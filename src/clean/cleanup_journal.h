@@ -1,0 +1,94 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/file_lock.h"
+#include "platform/item_identity.h"
+#include "rules/cleanup_report.h"
+
+namespace tidemark {
+
+// A cleanup's record kept on disk while it runs, one line per step, so that a
+// cleanup killed midway can still be recorded: the next start finds the
+// journal no process holds any more and turns it into the report it would
+// have written. Each line reaches the file before the next item is touched;
+// only the moment between a move and its line is open, and the line written
+// before each move closes it (the moved item is found in the Trash by its
+// identity).
+class CleanupJournal {
+ public:
+  // Starts the journal of a cleanup begun at `date` beside the history
+  // `historyFile`. Absent, with `error` set, when it cannot be written there.
+  static std::shared_ptr<CleanupJournal> start(const std::filesystem::path& historyFile,
+                                               std::chrono::system_clock::time_point date, std::error_code& error);
+
+  CleanupJournal(const CleanupJournal&) = delete;
+  CleanupJournal& operator=(const CleanupJournal&) = delete;
+  ~CleanupJournal();
+
+  // Said right before `item`, as it is now, is moved to the Trash.
+  void aboutToMove(const std::filesystem::path& item, std::int64_t size);
+  // Writes what `report` gained since the last call.
+  void catchUp(const CleanupReport& report);
+  // The report reached the history: the journal is no longer needed.
+  void finish();
+
+  std::chrono::system_clock::time_point date() const { return date_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  CleanupJournal(int fd, FileLock lock, std::filesystem::path path, std::chrono::system_clock::time_point date)
+      : fd_(fd), lock_(std::move(lock)), path_(std::move(path)), date_(date) {}
+  void writeLine(const std::string& line);
+
+  int fd_ = -1;
+  FileLock lock_;
+  std::filesystem::path path_;
+  std::chrono::system_clock::time_point date_;
+  std::size_t trashedWritten_ = 0;
+  std::size_t failuresWritten_ = 0;
+  std::int64_t deletedWritten_ = 0;
+  bool failed_ = false;
+};
+
+// One item's turn in a journal (none: nothing is written): announces the
+// item's move when `moves`, and writes what the report gained when it ends.
+class JournalTurn {
+ public:
+  JournalTurn(CleanupJournal* journal, const CleanupReport& report, const std::filesystem::path& item,
+              std::int64_t size, bool moves = true)
+      : journal_(journal), report_(report) {
+    if (journal_ && moves) journal_->aboutToMove(item, size);
+  }
+  JournalTurn(const JournalTurn&) = delete;
+  JournalTurn& operator=(const JournalTurn&) = delete;
+  ~JournalTurn() {
+    if (journal_) journal_->catchUp(report_);
+  }
+
+ private:
+  CleanupJournal* journal_;
+  const CleanupReport& report_;
+};
+
+// Folds the journals of cleanups that ended without recording their report
+// (killed, crashed, the machine went down) into the history `historyFile` of
+// `home`, then deletes them. Journals of cleanups still running are left
+// alone. Returns the reports it recorded.
+std::vector<CleanupReport> recoverAbandonedCleanups(const std::filesystem::path& historyFile,
+                                                    const std::filesystem::path& home);
+
+// The report a journal's text describes; absent when it holds no start line.
+// A move the journal announced but never confirmed is looked for in the
+// Trash of `home` by the moved item's identity.
+std::optional<CleanupReport> reportFromJournal(const std::string& text, const std::filesystem::path& home);
+
+}  // namespace tidemark

@@ -1,0 +1,183 @@
+#include "clean/cleanup_journal.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+
+#include "clean/cleaner.h"
+#include "clean/history.h"
+#include "support/temp_home.h"
+
+namespace tidemark {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+class Journal : public ::testing::Test {
+ protected:
+  TempDir dir;
+  fs::path home = dir / "home";
+  fs::path historyFile = dir / "support/history.json";
+
+  // Caches a, b, c… each holding one file.
+  std::vector<CleanupTask> cacheTasks(int count) {
+    std::vector<CleanupTask> tasks;
+    for (int i = 0; i < count; ++i) {
+      const fs::path item = home / "Library/Caches" / ("cache" + std::to_string(i));
+      test::makeFile(item / "blob");
+      tasks.push_back({{item, item.filename().string(), 4096, std::nullopt, CleanupScope::standard()},
+                       CleanupAction::moveToTrash,
+                       CleanupScope::standard()});
+    }
+    return tasks;
+  }
+
+  Cleaner cleaner() const {
+    Cleaner cleaner(home);
+    cleaner.historyFile = historyFile;
+    cleaner.osascriptPath = dir / "no-osascript";
+    return cleaner;
+  }
+
+  std::set<std::string> trashedOriginals() const {
+    std::set<std::string> originals;
+    for (const auto& entry : findItemsStillInTrash(loadHistory(historyFile), home)) {
+      originals.insert(entry.originalPath);
+    }
+    return originals;
+  }
+
+  std::set<std::string> originalsNowInTrash() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(home / ".Trash")) {
+      names.insert((home / "Library/Caches" / entry.path().filename()).string());
+    }
+    return names;
+  }
+
+  std::vector<fs::path> journals() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(historyFile.parent_path())) {
+      if (entry.path().extension() == ".journal") found.push_back(entry.path());
+    }
+    return found;
+  }
+
+  // Cleans `tasks` in a child that is killed (SIGKILL) once `before` items
+  // are done: nothing after that is written by the child itself.
+  void cleanAndDie(const std::vector<CleanupTask>& tasks, std::size_t before) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Cleaner c = cleaner();
+      std::error_code error;
+      c.journal = CleanupJournal::start(historyFile, std::chrono::system_clock::now(), error);
+      c.progress = [before](std::size_t done, std::size_t) {
+        if (done == before) ::kill(::getpid(), SIGKILL);
+      };
+      c.clean(tasks);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+  }
+};
+
+TEST_F(Journal, KilledCleanupIsRecordedOnTheNextStartWithEveryMovedItem) {
+  const auto tasks = cacheTasks(12);
+  cleanAndDie(tasks, 7);
+  ASSERT_EQ(originalsNowInTrash().size(), 7u);
+  EXPECT_TRUE(loadHistory(historyFile).empty());
+
+  const auto recovered = recoverAbandonedCleanups(historyFile, home);
+
+  ASSERT_EQ(recovered.size(), 1u);
+  EXPECT_EQ(recovered[0].trashed.size(), 7u);
+  EXPECT_EQ(trashedOriginals(), originalsNowInTrash());
+  EXPECT_TRUE(journals().empty());
+  // Recorded once: a second start finds nothing more to do.
+  EXPECT_TRUE(recoverAbandonedCleanups(historyFile, home).empty());
+  EXPECT_EQ(loadHistory(historyFile).size(), 1u);
+  // And the recovered items can be put back like any others.
+  EXPECT_EQ(cleaner().restore(recovered[0].trashed).restoredCount, 7);
+  EXPECT_TRUE(fs::exists(tasks[0].item.url / "blob"));
+}
+
+// Killed between a move and its line: the item announced before the move is
+// found in the Trash by its identity.
+TEST_F(Journal, MoveAnnouncedButNotConfirmedIsFoundInTheTrash) {
+  const auto tasks = cacheTasks(1);
+  std::error_code error;
+  auto journal = CleanupJournal::start(historyFile, std::chrono::system_clock::now(), error);
+  ASSERT_TRUE(journal) << error.message();
+  journal->aboutToMove(tasks[0].item.url, 4096);
+  const TrashOutcome moved = trashItem(tasks[0].item.url, home);
+  ASSERT_TRUE(moved.succeeded());
+  const fs::path path = journal->path();
+  journal.reset();  // the process is gone; its file stays
+
+  const auto recovered = recoverAbandonedCleanups(historyFile, home);
+
+  ASSERT_EQ(recovered.size(), 1u);
+  ASSERT_EQ(recovered[0].trashed.size(), 1u);
+  EXPECT_EQ(recovered[0].trashed[0].originalPath, tasks[0].item.url.string());
+  EXPECT_EQ(recovered[0].trashed[0].trashedPath, moved.trashedPath.string());
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(Journal, RunningCleanupsFinishedOnesAndTornLinesAreHandled) {
+  const auto tasks = cacheTasks(3);
+  std::error_code error;
+  // Still held by its (this) process: a running cleanup is not touched.
+  auto running = CleanupJournal::start(historyFile, std::chrono::system_clock::now(), error);
+  ASSERT_TRUE(running);
+  Cleaner c = cleaner();
+  c.journal = running;
+  const CleanupReport report = c.clean({tasks[0]});
+  EXPECT_TRUE(recoverAbandonedCleanups(historyFile, home).empty());
+  EXPECT_TRUE(fs::exists(running->path()));
+
+  // Its owner recorded it, then died before deleting the journal: not twice.
+  ASSERT_TRUE(appendToHistory(report, historyFile));
+  const fs::path path = running->path();
+  running.reset();
+  c.journal.reset();
+  EXPECT_TRUE(recoverAbandonedCleanups(historyFile, home).empty());
+  EXPECT_EQ(loadHistory(historyFile).size(), 1u);
+  EXPECT_FALSE(fs::exists(path));
+
+  // A line torn by the kill is left out; the lines before it count.
+  auto torn = CleanupJournal::start(historyFile, std::chrono::system_clock::now(), error);
+  Cleaner d = cleaner();
+  d.journal = torn;
+  d.clean({tasks[1]});
+  const fs::path tornPath = torn->path();
+  torn.reset();
+  d.journal.reset();
+  { std::ofstream(tornPath, std::ios::app) << R"({"trashed":{"originalPath":"/x","si)"; }
+  const auto recovered = recoverAbandonedCleanups(historyFile, home);
+  ASSERT_EQ(recovered.size(), 1u);
+  EXPECT_EQ(recovered[0].trashed.size(), 1u);
+}
+
+TEST_F(Journal, StopLeavesTheRestAndReportsWhatWasDone) {
+  const auto tasks = cacheTasks(5);
+  std::stop_source stop;
+  Cleaner c = cleaner();
+  c.stop = stop.get_token();
+  c.progress = [&stop](std::size_t done, std::size_t) {
+    if (done == 2) stop.request_stop();
+  };
+  const CleanupReport report = c.clean(tasks);
+  EXPECT_EQ(report.trashed.size(), 2u);
+  EXPECT_TRUE(report.failures.empty());
+  EXPECT_TRUE(fs::exists(tasks[2].item.url));
+}
+
+}  // namespace
+}  // namespace tidemark
