@@ -11,7 +11,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "clean/cleaner.h"
+#include "clean/cleanup_journal.h"
 #include "clean/history.h"
 #include "faithful_finder.h"
 #include "random_road.h"
@@ -144,6 +147,7 @@ std::string describe(const CleanupTask& task) {
 
 std::string storyOf(const RandomRoad& road, const CleanupReport& report);
 void followUpAfterTampering(RandomRoad& road, const CleanupReport& report);
+void killedMidway(RandomRoad& road);
 
 // One cleanup and one restore on a fresh random home; failures name the task.
 void runOne(std::uint64_t seed) {
@@ -162,6 +166,10 @@ void runOne(std::uint64_t seed) {
     const auto id = bundleIdentifier(task.item.url);
     lexicallyAllowed[i] = rulesAllow(task, places[i], road.home, id);
     reallyAllowed[i] = rulesAllow(task, realPlaces[i], road.home, id);
+  }
+  if (road.coin(10)) {
+    killedMidway(road);
+    return;
   }
   const Prints before = printsOf(road.root);
 
@@ -363,6 +371,55 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
     const auto now = after.find(path);
     EXPECT_TRUE(now != after.end() && now->second == print) << "changed: " << path;
   }
+}
+
+std::set<std::string> trashNames(const std::string& trash) {
+  std::set<std::string> names;
+  if (!test::isRealFolder(trash)) return names;
+  for (const auto& entry : fs::directory_iterator(trash)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A cleanup killed after a random number of items: the next start records
+// every item it moved into the Trash, and they all go back.
+void killedMidway(RandomRoad& road) {
+  SCOPED_TRACE("killed midway");
+  road.useFinderStandIn = false;  // a script still running after the kill would move items late
+  Cleaner cleaner = road.cleaner();
+  cleaner.historyFile = road.root + "/state/history.json";
+  const std::string trash = road.home + "/.Trash";
+  const std::set<std::string> before = trashNames(trash);
+  std::size_t killAt = 0;
+  while (killAt < road.tasks.size() && road.coin(70)) ++killAt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::error_code error;
+    cleaner.journal = CleanupJournal::start(cleaner.historyFile, std::chrono::system_clock::now(), error);
+    cleaner.progress = [killAt](std::size_t done, std::size_t) {
+      if (done >= killAt) ::kill(::getpid(), SIGKILL);
+    };
+    cleaner.clean(road.tasks);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  const auto recovered = recoverAbandonedCleanups(cleaner.historyFile, road.home);
+  std::set<std::string> moved, recorded;
+  for (const auto& name : trashNames(trash)) {
+    if (before.count(name) == 0) moved.insert(trash + "/" + name);
+  }
+  std::vector<CleanupLogEntry> entries;
+  for (const auto& report : recovered) {
+    for (const auto& entry : report.trashed) {
+      if (entry.trashedPath) recorded.insert(ref::normalized(*entry.trashedPath));
+      entries.push_back(entry);
+    }
+  }
+  EXPECT_EQ(recorded, moved);
+  EXPECT_EQ(cleaner.restore(entries).restoredCount, static_cast<std::int64_t>(moved.size()));
+  for (const auto& name : trashNames(trash)) EXPECT_EQ(before.count(name), 1u) << "left in the Trash: " << name;
 }
 
 // The story of a failed run: its tasks and what the cleaner reported.
