@@ -1,3 +1,5 @@
+#include "clean/cleaner.h"
+#include "clean/cleanup_journal.h"
 #include "clean/history.h"
 #include "model/app_model.h"
 #include "model_fixture.h"
@@ -47,6 +49,33 @@ TEST_F(ModelClean, CleanupRunsFromSelectionToSummaryAndIsRecorded) {
   EXPECT_EQ(model->results().size(), 2u);  // the results screen keeps its data
   EXPECT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == 2; }, 5000));
   EXPECT_EQ(model->bytesStillInTrash(), report.trashed[0].size + report.trashed[1].size);
+}
+
+// The journal lasts as long as the cleanup; one left by a killed cleanup is
+// recorded when a model starts, and its items are offered for removal.
+TEST_F(ModelClean, JournalEndsWithTheCleanupAndAnAbandonedOneIsRecordedAtStart) {
+  model->cleanSelection();
+  ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+  const auto journals = [this] {
+    return std::count_if(std::filesystem::directory_iterator(dir.path()), {},
+                         [](const auto& entry) { return entry.path().extension() == ".journal"; });
+  };
+  EXPECT_EQ(journals(), 0);
+
+  makeFile(home() / "Library/Caches/c/z", 4096);
+  {
+    std::error_code error;
+    Cleaner killed = model->makeCleaner();
+    killed.journal = CleanupJournal::start(dir / "history.json", std::chrono::system_clock::now(), error);
+    const CleanupItem item{home() / "Library/Caches/c", "c", 4096, std::nullopt, CleanupScope::standard()};
+    killed.clean({{item, CleanupAction::moveToTrash, CleanupScope::standard()}});
+  }  // never recorded: its process is gone
+  ASSERT_EQ(journals(), 1);
+  model = makeModel();
+  model->refresh();  // as the home screen does when it shows
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == 3; }, 5000));
+  EXPECT_EQ(loadHistory(dir / "history.json").size(), 2u);
+  EXPECT_EQ(journals(), 0);
 }
 
 TEST_F(ModelClean, RestoreExcludesRemovalAndTheReverse) {
