@@ -1,9 +1,12 @@
 #include "clean/cleaner.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "clean/history.h"
 #include "platform/file_lock.h"
+#include "platform/file_problem.h"
+#include "platform/found_object.h"
 #include "platform/open_folder.h"
 #include "platform/utf8_text.h"
 #include "platform/paths.h"
@@ -26,8 +29,15 @@ CleanupFailure fileFailure(const fs::path& url, const std::error_code& error) {
   return {url.string(), validUtf8(error.message()), isPermissionError(error) ? Kind::notPermitted : Kind::other};
 }
 
+constexpr const char* kChangedSinceScan = "changed since the scan";
+
+// A failed task; another object now at the item's name was left alone.
 void addFileFailure(CleanupReport& report, const fs::path& url, const std::error_code& error) {
-  report.failures.push_back(fileFailure(url, error));
+  if (error == FileProblem::itemReplaced) {
+    addFailure(report, url, kChangedSinceScan, Kind::other);
+  } else {
+    report.failures.push_back(fileFailure(url, error));
+  }
 }
 
 CleanupFailure notInTrash(const fs::path& url, Kind kind) { return {url.string(), "not in Trash", kind}; }
@@ -93,7 +103,7 @@ class TrashTurn {
  public:
   TrashTurn(const fs::path& home, const fs::path& historyFile) : home_(home), historyFile_(historyFile) {}
 
-  std::error_code deleteForGood(const fs::path& url) {
+  std::error_code deleteForGood(const fs::path& url, const std::optional<ItemIdentity>& expected) {
     if (!started_) {
       if (std::optional<FollowUp> turn = startFollowUp(home_, historyFile_, error_)) followUp_.emplace(std::move(*turn));
       started_ = true;
@@ -104,7 +114,7 @@ class TrashTurn {
     std::error_code error;
     const int parentFd = openFolderBelow(trash.fd(), relative.parent_path(), false, error);
     if (parentFd < 0) return error;
-    error = removeEntryAt(parentFd, relative.filename().string(), std::nullopt,
+    error = removeEntryAt(parentFd, relative.filename().string(), expected,
                           [&trash] { return trash.isStillInPlace(); });
     ::close(parentFd);
     return error;
@@ -128,12 +138,13 @@ void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashT
   } else if (task.action == CleanupAction::deletePermanently) {
     if (!isInside(url, cleaner.trashFolder())) {
       addFailure(report, url, "not in Trash", Kind::protected_);
-    } else if (const std::error_code error = trashTurn.deleteForGood(url)) {
+    } else if (const std::error_code error = trashTurn.deleteForGood(url, task.item.identity)) {
       addFileFailure(report, url, error);
     } else {
       report.deletedBytes += task.item.size;
     }
-  } else if (const TrashOutcome outcome = cleaner.trashMover(url, cleaner.home); outcome.succeeded()) {
+  } else if (const TrashOutcome outcome = cleaner.trashMover(url, cleaner.home, task.item.identity);
+             outcome.succeeded()) {
     std::optional<std::string> trashedPath;
     if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
     report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity});
@@ -184,6 +195,10 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
     const CleanupItem& item = task->item;
     // The place the safety rules judged; "x/.." would be resolved through x.
     const fs::path place = standardized(item.url);
+    if (checkFoundObject(AT_FDCWD, place.c_str(), item.identity) == FileProblem::itemReplaced) {
+      addFailure(report, item.url, kChangedSinceScan, Kind::other);
+      continue;
+    }
     const std::optional<ItemIdentity> moved = identityAt(place);
     const JournalTurn turn(journal.get(), report, place, item.size);
     const FinderTrashResult result = runFinderTrash({place});

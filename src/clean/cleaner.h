@@ -39,8 +39,10 @@ struct RestoreOutcome {
 // each operation; every operation is synchronous and runs on the caller's
 // thread, never throws and reports per-item problems as records.
 struct Cleaner {
-  // Moves one item to the Trash of a home folder.
-  using TrashMover = std::function<TrashOutcome(const std::filesystem::path& item, const std::filesystem::path& home)>;
+  // Moves one item to the Trash of a home folder; with `found`, only that
+  // very object (see trashItem).
+  using TrashMover = std::function<TrashOutcome(const std::filesystem::path& item, const std::filesystem::path& home,
+                                                const std::optional<ItemIdentity>& found)>;
 
   explicit Cleaner(std::filesystem::path home) : home(std::move(home)) {}
 
@@ -70,7 +72,8 @@ struct Cleaner {
   // Checks each task's safety rule again, then trashes it or (only inside the
   // Trash, reached without links, taking turns with the follow-ups) deletes
   // it; app items the Trash move may not touch are retried through the Finder
-  // at the end.
+  // at the end. An item that carries the identity it was found with is acted
+  // on only while that object still has its name ("changed since the scan").
   CleanupReport clean(const std::vector<CleanupTask>& tasks) const;
 
   // Deletes for good the trashed copies still in this Trash (see

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/file_problem.h"
+#include "platform/found_object.h"
 #include "platform/paths.h"
 #include "platform/trash_name.h"
 
@@ -48,6 +49,19 @@ constexpr int kMaxNameAttempts = 10000;
 std::size_t longestName(int trashFd) {
   const long limit = ::fpathconf(trashFd, _PC_NAME_MAX);
   return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+// Moves the entry `name` of the folder open as `folderFd` into the Trash,
+// under the first of its numbered names that is free.
+TrashOutcome moveIntoTrash(int folderFd, const fs::path& name, const HeldTrash& trash) {
+  const std::size_t maxBytes = longestName(trash.fd());
+  for (int number = 1; number <= kMaxNameAttempts; ++number) {
+    const std::string candidate = numberedTrashName(name.native(), number, maxBytes);
+    const std::error_code error = moveWithoutReplacing(folderFd, name.c_str(), trash.fd(), candidate.c_str());
+    if (!error) return {trash.path() / candidate, {}, identityAt(trash.fd(), candidate.c_str())};
+    if (error != std::errc::file_exists) return {{}, error};
+  }
+  return {{}, std::make_error_code(std::errc::file_exists)};
 }
 
 }  // namespace
@@ -98,7 +112,7 @@ bool HeldTrash::isStillInPlace() const {
          FolderIdentity{st.st_dev, st.st_ino} == identity_;
 }
 
-TrashOutcome trashItem(const fs::path& item, const fs::path& home) {
+TrashOutcome trashItem(const fs::path& item, const fs::path& home, const std::optional<ItemIdentity>& found) {
   const fs::path source = standardized(item);
   const fs::path name = source.filename();
   if (name.empty() || name == "." || name == "..") return {{}, std::make_error_code(std::errc::invalid_argument)};
@@ -107,14 +121,16 @@ TrashOutcome trashItem(const fs::path& item, const fs::path& home) {
   const std::optional<HeldTrash> trash = HeldTrash::open(home, true, error);
   if (!trash) return {{}, error};
 
-  const std::size_t maxBytes = longestName(trash->fd());
-  for (int number = 1; number <= kMaxNameAttempts; ++number) {
-    const std::string candidate = numberedTrashName(name.native(), number, maxBytes);
-    error = moveWithoutReplacing(AT_FDCWD, source.c_str(), trash->fd(), candidate.c_str());
-    if (!error) return {trash->path() / candidate, {}, identityAt(trash->fd(), candidate.c_str())};
-    if (error != std::errc::file_exists) return {{}, error};
-  }
-  return {{}, std::make_error_code(std::errc::file_exists)};
+  // The check and the move go through one descriptor of the folder, so only
+  // a change of the name itself in between could slip through. O_PATH: a
+  // rename needs no right to list the folder.
+  const fs::path parent = source.has_parent_path() ? source.parent_path() : fs::path(".");
+  const int parentFd = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (parentFd < 0) return {{}, lastError()};
+  TrashOutcome outcome{{}, checkFoundObject(parentFd, name.c_str(), found)};
+  if (!outcome.error) outcome = moveIntoTrash(parentFd, name, *trash);
+  ::close(parentFd);
+  return outcome;
 }
 
 std::error_code moveWithoutReplacing(int fromFolder, const char* fromName, int toFolder, const char* toName) {

@@ -64,8 +64,11 @@ struct TrashOutcome {
 // one rename: never a copy, so an item on another volume fails with EXDEV.
 // A taken name becomes "name 2.ext", "name 3.ext"…; nothing in the Trash is
 // ever replaced, not even by something appearing there during the move.
-// Nothing moves when the Trash is not a usable folder (see HeldTrash).
-TrashOutcome trashItem(const std::filesystem::path& item, const std::filesystem::path& home);
+// Nothing moves when the Trash is not a usable folder (see HeldTrash). With
+// `found`, only that very object moves (see isFoundObject); another one at
+// the name fails with FileProblem::itemReplaced.
+TrashOutcome trashItem(const std::filesystem::path& item, const std::filesystem::path& home,
+                       const std::optional<ItemIdentity>& found = std::nullopt);
 
 // Renames `fromName` in the folder `fromFolder` to `toName` in `toFolder`
 // unless something already exists there; the check and the move are one

@@ -4,6 +4,7 @@
 
 #include "format/text_case.h"
 #include "platform/bundle_info.h"
+#include "platform/item_identity.h"
 #include "platform/paths.h"
 #include "platform/uuid.h"
 #include "removal/app_leftover_finder.h"
@@ -18,9 +19,16 @@ namespace {
 
 constexpr const char* kDetailSeparator = " \u00B7 ";
 
+// An item offered for removal, measured, with the object it is now: only
+// that very object is removed once the review is confirmed.
+CleanupItem reviewedItem(const fs::path& url, std::string name, std::optional<std::string> detail) {
+  const std::optional<ItemIdentity> identity = identityAt(url);
+  return {url, std::move(name), allocatedSize(url), std::move(detail), CleanupScope::standard(), identity};
+}
+
 DropEntry looseEntry(const fs::path& url, const fs::path& home) {
-  CleanupItem item{url, url.filename().string(), allocatedSize(url), locationDetail(url, home), CleanupScope::standard()};
-  return {std::move(item), CleanupScope::standard(), true, false, false};
+  return {reviewedItem(url, url.filename().string(), locationDetail(url, home)), CleanupScope::standard(), true, false,
+          false};
 }
 
 }  // namespace
@@ -74,8 +82,7 @@ DropEntry DropInspector::appEntry(const fs::path& url, const std::string& name,
   // The full folder path, so that apps read "/Applications · 2.1".
   std::string detail = standardized(url).parent_path().string();
   if (version && !version->empty()) detail += kDetailSeparator + *version;
-  CleanupItem item{url, name, allocatedSize(url), std::move(detail), CleanupScope::standard()};
-  return {std::move(item), CleanupScope::application(), true, false, false};
+  return {reviewedItem(url, name, std::move(detail)), CleanupScope::application(), true, false, false};
 }
 
 std::vector<DropEntry> DropInspector::leftoverEntries(const std::string& bundleID,
@@ -86,8 +93,7 @@ std::vector<DropEntry> DropInspector::leftoverEntries(const std::string& bundleI
   for (const auto& leftover : finder.findLeftovers(bundleID, names)) {
     if (!isSafeLeftover(leftover.url, bundleID, home)) continue;
     const bool needsAccess = needsFullDiskAccess(leftover.url);
-    CleanupItem item{leftover.url, leftover.url.filename().string(), allocatedSize(leftover.url),
-                     locationDetail(leftover.url, home), CleanupScope::standard()};
+    CleanupItem item = reviewedItem(leftover.url, leftover.url.filename().string(), locationDetail(leftover.url, home));
     entries.push_back({std::move(item), CleanupScope::appLeftover(bundleID),
                        !leftover.isNameMatchOnly && !needsAccess, leftover.isNameMatchOnly, needsAccess});
   }

@@ -10,6 +10,11 @@ std::int64_t totalSize(const std::vector<CleanupItem>& items) {
   return total;
 }
 
+bool CleanupItem::operator==(const CleanupItem& other) const {
+  return url == other.url && name == other.name && size == other.size && detail == other.detail &&
+         scope == other.scope;
+}
+
 std::size_t hashValue(const CleanupScope& scope) {
   std::size_t seed = 0;
   hashCombine(seed, static_cast<int>(scope.kind));

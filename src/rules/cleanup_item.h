@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/item_identity.h"
 #include "rules/category_rule.h"
 
 namespace tidemark {
@@ -31,9 +32,13 @@ struct CleanupItem {
   std::int64_t size = 0;
   std::optional<std::string> detail;
   CleanupScope scope;
+  // The object found at `url`, so that the cleaner acts on it alone and not
+  // on whatever takes its name later. Not part of the value: two findings of
+  // one item compare equal.
+  std::optional<ItemIdentity> identity = std::nullopt;
 
   const std::filesystem::path& id() const { return url; }
-  bool operator==(const CleanupItem&) const = default;
+  bool operator==(const CleanupItem& other) const;
 };
 
 // The items one rule found.

@@ -31,6 +31,19 @@ std::vector<CleanupItem> findOrphans(const Scanner& scanner, std::stop_token sto
   return finder.find(std::move(stop), &pool);
 }
 
+// The items that may be offered, each stamped with the object it is now so
+// that a cleanup later acts on that object alone; one gone meanwhile is not
+// offered.
+std::vector<CleanupItem> offeredItems(std::vector<CleanupItem> found, const fs::path& home) {
+  std::vector<CleanupItem> offered;
+  for (CleanupItem& item : found) {
+    if (item.size <= 0 || !passesSafetyRules(item.url, item.scope, home)) continue;
+    item.identity = identityAt(item.url);
+    if (item.identity) offered.push_back(std::move(item));
+  }
+  return offered;
+}
+
 }  // namespace
 
 fs::path expandRulePath(std::string_view path, const fs::path& home) {
@@ -65,9 +78,7 @@ std::vector<CleanupItem> Scanner::scan(const CategoryRule& rule, std::stop_token
       break;
   }
 
-  std::erase_if(items, [&](const CleanupItem& item) {
-    return item.size <= 0 || !passesSafetyRules(item.url, item.scope, home);
-  });
+  items = offeredItems(std::move(items), home);
   std::stable_sort(items.begin(), items.end(),
                    [](const CleanupItem& a, const CleanupItem& b) { return a.size > b.size; });
   if (rule.strategy == ScanStrategy::largeFiles && items.size() > kLargeFilesLimit) items.resize(kLargeFilesLimit);

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 using test::FinderStandIn;
 using test::TempDir;
 using Kind = CleanupFailure::Kind;
+using Found = std::optional<ItemIdentity>;
 
 constexpr const char* kCancelled = "0:350: execution error: Finder got an error: User canceled. (-128)";
 constexpr const char* kDenied = "0:350: execution error: Not authorized to send Apple events to Finder. (-1743)";
@@ -57,9 +58,16 @@ class CleanerTest : public ::testing::Test {
     return task(home / relative, CleanupAction::moveToTrash, CleanupScope::appLeftover("com.example.tool"));
   }
 
+  // The task as found: with the identity of what is at its path now.
+  static CleanupTask asFound(CleanupTask task) {
+    task.item.identity = identityAt(task.item.url);
+    EXPECT_TRUE(task.item.identity) << task.item.url;
+    return task;
+  }
+
   // The direct Trash move refuses these items as the system does for items it may not touch.
   void refuseDirectTrash(std::error_code error = std::make_error_code(std::errc::permission_denied)) {
-    cleaner.trashMover = [error](const fs::path&, const fs::path&) { return TrashOutcome{{}, error}; };
+    cleaner.trashMover = [error](const fs::path&, const fs::path&, const Found&) { return TrashOutcome{{}, error}; };
   }
   FinderStandIn& finder(const std::string& body) {
     standIn_ = std::make_unique<FinderStandIn>(home.path(), body);
@@ -135,9 +143,9 @@ TEST_F(CleanerTest, SafetyGateRefusesWithoutTouchingTheDisk) {
   // The cleaner applies the task's scope, not the item's own.
   tasks[8].item.scope = CleanupScope::appLeftover("com.example.other");
   bool touched = false;
-  cleaner.trashMover = [&touched](const fs::path& item, const fs::path& home) {
+  cleaner.trashMover = [&touched](const fs::path& item, const fs::path& home, const Found& found) {
     touched = true;
-    return trashItem(item, home);
+    return trashItem(item, home, found);
   };
 
   const CleanupReport report = cleaner.clean(tasks);
@@ -168,6 +176,59 @@ TEST_F(CleanerTest, PermanentDeleteOnlyInsideTheTrash) {
   EXPECT_EQ(report.failures[1].path, (home / ".Trash/gone").string());
   EXPECT_EQ(report.failures[1].reason, std::make_error_code(std::errc::no_such_file_or_directory).message());
   EXPECT_EQ(report.failures[1].kind, Kind::other);
+}
+
+// The Trash was emptied of a scanned item before the cleanup, which then
+// moves another file of that name into the Trash: that file is not the one
+// to delete for good.
+TEST_F(CleanerTest, PermanentDeleteTakesOnlyTheObjectFoundAtItsName) {
+  test::writeText(home / ".Trash/blob.log", "scanned");
+  test::makeFile(home / ".Trash/old.log");
+  const CleanupTask scanned = asFound(task(home / ".Trash/blob.log", CleanupAction::deletePermanently));
+  const CleanupTask untouched = asFound(task(home / ".Trash/old.log", CleanupAction::deletePermanently));
+  fs::remove(home / ".Trash/blob.log");
+  test::writeText(home / "Library/Logs/blob.log", "fresh");
+
+  const CleanupReport report = cleaner.clean({asFound(task(home / "Library/Logs/blob.log")), scanned, untouched});
+  ASSERT_EQ(report.trashed.size(), 1u);
+  EXPECT_EQ(report.trashed[0].trashedPath, (home / ".Trash/blob.log").string());
+  const std::vector<CleanupFailure> failures{{scanned.item.url.string(), "changed since the scan", Kind::other}};
+  EXPECT_EQ(report.failures, failures);
+  EXPECT_EQ(report.deletedBytes, untouched.item.size);
+  EXPECT_EQ(test::readText(home / ".Trash/blob.log"), "fresh");
+  EXPECT_FALSE(fs::exists(home / ".Trash/old.log"));
+}
+
+// A found item may have changed since (a folder does whenever its contents
+// do) and still goes to the Trash; another object that took its name stays,
+// on the direct route and on the Finder's.
+TEST_F(CleanerTest, TrashMoveTakesOnlyTheObjectFoundAtItsName) {
+  test::makeFile(home / "Library/Caches/grown/a");
+  test::makeFile(home / "Library/Caches/swapped/a");
+  const CleanupTask grown = asFound(task(home / "Library/Caches/grown"));
+  const CleanupTask swapped = asFound(task(home / "Library/Caches/swapped"));
+  const CleanupTask app = asFound(appTask("Editor"));
+  test::makeFile(home / "Library/Caches/grown/b");
+  fs::rename(home / "Library/Caches/swapped", home / "Library/Caches/reviewed");
+  test::makeFile(home / "Library/Caches/swapped/big", 3 << 20);
+  fs::rename(app.item.url, home / "Applications/Reviewed.app");
+  test::makeBundle(app.item.url, {{"CFBundleIdentifier", "com.example.Editor"}});
+  FinderStandIn& standIn = finder(FinderStandIn::trashAndPrint());
+  cleaner.trashMover = [](const fs::path& item, const fs::path& in, const Found& found) {
+    if (item.extension() == ".app") return TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)};
+    return trashItem(item, in, found);
+  };
+
+  const CleanupReport report = cleaner.clean({grown, swapped, app});
+  ASSERT_EQ(report.trashed.size(), 1u);
+  EXPECT_EQ(report.trashed[0].originalPath, grown.item.url.string());
+  EXPECT_TRUE(fs::exists(home / ".Trash/grown/b"));
+  const std::vector<CleanupFailure> failures{{swapped.item.url.string(), "changed since the scan", Kind::other},
+                                             {app.item.url.string(), "changed since the scan", Kind::other}};
+  EXPECT_EQ(report.failures, failures);
+  EXPECT_TRUE(fs::exists(home / "Library/Caches/swapped/big"));
+  EXPECT_TRUE(fs::exists(app.item.url));
+  EXPECT_FALSE(standIn.wasRun());
 }
 
 TEST_F(CleanerTest, FileManagerErrorsBecomeFailuresAndStandardItemsNeverReachTheFinder) {
@@ -208,9 +269,9 @@ TEST_F(CleanerTest, FinderRouteSendsScriptOnStdinAndPathsAsArguments) {
   const CleanupTask app = appTask("Editor");
   const CleanupTask leftover = leftoverTask("Library/Application Support/com.example.tool/data");
   FinderStandIn& standIn = finder(FinderStandIn::trashAndPrint());
-  cleaner.trashMover = [](const fs::path& item, const fs::path& home) {
+  cleaner.trashMover = [](const fs::path& item, const fs::path& home, const Found& found) {
     if (item.extension() == ".app" || item.filename() == "data") return TrashOutcome{{}, std::make_error_code(std::errc::operation_not_permitted)};
-    return trashItem(item, home);
+    return trashItem(item, home, found);
   };
 
   const CleanupReport report = cleaner.clean({app, task(home / "Library/Caches/direct"), leftover});
@@ -255,9 +316,9 @@ TEST_F(CleanerTest, CancelOrRefusedAutomationStopsTheRestOfTheFinderList) {
     tasks.insert(tasks.begin() + 1, task(other / "Library/Caches/direct"));
     FinderStandIn standIn(other.path(), FinderStandIn::fail(text));
     local.osascriptPath = standIn.path();
-    local.trashMover = [](const fs::path& item, const fs::path& home) {
+    local.trashMover = [](const fs::path& item, const fs::path& home, const Found& found) {
       if (item.extension() == ".app") return TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)};
-      return trashItem(item, home);
+      return trashItem(item, home, found);
     };
 
     const CleanupReport report = local.clean(tasks);
@@ -432,9 +493,9 @@ TEST_F(CleanerTest, ProgressCountsEveryItemOnceUpToTheTotal) {
   const CleanupTask app = appTask("Locked");
   test::makeFile(home / "Library/Caches/a");
   const auto directMove = cleaner.trashMover;
-  cleaner.trashMover = [&](const fs::path& item, const fs::path& in) {
+  cleaner.trashMover = [&](const fs::path& item, const fs::path& in, const Found& found) {
     return item == app.item.url ? TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)}
-                                : directMove(item, in);
+                                : directMove(item, in, found);
   };
   finder(FinderStandIn::trashAndPrint());
   const CleanupReport report = cleaner.clean({app, task(home / "Library/Caches/a"), task(home / "Documents")});

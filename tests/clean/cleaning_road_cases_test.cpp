@@ -20,7 +20,7 @@ class CleaningRoadCases : public ::testing::Test {
   void onlyTheFinderMoves() {
     writeFaithfulFinder(root + "/finder", home);
     cleaner.osascriptPath = root + "/finder";
-    cleaner.trashMover = [](const fs::path&, const fs::path&) {
+    cleaner.trashMover = [](const fs::path&, const fs::path&, const std::optional<ItemIdentity>&) {
       return TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)};
     };
   }

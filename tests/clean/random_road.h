@@ -72,11 +72,11 @@ class RandomRoad {
     cleaner.ownBundleID = kOwnID;
     cleaner.osascriptPath = useFinderStandIn ? root + "/finder" : root + "/no-osascript";
     const auto refused = refusedByTrash;
-    cleaner.trashMover = [refused](const fs::path& item, const fs::path& trashHome) {
+    cleaner.trashMover = [refused](const fs::path& item, const fs::path& trashHome, const std::optional<ItemIdentity>& found) {
       if (refused.count(ref::normalized(item.string())) == 1) {
         return TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)};
       }
-      return trashItem(item, trashHome);
+      return trashItem(item, trashHome, found);
     };
     return cleaner;
   }

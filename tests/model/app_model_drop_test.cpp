@@ -42,6 +42,24 @@ TEST_F(ModelDrop, ConfirmedReviewBecomesTrashTasksInGroupAndEntryOrder) {
   EXPECT_TRUE(model->lastReport()->failures.empty());
 }
 
+// What is confirmed is what was reviewed: a folder put in place of a reviewed
+// one meanwhile is not the one to go.
+TEST_F(ModelDrop, ReviewedItemSwappedForAnotherIsLeftWhereItIs) {
+  const DropReview review = inspect({home() / "Applications/Editor.app"});
+  const std::filesystem::path leftover = home() / "Library/Caches/com.example.editor";
+  std::filesystem::rename(leftover, home() / "Library/Caches/reviewed");
+  makeFile(leftover / "big", 3 << 20);
+
+  model->confirmDropReview(review, review.preselectedURLs());
+  ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+  const CleanupReport& report = *model->lastReport();
+  ASSERT_EQ(report.trashed.size(), 1u);
+  EXPECT_EQ(report.trashed[0].originalPath, (home() / "Applications/Editor.app").string());
+  const std::vector<CleanupFailure> failures{{leftover.string(), "changed since the scan", CleanupFailure::Kind::other}};
+  EXPECT_EQ(report.failures, failures);
+  EXPECT_TRUE(std::filesystem::exists(leftover / "big"));
+}
+
 TEST_F(ModelDrop, EmptyConfirmationOnlyClosesTheReview) {
   const DropReview review = inspect({home() / "Documents/old"});
   model->confirmDropReview(review, {});

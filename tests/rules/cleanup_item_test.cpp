@@ -36,6 +36,11 @@ TEST(CleanupItemValue, SameUrlIsSameIdButNotSameValue) {
   spelled.url = "/home/ann//Library/Caches/x";
   ASSERT_EQ(spelled, item);
   EXPECT_EQ(hashValue(spelled), hashValue(item));
+  // The object it was found as is no part of the value: found again, it is the same item.
+  CleanupItem stamped = item;
+  stamped.identity = ItemIdentity{1, 2, 3};
+  EXPECT_EQ(stamped, item);
+  EXPECT_EQ(hashValue(stamped), hashValue(item));
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ TEST_F(ScannerTest, ChildrenAreMeasuredDatedAndSortedBySize) {
   EXPECT_EQ(items[0].url, caches() / "big");
   EXPECT_EQ(items[0].detail, formatMediumDate(*modificationTime(caches() / "big")));
   EXPECT_EQ(items[0].scope, CleanupScope::standard());
+  // What was found, so a cleanup takes this very folder and nothing put in its place.
+  EXPECT_EQ(items[0].identity, identityAt(caches() / "big"));
 }
 
 TEST_F(ScannerTest, IgnoredAndExcludedNames) {
