@@ -171,6 +171,7 @@ void runOne(std::uint64_t seed) {
     killedMidway(road);
     return;
   }
+  const std::set<std::size_t> changed = road.coin(30) ? road.changeSinceScan() : std::set<std::size_t>{};
   const Prints before = printsOf(road.root);
 
   const Cleaner cleaner = road.cleaner();
@@ -200,6 +201,9 @@ void runOne(std::uint64_t seed) {
   std::map<std::string, int> failures;
   for (const auto& failure : report.failures) ++failures[failure.path];
   EXPECT_EQ(failures, expectedFailures);
+
+  // Nothing but the very item found was acted on.
+  for (const std::size_t i : changed) EXPECT_EQ(outcome[i], 0) << "changed since the scan: " << describe(road.tasks[i]);
 
   // Only what the rules allow was acted on, where it really lies too.
   std::vector<std::string> actedOn;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -65,6 +66,38 @@ class RandomRoad {
       if (scope.kind != CleanupScope::Kind::standard && chance(30)) refusedByTrash.insert(ref::normalized(path));
     }
     useFinderStandIn = chance(25);
+  }
+
+  // Between the scan and the cleanup, as a user or another program may: the
+  // Trash emptied, items swapped for look-alikes. The tasks first learn what
+  // their items were when found, as a scan's do. Returns the tasks whose
+  // item is no longer the one found.
+  std::set<std::size_t> changeSinceScan() {
+    for (CleanupTask& task : tasks) task.item.identity = identityAt(ref::normalized(task.item.url.string()));
+    std::set<std::string> gone;
+    const std::string trash = home + "/.Trash";
+    if (chance(50) && isRealFolder(trash)) {
+      for (const auto& entry : fs::directory_iterator(trash)) {
+        gone.insert(entry.path().string());
+        fs::remove_all(entry.path());
+      }
+    }
+    for (int swaps = pick(3); swaps > 0; --swaps) {
+      const std::string path = ref::normalized(any(tasks).item.url.string());
+      const bool made = std::find(entries_.begin(), entries_.end(), path) != entries_.end();
+      if (!made || gone.count(path) == 1 || !fs::exists(fs::symlink_status(path))) continue;
+      replace(path, lookAlike());
+      gone.insert(path);
+    }
+    std::set<std::size_t> changed;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+      const std::string path = ref::normalized(tasks[i].item.url.string());
+      const bool below = std::any_of(gone.begin(), gone.end(), [&](const std::string& top) {
+        return path == top || ref::isInside(path, top);
+      });
+      if (tasks[i].item.identity && below) changed.insert(i);
+    }
+    return changed;
   }
 
   Cleaner cleaner() const {
