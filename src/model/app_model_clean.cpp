@@ -114,7 +114,7 @@ void AppModel::runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entrie
 
 void AppModel::reloadItemsStillInTrash() {
   // Overlapping reloads are fine: the one that finishes last wins.
-  runInBackground([history = options_.historyFile, home = home_] { return findItemsStillInTrash(loadHistory(history), home); },
+  runInBackground([history = options_.historyFile, home = home_] { return findItemsStillInTrash(readHistory(history).all(), home); },
                   [this](std::vector<CleanupLogEntry> entries) { setItemsStillInTrash(std::move(entries)); });
 }
 
