@@ -260,7 +260,9 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
     const fs::path original = standardized(it->originalPath);
     const fs::path relative = relativePath(original, home);
     const std::optional<std::string> name = followUp ? trashedCopyName(*it, followUp->trash) : std::nullopt;
-    if (!followUp) {
+    if (!it->trashedPath) {
+      outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});
+    } else if (!followUp) {
       outcome.failures.push_back(followUpFailure(original, error, Kind::other));
     } else if (!name) {
       outcome.failures.push_back(notInTrash(original, Kind::other));
@@ -272,6 +274,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
                                      : fileFailure(original, failed));
     } else {
       ++outcome.restoredCount;
+      if (it->partlyDeleted) outcome.incomplete.push_back(original.string());
     }
   }
   reportProgress(entries.size(), entries.size());

@@ -33,6 +33,9 @@ struct TrashRemoval {
 struct RestoreOutcome {
   std::int64_t restoredCount = 0;
   std::vector<CleanupFailure> failures;
+  // The original paths of items put back that a removal from the Trash had
+  // partly deleted: only what was left of them came back.
+  std::vector<std::string> incomplete = {};
 };
 
 // Carries out confirmed removals in one home folder. A plain value made for

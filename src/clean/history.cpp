@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <ctime>
 #include <iterator>
+#include <limits>
+#include <new>
 
-#include "platform/utf8_text.h"
 #include "platform/application_support.h"
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
@@ -21,33 +23,15 @@ namespace tidemark {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// JSON holds only UTF-8 text. Display texts get replacement characters; an
-// entry whose paths would change is kept without its trashed path, so the
-// Trash follow-up can never delete an item merely named like it.
-CleanupReport storable(CleanupReport report) {
-  for (CleanupLogEntry& entry : report.trashed) {
-    if (!isValidUtf8(entry.originalPath) || (entry.trashedPath && !isValidUtf8(*entry.trashedPath))) {
-      entry.trashedPath.reset();
-      entry.trashedIdentity.reset();
-    }
-    entry.originalPath = validUtf8(entry.originalPath);
-  }
-  for (CleanupFailure& failure : report.failures) {
-    failure.path = validUtf8(failure.path);
-    failure.reason = validUtf8(failure.reason);
-  }
-  return report;
-}
-
-}  // namespace
-
 fs::path historyURL(const fs::path& home, const std::optional<std::string>& bundleID) {
   return applicationSupportFolder(home) / bundleID.value_or("Tidemark") / "history.json";
 }
 
 fs::path historyURL(const fs::path& home) { return historyURL(home, ownBundleIdentifier()); }
+
+fs::path historyOverflowURL(const fs::path& file) {
+  return file.parent_path() / (file.stem().string() + ".overflow" + file.extension().string());
+}
 
 namespace {
 
@@ -56,14 +40,60 @@ bool isMissing(const std::error_code& error) {
   return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
-HistoryRead decodedHistory(const std::optional<std::string>& data, const std::error_code& error) {
-  // Something that is not a regular file was never a history of ours.
-  if (!data) return {{}, !isMissing(error) && error != notRegularFileError()};
+// One stored file of reports, as read.
+struct StoredReports {
+  std::vector<CleanupReport> reports;
+  bool unreadable = false;
+  bool notRegular = false;  // something else in its place: never ours to replace
+};
+
+StoredReports readStored(const fs::path& file) {
+  std::error_code error;
+  const std::optional<std::string> data = readRegularFile(file, error, historySizeLimit);
+  if (!data) return {{}, !isMissing(error) && error != notRegularFileError(), error == notRegularFileError()};
   // An empty file cannot have held a cleanup.
   if (data->empty()) return {};
   std::optional<std::vector<CleanupReport>> reports = decodeReports(*data);
   if (!reports) return {{}, true};
-  return {std::move(*reports), false};
+  return {std::move(*reports)};
+}
+
+// The id after `largest`. At the very end of the range (reached only by
+// editing by hand) no larger one exists: it stays.
+std::int64_t nextId(std::int64_t largest) {
+  return largest < std::numeric_limits<std::int64_t>::max() ? largest + 1 : largest;
+}
+
+// Gives each report without an id (or with one out of order, edited by hand)
+// the next id, oldest first, so that ids grow and are never given twice;
+// returns the largest. Older versions write no ids: their reports get them
+// by their place here once, and keep them from the next write on.
+std::int64_t giveIds(std::vector<CleanupReport>& reports, std::int64_t largest) {
+  for (CleanupReport& report : reports) {
+    if (!report.id || *report.id <= largest) report.id = nextId(largest);
+    largest = *report.id;
+  }
+  return largest;
+}
+
+// The largest id ever given that is still known: the newest report's, kept
+// through the trimming as ids only grow.
+std::int64_t largestId(const HistoryRead& read) {
+  const auto& newest = !read.reports.empty() ? read.reports : read.overflow;
+  return newest.empty() ? 0 : newest.back().id.value_or(0);
+}
+
+HistoryRead combined(StoredReports history, StoredReports overflow) {
+  HistoryRead read{std::move(history.reports), history.unreadable, std::move(overflow.reports),
+                   overflow.unreadable};
+  // A writer stopped between writing the overflow and the history leaves a
+  // report in both; the history's copy counts.
+  std::erase_if(read.overflow, [&read](const CleanupReport& old) {
+    return old.id && std::any_of(read.reports.begin(), read.reports.end(),
+                                 [&old](const CleanupReport& report) { return report.id == old.id; });
+  });
+  giveIds(read.reports, giveIds(read.overflow, 0));
+  return read;
 }
 
 std::string utcStamp(std::chrono::system_clock::time_point when) {
@@ -76,12 +106,125 @@ std::string utcStamp(std::chrono::system_clock::time_point when) {
 
 constexpr int kMaxSetAsideAttempts = 1000;
 
+// An allocation failure ends the operation as a failed one, never the
+// program: the items of a cleanup were moved by then.
+template <typename Result, typename Work>
+Result withoutAllocationFailure(Work work, Result failed) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    return failed;
+  }
+}
+
+HistoryWrite outOfMemory() { return {std::make_error_code(std::errc::not_enough_memory)}; }
+
+// The history held for one read-modify-write: locked, with what is stored.
+struct HistoryTurn {
+  FileLock lock;
+  HistoryRead read;
+  bool overflowWritable = true;
+};
+
+// Takes the history's lock and reads it; a history that cannot be read is set
+// aside (an overflow file too, which then merely starts anew).
+std::optional<HistoryTurn> startWriting(const fs::path& file, HistoryWrite& write) {
+  fs::create_directories(file.parent_path(), write.error);
+  if (write.error) return std::nullopt;
+  // Another process (the desktop program, the command line) may write at the
+  // same time; without the lock one of the two changes would be lost.
+  std::optional<FileLock> lock = FileLock::acquire(file.parent_path() / ("." + file.filename().string() + ".lock"),
+                                                   write.error);
+  if (!lock) return std::nullopt;
+  const fs::path overflowFile = historyOverflowURL(file);
+  // Every writer holds the lock, so a temporary file seen now is a killed one's.
+  removeAbandonedTemporaries(file);
+  removeAbandonedTemporaries(overflowFile);
+  StoredReports history = readStored(file);
+  if (history.notRegular) {
+    write.error = notRegularFileError();
+    return std::nullopt;
+  }
+  // The earlier cleanups stay on disk for whoever can still read them.
+  const auto now = std::chrono::system_clock::now();
+  if (history.unreadable) {
+    write.setAside = setAsideHistory(file, now, write.error);
+    if (!write.setAside) return std::nullopt;
+  }
+  StoredReports overflow = readStored(overflowFile);
+  bool overflowWritable = !overflow.notRegular;
+  if (overflow.unreadable) {
+    std::error_code ignored;
+    write.overflowSetAside = setAsideHistory(overflowFile, now, ignored);
+    overflowWritable = write.overflowSetAside.has_value();
+  }
+  return HistoryTurn{std::move(*lock), combined(std::move(history), std::move(overflow)), overflowWritable};
+}
+
+// Whether an entry's trashed copy still lies where it went. The home's Trash
+// is not at hand here; a copy is looked for by its path, which is enough to
+// decide what to keep.
+bool isStillWhereItWent(const CleanupLogEntry& entry) {
+  if (!entry.trashedPath) return false;
+  const std::optional<ItemState> state = stateAt(AT_FDCWD, entry.trashedPath->c_str());
+  return state && (!entry.trashedIdentity || isStillItemFoundByName(*entry.trashedIdentity, *state));
+}
+
+bool hasItemStillInTrash(const CleanupReport& report) {
+  return isInTrash(report) && std::any_of(report.trashed.begin(), report.trashed.end(), isStillWhereItWent);
+}
+
+// Moves the reports beyond the limit, oldest first, out of the history; those
+// with items still in the Trash go to the overflow file, which keeps only
+// such reports. Where it cannot be written they stay in the history, so
+// nothing still findable is forgotten.
+void trim(HistoryTurn& turn, const fs::path& file) {
+  std::vector<CleanupReport>& reports = turn.read.reports;
+  if (reports.size() <= historyLimit) return;
+  const auto firstKept = reports.end() - static_cast<std::ptrdiff_t>(historyLimit);
+  if (std::any_of(reports.begin(), firstKept, hasItemStillInTrash)) {
+    if (!turn.overflowWritable) return;
+    std::vector<CleanupReport> overflow = turn.read.overflow;
+    overflow.insert(overflow.end(), reports.begin(), firstKept);
+    std::erase_if(overflow, [](const CleanupReport& report) { return !hasItemStillInTrash(report); });
+    if (writeFileAtomically(historyOverflowURL(file), encodeReports(overflow))) return;
+    turn.read.overflow = std::move(overflow);
+  }
+  reports.erase(reports.begin(), firstKept);
+}
+
+// Marks the entries of `reports` that one of `entries` names; says whether any was newly marked.
+bool markIn(std::vector<CleanupReport>& reports, std::optional<std::int64_t> reportID,
+            const std::vector<CleanupLogEntry>& entries) {
+  const auto sameCopy = [](const CleanupLogEntry& a, const CleanupLogEntry& b) {
+    if (!a.trashedPath || a.trashedPath != b.trashedPath) return false;
+    if (!a.trashedIdentity || !b.trashedIdentity) return !a.trashedIdentity && !b.trashedIdentity;
+    return a.trashedIdentity->inode == b.trashedIdentity->inode &&
+           a.trashedIdentity->changeTime == b.trashedIdentity->changeTime;
+  };
+  bool marked = false;
+  for (CleanupReport& report : reports) {
+    if (reportID && report.id != reportID) continue;
+    for (CleanupLogEntry& stored : report.trashed) {
+      const bool named = std::any_of(entries.begin(), entries.end(),
+                                     [&](const CleanupLogEntry& entry) { return sameCopy(stored, entry); });
+      if (named && !stored.partlyDeleted) stored.partlyDeleted = marked = true;
+    }
+  }
+  return marked;
+}
+
 }  // namespace
 
+std::vector<CleanupReport> HistoryRead::all() const {
+  std::vector<CleanupReport> reports = overflow;
+  reports.insert(reports.end(), this->reports.begin(), this->reports.end());
+  return reports;
+}
+
 HistoryRead readHistory(const fs::path& file) {
-  std::error_code error;
-  const std::optional<std::string> data = readRegularFile(file, error);
-  return decodedHistory(data, error);
+  return withoutAllocationFailure<HistoryRead>(
+      [&file] { return combined(readStored(file), readStored(historyOverflowURL(file))); }, {{}, true, {}, true});
 }
 
 std::vector<CleanupReport> loadHistory(const fs::path& file) { return readHistory(file).reports; }
@@ -98,48 +241,68 @@ std::optional<fs::path> setAsideHistory(const fs::path& file, std::chrono::syste
   return std::nullopt;
 }
 
+HistoryWrite prepareHistory(const fs::path& file) {
+  return withoutAllocationFailure<HistoryWrite>(
+      [&file] {
+        HistoryWrite write;
+        startWriting(file, write);
+        return write;
+      },
+      outOfMemory());
+}
+
 HistoryWrite appendToHistory(const CleanupReport& report, const fs::path& file) {
-  std::error_code error;
-  fs::create_directories(file.parent_path(), error);
-  if (error) return {error};
-  // Another process (the desktop program, the command line) may append at the
-  // same time; without the lock one of the two reports would be lost.
-  const auto lock = FileLock::acquire(file.parent_path() / ("." + file.filename().string() + ".lock"), error);
-  if (!lock) return {error};
-  // Every writer holds the lock, so a temporary file seen now is a killed one's.
-  removeAbandonedTemporaries(file);
-  const std::optional<std::string> data = readRegularFile(file, error);
-  // Something else in its place is not ours to replace.
-  if (error == notRegularFileError()) return {error};
-  HistoryRead history = decodedHistory(data, error);
-  HistoryWrite write;
-  // The earlier cleanups stay on disk for whoever can still read them.
-  if (history.unreadable) {
-    write.setAside = setAsideHistory(file, std::chrono::system_clock::now(), write.error);
-    if (!write.setAside) return write;
-  }
-  history.reports.push_back(storable(report));
-  if (history.reports.size() > historyLimit) {
-    history.reports.erase(history.reports.begin(), history.reports.end() - static_cast<std::ptrdiff_t>(historyLimit));
-  }
-  write.error = writeFileAtomically(file, encodeReports(history.reports));
-  return write;
+  return withoutAllocationFailure<HistoryWrite>(
+      [&] {
+        HistoryWrite write;
+        std::optional<HistoryTurn> turn = startWriting(file, write);
+        if (!turn) return write;
+        write.id = nextId(largestId(turn->read));
+        turn->read.reports.push_back(report);
+        turn->read.reports.back().id = write.id;
+        trim(*turn, file);
+        write.error = writeFileAtomically(file, encodeReports(turn->read.reports));
+        return write;
+      },
+      outOfMemory());
+}
+
+HistoryWrite markPartlyDeleted(const fs::path& file, std::optional<std::int64_t> reportID,
+                               const std::vector<CleanupLogEntry>& entries) {
+  return withoutAllocationFailure<HistoryWrite>(
+      [&] {
+        HistoryWrite write;
+        std::optional<HistoryTurn> turn = startWriting(file, write);
+        if (!turn) return write;
+        HistoryRead& read = turn->read;
+        if (turn->overflowWritable && markIn(read.overflow, reportID, entries)) {
+          write.error = writeFileAtomically(historyOverflowURL(file), encodeReports(read.overflow));
+        }
+        if (!write.error && markIn(read.reports, reportID, entries)) {
+          write.error = writeFileAtomically(file, encodeReports(read.reports));
+        }
+        return write;
+      },
+      outOfMemory());
 }
 
 std::optional<std::string> trashedCopyName(const CleanupLogEntry& entry, const HeldTrash& trash, ItemState* found) {
   if (!entry.trashedPath) return std::nullopt;
   std::optional<std::string> name = trash.childName(*entry.trashedPath);
   const std::optional<ItemState> state = name ? stateAt(trash.fd(), name->c_str()) : std::nullopt;
-  if (!state || (entry.trashedIdentity && !isStillItem(*entry.trashedIdentity, *state))) return std::nullopt;
+  if (!state || (entry.trashedIdentity && !isStillItemFoundByName(*entry.trashedIdentity, *state))) return std::nullopt;
   if (found) *found = *state;
   return name;
 }
 
-bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::unordered_set<std::string>& seen) {
+bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::unordered_set<std::string>& seen,
+                    ItemState* found) {
   if (!entry.trashedPath || !trash.childName(*entry.trashedPath)) return false;
   if (!seen.insert(standardized(*entry.trashedPath).string()).second) return false;
   ItemState state;
-  return trashedCopyName(entry, trash, &state) && state.owner == ::getuid();
+  if (!trashedCopyName(entry, trash, &state) || state.owner != ::getuid()) return false;
+  if (found) *found = state;
+  return true;
 }
 
 std::optional<FileLock> lockTrashFollowUps(const HeldTrash& trash, const fs::path& historyFile) {
@@ -156,9 +319,17 @@ std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupRe
   std::unordered_set<std::string> seen;
   std::vector<CleanupInTrash> cleanups;
   for (std::size_t index = history.size(); index-- > 0;) {
-    CleanupInTrash cleanup{index, history[index].date, {}};
-    for (const CleanupLogEntry& entry : history[index].trashed) {
-      if (isStillInTrash(entry, *trash, seen)) cleanup.entries.push_back(entry);
+    const CleanupReport& report = history[index];
+    CleanupInTrash cleanup{report.id.value_or(static_cast<std::int64_t>(index) + 1), report.date, {}};
+    for (const CleanupLogEntry& entry : report.trashed) {
+      ItemState state;
+      if (isStillInTrash(entry, *trash, seen, &state)) {
+        CleanupLogEntry& found = cleanup.entries.emplace_back(entry);
+        // From here on the entry is compared within this mount and session.
+        if (found.trashedIdentity) found.trashedIdentity->device = state.identity.device;
+      } else if (!entry.trashedPath && isInTrash(report)) {
+        cleanup.unlocated.push_back(entry);
+      }
     }
     if (!cleanup.entries.empty()) cleanups.push_back(std::move(cleanup));
   }

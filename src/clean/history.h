@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,29 +16,46 @@
 
 namespace tidemark {
 
-// The most reports the history keeps; the oldest go first.
+// The most reports the history keeps; the oldest go first, those with items
+// still in the Trash into the overflow file beside it.
 inline constexpr std::size_t historyLimit = 50;
+// The largest history (or overflow) file that is read. A larger one cannot
+// be ours: it is read as unreadable and set aside before the next write.
+inline constexpr std::size_t historySizeLimit = 64 * 1024 * 1024;
 
 // history.json in the folder named after the bundle identifier ("Tidemark"
 // without one) inside the application-support folder of `home`.
 std::filesystem::path historyURL(const std::filesystem::path& home, const std::optional<std::string>& bundleID);
 // As above with this program's own bundle identifier.
 std::filesystem::path historyURL(const std::filesystem::path& home);
+// "history.overflow.json" beside the history `file`: the reports the trimming
+// dropped while items of theirs were still in the Trash, oldest first, in
+// the history's form. Only reports with an item still there are kept in it.
+std::filesystem::path historyOverflowURL(const std::filesystem::path& file);
 
 // The stored reports, oldest first, and whether a history file is there that
 // could not be read or decoded (its reports are lost to `reports`, which is
 // then empty). A missing file, or something there that is not a regular file,
-// is simply an empty history.
+// is simply an empty history. Every report has its id: reports of older
+// versions, which have none, are given the next ones in order (written back
+// by the next write).
 struct HistoryRead {
   std::vector<CleanupReport> reports;
   bool unreadable = false;
+  // The overflow file's reports, oldest first, all older than `reports`.
+  std::vector<CleanupReport> overflow;
+  bool overflowUnreadable = false;
+
+  // Every recorded report the follow-ups may act on: the overflow's, then the history's.
+  std::vector<CleanupReport> all() const;
 };
 
-// Reads the history file; never waits on a FIFO.
+// Reads the history file and its overflow, each up to historySizeLimit;
+// never waits on a FIFO.
 HistoryRead readHistory(const std::filesystem::path& file);
 
 // The stored reports, oldest first; empty when the file is missing, unreadable,
-// not a regular file or not entirely decodable.
+// not a regular file or not entirely decodable. Without the overflow.
 std::vector<CleanupReport> loadHistory(const std::filesystem::path& file);
 
 // Whether a report reached the history file, and if not, why.
@@ -45,6 +63,10 @@ struct HistoryWrite {
   std::error_code error;
   // Where an unreadable history was moved before a new one was started.
   std::optional<std::filesystem::path> setAside = std::nullopt;
+  // Where an unreadable overflow file was moved.
+  std::optional<std::filesystem::path> overflowSetAside = std::nullopt;
+  // The id appendToHistory gave the report.
+  std::optional<std::int64_t> id = std::nullopt;
   explicit operator bool() const { return !error; }
 };
 
@@ -55,26 +77,46 @@ std::optional<std::filesystem::path> setAsideHistory(const std::filesystem::path
                                                      std::chrono::system_clock::time_point when,
                                                      std::error_code& error);
 
-// Adds `report` as the newest, keeps the newest 50 and replaces the file
-// atomically. A file that cannot be read or decoded is first set aside as
-// above and a new history holding only `report` is started; if it cannot be
-// set aside, nothing is written. On failure the old file is left as it was;
-// so is anything there that is not a regular file (a link, a FIFO, a folder).
-// A trashed entry whose paths are not valid UTF-8 is stored without its
-// trashed path, so no later follow-up acts on a name JSON cannot hold exactly.
+// Makes sure the history can take a report before a cleanup moves anything:
+// makes its folder, and sets aside a history (or overflow) that cannot be
+// read or is too large, as appendToHistory would after the cleanup. An error
+// means appendToHistory would fail too (not a regular file there, a folder or
+// a set-aside that cannot be made).
+HistoryWrite prepareHistory(const std::filesystem::path& file);
+
+// Adds `report` as the newest, with the next id (one more than the largest
+// ever given; whatever id it carried is replaced), keeps the newest 50 and
+// replaces the file atomically. A dropped report with items still in the
+// Trash moves to the overflow file; if that cannot be written, it stays in
+// the history until it can. A file that cannot be read or decoded is first
+// set aside as above and a new history holding only `report` is started; if
+// it cannot be set aside, nothing is written. On failure the old file is left
+// as it was; so is anything there that is not a regular file (a link, a
+// FIFO, a folder). Paths that are not UTF-8 are kept exactly.
 HistoryWrite appendToHistory(const CleanupReport& report, const std::filesystem::path& file);
+
+// Marks as partly deleted the stored entries, in the history and its
+// overflow, that have the trashed path and identity (device aside) of one of
+// `entries`, in the report with the id `reportID` (in any report when
+// absent). Read, changed and written under the history's lock.
+HistoryWrite markPartlyDeleted(const std::filesystem::path& file, std::optional<std::int64_t> reportID,
+                               const std::vector<CleanupLogEntry>& entries);
 
 // The name in `trash` of an entry's trashed copy while that copy is still
 // there: directly in the Trash (never below a folder or link in it), and the
 // very item the cleanup moved there when the entry knows its identity (older
-// entries only know the path). `found`, when given, receives what is there.
+// entries only know the path). The device number is not compared (see
+// isStillItemFoundByName), so the same file system mounted again still
+// holds its items. `found`, when given, receives what is there.
 std::optional<std::string> trashedCopyName(const CleanupLogEntry& entry, const HeldTrash& trash,
                                            ItemState* found = nullptr);
 
 // Whether a history entry's trashed copy is still in `trash` (as above),
 // belongs to this user and was not already named by an entry seen before
-// (`seen` collects the standardized trashed paths).
-bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::unordered_set<std::string>& seen);
+// (`seen` collects the standardized trashed paths). `found`, when given,
+// receives what is there.
+bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::unordered_set<std::string>& seen,
+                    ItemState* found = nullptr);
 
 // Makes the follow-ups of one Trash (deleting from it, putting back) take
 // turns, across processes too. The lock is on the Trash folder itself; where
@@ -83,19 +125,24 @@ std::optional<FileLock> lockTrashFollowUps(const HeldTrash& trash, const std::fi
 
 // The trashed entries of one report that are still in the Trash.
 struct CleanupInTrash {
-  std::size_t reportIndex = 0;  // in the history, oldest first
+  std::int64_t id = 0;  // the report's id (its place, 1 the oldest, for a report never recorded)
   std::chrono::system_clock::time_point date;
   std::vector<CleanupLogEntry> entries;
+  // Its trashed entries whose place in the Trash was never recorded (older
+  // versions left out names that were not UTF-8, the Finder may not say):
+  // they may be there, but cannot be put back.
+  std::vector<CleanupLogEntry> unlocated = {};
 };
 
 // As findItemsStillInTrash, kept by report: newest first, only reports with
-// something still in the Trash.
+// something still in the Trash. The identities of the entries found carry
+// the device they are on now.
 std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupReport>& history,
                                                      const std::filesystem::path& home);
 
 // The trashed entries of all reports, newest report first, whose copies are
-// still in the Trash of `home`; each trashed place is listed once. Nothing
-// when the home has no usable Trash (see HeldTrash).
+// still in the Trash of `home`; each trashed place is listed once, with the
+// device it is on now. Nothing when the home has no usable Trash (see HeldTrash).
 std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history,
                                                    const std::filesystem::path& home);
 

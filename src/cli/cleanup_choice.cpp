@@ -15,59 +15,73 @@ bool names(const CleanupLogEntry& entry, const fs::path& place) {
   return standardized(entry.originalPath) == place || (entry.trashedPath && standardized(*entry.trashedPath) == place);
 }
 
+bool namesAny(const std::vector<CleanupLogEntry>& entries, const fs::path& place) {
+  return std::any_of(entries.begin(), entries.end(), [&](const CleanupLogEntry& entry) { return names(entry, place); });
+}
+
+void keepOnlyNamed(std::vector<CleanupLogEntry>& entries, const std::vector<fs::path>& places) {
+  std::erase_if(entries, [&](const CleanupLogEntry& entry) {
+    return std::none_of(places.begin(), places.end(), [&](const fs::path& place) { return names(entry, place); });
+  });
+}
+
 // Keeps the entries that one of `places` names; says which place named none.
 std::string keepNamed(std::vector<ListedCleanup>& cleanups, const std::vector<fs::path>& paths) {
   std::vector<fs::path> places;
   for (const auto& path : paths) places.push_back(standardized(fs::absolute(path)));
   for (const auto& place : places) {
     const bool found = std::any_of(cleanups.begin(), cleanups.end(), [&](const ListedCleanup& cleanup) {
-      return std::any_of(cleanup.entries.begin(), cleanup.entries.end(),
-                         [&](const CleanupLogEntry& entry) { return names(entry, place); });
+      return namesAny(cleanup.entries, place) || namesAny(cleanup.unlocated, place);
     });
     if (!found) return place.string();
   }
   for (auto& cleanup : cleanups) {
-    std::erase_if(cleanup.entries, [&](const CleanupLogEntry& entry) {
-      return std::none_of(places.begin(), places.end(), [&](const fs::path& place) { return names(entry, place); });
-    });
+    keepOnlyNamed(cleanup.entries, places);
+    keepOnlyNamed(cleanup.unlocated, places);
   }
-  std::erase_if(cleanups, [](const ListedCleanup& cleanup) { return cleanup.entries.empty(); });
+  std::erase_if(cleanups,
+                [](const ListedCleanup& cleanup) { return cleanup.entries.empty() && cleanup.unlocated.empty(); });
   return {};
+}
+
+bool hasReport(const std::vector<CleanupReport>& history, std::int64_t id) {
+  return std::any_of(history.begin(), history.end(), [id](const CleanupReport& report) { return report.id == id; });
+}
+
+std::vector<CleanupLogEntry> inCleanupOrder(const std::vector<ListedCleanup>& cleanups, bool withUnlocated) {
+  std::vector<CleanupLogEntry> entries;
+  for (auto cleanup = cleanups.rbegin(); cleanup != cleanups.rend(); ++cleanup) {
+    std::copy(cleanup->entries.begin(), cleanup->entries.end(), std::back_inserter(entries));
+    if (withUnlocated) std::copy(cleanup->unlocated.begin(), cleanup->unlocated.end(), std::back_inserter(entries));
+  }
+  return entries;
 }
 
 }  // namespace
 
-std::vector<ListedCleanup> numberCleanups(std::vector<CleanupInTrash> found, std::size_t historySize) {
-  std::vector<ListedCleanup> listed;
-  for (auto& cleanup : found) {
-    listed.push_back({historySize - cleanup.reportIndex, cleanup.date, std::move(cleanup.entries)});
-  }
-  return listed;
-}
-
-CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, std::size_t historySize,
-                             std::optional<std::size_t> number, const std::vector<fs::path>& paths) {
-  if (number) {
-    if (*number > historySize) {
-      return {{}, number, "there is no cleanup " + std::to_string(*number) + " in the history (it holds " +
-                      std::to_string(historySize) + ")"};
+CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, const std::vector<CleanupReport>& history,
+                             std::optional<std::int64_t> id, const std::vector<fs::path>& paths) {
+  if (id) {
+    if (!hasReport(history, *id)) {
+      return {{}, id, "no cleanup in the history has the id " + std::to_string(*id) +
+                          " (\"tidemark-cli trash\" lists the ids of those with items still in the Trash)"};
     }
-    std::erase_if(listed, [&](const ListedCleanup& cleanup) { return cleanup.number != *number; });
+    std::erase_if(listed, [&](const ListedCleanup& cleanup) { return cleanup.id != *id; });
   }
-  if (paths.empty()) return {std::move(listed), number, {}};
+  if (paths.empty()) return {std::move(listed), id, {}};
   if (std::string missing = keepNamed(listed, paths); !missing.empty()) {
-    return {{}, number, "\"" + missing + "\" is not an item that " + (number ? "this cleanup" : "a cleanup") +
+    return {{}, id, "\"" + missing + "\" is not an item that " + (id ? "this cleanup" : "a cleanup") +
                     " moved to the Trash and that is still there"};
   }
-  return {std::move(listed), number, {}};
+  return {std::move(listed), id, {}};
 }
 
 std::vector<CleanupLogEntry> entriesInCleanupOrder(const std::vector<ListedCleanup>& cleanups) {
-  std::vector<CleanupLogEntry> entries;
-  for (auto cleanup = cleanups.rbegin(); cleanup != cleanups.rend(); ++cleanup) {
-    std::copy(cleanup->entries.begin(), cleanup->entries.end(), std::back_inserter(entries));
-  }
-  return entries;
+  return inCleanupOrder(cleanups, false);
+}
+
+std::vector<CleanupLogEntry> entriesToPutBack(const std::vector<ListedCleanup>& cleanups) {
+  return inCleanupOrder(cleanups, true);
 }
 
 }  // namespace tidemark::cli

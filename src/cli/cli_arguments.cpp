@@ -35,12 +35,12 @@ bool takesValue(const std::string& option) {
   return isLaunchOption(option) || option == "--category" || option == "--exclude" || option == "--cleanup";
 }
 
-// A cleanup's number as `trash` lists it: 1, 2, ...
-std::optional<std::size_t> cleanupNumber(const std::string& value) {
-  std::size_t number = 0;
+// A cleanup's id as `trash` lists it: 1, 2, ...
+std::optional<std::int64_t> cleanupId(const std::string& value) {
+  std::int64_t number = 0;
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, number);
-  if (error != std::errc() || stop != end || number == 0) return std::nullopt;
+  if (error != std::errc() || stop != end || number <= 0) return std::nullopt;
   return number;
 }
 
@@ -49,8 +49,8 @@ std::optional<std::string> applyOption(CliArguments& out, const std::string& opt
   if (takesValue(option) && value.empty()) return option + " needs a value";
   if (option == "--category") out.categories.push_back(value);
   if (option == "--exclude") out.excludes.emplace_back(value);
-  if (option == "--cleanup" && !(out.cleanup = cleanupNumber(value))) {
-    return "--cleanup needs the number of a cleanup as \"tidemark-cli trash\" lists it, not \"" + value + "\"";
+  if (option == "--cleanup" && !(out.cleanup = cleanupId(value))) {
+    return "--cleanup needs the id of a cleanup as \"tidemark-cli trash\" lists it, not \"" + value + "\"";
   }
   if (option == "--items") out.items = true;
   if (option == "--json") out.json = true;
@@ -129,10 +129,10 @@ std::string usageText() {
          "  trash    Lists what Tidemark's cleanups moved to the Trash, by cleanup (not the rest\n"
          "           of the Trash); --remove shows what it would delete for good, with --yes\n"
          "           deletes exactly that.\n"
-         "           tidemark-cli trash [--home DIR] [--cleanup N] [--remove [-y]] [-j] [PATH...]\n"
-         "  restore  Puts back the items of the newest cleanup, of cleanup N, or the items named,\n"
+         "           tidemark-cli trash [--home DIR] [--cleanup ID] [--remove [-y]] [-j] [PATH...]\n"
+         "  restore  Puts back the items of the newest cleanup, of cleanup ID, or the items named,\n"
          "           that are still in the Trash.\n"
-         "           tidemark-cli restore [--home DIR] [--cleanup N] [-j] [PATH...]\n"
+         "           tidemark-cli restore [--home DIR] [--cleanup ID] [-j] [PATH...]\n"
          "\n"
          "Options:\n"
          "  -j, --json                 machine output (JSON) instead of text\n"
@@ -140,7 +140,7 @@ std::string usageText() {
          "  -v, --items                list every item found below its category\n"
          "  --category ID              a category to clean (\"tidemark-cli list\" shows the ids)\n"
          "  --exclude PATH             leave out the items at, inside or around PATH\n"
-         "  --cleanup N                the cleanup numbered N by \"tidemark-cli trash\" (1 is the newest)\n"
+         "  --cleanup ID               the cleanup with this id, as \"tidemark-cli trash\" lists it\n"
          "  PATH (trash, restore)      an item a cleanup moved, by its original place or its place\n"
          "                             in the Trash\n"
          "  --home DIR                 the home folder to work on (default: yours)\n"

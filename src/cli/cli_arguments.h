@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ struct CliArguments : LaunchOptions {
   bool recommended = false;
   bool remove = false;
   bool items = false;
-  std::optional<std::size_t> cleanup;  // 1 is the newest cleanup in the history
+  std::optional<std::int64_t> cleanup;  // a cleanup's id, as `trash` lists it
   std::vector<std::string> categories;
   std::vector<std::filesystem::path> excludes;
   std::vector<std::filesystem::path> paths;

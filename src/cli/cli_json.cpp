@@ -102,7 +102,7 @@ Json cleanupsJson(const std::vector<ListedCleanup>& cleanups) {
   Json list = Json::array();
   for (const auto& cleanup : cleanups) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(cleanup.date.time_since_epoch()).count();
-    list.push_back({{"cleanup", cleanup.number},
+    list.push_back({{"cleanup", cleanup.id},
                     {"date", QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate).toStdString()},
                     {"items", entriesJson(cleanup.entries)}});
   }

@@ -63,7 +63,7 @@ void printEntry(const CleanupLogEntry& entry, std::ostream& out) {
 std::int64_t printCleanupGroups(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
   std::int64_t total = 0;
   for (const auto& cleanup : cleanups) {
-    out << "Cleanup " << cleanup.number << " \u00b7 " << localTime(cleanup.date) << '\n';
+    out << "Cleanup " << cleanup.id << " \u00b7 " << localTime(cleanup.date) << '\n';
     for (const auto& entry : cleanup.entries) {
       printEntry(entry, out);
       total += entry.size;
@@ -156,7 +156,7 @@ void printTrash(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
   const std::int64_t total = printCleanupGroups(cleanups, out);
   out << itemCount(entryCount(cleanups)) << " from " << plural(cleanups.size(), "cleanup", "cleanups") << ", "
       << formatByteCount(total) << ".\n"
-      << "\"tidemark-cli restore --cleanup N\" puts a cleanup back; \"tidemark-cli trash --remove\" deletes "
+      << "\"tidemark-cli restore --cleanup ID\" puts a cleanup back; \"tidemark-cli trash --remove\" deletes "
          "these items for good.\n";
 }
 
@@ -182,9 +182,9 @@ void printRemoval(const TrashRemoval& removal, std::ostream& out) {
   printFailures(removal.failures, "Could not delete: ", out);
 }
 
-void printNothingToRestore(std::optional<std::size_t> number, std::ostream& out) {
-  if (number) {
-    out << "Nothing that cleanup " << *number << " moved to the Trash is still there.\n";
+void printNothingToRestore(std::optional<std::int64_t> id, std::ostream& out) {
+  if (id) {
+    out << "Nothing that cleanup " << *id << " moved to the Trash is still there.\n";
   } else {
     out << "No cleanup on record has moved anything to the Trash that is still there.\n";
   }
@@ -195,6 +195,9 @@ void printRestore(const RestoreOutcome& outcome, std::ostream& out) {
     out << "Nothing was put back.\n";
   } else {
     out << "Put back " << itemCount(static_cast<std::size_t>(outcome.restoredCount)) << ".\n";
+  }
+  for (const auto& path : outcome.incomplete) {
+    out << quotedPath(path) << " came back incomplete: part of it had been deleted for good\n";
   }
   printFailures(outcome.failures, "Could not put back: ", out);
 }

@@ -25,9 +25,9 @@ void printTrash(const std::vector<ListedCleanup>& cleanups, std::ostream& out);
 // What `trash --remove` would delete, without --yes.
 void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& out);
 void printRemoval(const TrashRemoval& removal, std::ostream& out);
-// Why a restore had nothing to put back: cleanup `number` left nothing in the
-// Trash, or (without a number) the history has no cleanups.
-void printNothingToRestore(std::optional<std::size_t> number, std::ostream& out);
+// Why a restore had nothing to put back: the cleanup `id` left nothing in the
+// Trash, or (without an id) the history has no cleanups.
+void printNothingToRestore(std::optional<std::int64_t> id, std::ostream& out);
 void printRestore(const RestoreOutcome& outcome, std::ostream& out);
 
 // "1 item", "2 items".

@@ -17,18 +17,21 @@ namespace tidemark::cli {
 
 namespace {
 
-// The recorded cleanups; a history there that cannot be read is said once on
-// standard error and read as none.
+void tellUnreadable(const std::filesystem::path& file, std::ostream& err) {
+  err << "tidemark-cli: the history \"" << quotedPath(file)
+      << "\" could not be read; cleanups recorded in it are not listed\n";
+}
+
+// The recorded cleanups, the overflow's with the history's; a file there that
+// cannot be read is said once on standard error and read as none.
 std::vector<CleanupReport> readableHistory(const AppModel& model, std::ostream& err) {
   const std::filesystem::path& file = model.options().historyFile;
   // A cleanup killed before it was recorded is recorded first.
   recoverAbandonedCleanups(file, model.home());
-  HistoryRead history = readHistory(file);
-  if (history.unreadable) {
-    err << "tidemark-cli: the history \"" << quotedPath(file)
-        << "\" could not be read; cleanups recorded in it are not listed\n";
-  }
-  return std::move(history.reports);
+  const HistoryRead history = readHistory(file);
+  if (history.unreadable) tellUnreadable(file, err);
+  if (history.overflowUnreadable) tellUnreadable(historyOverflowURL(file), err);
+  return history.all();
 }
 
 // The cleanups with items still in the Trash that the command names;
@@ -36,10 +39,9 @@ std::vector<CleanupReport> readableHistory(const AppModel& model, std::ostream& 
 std::optional<CleanupChoice> chosenCleanups(const AppModel& model, const CliArguments& args, bool newestByDefault,
                                             std::ostream& err) {
   const auto history = readableHistory(model, err);
-  auto listed = numberCleanups(findCleanupsStillInTrash(history, model.home()), history.size());
-  std::optional<std::size_t> number = args.cleanup;
-  if (!number && args.paths.empty() && newestByDefault && !history.empty()) number = 1;
-  CleanupChoice choice = chooseCleanups(std::move(listed), history.size(), number, args.paths);
+  std::optional<std::int64_t> id = args.cleanup;
+  if (!id && args.paths.empty() && newestByDefault && !history.empty()) id = history.back().id;
+  CleanupChoice choice = chooseCleanups(findCleanupsStillInTrash(history, model.home()), history, id, args.paths);
   if (choice.error.empty()) return choice;
   err << "tidemark-cli: " << choice.error << '\n';
   return std::nullopt;
@@ -89,12 +91,14 @@ int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& er
   if (!choice) return kExitUsage;
   TerminalProgress progress("Putting back");
   const Cleaner cleaner = cleanerShowing(model, progress);
-  const RestoreOutcome outcome = cleaner.restore(entriesInCleanupOrder(choice->cleanups));
+  const RestoreOutcome outcome = cleaner.restore(entriesToPutBack(choice->cleanups));
   if (args.json) {
-    out << dumpJson(Json{{"restoredCount", outcome.restoredCount}, {"failures", failuresJson(outcome.failures)}})
+    out << dumpJson(Json{{"restoredCount", outcome.restoredCount},
+                        {"failures", failuresJson(outcome.failures)},
+                        {"incomplete", outcome.incomplete}})
         << '\n';
   } else if (choice->cleanups.empty()) {
-    printNothingToRestore(choice->number, out);
+    printNothingToRestore(choice->id, out);
   } else {
     printRestore(outcome, out);
   }

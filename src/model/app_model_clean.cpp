@@ -141,7 +141,7 @@ void AppModel::reloadItemsStillInTrash() {
       [history = options_.historyFile, home = home_] {
         // A cleanup killed before it was recorded is recorded now.
         recoverAbandonedCleanups(history, home);
-        return findItemsStillInTrash(loadHistory(history), home);
+        return findItemsStillInTrash(readHistory(history).all(), home);
       },
                   [this](std::vector<CleanupLogEntry> entries) { setItemsStillInTrash(std::move(entries)); });
 }

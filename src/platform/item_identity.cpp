@@ -44,7 +44,11 @@ std::optional<ItemIdentity> identityAt(int folderFd, const char* name) {
 std::optional<ItemIdentity> identityAt(const std::filesystem::path& path) { return identityAt(AT_FDCWD, path.c_str()); }
 
 bool isStillItem(const ItemIdentity& recorded, const ItemState& now) {
-  if (!now.identity.isSameObject(recorded)) return false;
+  return now.identity.device == recorded.device && isStillItemFoundByName(recorded, now);
+}
+
+bool isStillItemFoundByName(const ItemIdentity& recorded, const ItemState& now) {
+  if (now.identity.inode != recorded.inode) return false;
   if (now.identity.changeTime == recorded.changeTime) return true;
   return now.birthTime && *now.birthTime <= recorded.changeTime;
 }

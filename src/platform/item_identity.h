@@ -44,4 +44,12 @@ std::optional<ItemIdentity> identityAt(const std::filesystem::path& path);
 // reuses the inode number.
 bool isStillItem(const ItemIdentity& recorded, const ItemState& now);
 
+// As isStillItem, for an identity read back from the history and an item
+// found by its name in a folder held open: the device number is not
+// compared, as it belongs to the mount rather than the file system and
+// changes when the same file system is mounted again (elsewhere, from
+// another disk slot, as another subvolume). The held folder already says
+// which file system the item is on.
+bool isStillItemFoundByName(const ItemIdentity& recorded, const ItemState& now);
+
 }  // namespace tidemark

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <new>
 
 namespace tidemark {
 
@@ -20,6 +22,43 @@ class RegularFileCategory : public std::error_category {
 };
 
 std::error_code lastError() { return {errno, std::system_category()}; }
+
+// Everything left to read from `fd`, at most `maxSize` bytes: a file that is
+// (or grows) larger is refused rather than filling the memory.
+std::optional<std::string> readAll(int fd, std::size_t maxSize, std::error_code& error) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = lastError();
+    return std::nullopt;
+  }
+  const auto tooLarge = std::make_error_code(std::errc::file_too_large);
+  if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
+    error = tooLarge;
+    return std::nullopt;
+  }
+  try {
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
+    std::array<char, 65536> buffer{};
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+      if (n == 0) return data;
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = lastError();
+        return std::nullopt;
+      }
+      if (static_cast<std::size_t>(n) > maxSize - data.size()) {
+        error = tooLarge;
+        return std::nullopt;
+      }
+      data.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+  } catch (const std::bad_alloc&) {
+    error = std::make_error_code(std::errc::not_enough_memory);
+    return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -48,22 +87,10 @@ int openRegularFile(const fs::path& file, int flags, std::error_code& error, uns
   return fd;
 }
 
-std::optional<std::string> readRegularFile(const fs::path& file, std::error_code& error) {
+std::optional<std::string> readRegularFile(const fs::path& file, std::error_code& error, std::size_t maxSize) {
   const int fd = openRegularFile(file, O_RDONLY, error);
   if (fd < 0) return std::nullopt;
-  std::string data;
-  std::array<char, 65536> buffer{};
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = lastError();
-      ::close(fd);
-      return std::nullopt;
-    }
-    data.append(buffer.data(), static_cast<std::size_t>(n));
-  }
+  std::optional<std::string> data = readAll(fd, maxSize, error);
   ::close(fd);
   return data;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -18,7 +20,10 @@ std::error_code notRegularFileError();
 int openRegularFile(const std::filesystem::path& file, int flags, std::error_code& error, unsigned mode = 0600);
 
 // The whole content of a regular file opened as above; absent with `error`
-// set (ENOENT when missing, `notRegularFileError()` for anything else there).
-std::optional<std::string> readRegularFile(const std::filesystem::path& file, std::error_code& error);
+// set (ENOENT when missing, `notRegularFileError()` for anything else there,
+// EFBIG when it holds more than `maxSize` bytes, ENOMEM when no memory could
+// be had for it).
+std::optional<std::string> readRegularFile(const std::filesystem::path& file, std::error_code& error,
+                                           std::size_t maxSize = std::numeric_limits<std::size_t>::max());
 
 }  // namespace tidemark

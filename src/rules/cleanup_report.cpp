@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <new>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/utf8_text.h"
 #include "rules/hash_combine.h"
 #include "rules/json_fields.h"
+#include "rules/percent_encoding.h"
 
 namespace tidemark {
 
@@ -55,6 +58,35 @@ json toJson(const ItemIdentity& identity) {
   return {{"device", identity.device}, {"inode", identity.inode}, {"changeTime", identity.changeTime}};
 }
 
+std::optional<std::int64_t> asReportId(const json& value) {
+  const auto id = jf::asInt64(value);
+  if (!id || *id <= 0) return std::nullopt;
+  return id;
+}
+
+std::optional<std::string> asPathBytes(const json& value) {
+  const auto text = jf::asString(value);
+  return text ? percentDecoded(*text) : std::nullopt;
+}
+
+// Writes `path` under `key`, and exactly under "<key>Bytes" when it is not UTF-8.
+void putPath(json& object, const std::string& key, const std::string& path) {
+  if (isValidUtf8(path)) {
+    object[key] = path;
+    return;
+  }
+  object[key] = validUtf8(path);
+  object[key + "Bytes"] = percentEncoded(path);
+}
+
+// The path under `key`, or the exact bytes under "<key>Bytes" when given.
+jf::Field<std::string> pathField(const json& object, const std::string& key, bool isRequired) {
+  auto readable = jf::optional<std::string>(object, key.c_str(), jf::asString);
+  auto exact = jf::optional<std::string>(object, (key + "Bytes").c_str(), asPathBytes);
+  if (!readable.ok || !exact.ok || (isRequired && !readable.value)) return {};
+  return exact.value ? exact : readable;
+}
+
 std::optional<CleanupLogEntry> asLogEntry(const json& value) { return logEntryFromJson(value); }
 std::optional<CleanupFailure> asFailure(const json& value) { return failureFromJson(value); }
 
@@ -72,9 +104,11 @@ std::optional<std::vector<T>> asListOf(const json& value, std::optional<T> (*con
   return list;
 }
 
+// Stops reading a history at the first value that cannot be part of one.
+struct NotAHistory {};
+
 std::optional<std::vector<CleanupLogEntry>> asLogEntries(const json& value) { return asListOf(value, asLogEntry); }
 std::optional<std::vector<CleanupFailure>> asFailures(const json& value) { return asListOf(value, asFailure); }
-std::optional<CleanupReport> asReport(const json& value) { return reportFromJson(value); }
 
 std::optional<std::chrono::system_clock::time_point> asDate(const json& value) {
   const auto seconds = jf::asNumber(value);
@@ -119,6 +153,7 @@ std::size_t hashValue(const CleanupLogEntry& entry) {
     hashCombine(seed, identity->inode);
     hashCombine(seed, identity->changeTime);
   }
+  hashCombine(seed, entry.partlyDeleted);
   return seed;
 }
 
@@ -132,9 +167,11 @@ std::size_t hashValue(const CleanupFailure& failure) {
 }
 
 json toJson(const CleanupLogEntry& entry) {
-  json object = {{"originalPath", entry.originalPath}, {"size", entry.size}};
-  if (entry.trashedPath) object["trashedPath"] = *entry.trashedPath;
+  json object = {{"size", entry.size}};
+  putPath(object, "originalPath", entry.originalPath);
+  if (entry.trashedPath) putPath(object, "trashedPath", *entry.trashedPath);
   if (entry.trashedIdentity) object["trashedIdentity"] = toJson(*entry.trashedIdentity);
+  if (entry.partlyDeleted) object["partlyDeleted"] = true;
   return object;
 }
 
@@ -155,17 +192,20 @@ json toJson(const CleanupReport& report) {
                  {"failures", std::move(failures)},
                  {"trashEmptied", report.trashEmptied}};
   if (report.restoredCount) object["restoredCount"] = *report.restoredCount;
+  if (report.id) object["id"] = *report.id;
   return object;
 }
 
 std::optional<CleanupLogEntry> logEntryFromJson(const json& object) {
   if (!object.is_object()) return std::nullopt;
-  auto originalPath = jf::required<std::string>(object, "originalPath", jf::asString);
-  auto trashedPath = jf::optional<std::string>(object, "trashedPath", jf::asString);
+  auto originalPath = pathField(object, "originalPath", true);
+  auto trashedPath = pathField(object, "trashedPath", false);
   auto size = jf::required<std::int64_t>(object, "size", jf::asInt64);
   auto identity = jf::optional<ItemIdentity>(object, "trashedIdentity", asIdentity);
-  if (!(originalPath.ok && trashedPath.ok && size.ok && identity.ok)) return std::nullopt;
-  return CleanupLogEntry{std::move(*originalPath.value), std::move(trashedPath.value), *size.value, identity.value};
+  auto partlyDeleted = jf::optional<bool>(object, "partlyDeleted", jf::asBool);
+  if (!(originalPath.ok && trashedPath.ok && size.ok && identity.ok && partlyDeleted.ok)) return std::nullopt;
+  return CleanupLogEntry{std::move(*originalPath.value), std::move(trashedPath.value), *size.value, identity.value,
+                         partlyDeleted.value.value_or(false)};
 }
 
 std::optional<CleanupFailure> failureFromJson(const json& object) {
@@ -185,7 +225,8 @@ std::optional<CleanupReport> reportFromJson(const json& object) {
   auto failures = jf::required<std::vector<CleanupFailure>>(object, "failures", asFailures);
   auto trashEmptied = jf::required<bool>(object, "trashEmptied", jf::asBool);
   auto restoredCount = jf::optional<std::int64_t>(object, "restoredCount", jf::asInt64);
-  if (!(date.ok && trashed.ok && deletedBytes.ok && failures.ok && trashEmptied.ok && restoredCount.ok)) {
+  auto id = jf::optional<std::int64_t>(object, "id", asReportId);
+  if (!(date.ok && trashed.ok && deletedBytes.ok && failures.ok && trashEmptied.ok && restoredCount.ok && id.ok)) {
     return std::nullopt;
   }
   CleanupReport report;
@@ -195,6 +236,7 @@ std::optional<CleanupReport> reportFromJson(const json& object) {
   report.failures = std::move(*failures.value);
   report.trashEmptied = *trashEmptied.value;
   report.restoredCount = restoredCount.value;
+  report.id = id.value;
   return report;
 }
 
@@ -207,8 +249,32 @@ std::string encodeReports(const std::vector<CleanupReport>& reports) {
 }
 
 std::optional<std::vector<CleanupReport>> decodeReports(std::string_view text) {
-  const json document = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  return asListOf(document, asReport);
+  using Event = json::parse_event_t;
+  // Each report is decoded as soon as it is read and its JSON let go, so a
+  // long history never stands in memory twice over.
+  std::vector<CleanupReport> reports;
+  const auto takeReports = [&reports](int depth, Event event, json& parsed) {
+    const bool starts = event == Event::object_start || event == Event::array_start;
+    if (depth == 0) {
+      if (event != Event::array_start && event != Event::array_end) throw NotAHistory{};
+      return true;
+    }
+    if (depth > 1 || event == Event::object_start) return true;
+    if (starts) throw NotAHistory{};
+    std::optional<CleanupReport> report = reportFromJson(parsed);
+    if (!report) throw NotAHistory{};
+    reports.push_back(std::move(*report));
+    return false;
+  };
+  try {
+    const json document = json::parse(text.begin(), text.end(), takeReports, /*allow_exceptions=*/false);
+    if (document.is_discarded()) return std::nullopt;
+    return reports;
+  } catch (const NotAHistory&) {
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace tidemark

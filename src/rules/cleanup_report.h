@@ -30,6 +30,9 @@ struct CleanupLogEntry {
   // What lay at `trashedPath` right after the move, so that the follow-ups
   // never take something put there later for it. Absent in older records.
   std::optional<ItemIdentity> trashedIdentity = std::nullopt;
+  // A removal from the Trash deleted part of the item for good and then
+  // stopped; what is left is still there and may be put back.
+  bool partlyDeleted = false;
 
   bool operator==(const CleanupLogEntry&) const = default;
 };
@@ -58,6 +61,9 @@ struct CleanupReport {
   std::vector<CleanupFailure> failures;
   bool trashEmptied = false;
   std::optional<std::int64_t> restoredCount;
+  // Given by the history when the report is recorded: positive, never given
+  // twice, larger for each newer report. The follow-ups name a cleanup by it.
+  std::optional<std::int64_t> id;
 };
 
 // The sum of the sizes of the trashed entries.
@@ -72,7 +78,10 @@ std::size_t hashValue(const CleanupLogEntry& entry);
 std::size_t hashValue(const CleanupFailure& failure);
 
 // JSON forms of the history file. Decoders are strict (a missing key, a wrong
-// type or an unknown kind fails the whole value) and never throw.
+// type or an unknown kind fails the whole value) and never throw. A path that
+// is not UTF-8 is written twice: readable, with replacement characters, under
+// its own key, and exactly, percent-encoded, under "...Bytes", which wins
+// when read.
 nlohmann::json toJson(const CleanupLogEntry& entry);
 nlohmann::json toJson(const CleanupFailure& failure);
 nlohmann::json toJson(const CleanupReport& report);
@@ -80,7 +89,8 @@ std::optional<CleanupLogEntry> logEntryFromJson(const nlohmann::json& json);
 std::optional<CleanupFailure> failureFromJson(const nlohmann::json& json);
 std::optional<CleanupReport> reportFromJson(const nlohmann::json& json);
 
-// A list of reports as compact JSON text, and back.
+// A list of reports as compact JSON text, and back; a text too large for the
+// memory at hand does not decode.
 std::string encodeReports(const std::vector<CleanupReport>& reports);
 std::optional<std::vector<CleanupReport>> decodeReports(std::string_view json);
 

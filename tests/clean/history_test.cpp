@@ -1,14 +1,18 @@
 #include "clean/history.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <numeric>
 #include <functional>
 #include <map>
@@ -42,6 +46,33 @@ std::vector<std::int64_t> ids(const std::vector<CleanupReport>& history) {
   for (const auto& r : history) result.push_back(r.deletedBytes);
   return result;
 }
+
+// The ids the history gave the reports.
+std::vector<std::int64_t> givenIds(const std::vector<CleanupReport>& history) {
+  std::vector<std::int64_t> result;
+  for (const auto& r : history) result.push_back(r.id.value_or(0));
+  return result;
+}
+
+CleanupTask trashTask(const fs::path& url) {
+  return {{url, url.filename().string(), 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}};
+}
+
+// Whether running out of address space ends a test child early: the address
+// sanitizer reserves far more than any limit would leave, and stops rather
+// than throws when an allocation fails.
+constexpr bool kAddressSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
 
 std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;
@@ -240,34 +271,29 @@ TEST_F(HistoryTest, OnlyARegularFileIsReadOrReplacedAndNothingWaitsOnAFifo) {
   EXPECT_EQ(ids(loadHistory(elsewhere)), std::vector<std::int64_t>{9});
 }
 
-TEST_F(HistoryTest, PathsThatAreNotUtf8KeepTheFileValidAndOutOfTheFollowUp) {
-  const std::string bad = "caf\xE9";  // Latin-1, not UTF-8
+// A name need not be UTF-8: the history keeps it exactly, so the item is
+// put back, and a look-alike named like its readable form is left alone.
+TEST_F(HistoryTest, PathsThatAreNotUtf8AreKeptExactlyAndPutBack) {
+  const std::string latin1 = "caf\xE9";
   const std::string replaced = "caf\xEF\xBF\xBD";
-  const fs::path trash = home / ".Trash";
-  test::makeFile(trash / bad);
-  test::makeFile(trash / replaced);  // an unrelated item named like the replaced text
-  test::makeFile(trash / "good");
-  CleanupReport r = report(1, {{(home / "Downloads" / bad).string(), (trash / bad).string(), 4096},
-                               {(home / "Downloads/good").string(), (trash / "good").string(), 4096}});
-  r.failures = {{(home / bad).string(), "cannot move " + bad, CleanupFailure::Kind::other}};
+  test::makeFile(home / "Downloads" / latin1);
+  test::makeFile(home / "Downloads/good");
+  const Cleaner cleaner(home.path());
+  const CleanupReport r = cleaner.clean({trashTask(home / "Downloads" / latin1), trashTask(home / "Downloads/good")});
+  ASSERT_EQ(r.trashed.size(), 2u);
+  test::makeFile(home / ".Trash" / replaced);
   ASSERT_TRUE(appendToHistory(r, file));
 
   const std::vector<CleanupReport> loaded = loadHistory(file);
   ASSERT_EQ(loaded.size(), 1u);
-  const std::vector<CleanupLogEntry> expectedTrashed{
-      {(home / "Downloads" / replaced).string(), std::nullopt, 4096},
-      {(home / "Downloads/good").string(), (trash / "good").string(), 4096},
-  };
-  EXPECT_EQ(loaded[0].trashed, expectedTrashed);
-  EXPECT_EQ(loaded[0].failures[0].path, (home / replaced).string());
-  EXPECT_EQ(loaded[0].failures[0].reason, "cannot move " + replaced);
-
+  EXPECT_EQ(loaded[0].trashed, r.trashed);
   const std::vector<CleanupLogEntry> still = findItemsStillInTrash(loaded, home.path());
-  ASSERT_EQ(still.size(), 1u);
-  EXPECT_EQ(still[0].trashedPath, (trash / "good").string());
-  // Appending again keeps the file decodable.
-  ASSERT_TRUE(appendToHistory(r, file));
-  EXPECT_EQ(loadHistory(file).size(), 2u);
+  ASSERT_EQ(still.size(), 2u);
+  const RestoreOutcome outcome = cleaner.restore(still);
+  EXPECT_EQ(outcome.restoredCount, 2);
+  EXPECT_TRUE(outcome.failures.empty());
+  EXPECT_TRUE(fs::exists(home / "Downloads" / latin1));
+  EXPECT_TRUE(fs::exists(home / ".Trash" / replaced));
 }
 
 TEST_F(HistoryTest, ItemsStillInTrashNewestFirstEachPlaceOnce) {
@@ -336,7 +362,12 @@ TEST_F(HistoryTest, RestorePutsItemsBackIntoRecreatedFolders) {
   fs::remove_all(home / "Library/Caches/app");
   fs::remove_all(home / "Downloads");
 
-  EXPECT_EQ(cleaner.restore(r.trashed).restoredCount, 2);
+  // What a removal from the Trash had partly deleted comes back as what is left of it.
+  std::vector<CleanupLogEntry> entries = r.trashed;
+  entries[0].partlyDeleted = true;
+  const RestoreOutcome outcome = cleaner.restore(entries);
+  EXPECT_EQ(outcome.restoredCount, 2);
+  EXPECT_EQ(outcome.incomplete, std::vector<std::string>{(home / "Library/Caches/app/deep").string()});
   EXPECT_TRUE(fs::exists(home / "Library/Caches/app/deep/data"));
   EXPECT_TRUE(fs::exists(home / "Downloads/file.zip"));
   EXPECT_TRUE(fs::is_empty(home / ".Trash"));
@@ -362,7 +393,7 @@ TEST_F(HistoryTest, RestoreNeverReplacesWhatTookThePlace) {
   EXPECT_EQ(outcome.restoredCount, 1);
   // Reported newest first, the order they were tried in.
   const std::vector<CleanupFailure> failures{
-      {(home / "Documents/none.txt").string(), "not in Trash", CleanupFailure::Kind::other},
+      {(home / "Documents/none.txt").string(), "its place in the Trash was not recorded", CleanupFailure::Kind::other},
       {(home / "Documents/Project").string(), "something else is in its place", CleanupFailure::Kind::other},
       {(home / "Documents/report.txt").string(), "something else is in its place", CleanupFailure::Kind::other},
   };
@@ -372,6 +403,222 @@ TEST_F(HistoryTest, RestoreNeverReplacesWhatTookThePlace) {
   EXPECT_TRUE(fs::is_empty(home / "Documents/Project"));
   EXPECT_TRUE(fs::exists(home / ".Trash/Project/file"));
   EXPECT_EQ(test::readText(home / "Documents/free.txt"), "trashed");
+}
+
+// The device number belongs to the mount: the same file system mounted
+// again (elsewhere, from another slot) still holds what the history names.
+TEST_F(HistoryTest, ItemsOfAFileSystemMountedAgainAreFoundRestoredAndRemoved) {
+  for (const char* name : {"one", "two", "later"}) test::makeFile(home / "Library/Caches" / name / "data");
+  const Cleaner cleaner(home.path());
+  const CleanupReport r = cleaner.clean({trashTask(home / "Library/Caches/one"), trashTask(home / "Library/Caches/two"),
+                                         trashTask(home / "Library/Caches/later")});
+  ASSERT_EQ(r.trashed.size(), 3u);
+  ASSERT_TRUE(appendToHistory(r, file));
+  nlohmann::json stored = nlohmann::json::parse(test::readText(file));
+  for (auto& entry : stored[0]["trashed"]) {
+    entry["trashedIdentity"]["device"] = entry["trashedIdentity"]["device"].get<std::uint64_t>() + 1;
+  }
+  // "later" is recorded as moved before what now lies on its inode was born.
+  const std::optional<ItemState> later = stateAt(AT_FDCWD, (home / ".Trash/later").c_str());
+  ASSERT_TRUE(later);
+  const std::int64_t born = later->birthTime.value_or(later->identity.changeTime);
+  stored[0]["trashed"][2]["trashedIdentity"]["changeTime"] = born - 1'000'000'000;
+  test::writeText(file, stored.dump());
+
+  const std::vector<CleanupReport> loaded = loadHistory(file);
+  const std::vector<CleanupLogEntry> found = findItemsStillInTrash(loaded, home.path());
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(cleaner.restore({found[0]}).restoredCount, 1);
+  EXPECT_TRUE(fs::exists(home / "Library/Caches/one/data"));
+  EXPECT_EQ(cleaner.removeFromTrash({found[1]}).removed.size(), 1u);
+  EXPECT_FALSE(fs::exists(home / ".Trash/two"));
+  const RestoreOutcome notIt = cleaner.restore({loaded[0].trashed[2]});
+  EXPECT_EQ(notIt.restoredCount, 0);
+  EXPECT_TRUE(fs::exists(home / ".Trash/later/data"));
+}
+
+TEST_F(HistoryTest, EachReportGetsTheNextIdAndTrimmingNeverGivesOneAgain) {
+  CleanupReport carried = report(1);
+  carried.id = 99;  // whatever a report carries, the history gives the id
+  EXPECT_EQ(appendToHistory(carried, file).id, 1);
+  EXPECT_EQ(appendToHistory(report(2), file).id, 2);
+  for (int i = 3; i <= 60; ++i) ASSERT_TRUE(appendToHistory(report(i), file));
+  const std::vector<CleanupReport> kept = loadHistory(file);
+  ASSERT_EQ(kept.size(), historyLimit);
+  EXPECT_EQ(kept.front().id, 11);
+  EXPECT_EQ(kept.back().id, 60);
+  EXPECT_EQ(appendToHistory(report(61), file).id, 61);
+}
+
+// Older versions write no ids (and drop them when they rewrite the file): such
+// reports get ids by their place, after those of the overflow, and keep them
+// from the next write on.
+TEST_F(HistoryTest, ReportsWithoutIdsGetThemByTheirPlaceOnce) {
+  fs::create_directories(file.parent_path());
+  const std::string older = encodeReports({report(1), report(2), report(3)});
+  test::writeText(file, older);
+  EXPECT_EQ(givenIds(loadHistory(file)), (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(test::readText(file), older) << "reading writes nothing";
+  EXPECT_EQ(appendToHistory(report(4), file).id, 4);
+  const nlohmann::json stored = nlohmann::json::parse(test::readText(file));
+  for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i]["id"], i + 1);
+
+  CleanupReport kept = report(7, {{"/o/a", (home / ".Trash/a").string(), 1}});
+  kept.id = 7;
+  test::writeText(historyOverflowURL(file), encodeReports({kept}));
+  test::writeText(file, older);
+  EXPECT_EQ(givenIds(readHistory(file).all()), (std::vector<std::int64_t>{7, 8, 9, 10}));
+  // Ids out of order (edited by hand) are given anew, so none is given twice.
+  nlohmann::json edited = nlohmann::json::parse(encodeReports({report(1), report(2), report(3)}));
+  edited[0]["id"] = 12;
+  edited[2]["id"] = 5;
+  test::writeText(file, edited.dump());
+  EXPECT_EQ(givenIds(readHistory(file).all()), (std::vector<std::int64_t>{7, 12, 13, 14}));
+  // A writer stopped between the two files leaves a report in both: it counts once.
+  CleanupReport twice = report(8);
+  twice.id = 8;
+  test::writeText(historyOverflowURL(file), encodeReports({kept, twice}));
+  test::writeText(file, encodeReports({twice}));
+  EXPECT_EQ(givenIds(readHistory(file).all()), (std::vector<std::int64_t>{7, 8}));
+}
+
+// Trimming forgets nothing still in the Trash: such reports move to the
+// overflow file, which keeps only reports with an item still there.
+TEST_F(HistoryTest, TrimmedReportsWithItemsStillInTheTrashMoveToTheOverflow) {
+  const fs::path trash = home / ".Trash";
+  for (const char* name : {"kept", "later gone", "kept too", "emptied"}) test::makeFile(trash / name);
+  std::vector<CleanupReport> old{
+      report(0, {{"/o/kept", (trash / "kept").string(), 1}}),
+      report(1, {{"/o/later gone", (trash / "later gone").string(), 1}}),
+      report(2, {{"/o/gone", (trash / "gone").string(), 1}}),
+      report(3, {{"/o/emptied", (trash / "emptied").string(), 1}}),
+      report(4, {{"/o/kept too", (trash / "kept too").string(), 1}, {"/o/none", std::nullopt, 1}}),
+  };
+  old[3].trashEmptied = true;
+  for (int i = 5; i < 50; ++i) old.push_back(report(i));
+  fs::create_directories(file.parent_path());
+  test::writeText(file, encodeReports(old));
+  for (int i = 50; i < 54; ++i) ASSERT_TRUE(appendToHistory(report(i), file));
+
+  HistoryRead read = readHistory(file);
+  EXPECT_EQ(read.reports.size(), historyLimit);
+  EXPECT_EQ(read.reports.front().deletedBytes, 4);
+  EXPECT_EQ(ids(read.overflow), (std::vector<std::int64_t>{0, 1}));
+  EXPECT_EQ(givenIds(read.overflow), (std::vector<std::int64_t>{1, 2}));
+  const std::vector<CleanupInTrash> found = findCleanupsStillInTrash(read.all(), home.path());
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[1].id, 2);
+  EXPECT_EQ(found[2].id, 1);
+  EXPECT_EQ(found[2].entries.at(0).originalPath, "/o/kept");
+
+  fs::remove(trash / "later gone");
+  ASSERT_TRUE(appendToHistory(report(54), file));
+  EXPECT_EQ(ids(readHistory(file).overflow), (std::vector<std::int64_t>{0, 4}));
+}
+
+TEST_F(HistoryTest, AReportThatCannotMoveToTheOverflowStaysInTheHistory) {
+  test::makeFile(home / ".Trash/kept");
+  std::vector<CleanupReport> fifty{report(0, {{"/o/kept", (home / ".Trash/kept").string(), 1}})};
+  for (int i = 1; i < 50; ++i) fifty.push_back(report(i));
+  fs::create_directories(historyOverflowURL(file));  // not a file of ours to replace
+  test::writeText(file, encodeReports(fifty));
+  ASSERT_TRUE(appendToHistory(report(50), file));
+  EXPECT_EQ(loadHistory(file).size(), historyLimit + 1);
+  fs::remove(historyOverflowURL(file));
+  ASSERT_TRUE(appendToHistory(report(51), file));
+  EXPECT_EQ(ids(loadHistory(file)).front(), 2);
+  EXPECT_EQ(ids(readHistory(file).overflow), std::vector<std::int64_t>{0});
+}
+
+// A history (or overflow) larger than any of ours is not loaded: it is set
+// aside, and prepareHistory does so before a cleanup moves anything.
+TEST_F(HistoryTest, AFileTooLargeToReadIsSetAsideLikeAnUnreadableOne) {
+  fs::create_directories(file.parent_path());
+  std::string huge = encodeReports({report(1)});
+  huge.resize(historySizeLimit + 1, ' ');  // still valid JSON
+  test::writeText(file, huge);
+  test::writeText(historyOverflowURL(file), huge);
+  const HistoryRead read = readHistory(file);
+  EXPECT_TRUE(read.unreadable);
+  EXPECT_TRUE(read.overflowUnreadable);
+  const HistoryWrite prepared = prepareHistory(file);
+  ASSERT_TRUE(prepared) << prepared.error.message();
+  ASSERT_TRUE(prepared.setAside && prepared.overflowSetAside);
+  EXPECT_EQ(fs::file_size(*prepared.setAside), huge.size());
+  EXPECT_EQ(fs::file_size(*prepared.overflowSetAside), huge.size());
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(historyOverflowURL(file)));
+
+  // The append after the cleanup does the same where nothing prepared it.
+  test::writeText(file, huge);
+  const HistoryWrite write = appendToHistory(report(2), file);
+  ASSERT_TRUE(write) << write.error.message();
+  EXPECT_TRUE(write.setAside);
+  EXPECT_EQ(ids(loadHistory(file)), std::vector<std::int64_t>{2});
+  // A readable history is left as it is; what appending would refuse, preparing refuses.
+  const std::string before = test::readText(file);
+  EXPECT_TRUE(prepareHistory(file));
+  EXPECT_EQ(test::readText(file), before);
+  fs::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(prepareHistory(file).error, notRegularFileError());
+}
+
+// However little memory is left, reading a history ends no program: the
+// cleanup it follows has moved its items by then.
+TEST_F(HistoryTest, RunningOutOfMemoryOnAHistoryIsAFailureNotACrash) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer cannot run within an address-space limit";
+  fs::create_directories(file.parent_path());
+  // Many small reports: read, they take more memory than is left.
+  const std::string one = encodeReports({report(0)}).substr(1);
+  std::string many = "[";
+  while (many.size() < historySizeLimit / 2) many += one.substr(0, one.size() - 1) + ",";
+  many.back() = ']';
+  test::writeText(file, many);
+  EXPECT_TRUE(endsWithin(120s, [&] {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
+    const struct rlimit limit {room, room};
+    ::setrlimit(RLIMIT_AS, &limit);
+    const HistoryWrite write = appendToHistory(report(1), file);
+    if (!write || !write.setAside) ::_exit(1);
+  }));
+  EXPECT_EQ(ids(loadHistory(file)), std::vector<std::int64_t>{1});
+}
+
+// Partly deleted entries are marked in place, in the history or the overflow;
+// only the named copies of the named report change.
+TEST_F(HistoryTest, MarkingPartlyDeletedChangesOnlyTheNamedCopies) {
+  const fs::path trash = home / ".Trash";
+  const ItemIdentity a{1, 10, 100};
+  CleanupReport first = report(1, {{"/o/a", (trash / "a").string(), 1, a},
+                                   {"/o/b", (trash / "b").string(), 1, ItemIdentity{1, 11, 100}},
+                                   {"/o/c", (trash / "c").string(), 1}});
+  first.id = 1;
+  CleanupReport second = report(2, {{"/o/a again", (trash / "a").string(), 1, a}});
+  second.id = 2;
+  fs::create_directories(file.parent_path());
+  test::writeText(historyOverflowURL(file), encodeReports({first}));
+  test::writeText(file, encodeReports({second}));
+  const auto marks = [this] {
+    std::vector<bool> marked;
+    for (const auto& r : readHistory(file).all()) {
+      for (const auto& entry : r.trashed) marked.push_back(entry.partlyDeleted);
+    }
+    return marked;
+  };
+
+  CleanupLogEntry onAnotherMount = first.trashed[0];
+  onAnotherMount.trashedIdentity->device = 2;
+  CleanupLogEntry laterObject = first.trashed[1];
+  laterObject.trashedIdentity->changeTime = 200;
+  ASSERT_TRUE(markPartlyDeleted(file, 1, {onAnotherMount, laterObject, first.trashed[2]}));
+  EXPECT_EQ(marks(), (std::vector<bool>{true, false, true, false}));
+  ASSERT_TRUE(markPartlyDeleted(file, 7, {second.trashed[0]}));
+  EXPECT_EQ(marks(), (std::vector<bool>{true, false, true, false}));
+  ASSERT_TRUE(markPartlyDeleted(file, std::nullopt, {second.trashed[0]}));
+  EXPECT_EQ(marks(), (std::vector<bool>{true, false, true, true}));
 }
 
 TEST_F(HistoryTest, AppendsFromTwoProcessesAtOnceAreAllKept) {

@@ -268,23 +268,23 @@ TEST_F(CliRun, TrashGroupsByCleanupAndRestoreTakesACleanupOrSingleItems) {
   runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
   const auto listed = runJson({"trash", "-j"});
   ASSERT_EQ(listed.size(), 2u);
-  EXPECT_EQ(listed[0]["cleanup"], 1);
+  EXPECT_EQ(listed[0]["cleanup"], 2);
   EXPECT_EQ(listed[0]["items"].size(), 2u);
-  EXPECT_EQ(listed[1]["cleanup"], 2);
+  EXPECT_EQ(listed[1]["cleanup"], 1);
   EXPECT_EQ(listed[1]["items"][0]["originalPath"], (home() / "Library/Logs/app").string());
   EXPECT_TRUE(std::regex_match(listed[1]["date"].get<std::string>(),
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
 
   const std::string text = run({"trash"}).standardOutput;
-  const auto newest = text.find("Cleanup 1 \u00b7 ");
-  const auto older = text.find("Cleanup 2 \u00b7 ");
+  const auto newest = text.find("Cleanup 2 \u00b7 ");
+  const auto older = text.find("Cleanup 1 \u00b7 ");
   ASSERT_NE(older, std::string::npos) << text;
   EXPECT_LT(newest, text.find((home() / "Library/Caches/com.example.a").string())) << text;
   EXPECT_NE(text.find((home() / "Library/Logs/app").string() + "  (in the Trash as \"app 2\")", older), std::string::npos)
       << text;
   EXPECT_NE(text.find("3 items from 2 cleanups"), std::string::npos) << text;
 
-  EXPECT_EQ(runJson({"restore", "--cleanup", "2", "-j"})["restoredCount"], 1);
+  EXPECT_EQ(runJson({"restore", "--cleanup", "1", "-j"})["restoredCount"], 1);
   EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
   EXPECT_EQ(readText(home() / ".Trash/app"), "someone else's");
   EXPECT_FALSE(fs::exists(home() / "Library/Caches/com.example.a"));
@@ -294,7 +294,7 @@ TEST_F(CliRun, TrashGroupsByCleanupAndRestoreTakesACleanupOrSingleItems) {
   EXPECT_EQ(allocatedBytes(home() / "Library/Caches/com.example.a/blob"), 8192);
   EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/data.txt"), "cached text");
   EXPECT_TRUE(runJson({"trash", "-j"}).empty());
-  EXPECT_NE(run({"restore"}).standardOutput.find("Nothing that cleanup 1 moved to the Trash is still there."),
+  EXPECT_NE(run({"restore"}).standardOutput.find("Nothing that cleanup 2 moved to the Trash is still there."),
             std::string::npos);
 }
 
@@ -307,8 +307,8 @@ TEST_F(CliRun, FollowUpsNamingWhatIsNotThereChangeNothing) {
       {"restore", "--cleanup", "0"},
       {"restore", "--cleanup", "two"},
       {"restore", (home() / "Documents/keep.txt").string()},
-      {"restore", "--cleanup", "1", (home() / "Library/Logs/app").string()},
-      {"trash", "--remove", "--yes", "--cleanup", "1", (home() / ".Trash/app").string()},
+      {"restore", "--cleanup", "2", (home() / "Library/Logs/app").string()},
+      {"trash", "--remove", "--yes", "--cleanup", "2", (home() / ".Trash/app").string()},
   };
   for (const auto& args : runs) {
     const ProcessOutput out = run(args);
@@ -317,6 +317,104 @@ TEST_F(CliRun, FollowUpsNamingWhatIsNotThereChangeNothing) {
     EXPECT_TRUE(out.standardOutput.empty()) << out.standardOutput;
   }
   EXPECT_EQ(runJson({"trash", "-j"}), listed);
+}
+
+// A follow-up by id acts on the cleanup the user saw listed, whatever was
+// recorded since.
+TEST_F(CliRun, ACleanupRecordedInBetweenChangesWhatNoIdNames) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const auto listed = runJson({"trash", "-j"});
+  ASSERT_EQ(listed.size(), 2u);
+  const std::string caches = to_string(listed[0]["cleanup"]);
+  const std::string logs = to_string(listed[1]["cleanup"]);
+  makeFile(home() / "Library/Caches/com.example.c/blob", 8192);
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+
+  EXPECT_EQ(runJson({"restore", "--cleanup", logs, "-j"})["restoredCount"], 1);
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  EXPECT_EQ(runJson({"trash", "--remove", "--cleanup", caches, "-y", "-j"})["removed"].size(), 2u);
+  EXPECT_FALSE(fs::exists(home() / ".Trash/com.example.a"));
+  EXPECT_FALSE(fs::exists(home() / ".Trash/com.example.b"));
+  EXPECT_TRUE(fs::exists(home() / ".Trash/com.example.c/blob"));
+  EXPECT_TRUE(fs::exists(home() / ".Trash/app/today.log"));
+}
+
+// The device number belongs to the mount: after the file system is mounted
+// again (here: its recorded number changed), its cleanups are still known.
+TEST_F(CliRun, CleanupsAreFoundAfterTheirFileSystemIsMountedAgain) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  auto history = nlohmann::json::parse(readText(historyFile()));
+  for (auto& report : history) {
+    for (auto& entry : report["trashed"]) {
+      entry["trashedIdentity"]["device"] = entry["trashedIdentity"]["device"].get<std::uint64_t>() ^ 0x5;
+    }
+  }
+  writeText(historyFile(), history.dump());
+
+  EXPECT_EQ(runJson({"trash", "-j"}).size(), 2u);
+  EXPECT_EQ(runJson({"restore", "-j"})["restoredCount"], 2);
+  EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/data.txt"), "cached text");
+  EXPECT_EQ(runJson({"trash", "--remove", "-y", "-j"})["removed"].size(), 1u);
+  EXPECT_FALSE(fs::exists(home() / ".Trash/app"));
+}
+
+// Every item a restore was asked for is put back or named with the reason.
+TEST_F(CliRun, ANameThatIsNotUtf8IsPutBackAndAnUnknownPlaceIsSaid) {
+  const std::string latin1 = "caf\xE9";
+  writeText(home() / "Library/Caches" / latin1 / "data.txt", "cached");
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const ProcessOutput restored = run({"restore"});
+  EXPECT_EQ(restored.exitStatus, 0) << restored.standardError;
+  EXPECT_NE(restored.standardOutput.find("Put back 3 items."), std::string::npos) << restored.standardOutput;
+  EXPECT_EQ(readText(home() / "Library/Caches" / latin1 / "data.txt"), "cached");
+
+  // Older versions stored such an entry without its place in the Trash.
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  auto history = nlohmann::json::parse(readText(historyFile()));
+  const std::string unknown = (home() / "Library/Logs/caf\uFFFD").string();
+  history.back()["trashed"].push_back({{"originalPath", unknown}, {"size", 4096}});
+  writeText(historyFile(), history.dump());
+  const auto outcome = runFailingJson({"restore", "--json"}, "could not put back 1 item");
+  EXPECT_EQ(outcome["restoredCount"], 1);
+  ASSERT_EQ(outcome["failures"].size(), 1u);
+  EXPECT_EQ(outcome["failures"][0]["path"], unknown);
+  EXPECT_EQ(outcome["failures"][0]["reason"], "its place in the Trash was not recorded");
+}
+
+// A cleanup trimmed from the history while its items are still in the Trash
+// moves to the overflow file, where the follow-ups still find it.
+TEST_F(CliRun, ACleanupTrimmedFromTheHistoryStaysFindable) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  auto history = nlohmann::json::parse(readText(historyFile()));
+  const nlohmann::json later = {{"date", 1}, {"trashed", nlohmann::json::array()}, {"deletedBytes", 1},
+                                {"failures", nlohmann::json::array()}, {"trashEmptied", false}};
+  for (std::size_t i = 1; i < historyLimit; ++i) history.push_back(later);
+  writeText(historyFile(), history.dump());
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  EXPECT_EQ(nlohmann::json::parse(readText(historyFile())).size(), historyLimit);
+  EXPECT_TRUE(fs::exists(historyOverflowURL(historyFile())));
+
+  const auto listed = runJson({"trash", "-j"});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1]["cleanup"], 1);
+  EXPECT_EQ(runJson({"restore", (home() / "Library/Logs/app").string(), "-j"})["restoredCount"], 1);
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+}
+
+TEST_F(CliRun, RestoreSaysWhatCameBackIncomplete) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  auto history = nlohmann::json::parse(readText(historyFile()));
+  history[0]["trashed"][0]["partlyDeleted"] = true;
+  writeText(historyFile(), history.dump());
+  const ProcessOutput out = run({"restore"});
+  EXPECT_EQ(out.exitStatus, 0) << out.standardError;
+  EXPECT_NE(out.standardOutput.find("Put back 1 item.\n" + (home() / "Library/Logs/app").string() +
+                                    " came back incomplete: part of it had been deleted for good\n"),
+            std::string::npos)
+      << out.standardOutput;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The history's decoder (what loadHistory reads a file with) and its encoder:
 // a decoded history re-encodes and decodes to an equal value, and whatever
 // the program holds in memory, even file names that are not UTF-8, is written
-// as a history that reads back.
+// as a history that reads back, with every path exactly as it was.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +22,8 @@ using nlohmann::json;
 bool sameReport(const CleanupReport& a, const CleanupReport& b) {
   const auto drift = a.date > b.date ? a.date - b.date : b.date - a.date;
   return drift <= std::chrono::milliseconds(1) && a.trashed == b.trashed && a.deletedBytes == b.deletedBytes &&
-         a.failures == b.failures && a.trashEmptied == b.trashEmptied && a.restoredCount == b.restoredCount;
+         a.failures == b.failures && a.trashEmptied == b.trashEmptied && a.restoredCount == b.restoredCount &&
+         a.id == b.id;
 }
 
 bool sameHistory(const std::vector<CleanupReport>& a, const std::vector<CleanupReport>& b) {
@@ -52,6 +53,20 @@ bool optional(const json& object, const char* key, bool (*valid)(const json&)) {
 }
 
 bool isUInt64(const json& value) { return value.is_number_unsigned(); }
+bool isBool(const json& value) { return value.is_boolean(); }
+bool isPositiveInt64(const json& value) { return isInt64(value) && value.get<std::int64_t>() > 0; }
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+// Percent-encoded bytes: every "%" starts two hex digits.
+bool isPathBytes(const json& value) {
+  if (!value.is_string()) return false;
+  const std::string& text = value.get_ref<const std::string&>();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) return false;
+    i += 2;
+  }
+  return true;
+}
 bool isIdentity(const json& identity) {
   return identity.is_object() && required(identity, "device", isUInt64) && required(identity, "inode", isUInt64) &&
          required(identity, "changeTime", isInt64);
@@ -59,7 +74,9 @@ bool isIdentity(const json& identity) {
 
 bool isEntry(const json& entry) {
   return entry.is_object() && required(entry, "originalPath", isString) && optional(entry, "trashedPath", isString) &&
-         required(entry, "size", isInt64) && optional(entry, "trashedIdentity", isIdentity);
+         required(entry, "size", isInt64) && optional(entry, "trashedIdentity", isIdentity) &&
+         optional(entry, "originalPathBytes", isPathBytes) && optional(entry, "trashedPathBytes", isPathBytes) &&
+         optional(entry, "partlyDeleted", isBool);
 }
 bool isFailure(const json& failure) {
   return failure.is_object() && required(failure, "path", isString) && required(failure, "reason", isString) &&
@@ -81,8 +98,8 @@ bool isDate(const json& value) {
 bool isReport(const json& report) {
   return report.is_object() && required(report, "date", isDate) && required(report, "trashed", isListOf<isEntry>) &&
          required(report, "deletedBytes", isInt64) && required(report, "failures", isListOf<isFailure>) &&
-         required(report, "trashEmptied", [](const json& v) { return v.is_boolean(); }) &&
-         optional(report, "restoredCount", isInt64);
+         required(report, "trashEmptied", isBool) && optional(report, "restoredCount", isInt64) &&
+         optional(report, "id", isPositiveInt64);
 }
 
 // Strict decoding: all or nothing, by the written rules.
@@ -110,26 +127,26 @@ void checkEncoding(std::string_view input) {
       static_cast<std::int64_t>(std::hash<std::string_view>{}(input) % 4'000'000'000'000'000LL)));
   const std::uint64_t seed = std::hash<std::string_view>{}(input);
   const ItemIdentity identity{seed, ~seed, static_cast<std::int64_t>(seed)};
-  report.trashed.push_back({pieces[0], pieces[1], static_cast<std::int64_t>(input.size()), identity});
+  report.trashed.push_back({pieces[0], pieces[1], static_cast<std::int64_t>(input.size()), identity, true});
   report.trashed.push_back({pieces[2], std::nullopt, -1});
   report.failures.push_back({pieces[3], pieces[4], CleanupFailure::Kind::protected_});
   report.failures.push_back({pieces[5], "", std::nullopt});
   report.deletedBytes = INT64_MAX;
   report.restoredCount = INT64_MIN;
+  report.id = static_cast<std::int64_t>(seed >> 2) + 1;
 
   const auto decoded = decodeReports(encodeReports({report}));
   FUZZ_CHECK(decoded.has_value() && decoded->size() == 1);
   const CleanupReport& back = decoded->front();
   FUZZ_CHECK(back.trashed.size() == 2 && back.failures.size() == 2);
-  FUZZ_CHECK(back.deletedBytes == INT64_MAX && back.restoredCount == INT64_MIN);
-  // Text that is already UTF-8 is kept exactly.
-  if (fuzz::isWellFormedUtf8(pieces[0])) FUZZ_CHECK(back.trashed[0].originalPath == pieces[0]);
-  if (fuzz::isWellFormedUtf8(pieces[1])) FUZZ_CHECK(back.trashed[0].trashedPath == pieces[1]);
-  FUZZ_CHECK(back.trashed[0].trashedIdentity == identity);
+  FUZZ_CHECK(back.deletedBytes == INT64_MAX && back.restoredCount == INT64_MIN && back.id == report.id);
+  // Paths come back exactly, whatever their bytes.
+  FUZZ_CHECK(back.trashed == report.trashed);
+  // Other text that is already UTF-8 is kept exactly; the rest comes back as
+  // UTF-8, never as a failed history.
   if (fuzz::isWellFormedUtf8(pieces[4])) FUZZ_CHECK(back.failures[0].reason == pieces[4]);
-  // Other text comes back as UTF-8, never as a failed history.
-  FUZZ_CHECK(fuzz::isWellFormedUtf8(back.trashed[0].originalPath) && fuzz::isWellFormedUtf8(back.failures[1].path));
-  FUZZ_CHECK(back.trashed[1].trashedPath == std::nullopt && back.failures[1].kind == std::nullopt);
+  FUZZ_CHECK(fuzz::isWellFormedUtf8(back.failures[0].reason) && fuzz::isWellFormedUtf8(back.failures[1].path));
+  FUZZ_CHECK(back.failures[1].kind == std::nullopt);
 }
 
 }  // namespace

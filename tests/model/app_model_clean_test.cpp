@@ -220,6 +220,18 @@ TEST_F(ModelTrashSafety, AnEntryBelowALinkInTheTrashIsNotListedNorDeleted) {
   EXPECT_EQ(readText(home() / "Documents/thesis.tex"), "years of work");
 }
 
+// Cleanups trimmed from the history into its overflow file still count.
+TEST_F(ModelTrashSafety, CleanupsKeptInTheOverflowAreListed) {
+  cleanAndWait();
+  ASSERT_TRUE(waitForTrashList(2));
+  const std::filesystem::path history = dir / "history.json";
+  const std::string recorded = readText(history);
+  std::filesystem::remove(history);
+  ASSERT_TRUE(waitForTrashList(0));
+  writeText(historyOverflowURL(history), recorded);
+  EXPECT_TRUE(waitForTrashList(2));
+}
+
 TEST_F(ModelTrashSafety, ATrashThatIsALinkTakesNothing) {
   std::filesystem::create_directories(outside());
   std::filesystem::permissions(outside(), std::filesystem::perms::all | std::filesystem::perms::sticky_bit);

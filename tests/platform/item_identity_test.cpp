@@ -13,23 +13,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Found by name in a held folder, the device number (which belongs to the
+// mount) is left out; the rest of the judgement is the same.
 TEST(ItemIdentity, AnObjectChangedSinceIsStillItButALaterOneOnItsInodeIsNot) {
   const ItemIdentity recorded{8, 42, 1000};
   struct Case {
     const char* what;
     ItemState now;
     bool still;
+    bool stillFoundByName;
   };
   const Case cases[] = {
-      {"untouched", {{8, 42, 1000}, 0, std::nullopt}, true},
-      {"changed, born before the move", {{8, 42, 5000}, 0, 900}, true},
-      {"changed, born at the move", {{8, 42, 5000}, 0, 1000}, true},
-      {"reused inode, born after the move", {{8, 42, 5000}, 0, 3000}, false},
-      {"changed, birth unknown", {{8, 42, 5000}, 0, std::nullopt}, false},
-      {"other inode", {{8, 43, 1000}, 0, 900}, false},
-      {"other device", {{9, 42, 1000}, 0, 900}, false},
+      {"untouched", {{8, 42, 1000}, 0, std::nullopt}, true, true},
+      {"changed, born before the move", {{8, 42, 5000}, 0, 900}, true, true},
+      {"changed, born at the move", {{8, 42, 5000}, 0, 1000}, true, true},
+      {"reused inode, born after the move", {{8, 42, 5000}, 0, 3000}, false, false},
+      {"changed, birth unknown", {{8, 42, 5000}, 0, std::nullopt}, false, false},
+      {"other inode", {{8, 43, 1000}, 0, 900}, false, false},
+      {"other device", {{9, 42, 1000}, 0, 900}, false, true},
+      {"other device, later object", {{9, 42, 5000}, 0, 3000}, false, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(isStillItem(recorded, c.now), c.still) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(isStillItem(recorded, c.now), c.still) << c.what;
+    EXPECT_EQ(isStillItemFoundByName(recorded, c.now), c.stillFoundByName) << c.what;
+  }
 }
 
 TEST(ItemIdentity, ReadsWhatTheNameLeadsToWithoutFollowingLinks) {

@@ -16,13 +16,14 @@ CleanupReport sampleReport() {
   CleanupReport report;
   report.date = sys_days{2026y / December / 16} + 9h + 30min + 12s + 345ms;
   report.trashed = {{"/home/ann/Library/Caches/a", "/home/ann/.Trash/a", 4096,
-                     ItemIdentity{UINT64_MAX, 1ULL << 63, 1'798'000'000'123'456'789}},
+                     ItemIdentity{UINT64_MAX, 1ULL << 63, 1'798'000'000'123'456'789}, true},
                     {"/home/ann/Library/Logs/b", std::nullopt, 8192}};
   report.deletedBytes = 1'234'567;
   report.failures = {{"/home/ann/Library/Keychains", "protected", Kind::protected_},
                      {"/home/ann/x", "still exists", std::nullopt}};
   report.trashEmptied = true;
   report.restoredCount = 0;
+  report.id = INT64_MAX;
   return report;
 }
 
@@ -33,6 +34,7 @@ void expectSameReport(const CleanupReport& a, const CleanupReport& b) {
   EXPECT_EQ(a.failures, b.failures);
   EXPECT_EQ(a.trashEmptied, b.trashEmptied);
   EXPECT_EQ(a.restoredCount, b.restoredCount);
+  EXPECT_EQ(a.id, b.id);
 }
 
 TEST(FailureKinds, RawValuesMatchExactly) {
@@ -129,6 +131,12 @@ TEST(ReportJson, StrictDecodingRejectsInvalidRecords) {
       R"({"originalPath":"/a","size":1.5})",
       R"({"originalPath":"/a","size":9223372036854775808})",
       R"({"originalPath":"/a","trashedPath":7,"size":1})",
+      R"({"originalPath":"/a","size":1,"partlyDeleted":"yes"})",
+      R"({"originalPath":"/a","size":1,"partlyDeleted":1})",
+      R"({"originalPath":"/a","size":1,"originalPathBytes":"%E"})",
+      R"({"originalPath":"/a","size":1,"originalPathBytes":"%zz"})",
+      R"({"originalPath":"/a","size":1,"trashedPathBytes":["/t"]})",
+      R"({"originalPathBytes":"/a","size":1})",  // the readable form is still required
       R"(["/a",1])",
   };
   for (const char* text : entries) EXPECT_FALSE(logEntryFromJson(json::parse(text))) << text;
@@ -152,6 +160,10 @@ TEST(ReportJson, StrictDecodingRejectsInvalidRecords) {
       R"({"date":0,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":0})",
       R"({"date":0,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false,"restoredCount":true})",
       R"({"date":0,"trashed":[],"failures":[],"trashEmptied":false})",
+      R"({"date":0,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false,"id":0})",
+      R"({"date":0,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false,"id":-3})",
+      R"({"date":0,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false,"id":"7"})",
+      R"({"date":0,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false,"id":7.5})",
   };
   for (const char* text : reports) EXPECT_FALSE(reportFromJson(json::parse(text))) << text;
 }
@@ -173,15 +185,50 @@ TEST(ReportJson, ReadsEscapedSlashes) {
   EXPECT_EQ(reports->at(0).trashed.at(0), (CleanupLogEntry{"/home/ann/a", "/home/ann/.Trash/a", 1}));
 }
 
-TEST(ReportJson, NonUtf8PathsDoNotBreakTheHistory) {
+// Linux names are bytes: what JSON cannot hold as text is kept exactly under
+// a second key, and the readable key keeps a form older versions still read.
+TEST(ReportJson, PathsThatAreNotUtf8AreKeptExactly) {
+  const std::string latin1 = "/home/ann/caf\xe9";
+  const std::string trashedLatin1 = "/home/ann/.Trash/100%\xff\xfe";
   CleanupReport report;
-  report.trashed = {{"/home/ann/caf\xe9", std::nullopt, 1}};
+  report.trashed = {{latin1, trashedLatin1, 1}, {"/home/ann/caf\xc3\xa9", "/home/ann/.Trash/caf\xc3\xa9", 2}};
   report.failures = {{"/home/ann/\xff\xfe", "other", Kind::other}};
   const std::string text = encodeReports({report});
   const auto decoded = decodeReports(text);
   ASSERT_TRUE(decoded) << text;
-  EXPECT_EQ(decoded->at(0).trashed.at(0).originalPath, "/home/ann/caf\xef\xbf\xbd");
-  EXPECT_EQ(decoded->at(0).trashed.at(0).size, 1);
+  EXPECT_EQ(decoded->at(0).trashed, report.trashed);
+  EXPECT_EQ(decoded->at(0).failures.at(0).path, "/home/ann/\xef\xbf\xbd\xef\xbf\xbd");
+
+  const json stored = json::parse(text)[0]["trashed"];
+  EXPECT_EQ(stored[0]["originalPath"], "/home/ann/caf\xef\xbf\xbd");
+  EXPECT_EQ(stored[0]["originalPathBytes"], "/home/ann/caf%E9");
+  EXPECT_EQ(stored[0]["trashedPath"], "/home/ann/.Trash/100%\xef\xbf\xbd\xef\xbf\xbd");
+  EXPECT_EQ(stored[0]["trashedPathBytes"], "/home/ann/.Trash/100%25%FF%FE");
+  EXPECT_FALSE(stored[1].contains("originalPathBytes"));
+  EXPECT_FALSE(stored[1].contains("trashedPathBytes"));
+  // The exact form wins over the readable one.
+  EXPECT_EQ(logEntryFromJson(json::parse(R"({"originalPath":"/x","originalPathBytes":"/caf%e9","size":1})")),
+            (CleanupLogEntry{"/caf\xe9", std::nullopt, 1}));
+}
+
+TEST(ReportJson, IdAndPartlyDeletedAreWrittenOnlyWhenSet) {
+  CleanupReport report;
+  EXPECT_FALSE(toJson(report).contains("id"));
+  report.id = 42;
+  EXPECT_EQ(toJson(report)["id"], 42);
+  EXPECT_EQ(reportFromJson(toJson(report))->id, 42);
+  const auto older = reportFromJson(json::parse(
+      R"({"date":0,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false,"id":null})"));
+  ASSERT_TRUE(older);
+  EXPECT_FALSE(older->id);
+
+  CleanupLogEntry entry{"/a", "/t/a", 1};
+  EXPECT_FALSE(toJson(entry).contains("partlyDeleted"));
+  entry.partlyDeleted = true;
+  EXPECT_EQ(toJson(entry)["partlyDeleted"], true);
+  EXPECT_EQ(logEntryFromJson(toJson(entry)), entry);
+  EXPECT_EQ(logEntryFromJson(json::parse(R"({"originalPath":"/a","size":1,"partlyDeleted":false})")),
+            (CleanupLogEntry{"/a", std::nullopt, 1}));
 }
 
 TEST(RecordValues, EqualityAndHashingUseEveryField) {
@@ -189,7 +236,8 @@ TEST(RecordValues, EqualityAndHashingUseEveryField) {
   const CleanupLogEntry entries[] = {{"/b", "/t/a", 1},
                                      {"/a", std::nullopt, 1},
                                      {"/a", "/t/a", 2},
-                                     {"/a", "/t/a", 1, ItemIdentity{1, 2, 3}}};
+                                     {"/a", "/t/a", 1, ItemIdentity{1, 2, 3}},
+                                     {"/a", "/t/a", 1, std::nullopt, true}};
   for (const auto& other : entries) {
     EXPECT_NE(other, entry);
     EXPECT_NE(hashValue(other), hashValue(entry));
