@@ -21,7 +21,7 @@ void AppModel::handleDrop(const std::vector<Path>& urls) {
   }
   if (!canAcceptDrop() || files.empty()) return;
   setInspectingDrop(true);
-  const DropInspector inspector{home_, options_.ownBundleID, probe()};
+  const DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry};
   runInBackground([inspector, files = std::move(files)] { return inspector.inspect(files); },
                   [this](DropReview review) {
                     setDropReview(std::move(review));
