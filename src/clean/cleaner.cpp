@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "clean/history.h"
 #include "platform/file_lock.h"
 #include "platform/file_problem.h"
@@ -83,13 +85,37 @@ CleanupFailure followUpFailure(const fs::path& url, const std::error_code& error
   return error == std::errc::no_such_file_or_directory ? notInTrash(url, kind) : fileFailure(url, error);
 }
 
-// Moves the Trash's entry `name` to `relative` below the home, through real
-// folders only (missing ones are made) and never over anything.
-std::error_code putBack(const HeldTrash& trash, const std::string& name, const fs::path& relative) {
+// Where an entry may go back: a place below the home, or an app below an
+// application folder, the places a cleanup may have taken it from.
+struct PutBackPlace {
+  fs::path root;  // empty: the home
+  fs::path relative;
+};
+
+std::optional<PutBackPlace> putBackPlace(const Cleaner& cleaner, const fs::path& original) {
+  if (std::string relative = relativePath(original, cleaner.home); !relative.empty()) return PutBackPlace{{}, relative};
+  if (lowercaseExtension(original) != "app") return std::nullopt;
+  for (const fs::path& folder : cleaner.appFolders) {
+    if (std::string relative = relativePath(original, folder); !relative.empty()) {
+      return PutBackPlace{standardized(folder), relative};
+    }
+  }
+  return std::nullopt;
+}
+
+// Moves the Trash's entry `name` to its place, through real folders only and
+// never over anything. Missing folders are made only inside the home: an
+// application folder that is gone is not ours to make.
+std::error_code putBack(const HeldTrash& trash, const std::string& name, const PutBackPlace& place) {
+  const bool inHome = place.root.empty();
+  // The folder itself may lie behind a link, as the home may; below it none is followed.
+  const int rootFd = inHome ? trash.homeFd() : ::open(place.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd < 0) return {errno, std::system_category()};
   std::error_code error;
-  const int parentFd = openFolderBelow(trash.homeFd(), relative.parent_path(), true, error);
+  const int parentFd = openFolderBelow(rootFd, place.relative.parent_path(), inHome, error);
+  if (!inHome) ::close(rootFd);
   if (parentFd < 0) return error;
-  error = moveWithoutReplacing(trash.fd(), name.c_str(), parentFd, relative.filename().c_str());
+  error = moveWithoutReplacing(trash.fd(), name.c_str(), parentFd, place.relative.filename().c_str());
   ::close(parentFd);
   return error;
 }
@@ -255,10 +281,11 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
   // its place before that part can return into it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     reportProgress(static_cast<std::size_t>(it - entries.rbegin()), entries.size());
-    // Only into the home, and checked where the move goes: the standardized
-    // place, reached without links, never "x/.." through a link x.
+    // Only where a cleanup may have taken it from, and checked where the move
+    // goes: the standardized place, reached without links, never "x/.."
+    // through a link x.
     const fs::path original = standardized(it->originalPath);
-    const fs::path relative = relativePath(original, home);
+    const std::optional<PutBackPlace> place = putBackPlace(*this, original);
     const std::optional<std::string> name = followUp ? trashedCopyName(*it, followUp->trash) : std::nullopt;
     if (!it->trashedPath) {
       outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});
@@ -266,9 +293,9 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
       outcome.failures.push_back(followUpFailure(original, error, Kind::other));
     } else if (!name) {
       outcome.failures.push_back(notInTrash(original, Kind::other));
-    } else if (relative.empty()) {
+    } else if (!place) {
       outcome.failures.push_back({original.string(), "not in home", Kind::protected_});
-    } else if (const std::error_code failed = putBack(followUp->trash, *name, relative)) {
+    } else if (const std::error_code failed = putBack(followUp->trash, *name, *place)) {
       outcome.failures.push_back(failed == std::errc::file_exists
                                      ? CleanupFailure{original.string(), "something else is in its place", Kind::other}
                                      : fileFailure(original, failed));

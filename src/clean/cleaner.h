@@ -16,6 +16,7 @@
 #include "platform/main_bundle.h"
 #include "platform/trash.h"
 #include "rules/cleanup_report.h"
+#include "rules/safety_rules.h"
 
 namespace tidemark {
 
@@ -50,6 +51,12 @@ struct Cleaner {
   explicit Cleaner(std::filesystem::path home) : home(std::move(home)) {}
 
   std::filesystem::path home;
+  // Besides the home, where restore may put apps back: the application
+  // folders apps may be removed from. Tests point them elsewhere.
+  std::vector<std::filesystem::path> appFolders = [this] {
+    const auto folders = applicationFolders(home);
+    return std::vector<std::filesystem::path>(folders.begin(), folders.end());
+  }();
   // The program that runs the Finder script.
   std::filesystem::path osascriptPath = kOsascriptPath;
   // This program's own bundle identifier, which the app gate never removes.
@@ -85,9 +92,10 @@ struct Cleaner {
   // then on.
   TrashRemoval removeFromTrash(const std::vector<CleanupLogEntry>& entries) const;
 
-  // Puts trashed copies still in this Trash back where they were, only inside
-  // the home, never through a link and never over something that took their
-  // place.
+  // Puts trashed copies still in this Trash back where they were: inside the
+  // home (making missing folders) or, for an app, below one of `appFolders`
+  // that still holds the folder it left. Never through a link and never over
+  // something that took their place.
   RestoreOutcome restore(const std::vector<CleanupLogEntry>& entries) const;
 
   // The Finder attempt of `clean`: one run per task, in order; a cancel or a

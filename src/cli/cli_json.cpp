@@ -84,6 +84,7 @@ Json reviewJson(const PathReview& pathReview) {
       row["preselected"] = entry.isPreselected;
       row["nameMatchOnly"] = entry.isNameMatchOnly;
       row["needsFullDiskAccess"] = entry.needsFullDiskAccess;
+      row["otherCopy"] = entry.otherCopy ? Json(entry.otherCopy->string()) : Json(nullptr);
       entries.push_back(std::move(row));
     }
     groups.push_back({{"id", group.id},

@@ -26,6 +26,7 @@ std::string untickedNote(const DropEntry& entry) {
   std::string note;
   if (entry.needsFullDiskAccess) note = "needs Full Disk Access";
   if (entry.isNameMatchOnly) note += std::string(note.empty() ? "" : "; ") + "matched by name only";
+  if (entry.otherCopy) note += std::string(note.empty() ? "" : "; ") + "also used by another copy: " + quotedPath(*entry.otherCopy);
   return note.empty() ? note : "  (" + note + ")";
 }
 

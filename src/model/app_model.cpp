@@ -53,6 +53,7 @@ AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), 
   home_ = resolveHome(options_);
   homeProblem_ = homeFolderProblem(home_);
   lastCanAcceptDrop_ = canAcceptDrop();
+  lastCanScan_ = canScan();
   disk_ = options_.diskSpace(home_);
   hasFullDiskAccess_ = probe();
   rules_ = loadCatalogue(options_.rulesFile);
@@ -86,7 +87,7 @@ void AppModel::setPhase(Phase value) {
   phase_ = value;
   qCInfo(modelLog) << "phase" << value;
   emit phaseChanged();
-  updateCanAcceptDrop();
+  updateCanStartWork();
 }
 
 void AppModel::setDisk(std::optional<DiskSpace> value) {
@@ -153,20 +154,25 @@ void AppModel::setDropReview(std::optional<DropReview> value) {
   dropReview_ = std::move(value);
   if (dropReview_) qCInfo(modelLog) << "drop review" << dropReview_->groups.size() << "groups";
   emit dropReviewChanged();
+  updateCanStartWork();
 }
 
 void AppModel::setInspectingDrop(bool value) {
   if (isInspectingDrop_ == value) return;
   isInspectingDrop_ = value;
   emit isInspectingDropChanged();
-  updateCanAcceptDrop();
+  updateCanStartWork();
 }
 
-void AppModel::updateCanAcceptDrop() {
-  const bool now = canAcceptDrop();
-  if (now == lastCanAcceptDrop_) return;
-  lastCanAcceptDrop_ = now;
-  emit canAcceptDropChanged();
+void AppModel::updateCanStartWork() {
+  if (const bool now = canAcceptDrop(); now != lastCanAcceptDrop_) {
+    lastCanAcceptDrop_ = now;
+    emit canAcceptDropChanged();
+  }
+  if (const bool now = canScan(); now != lastCanScan_) {
+    lastCanScan_ = now;
+    emit canScanChanged();
+  }
 }
 
 void AppModel::setFollowUpRunning(bool value) {

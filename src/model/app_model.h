@@ -44,6 +44,7 @@ class AppModel : public QObject {
   Q_PROPERTY(QString scanningCategoryTitle READ scanningCategoryTitle NOTIFY scanningCategoryTitleChanged)
   Q_PROPERTY(bool isInspectingDrop READ isInspectingDrop NOTIFY isInspectingDropChanged)
   Q_PROPERTY(bool canAcceptDrop READ canAcceptDrop NOTIFY canAcceptDropChanged)
+  Q_PROPERTY(bool canScan READ canScan NOTIFY canScanChanged)
   Q_PROPERTY(QString homeProblemText READ homeProblemText CONSTANT)
   Q_PROPERTY(bool historyWriteFailed READ historyWriteFailed NOTIFY historyWriteFailedChanged)
   Q_PROPERTY(bool isFollowUpRunning READ isFollowUpRunning NOTIFY isFollowUpRunningChanged)
@@ -102,7 +103,10 @@ class AppModel : public QObject {
   // A cleaner for this model's home, set up as the model's own cleanups are.
   Cleaner makeCleaner() const;
 
-  // Scanning.
+  // Scanning. A scan starts only when nothing else is under way: no scan,
+  // cleanup or inspection, and no drop review waiting for its answer (the
+  // review's cleanup could not start after it).
+  bool canScan() const;
   void startScan();
   void cancelScan();
   void startOver();
@@ -135,13 +139,15 @@ class AppModel : public QObject {
   // refused while another one runs (see isFollowUpRunning).
   void removeItemsStillInTrash();
 
-  // Dropped or chosen items.
+  // Dropped or chosen items. Accepted when a scan could start.
   bool canAcceptDrop() const;
   void handleDrop(const std::vector<Path>& urls);
   void chooseItemsToRemove();
   std::vector<RunningApp> runningAppsToQuit(const DropReview& review, const DropSelection& selection) const;
   // Asks each app to quit, waits a bounded time, then calls `done`.
   void quitApps(std::vector<RunningApp> apps, std::function<void()> done);
+  // Closes the review and cleans the selected entries; a review whose
+  // cleanup cannot start now stays open.
   void confirmDropReview(const DropReview& review, const DropSelection& selection);
   void dismissDropReview();
 
@@ -168,6 +174,7 @@ class AppModel : public QObject {
   void dropReviewChanged();
   void isInspectingDropChanged();
   void canAcceptDropChanged();
+  void canScanChanged();
   void historyWriteFailedChanged();
   void isFollowUpRunningChanged();
 
@@ -195,7 +202,10 @@ class AppModel : public QObject {
   void setItemsStillInTrash(std::vector<CleanupLogEntry> value);
   void setDropReview(std::optional<DropReview> value);
   void setInspectingDrop(bool value);
-  void updateCanAcceptDrop();
+  // Tells canAcceptDrop and canScan observers what changed.
+  void updateCanStartWork();
+  // No scan or cleanup runs and the home is usable: a cleanup may start.
+  bool cleanupMayStart() const;
   void setFollowUpRunning(bool value);
 
   bool probe() const;
@@ -245,6 +255,7 @@ class AppModel : public QObject {
 
   std::function<std::vector<Path>()> chooser_;
   bool lastCanAcceptDrop_ = true;
+  bool lastCanScan_ = true;
   // Follow-ups act on trashed copies that may overlap: one at a time.
   bool followUpRunning_ = false;
   // Counts the reports `lastReport_` has held; a follow-up applies only to its own.

@@ -50,9 +50,11 @@ void AppModel::cleanSelection() {
   runCleanup(std::move(tasks));
 }
 
+// One scan or cleanup at a time.
+bool AppModel::cleanupMayStart() const { return !homeProblem_ && phase_ != Phase::scanning && phase_ != Phase::cleaning; }
+
 void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
-  // One scan or cleanup at a time.
-  if (homeProblem_ || tasks.empty() || phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
+  if (tasks.empty() || !cleanupMayStart()) return;
   setCleaningProgress(0);
   setPhase(Phase::cleaning);
   cleanupStop_ = std::stop_source();

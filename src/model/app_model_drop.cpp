@@ -10,9 +10,8 @@
 
 namespace tidemark {
 
-bool AppModel::canAcceptDrop() const {
-  return !homeProblem_ && phase_ != Phase::scanning && phase_ != Phase::cleaning && !isInspectingDrop_;
-}
+// A drop starts work of its own, and its review would replace the one open.
+bool AppModel::canAcceptDrop() const { return canScan(); }
 
 void AppModel::handleDrop(const std::vector<Path>& urls) {
   std::vector<Path> files;
@@ -21,7 +20,7 @@ void AppModel::handleDrop(const std::vector<Path>& urls) {
   }
   if (!canAcceptDrop() || files.empty()) return;
   setInspectingDrop(true);
-  const DropInspector inspector{home_, options_.ownBundleID, probe()};
+  const DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry};
   runInBackground([inspector, files = std::move(files)] { return inspector.inspect(files); },
                   [this](DropReview review) {
                     setDropReview(std::move(review));
@@ -69,6 +68,8 @@ void AppModel::confirmDropReview(const DropReview& review, const DropSelection& 
   for (const DropEntry& entry : review.allEntries()) {
     if (selection.contains(entry.item.url)) tasks.push_back({entry.item, CleanupAction::moveToTrash, entry.scope});
   }
+  // Closing it now would drop the user's choice without a word.
+  if (!tasks.empty() && !cleanupMayStart()) return;
   setDropReview(std::nullopt);
   runCleanup(std::move(tasks));
 }

@@ -18,8 +18,10 @@ std::set<std::string> AppModel::runningAppIDs() const {
   return ids;
 }
 
+bool AppModel::canScan() const { return cleanupMayStart() && !isInspectingDrop_ && !dropReview_; }
+
 void AppModel::startScan() {
-  if (homeProblem_ || phase_ == Phase::scanning || phase_ == Phase::cleaning) return;
+  if (!canScan()) return;
   setPhase(Phase::scanning);
   setScanProgress(0);
   setResults({});

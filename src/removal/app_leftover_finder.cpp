@@ -85,21 +85,25 @@ std::vector<AppLeftoverFinder::Leftover> AppLeftoverFinder::findLeftovers(
     const std::string& bundleID, const std::vector<std::string>& names) const {
   if (!isSafePathComponent(bundleID)) return {};
   Collector found;
+  // A real identifier is a reverse domain name. One without a dot
+  // ("MobileSync", "Google") names a vendor or a shared folder as any name
+  // would, so what it finds may well belong to other apps too.
+  const bool byNameOnly = bundleID.find('.') == std::string::npos;
 
   for (std::string_view pattern : kIdentifierTemplates) {
-    found.record(home / replacingAll(pattern, "{id}", bundleID), false);
+    found.record(home / replacingAll(pattern, "{id}", bundleID), byNameOnly);
   }
 
   // "<id>.plist" and "<id>.<anything>" both start with "<id>.".
   const std::string agentPrefix = bundleID + ".";
   const fs::path agents = home / "Library/LaunchAgents";
   for (const std::string& child : childNames(agents)) {
-    if (child.starts_with(agentPrefix)) found.record(agents / child, false);
+    if (child.starts_with(agentPrefix)) found.record(agents / child, byNameOnly);
   }
 
   const fs::path groups = home / "Library/Group Containers";
   for (const std::string& child : childNames(groups)) {
-    if (matchesGroupContainer(child, bundleID)) found.record(groups / child, false);
+    if (matchesGroupContainer(child, bundleID)) found.record(groups / child, byNameOnly);
   }
 
   std::unordered_set<std::string> usedNames;

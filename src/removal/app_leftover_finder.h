@@ -14,7 +14,8 @@ struct AppLeftoverFinder {
   struct Leftover {
     // Built by appending to `home`, not standardized.
     std::filesystem::path url;
-    // Found only through one of the app's names, not its identifier.
+    // Found only through one of the app's names, or through an identifier
+    // without a dot, which says no more than a name.
     bool isNameMatchOnly = false;
 
     bool operator==(const Leftover&) const = default;

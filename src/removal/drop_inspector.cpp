@@ -1,8 +1,10 @@
 #include "removal/drop_inspector.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "format/text_case.h"
+#include "platform/app_registry.h"
 #include "platform/bundle_info.h"
 #include "platform/item_identity.h"
 #include "platform/paths.h"
@@ -31,6 +33,16 @@ DropEntry looseEntry(const fs::path& url, const fs::path& home) {
           false};
 }
 
+// The first registered app with `bundleID` that is none of `leaving`. Both
+// name bundles by their path in the application folders, so paths compare.
+std::optional<fs::path> copyThatStays(const AppRegistry& registry, const std::string& bundleID,
+                                      const std::vector<fs::path>& leaving) {
+  for (const fs::path& app : registry.applicationsWithBundleIdentifier(bundleID)) {
+    if (std::find(leaving.begin(), leaving.end(), standardized(app)) == leaving.end()) return app;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DropReview DropInspector::inspect(const std::vector<fs::path>& urls) const {
@@ -41,7 +53,7 @@ DropReview DropInspector::inspect(const std::vector<fs::path>& urls) const {
     const fs::path url = standardized(input);
     if (!seen.insert(url.string()).second) continue;
     if (lowercaseExtension(url) == "app") {
-      auto outcome = inspectApp(url);
+      auto outcome = appGroup(url);
       if (auto* group = std::get_if<DropGroup>(&outcome)) {
         review.groups.push_back(std::move(*group));
       } else {
@@ -56,10 +68,38 @@ DropReview DropInspector::inspect(const std::vector<fs::path>& urls) const {
   if (!looseEntries.empty()) {
     review.groups.push_back({DropGroup::kFilesID, std::nullopt, std::nullopt, std::nullopt, std::move(looseEntries)});
   }
+  markCopiesThatStay(review.groups);
   return review;
 }
 
-std::variant<DropGroup, RejectedDrop> DropInspector::inspectApp(const fs::path& input) const {
+std::variant<DropGroup, RejectedDrop> DropInspector::inspectApp(const fs::path& url) const {
+  auto outcome = appGroup(url);
+  if (auto* group = std::get_if<DropGroup>(&outcome)) markCopiesThatStay({group, 1});
+  return outcome;
+}
+
+// Copies removed together do not keep each other's data: after the review
+// neither is left to use it. A copy the review refuses stays.
+void DropInspector::markCopiesThatStay(std::span<DropGroup> groups) const {
+  std::vector<fs::path> leaving;
+  for (const DropGroup& group : groups) {
+    if (group.appURL) leaving.push_back(*group.appURL);
+  }
+  std::shared_ptr<const AppRegistry> registry = appRegistry;
+  for (DropGroup& group : groups) {
+    if (!group.appURL || !group.bundleID) continue;
+    if (!registry) registry = std::make_shared<FolderAppRegistry>(home);
+    const std::optional<fs::path> staying = copyThatStays(*registry, *group.bundleID, leaving);
+    if (!staying) continue;
+    for (DropEntry& entry : group.entries) {
+      if (entry.scope.kind != CleanupScope::Kind::appLeftover) continue;
+      entry.otherCopy = staying;
+      entry.isPreselected = false;
+    }
+  }
+}
+
+std::variant<DropGroup, RejectedDrop> DropInspector::appGroup(const fs::path& input) const {
   const fs::path url = standardized(input);
   const BundleInfo info = BundleInfo::read(url);
   const std::optional<std::string> bundleID = info.identifier();

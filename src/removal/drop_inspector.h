@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -10,6 +12,8 @@
 
 namespace tidemark {
 
+class AppRegistry;
+
 // Turns dropped or chosen items into a review: each removable app with its
 // leftovers, the loose files and folders, and what is refused. Reads and
 // measures only; removes nothing. Synchronous: run it off the GUI thread.
@@ -17,6 +21,9 @@ struct DropInspector {
   std::filesystem::path home;
   std::optional<std::string> ownBundleID;
   bool hasFullDiskAccess = false;
+  // Who knows the other installed copies of an app; null means a
+  // FolderAppRegistry of `home`, made for each inspection.
+  std::shared_ptr<const AppRegistry> appRegistry = nullptr;
 
   DropReview inspect(const std::vector<std::filesystem::path>& urls) const;
 
@@ -24,6 +31,10 @@ struct DropInspector {
   std::variant<DropGroup, RejectedDrop> inspectApp(const std::filesystem::path& url) const;
 
  private:
+  std::variant<DropGroup, RejectedDrop> appGroup(const std::filesystem::path& url) const;
+  // Unticks the leftovers of each app that another installed copy, one these
+  // groups do not remove, may still use.
+  void markCopiesThatStay(std::span<DropGroup> groups) const;
   DropEntry appEntry(const std::filesystem::path& url, const std::string& name,
                      const std::optional<std::string>& version) const;
   std::vector<DropEntry> leftoverEntries(const std::string& bundleID, const std::vector<std::string>& names) const;

@@ -18,6 +18,9 @@ struct DropEntry {
   bool isPreselected = false;
   bool isNameMatchOnly = false;
   bool needsFullDiskAccess = false;
+  // Another installed copy of the app (same identifier) that stays, and may
+  // still use this leftover; the entry then starts unticked.
+  std::optional<std::filesystem::path> otherCopy = std::nullopt;
 
   const std::filesystem::path& id() const { return item.url; }
   bool operator==(const DropEntry&) const = default;

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "model/app_model.h"
+#include "ui/command_availability.h"
 #include "ui/ui_text.h"
 
 namespace tidemark {
@@ -38,12 +39,8 @@ AppMenus installMenus(QMainWindow& window, AppModel& model, const ShellActions& 
   QObject::connect(menus.chooseItems, &QAction::triggered, &model, &AppModel::chooseItemsToRemove);
   QObject::connect(menus.settings, &QAction::triggered, &window, [open = actions.openSettings] { open(); });
   QObject::connect(menus.quit, &QAction::triggered, &window, [quit = actions.quit] { quit(); });
-  auto follow = [&model, scan = menus.scan, choose = menus.chooseItems] {
-    scan->setEnabled(model.canAcceptDrop());
-    choose->setEnabled(model.canAcceptDrop());
-  };
-  QObject::connect(&model, &AppModel::canAcceptDropChanged, &window, follow);
-  follow();
+  enableWhile(menus.scan, model, &AppModel::canScan, &AppModel::canScanChanged);
+  enableWhile(menus.chooseItems, model, &AppModel::canAcceptDrop, &AppModel::canAcceptDropChanged);
   return menus;
 }
 

@@ -30,6 +30,10 @@ ItemNotes notesOf(const DropEntry& entry) {
     notes.append({QStringLiteral("exclamationmark.triangle"),
                   uiText("Found by name only. Check that it belongs to this app."), style::Colour::orange});
   }
+  if (entry.otherCopy) {
+    notes.append({QStringLiteral("info.circle"), uiText("Also used by another copy: %1").arg(qtPath(*entry.otherCopy)),
+                  style::Colour::secondaryText});
+  }
   return notes;
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/app_model.h"
 #include "model/settings_links.h"
+#include "ui/command_availability.h"
 #include "ui/home_panel.h"
 #include "ui/ui_text.h"
 
@@ -27,6 +28,7 @@ HomePanel* makeDropZoneCard(AppModel& model, QWidget* parent) {
       uiText("Drag it into this window. For apps, the files they left behind are found too."), choose, parent);
   card->setObjectName(QStringLiteral("dropZoneCard"));
   QObject::connect(choose, &QPushButton::clicked, card, [&model] { model.chooseItemsToRemove(); });
+  enableWhile(choose, model, &AppModel::canAcceptDrop, &AppModel::canAcceptDropChanged);
   return card;
 }
 

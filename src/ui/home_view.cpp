@@ -7,6 +7,7 @@
 
 #include "model/app_model.h"
 #include "model/disk_usage.h"
+#include "ui/command_availability.h"
 #include "ui/default_action.h"
 #include "ui/disk_ring_view.h"
 #include "ui/home_panel.h"
@@ -71,6 +72,7 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
   // Return starts a scan wherever the focus is in the window.
   setDefaultAction(scan_);
   connect(scan_, &QPushButton::clicked, &model_, &AppModel::startScan);
+  enableWhile(scan_, model_, &AppModel::canScan, &AppModel::canScanChanged);
   connect(&model_, &AppModel::diskChanged, this, &HomeView::showDisk);
   connect(&model_, &AppModel::itemsStillInTrashChanged, this, &HomeView::showTrashReminder);
   connect(&model_, &AppModel::hasFullDiskAccessChanged, this, &HomeView::showAccess);

@@ -11,6 +11,7 @@
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "model/stored_settings.h"
+#include "ui/command_availability.h"
 #include "ui/menu_bar_view.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
@@ -99,10 +100,11 @@ void MenuBarItem::showLabel() {
 QMenu* MenuBarItem::makeContextMenu() {
   auto* menu = new QMenu;
   menu->setObjectName(QStringLiteral("menuBarContextMenu"));
-  menu->addAction(uiText("Scan Now"), this, [this] {
+  QAction* scan = menu->addAction(uiText("Scan Now"), this, [this] {
     actions_.openMainWindow();
     model_.startScan();
   });
+  enableWhile(scan, model_, &AppModel::canScan, &AppModel::canScanChanged);
   menu->addAction(uiText("Open %1").arg(appDisplayName()), this, [this] { actions_.openMainWindow(); });
   menu->addAction(uiText("Settings\u2026"), this, [this] { actions_.openSettings(); });
   menu->addSeparator();

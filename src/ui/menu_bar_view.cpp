@@ -9,6 +9,7 @@
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "model/disk_usage.h"
+#include "ui/command_availability.h"
 #include "ui/disk_ring_view.h"
 #include "ui/icon_label.h"
 #include "ui/symbols.h"
@@ -93,6 +94,7 @@ MenuBarView::MenuBarView(AppModel& model, ShellActions actions, QWidget* parent)
   auto* quit = command(QStringLiteral("menuBarQuit"), QStringLiteral("power"), uiText("Quit %1").arg(appDisplayName()), this);
   layout->addWidget(quit, 0, Qt::AlignLeft);
 
+  enableWhile(scan, model_, &AppModel::canScan, &AppModel::canScanChanged);
   connect(scan, &QToolButton::clicked, this, [this] {
     emit commandChosen();
     actions_.openMainWindow();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <numeric>
@@ -619,6 +620,46 @@ TEST_F(HistoryTest, MarkingPartlyDeletedChangesOnlyTheNamedCopies) {
   EXPECT_EQ(marks(), (std::vector<bool>{true, false, true, false}));
   ASSERT_TRUE(markPartlyDeleted(file, std::nullopt, {second.trashed[0]}));
   EXPECT_EQ(marks(), (std::vector<bool>{true, false, true, true}));
+
+// Apps may be removed from the application folders, so they may go back
+// there: as into the home, never through a link and never over anything, but
+// no folder is ever made there, and nothing but an app goes back.
+TEST_F(HistoryTest, RestorePutsAppsBackIntoTheApplicationFoldersTheyLeft) {
+  TempDir apps;  // stands in for /Applications
+  TempDir elsewhere;
+  Cleaner cleaner(home.path());
+  cleaner.appFolders = {apps / "Gone", apps.path()};  // an application folder that is gone
+  test::makeLink(apps / "Linked", elsewhere.path());
+  test::writeText(apps / "Taken.app/Contents/Info.plist", "new one");
+  std::vector<CleanupLogEntry> entries;
+  for (const char* original : {"Editor.app", "Tools/Old.app", "Gone/Lost.app", "Linked/Via.app", "Taken.app",
+                               "notes.txt"}) {
+    const std::string name = std::to_string(entries.size()) + ".app";
+    test::writeText(home / ".Trash" / name / "Contents/Info.plist", "trashed");
+    entries.push_back({(apps / original).string(), (home / ".Trash" / name).string(), 1});
+  }
+  entries.push_back({(elsewhere / "Other.app").string(), (home / ".Trash/6.app").string(), 1});
+  test::writeText(home / ".Trash/6.app/Contents/Info.plist", "trashed");
+
+  const RestoreOutcome outcome = cleaner.restore(entries);
+  EXPECT_EQ(outcome.restoredCount, 1);
+  EXPECT_EQ(test::readText(apps / "Editor.app/Contents/Info.plist"), "trashed");
+  std::map<std::string, std::string> reasons;
+  for (const auto& failure : outcome.failures) reasons[failure.path] = failure.reason;
+  const std::map<std::string, std::string> expected{
+      {(apps / "Tools/Old.app").string(), std::system_category().message(ENOENT)},
+      {(apps / "Gone/Lost.app").string(), std::system_category().message(ENOENT)},
+      {(apps / "Taken.app").string(), "something else is in its place"},
+      {(apps / "notes.txt").string(), "not in home"},
+      {(elsewhere / "Other.app").string(), "not in home"},
+  };
+  EXPECT_EQ(reasons.erase((apps / "Linked/Via.app").string()), 1u) << "a link on the way is never followed";
+  EXPECT_EQ(reasons, expected);
+  EXPECT_FALSE(fs::exists(apps / "Tools")) << "an application folder's subfolder is not ours to make";
+  EXPECT_FALSE(fs::exists(apps / "Gone"));
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+  EXPECT_EQ(test::readText(apps / "Taken.app/Contents/Info.plist"), "new one");
+  EXPECT_EQ(namesIn(home / ".Trash"), (std::set<std::string>{"1.app", "2.app", "3.app", "4.app", "5.app", "6.app"}));
 }
 
 TEST_F(HistoryTest, AppendsFromTwoProcessesAtOnceAreAllKept) {

@@ -190,6 +190,25 @@ TEST_F(CliRun, InspectSaysWhyAnEntryStartsUntickedAndWhatItWouldRemove) {
   }
 }
 
+TEST_F(CliRun, InspectNamesTheCopyThatStaysWithTheDataItUses) {
+  const fs::path current = home() / "Applications/Editor.app";
+  const fs::path old = home() / "Applications/Old/Editor.app";
+  makeBundle(current, {{"CFBundleIdentifier", "com.example.editor"}});
+  makeBundle(old, {{"CFBundleIdentifier", "com.example.editor"}});
+  const fs::path cache = home() / "Library/Caches/com.example.editor";
+  makeFile(cache / "x", 4096);
+
+  const std::string text = run({"inspect", old.string()}).standardOutput;
+  EXPECT_NE(text.find("  " + cache.string() + "  (also used by another copy: " + current.string() + ")\n"),
+            std::string::npos)
+      << text;
+  const auto entries = runJson({"inspect", "--json", old.string()})["groups"][0]["entries"];
+  ASSERT_EQ(entries.size(), 2u) << entries.dump();
+  EXPECT_EQ(entries[0]["otherCopy"], nullptr);
+  EXPECT_EQ(entries[1]["otherCopy"], current.string());
+  EXPECT_EQ(entries[1]["preselected"], false);
+}
+
 // A total never names an amount of nothing.
 TEST_F(CliRun, InspectTotalLeavesOutASizeOfNothing) {
   writeText(home() / "Downloads/empty.txt", "");

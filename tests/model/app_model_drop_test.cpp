@@ -1,3 +1,4 @@
+#include "held_cleaner_calls.h"
 #include "model/app_model.h"
 #include "model_fixture.h"
 
@@ -9,12 +10,14 @@ using Phase = AppModel::Phase;
 class ModelDrop : public ModelTest {
  protected:
   void SetUp() override {
+    cleanerCalls = held;  // holds nothing unless a test says so
     writeRules({rule("caches", "~/Library/Caches")});
     makeBundle(home() / "Applications/Editor.app", {{"CFBundleIdentifier", "com.example.editor"}});
     makeFile(home() / "Library/Caches/com.example.editor/c", 4096);
     makeFile(home() / "Documents/old/notes", 4096);
     model = makeModel();
   }
+  void TearDown() override { held->releaseAll(); }
 
   DropReview inspect(const std::vector<std::filesystem::path>& urls) {
     model->handleDrop(urls);
@@ -23,6 +26,7 @@ class ModelDrop : public ModelTest {
     return model->dropReview().value_or(DropReview{});
   }
 
+  std::shared_ptr<HeldCleanerCalls> held = std::make_shared<HeldCleanerCalls>();
   std::unique_ptr<AppModel> model;
 };
 
@@ -84,6 +88,57 @@ TEST_F(ModelDrop, DropsAreRefusedWhileBusyAndWithoutFiles) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return model->dropReview().has_value(); }, 5000));
   EXPECT_EQ(model->dropReview()->groups.size(), 1u);
   EXPECT_EQ(model->dropReview()->groups[0].id, "files");
+}
+
+// A scan started meanwhile would make the review's cleanup impossible, and
+// a second drop would replace the review the user is reading.
+TEST_F(ModelDrop, NothingElseStartsWhileAReviewWaitsForItsAnswer) {
+  QSignalSpy scanAllowed(model.get(), &AppModel::canScanChanged);
+  QSignalSpy dropAllowed(model.get(), &AppModel::canAcceptDropChanged);
+  const DropReview review = inspect({home() / "Documents/old"});
+  ASSERT_TRUE(model->dropReview());
+  EXPECT_FALSE(model->canScan());
+  EXPECT_FALSE(model->canAcceptDrop());
+  const auto scanChanges = scanAllowed.count();
+  const auto dropChanges = dropAllowed.count();
+  EXPECT_GE(scanChanges, 1);
+
+  model->startScan();
+  EXPECT_EQ(model->phase(), Phase::idle);
+  model->handleDrop({home() / "Applications/Editor.app"});
+  EXPECT_FALSE(model->isInspectingDrop());
+  EXPECT_EQ(model->dropReview()->id, review.id);
+
+  model->dismissDropReview();
+  EXPECT_TRUE(model->canScan());
+  EXPECT_TRUE(model->canAcceptDrop());
+  EXPECT_EQ(scanAllowed.count(), scanChanges + 1);
+  EXPECT_EQ(dropAllowed.count(), dropChanges + 1);
+  model->startScan();
+  EXPECT_EQ(model->phase(), Phase::scanning);
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+}
+
+TEST_F(ModelDrop, AReviewWhoseCleanupCannotStartStaysOpen) {
+  const DropReview review = inspect({home() / "Documents/old"});
+  held->hold(HeldCleanerCalls::Call::clean);
+  const std::filesystem::path cache = home() / "Library/Caches/com.example.editor";
+  model->runCleanup({{{cache, "com.example.editor", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}}});
+  ASSERT_EQ(model->phase(), Phase::cleaning);
+
+  model->confirmDropReview(review, review.preselectedURLs());
+  ASSERT_TRUE(model->dropReview()) << "the choice is not dropped without a word";
+  EXPECT_EQ(model->dropReview()->id, review.id);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return held->started(HeldCleanerCalls::Call::clean) == 1; }, 5000));
+  EXPECT_TRUE(model->dropReview());
+
+  held->releaseAll();
+  ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+  model->confirmDropReview(review, review.preselectedURLs());
+  EXPECT_FALSE(model->dropReview());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held->started(HeldCleanerCalls::Call::clean) == 2; }, 5000));
+  ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+  EXPECT_FALSE(std::filesystem::exists(home() / "Documents/old"));
 }
 
 TEST_F(ModelDrop, OnlySelectedAppGroupsAreQuit) {

@@ -82,6 +82,17 @@ TEST_F(LeftoverFinder, PassesRunInOrderAndNameOnlyPlacesAreFlagged) {
                           Leftover{support, true}, Leftover{logs, true}));
 }
 
+// "MobileSync" would otherwise hand every phone backup to one app, and
+// "Google" the folders all of a vendor's apps share.
+TEST_F(LeftoverFinder, IdentifierWithoutADotFindsOnlyAsANameWould) {
+  const fs::path support = folder("Library/Application Support/MobileSync");
+  const fs::path plist = file("Library/Preferences/MobileSync.plist");
+  const fs::path agent = file("Library/LaunchAgents/MobileSync.helper.plist");
+  const fs::path group = folder("Library/Group Containers/ABCDE12345.MobileSync");
+  EXPECT_THAT(find("MobileSync", {"MobileSync"}),
+              ElementsAre(Leftover{support, true}, Leftover{plist, true}, Leftover{agent, true}, Leftover{group, true}));
+}
+
 TEST_F(LeftoverFinder, OnePlacePerKeyWhateverTheLetterCase) {
   // Linux keeps both spellings apart; they still count as one place.
   const fs::path caches = folder("Library/Caches/com.example.editor");

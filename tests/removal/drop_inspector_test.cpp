@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "platform/app_registry.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -33,8 +34,14 @@ class DropInspection : public ::testing::Test {
     test::makeFile(home / relative, bytes);
     return home / relative;
   }
+  // Other copies of an app are looked for in this home only, never in the
+  // machine's own application folders.
+  DropInspector inspector(bool fullDiskAccess = false) const {
+    auto registry = std::make_shared<FolderAppRegistry>(std::vector<fs::path>{home / "Applications"}, home / ".Trash");
+    return {home.path(), "org.tidemark.app", fullDiskAccess, std::move(registry)};
+  }
   DropReview inspect(const std::vector<fs::path>& urls, bool fullDiskAccess = false) const {
-    return DropInspector{home.path(), "org.tidemark.app", fullDiskAccess}.inspect(urls);
+    return inspector(fullDiskAccess).inspect(urls);
   }
   static std::vector<std::string> groupIDs(const DropReview& review) {
     std::vector<std::string> ids;
@@ -239,6 +246,87 @@ TEST_F(EditorLeftovers, DroppedLeftoverAppearsInBothGroups) {
   const auto all = review.allEntries();
   EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const DropEntry& e) { return e.item.url == cache; }), 2);
   EXPECT_EQ(review.preselectedURLs().count(cache), 1u);
+}
+
+// Two copies of one app share their data: removing the old one must not take
+// what the copy that stays still uses.
+class CopiesOfOneApp : public DropInspection {
+ protected:
+  void SetUp() override {
+    current = app("Applications/Editor.app", {{"CFBundleIdentifier", kEditorID}});
+    old = app("Applications/Old/Editor.app", {{"CFBundleIdentifier", kEditorID}});
+    support = file("Library/Application Support/com.example.editor/data").parent_path();
+    preferences = file("Library/Preferences/com.example.editor.plist");
+  }
+
+  struct Shown {
+    bool appTicked;
+    std::vector<fs::path> leftovers;
+    std::vector<bool> ticked;
+    std::vector<std::optional<fs::path>> otherCopy;
+  };
+  static Shown shown(const DropGroup& group) {
+    Shown result{group.entries.at(0).isPreselected, {}, {}, {}};
+    for (std::size_t i = 1; i < group.entries.size(); ++i) {
+      result.leftovers.push_back(group.entries[i].item.url);
+      result.ticked.push_back(group.entries[i].isPreselected);
+      result.otherCopy.push_back(group.entries[i].otherCopy);
+    }
+    return result;
+  }
+  void expectLeftovers(const DropGroup& group, bool ticked, const std::optional<fs::path>& otherCopy) const {
+    const Shown s = shown(group);
+    EXPECT_TRUE(s.appTicked) << "the app itself is what the user dropped";
+    EXPECT_THAT(s.leftovers, ElementsAre(support, preferences));
+    EXPECT_THAT(s.ticked, ElementsAre(ticked, ticked));
+    EXPECT_THAT(s.otherCopy, ElementsAre(otherCopy, otherCopy));
+  }
+
+  fs::path current, old, support, preferences;
+};
+
+TEST_F(CopiesOfOneApp, TheCopyThatStaysKeepsItsDataUnticked) {
+  const DropReview review = inspect({old});
+  ASSERT_EQ(review.groups.size(), 1u);
+  expectLeftovers(review.groups[0], false, current);
+  EXPECT_EQ(review.preselectedURLs(), std::set<fs::path>{old});
+
+  const auto alone = inspector().inspectApp(old);
+  ASSERT_TRUE(std::holds_alternative<DropGroup>(alone));
+  expectLeftovers(std::get<DropGroup>(alone), false, current);
+}
+
+TEST_F(CopiesOfOneApp, CopiesRemovedTogetherKeepNothingForEachOther) {
+  const DropReview review = inspect({old, current});
+  ASSERT_EQ(review.groups.size(), 2u);
+  expectLeftovers(review.groups[0], true, std::nullopt);
+  expectLeftovers(review.groups[1], true, std::nullopt);
+}
+
+TEST_F(CopiesOfOneApp, ACopyInTheTrashOrInAnotherLetterCaseStillCounts) {
+  fs::create_directories(home / ".Trash");
+  fs::rename(current, home / ".Trash/Editor.app");
+  // Dropped too, but refused (outside the application folders): it stays.
+  const DropReview review = inspect({old, home / ".Trash/Editor.app"});
+  ASSERT_EQ(review.groups.size(), 1u);
+  EXPECT_THAT(review.rejected, ElementsAre(RejectedDrop{home / ".Trash/Editor.app", Reason::appOutsideApplications}));
+  expectLeftovers(review.groups[0], false, home / ".Trash/Editor.app");
+
+  fs::remove_all(home / ".Trash/Editor.app");
+  const fs::path shouting = app("Applications/EDITOR.app", {{"CFBundleIdentifier", "COM.EXAMPLE.EDITOR"}});
+  expectLeftovers(inspect({old}).groups.at(0), false, shouting);
+}
+
+TEST_F(DropInspection, AnIdentifierWithoutADotIsNoProofOfOwnership) {
+  const fs::path backups = folder("Library/Application Support/MobileSync/Backup");
+  const fs::path sync = app("Applications/Sync.app", {{"CFBundleIdentifier", "MobileSync"}});
+  const DropReview review = inspect({sync});
+  ASSERT_EQ(review.groups.size(), 1u);
+  const DropEntry& entry = review.groups[0].entries.at(1);
+  EXPECT_EQ(entry.item.url, backups.parent_path());
+  EXPECT_TRUE(entry.isNameMatchOnly);
+  EXPECT_FALSE(entry.isPreselected) << "all phone backups are not this app's to take";
+  EXPECT_EQ(review.preselectedURLs(), std::set<fs::path>{sync});
 }
 
 TEST_F(DropInspection, EveryReviewHasAFreshVersion4Id) {

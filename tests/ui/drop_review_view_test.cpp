@@ -272,5 +272,17 @@ TEST(DropReviewRowsTest, BothNotesInOrder) {
   EXPECT_FALSE(rows.index(1).data(Qt::CheckStateRole).toInt() == Qt::Checked) << "neither starts ticked";
 }
 
+TEST(DropReviewRowsTest, DataAnotherCopyUsesSaysWhichCopy) {
+  DropEntry entry{{"/home/u/Library/Caches/com.example.app", "com.example.app", 4096, "~/Library/Caches", {}},
+                  CleanupScope::appLeftover("com.example.app"), false, false, false, "/Applications/Example.app"};
+  DropReview review{"id", {{"/Applications/Old/Example.app", "Example", "/Applications/Old/Example.app",
+                            "com.example.app", {entry}}}, {}};
+  DropReviewRows rows(review, review.preselectedURLs());
+  const ItemNotes notes = rows.index(1).data(ItemRowDelegate::notesRole).value<ItemNotes>();
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_EQ(notes[0].text, "Also used by another copy: /Applications/Example.app");
+  EXPECT_NE(rows.index(1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
 }  // namespace
 }  // namespace tidemark

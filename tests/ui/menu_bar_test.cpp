@@ -90,6 +90,26 @@ TEST_F(MenuBarTest, PanelCommandsReachTheProgram) {
   waitForPhase(*model, AppModel::Phase::results);
 }
 
+// A scan started under an open drop review would leave the review's "Move
+// to Trash" nothing to do.
+TEST_F(MenuBarTest, ScanNowIsOffWhileADropReviewIsOpen) {
+  writeRules({});
+  test::makeFile(home() / "Downloads/a.zip");
+  auto model = makeModel();
+  MenuBarView view(*model, actions);
+  auto* scan = child<QToolButton>(view, "menuBarScan");
+  EXPECT_TRUE(scan->isEnabled());
+
+  model->handleDrop({home() / "Downloads/a.zip"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->dropReview().has_value(); }, 5000));
+  EXPECT_FALSE(scan->isEnabled());
+  QTest::mouseClick(scan, Qt::LeftButton);
+  EXPECT_EQ(model->phase(), AppModel::Phase::idle);
+
+  model->dismissDropReview();
+  EXPECT_TRUE(scan->isEnabled());
+}
+
 TEST_F(MenuBarTest, ItemFollowsTheSettingsAndWaitsForATray) {
   writeRules({});
   auto model = makeModel();

@@ -2,6 +2,7 @@
 // quitting during a cleanup.
 #include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -65,6 +66,37 @@ TEST_F(TidemarkAppTest, ScanAndChooseAreOffWhileScanning) {
   ASSERT_TRUE(waitForPhase(app->model(), AppModel::Phase::results));
   EXPECT_TRUE(menus.scan->isEnabled());
   EXPECT_TRUE(menus.chooseItems->isEnabled());
+}
+
+TEST_F(TidemarkAppTest, NoCommandStartsOtherWorkWhileADropReviewIsOpen) {
+  settings.setHasCompletedOnboarding(true);
+  test::makeFile(home() / "Downloads/a.zip");
+  writeRules({});
+  auto app = makeApp();
+  AppModel& model = app->model();
+  ASSERT_TRUE(app->menuBarItem().trayIcon());
+  QAction* trayScan = app->menuBarItem().trayIcon()->contextMenu()->actions().value(0);
+  ASSERT_TRUE(trayScan);
+  auto* homeScan = app->mainWindow().findChild<QPushButton*>(QStringLiteral("scanButton"));
+  auto* homeChoose = app->mainWindow().findChild<QPushButton*>(QStringLiteral("chooseButton"));
+  ASSERT_TRUE(homeScan && homeChoose);
+  const std::vector<std::pair<const char*, std::function<bool()>>> commands{
+      {"File > Scan", [&] { return app->menus().scan->isEnabled(); }},
+      {"File > Choose", [&] { return app->menus().chooseItems->isEnabled(); }},
+      {"tray Scan Now", [&] { return trayScan->isEnabled(); }},
+      {"home Scan", [&] { return homeScan->isEnabled(); }},
+      {"home Choose", [&] { return homeChoose->isEnabled(); }},
+  };
+  for (const auto& [name, enabled] : commands) EXPECT_TRUE(enabled()) << name;
+
+  model.handleDrop({home() / "Downloads/a.zip"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.dropReview().has_value(); }, 5000));
+  for (const auto& [name, enabled] : commands) EXPECT_FALSE(enabled()) << name;
+  trayScan->trigger();
+  EXPECT_EQ(model.phase(), AppModel::Phase::idle);
+
+  model.dismissDropReview();
+  for (const auto& [name, enabled] : commands) EXPECT_TRUE(enabled()) << name;
 }
 
 TEST_F(TidemarkAppTest, SettingsReachTheOtherWindowsAtOnce) {
