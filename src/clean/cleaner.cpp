@@ -85,6 +85,17 @@ CleanupFailure followUpFailure(const fs::path& url, const std::error_code& error
   return error == std::errc::no_such_file_or_directory ? notInTrash(url, kind) : fileFailure(url, error);
 }
 
+// A removal that failed: part of a folder may be gone, and what is left
+// still takes up space.
+void noteFailedRemoval(TrashRemoval& removal, const CleanupLogEntry& entry, const fs::path& trashed,
+                       const RemovalOutcome& outcome) {
+  removal.failures.push_back(fileFailure(trashed, outcome.error));
+  for (const LeftAlone& place : outcome.leftAlone) removal.leftAlone.push_back({trashed / place.place, place.why});
+  if (outcome.removedCount == 0) return;
+  removal.freedBytes += outcome.removedBytes;
+  removal.partlyRemoved.push_back({entry, outcome.removedBytes, outcome.removedCount, removal.failures.back()});
+}
+
 // Where an entry may go back: a place below the home, or an app below an
 // application folder, the places a cleanup may have taken it from.
 struct PutBackPlace {
@@ -129,21 +140,21 @@ class TrashTurn {
  public:
   TrashTurn(const fs::path& home, const fs::path& historyFile) : home_(home), historyFile_(historyFile) {}
 
-  std::error_code deleteForGood(const fs::path& url, const std::optional<ItemIdentity>& expected) {
+  RemovalOutcome deleteForGood(const fs::path& url, const std::optional<ItemIdentity>& expected) {
     if (!started_) {
       if (std::optional<FollowUp> turn = startFollowUp(home_, historyFile_, error_)) followUp_.emplace(std::move(*turn));
       started_ = true;
     }
-    if (!followUp_) return error_;
+    if (!followUp_) return RemovalOutcome::failure(error_);
     const HeldTrash& trash = followUp_->trash;
     const fs::path relative = relativePath(standardized(url), trash.path());
     std::error_code error;
     const int parentFd = openFolderBelow(trash.fd(), relative.parent_path(), false, error);
-    if (parentFd < 0) return error;
-    error = removeEntryAt(parentFd, relative.filename().string(), expected,
-                          [&trash] { return trash.isStillInPlace(); });
+    if (parentFd < 0) return RemovalOutcome::failure(error);
+    RemovalOutcome outcome = removeEntryAt(parentFd, relative.filename().string(), expected,
+                                           [&trash] { return trash.isStillInPlace(); });
     ::close(parentFd);
-    return error;
+    return outcome;
   }
 
  private:
@@ -164,8 +175,11 @@ void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashT
   } else if (task.action == CleanupAction::deletePermanently) {
     if (!isInside(url, cleaner.trashFolder())) {
       addFailure(report, url, "not in Trash", Kind::protected_);
-    } else if (const std::error_code error = trashTurn.deleteForGood(url, task.item.identity)) {
-      addFileFailure(report, url, error);
+    } else if (const RemovalOutcome outcome = trashTurn.deleteForGood(url, task.item.identity); outcome.error) {
+      // Only what went counts as freed; the failure says that the rest is left.
+      report.deletedBytes += outcome.removedBytes;
+      addFileFailure(report, url, outcome.error);
+      if (outcome.removedCount > 0) report.failures.back().reason += " (partly deleted: the rest is still in the Trash)";
     } else {
       report.deletedBytes += task.item.size;
     }
@@ -261,9 +275,9 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
       removal.failures.push_back(followUpFailure(trashed, error, Kind::protected_));
     } else if (!name) {
       removal.failures.push_back(notInTrash(trashed, Kind::protected_));
-    } else if (const std::error_code failed = removeEntryAt(followUp->trash.fd(), *name, entry.trashedIdentity, trashStays)) {
-      // Part of a folder may be gone; what is left still takes up space.
-      removal.failures.push_back(fileFailure(trashed, failed));
+    } else if (const RemovalOutcome outcome = removeEntryAt(followUp->trash.fd(), *name, entry.trashedIdentity, trashStays);
+               outcome.error) {
+      noteFailedRemoval(removal, entry, trashed, outcome);
     } else {
       removal.freedBytes += entry.size;
       removal.removed.push_back(entry);

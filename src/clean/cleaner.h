@@ -14,11 +14,22 @@
 #include "clean/finder_trash.h"
 #include "clean/history.h"
 #include "platform/main_bundle.h"
+#include "platform/remove_item.h"
 #include "platform/trash.h"
 #include "rules/cleanup_report.h"
 #include "rules/safety_rules.h"
 
 namespace tidemark {
+
+// An entry of which only a part could be deleted before its removal failed.
+struct PartlyRemoved {
+  CleanupLogEntry entry;
+  std::int64_t removedBytes = 0;   // allocated bytes of what went
+  std::uint64_t removedCount = 0;  // files, links and folders that went
+  CleanupFailure failure;          // why the rest is still there (also in `failures`)
+
+  bool operator==(const PartlyRemoved&) const = default;
+};
 
 // What a removal from the Trash did: the entries deleted for good, in order,
 // and why each other entry was not (its trashed path, or its original path
@@ -26,7 +37,11 @@ namespace tidemark {
 struct TrashRemoval {
   std::vector<CleanupLogEntry> removed;
   std::vector<CleanupFailure> failures;
-  std::int64_t freedBytes = 0;  // the sizes of the removed entries
+  // The sizes of the removed entries, plus what went of the partly removed ones.
+  std::int64_t freedBytes = 0;
+  std::vector<PartlyRemoved> partlyRemoved;
+  // Folders inside the entries that were not entered (full paths).
+  std::vector<LeftAlone> leftAlone;
 };
 
 // What a restore did: how many items went back, and why each other entry did
@@ -87,9 +102,10 @@ struct Cleaner {
   CleanupReport clean(const std::vector<CleanupTask>& tasks) const;
 
   // Deletes for good the trashed copies still in this Trash (see
-  // trashedCopyName). An entry counts as removed only when all of it is gone;
-  // a tree that leaves the Trash while it is being deleted is left alone from
-  // then on.
+  // trashedCopyName). An entry counts as removed only when all of it is gone,
+  // else as partly removed when some of it went; a tree or a folder in it
+  // that leaves the Trash while it is being deleted is left alone from then
+  // on, and so are other file systems mounted inside.
   TrashRemoval removeFromTrash(const std::vector<CleanupLogEntry>& entries) const;
 
   // Puts trashed copies still in this Trash back where they were: inside the

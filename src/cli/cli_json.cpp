@@ -110,6 +110,27 @@ Json cleanupsJson(const std::vector<ListedCleanup>& cleanups) {
   return list;
 }
 
+Json trashRemovalJson(const TrashRemoval& removal) {
+  nlohmann::json partly = nlohmann::json::array();
+  for (const auto& part : removal.partlyRemoved) {
+    nlohmann::json row = toJson(part.entry);
+    row["removedBytes"] = part.removedBytes;
+    row["removedCount"] = part.removedCount;
+    row["failure"] = toJson(part.failure);
+    partly.push_back(std::move(row));
+  }
+  Json leftAlone = Json::array();
+  for (const auto& place : removal.leftAlone) {
+    leftAlone.push_back({{"path", place.place.string()},
+                         {"reason", place.why == LeftAlone::Why::otherFileSystem ? "otherFileSystem" : "movedAway"}});
+  }
+  return {{"removed", entriesJson(removal.removed)},
+          {"failures", failuresJson(removal.failures)},
+          {"freedBytes", removal.freedBytes},
+          {"partlyRemoved", std::move(partly)},
+          {"leftAlone", std::move(leftAlone)}};
+}
+
 nlohmann::json failuresJson(const std::vector<CleanupFailure>& failures) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& failure : failures) list.push_back(toJson(failure));

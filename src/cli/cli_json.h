@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "clean/cleaner.h"
 #include "cli/cleanup_choice.h"
 #include "cli/path_review.h"
 #include "rules/category_rule.h"
@@ -30,6 +31,11 @@ Json reviewJson(const PathReview& pathReview);
 // The cleanups with items still in the Trash: number, date (UTC, ISO 8601)
 // and the items as the history holds them.
 Json cleanupsJson(const std::vector<ListedCleanup>& cleanups);
+
+// What a removal from the Trash did: the entries entirely gone, the
+// failures, the bytes freed, the entries partly deleted (each entry with how
+// much of it went and its failure) and the places left alone.
+Json trashRemovalJson(const TrashRemoval& removal);
 
 // Lists in the history's own forms (plain JSON).
 nlohmann::json failuresJson(const std::vector<CleanupFailure>& failures);

@@ -78,6 +78,12 @@ std::size_t entryCount(const std::vector<ListedCleanup>& cleanups) {
   for (const auto& cleanup : cleanups) count += cleanup.entries.size();
   return count;
 }
+// "Deleted 2 items for good and part of 1 more; 7 MB freed."
+std::string deletedSentence(std::size_t whole, std::size_t partly, std::int64_t freed) {
+  std::string what = whole > 0 ? itemCount(whole) + " for good" : "";
+  if (partly > 0) what += whole > 0 ? " and part of " + std::to_string(partly) + " more" : "part of " + itemCount(partly);
+  return "Deleted " + what + "; " + formatByteCount(freed) + " freed.\n";
+}
 }  // namespace
 
 std::string itemCount(std::size_t n) { return plural(n, "item", "items"); }
@@ -171,15 +177,29 @@ void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& 
 }
 
 void printRemoval(const TrashRemoval& removal, std::ostream& out) {
-  if (removal.removed.empty() && removal.failures.empty()) {
+  const std::size_t whole = removal.removed.size();
+  const std::size_t partly = removal.partlyRemoved.size();
+  if (whole == 0 && removal.failures.empty()) {
     out << kNothingToDelete;
-  } else if (removal.removed.empty()) {
+  } else if (whole == 0 && partly == 0) {
     out << "Nothing was deleted.\n";
   } else {
-    out << "Deleted " << itemCount(removal.removed.size()) << " for good; " << formatByteCount(removal.freedBytes)
-        << " freed.\n";
+    out << deletedSentence(whole, partly, removal.freedBytes);
   }
-  printFailures(removal.failures, "Could not delete: ", out);
+  std::vector<CleanupFailure> untouched = removal.failures;
+  for (const auto& part : removal.partlyRemoved) {
+    out << "Partly deleted: " << quotedPath(part.failure.path) << " (" << formatByteCount(part.removedBytes) << " in "
+        << plural(part.removedCount, "file or folder", "files and folders") << "; the rest is still in the Trash: "
+        << part.failure.reason << ")\n";
+    std::erase(untouched, part.failure);
+  }
+  for (const auto& place : removal.leftAlone) {
+    out << "Left alone: " << quotedPath(place.place) << " ("
+        << (place.why == LeftAlone::Why::otherFileSystem ? "on another file system"
+                                                         : "moved out of the Trash while it was being deleted")
+        << ")\n";
+  }
+  printFailures(untouched, "Could not delete: ", out);
 }
 
 void printNothingToRestore(std::optional<std::int64_t> id, std::ostream& out) {

@@ -75,10 +75,7 @@ int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
   const Cleaner cleaner = cleanerShowing(model, progress);
   const TrashRemoval removal = cleaner.removeFromTrash(entriesInCleanupOrder(choice->cleanups));
   if (args.json) {
-    out << dumpJson(Json{{"removed", entriesJson(removal.removed)},
-                        {"failures", failuresJson(removal.failures)},
-                        {"freedBytes", removal.freedBytes}})
-        << '\n';
+    out << dumpJson(trashRemovalJson(removal)) << '\n';
   } else {
     printRemoval(removal, out);
   }

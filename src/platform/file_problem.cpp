@@ -18,6 +18,8 @@ class FileProblemCategory : public std::error_category {
       case FileProblem::trashNotOwned: return "~/.Trash belongs to another user";
       case FileProblem::itemReplaced: return "the item there is no longer the one moved to the Trash";
       case FileProblem::itemMovedAway: return "the item was moved elsewhere while it was being deleted";
+      case FileProblem::partMovedAway: return "a folder inside it was moved elsewhere while it was being deleted";
+      case FileProblem::otherFileSystem: return "a folder inside it is on another file system";
     }
     return "unknown problem";
   }

@@ -11,6 +11,8 @@ enum class FileProblem {
   trashNotOwned,
   itemReplaced,
   itemMovedAway,
+  partMovedAway,
+  otherFileSystem,
 };
 
 const std::error_category& fileProblemCategory();

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
 #include "platform/file_problem.h"
 #include "platform/folder_identity.h"
+#include "platform/owner_access.h"
 #include "platform/paths.h"
 
 namespace tidemark {
@@ -19,51 +21,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Entries removed between two checks that the tree is still in its place.
+// Unlinks between two checks of the whole way down. Counted over the whole
+// removal, not per folder, so that a chain thousands of folders deep is not
+// walked up once for each of its folders.
 constexpr std::size_t kBatch = 256;
+
+// "../.." and so on, well within PATH_MAX.
+constexpr std::size_t kDotDotsPerCall = 1000;
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Holds an entry whatever its permissions, without following a link.
+constexpr int kPathFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 
 std::error_code lastError() { return {errno, std::system_category()}; }
 
-std::error_code unlinkEntry(int parentFd, const char* name, int flags) {
-  return ::unlinkat(parentFd, name, flags) == 0 ? std::error_code() : lastError();
-}
+std::int64_t allocated(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
 
-// The tree being removed: where it hangs, and who else may stop the removal.
-class Tree {
- public:
-  Tree(int anchorFd, std::string name, FolderIdentity top, const KeepRemoving& keepGoing)
-      : anchorFd_(anchorFd), name_(std::move(name)), top_(top), keepGoing_(keepGoing) {}
+FolderIdentity folderIdentity(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
-  int anchorFd() const { return anchorFd_; }
-  const std::string& name() const { return name_; }
-  FolderIdentity top() const { return top_; }
-  bool stopped() const { return stopped_; }
-
-  // False, for good, once the tree no longer hangs where it was found (moved
-  // out of the Trash, say) or the caller wants it stopped.
-  bool stillInPlace() {
-    if (stopped_) return false;
-    const auto now = identityAt(anchorFd_, name_.c_str());
-    const bool inPlace = now && now->device == top_.device && now->inode == top_.inode;
-    stopped_ = !inPlace || (keepGoing_ && !keepGoing_());
-    return !stopped_;
-  }
-
- private:
-  int anchorFd_;
-  std::string name_;
-  FolderIdentity top_;
-  const KeepRemoving& keepGoing_;
-  bool stopped_ = false;
-};
-
-// A folder being emptied. Only the deepest one is open: a tree of any depth
-// needs a few descriptors and no recursion.
+// A folder on the way down. Only the deepest one is open: a tree of any
+// depth needs a few descriptors and no recursion.
 struct Level {
-  std::string name;  // in its parent
+  std::string name;  // in the level above; the item's own name at the top
   FolderIdentity identity;
+  std::int64_t bytes = 0;            // the folder's own
+  std::vector<std::string> files;    // everything but folders, still to unlink, the next last
   std::vector<std::string> folders;  // subfolders still to empty
-  std::error_code error;             // first failure inside
+  std::error_code error;             // the first failure inside
 };
 
 bool isFolder(int dirFd, const dirent& entry) {
@@ -72,111 +56,343 @@ bool isFolder(int dirFd, const dirent& entry) {
   return ::fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Removes every non-folder in the folder open as `fd` and notes its subfolders.
-void removeFiles(int fd, Level& level, Tree& tree) {
+// Names first, removal after: the listing is never read while it changes.
+void list(int fd, Level& level) {
   DIR* dir = ::fdopendir(::dup(fd));
   if (dir == nullptr) {
     level.error = lastError();
     return;
   }
-  // Names first, removal after: the listing is never read while it changes.
-  std::vector<std::string> files;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    (isFolder(fd, *entry) ? level.folders : files).emplace_back(name);
+    (isFolder(fd, *entry) ? level.folders : level.files).emplace_back(name);
   }
   ::closedir(dir);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i % kBatch == kBatch - 1 && !tree.stillInPlace()) return;
-    const std::error_code error = unlinkEntry(fd, files[i].c_str(), 0);
-    if (error && !level.error) level.error = error;
-  }
+  std::reverse(level.files.begin(), level.files.end());  // taken from the back, in listing order
 }
 
-// Opens `name` below `parentFd` as a folder and lists it onto `levels`.
-// Returns the descriptor, or -1 with `error` set. Something that is no longer
-// a folder (a link put in its place) is removed as it is.
-int enter(int parentFd, const std::string& name, std::vector<Level>& levels, std::error_code& error, Tree& tree) {
-  if (!tree.stillInPlace()) return -1;
-  const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  const std::optional<FolderIdentity> identity = fd >= 0 ? identityOf(fd) : std::nullopt;
-  if (identity) {
-    levels.push_back({name, *identity, {}, {}});
-    removeFiles(fd, levels.back(), tree);
-    return fd;
-  }
-  error = fd < 0 && (errno == ELOOP || errno == ENOTDIR) ? unlinkEntry(parentFd, name.c_str(), 0) : lastError();
+// Reopens `level` by its name in the folder open as `parentFd`, only when it
+// is still that very folder; otherwise -1.
+int reopen(int parentFd, const Level& level) {
+  const int fd = ::openat(parentFd, level.name.c_str(), kFolderFlags);
+  if (fd >= 0 && identityOf(fd) == level.identity) return fd;
   if (fd >= 0) ::close(fd);
   return -1;
 }
 
-// Empties and removes the folder open as `topFd` (taken over), which hangs
-// at the tree's name in its anchor folder.
-std::error_code removeFolder(int topFd, Tree& tree) {
-  std::vector<Level> levels{{tree.name(), tree.top(), {}, {}}};
-  removeFiles(topFd, levels.back(), tree);
-  int fd = topFd;
-  while (!tree.stopped()) {
-    Level& top = levels.back();
-    if (!top.folders.empty()) {
-      const std::string child = std::move(top.folders.back());
-      top.folders.pop_back();
-      std::error_code childError;
-      const int childFd = enter(fd, child, levels, childError, tree);
-      if (childFd < 0) {
-        if (childError && !top.error) top.error = childError;
-        continue;
-      }
-      ::close(fd);
-      fd = childFd;
-      continue;
-    }
-    // Emptied (or given up on): remove it from its parent and go up, through
-    // ".." to the very folder the removal came down from; if the tree was
-    // moved meanwhile it stops.
-    const Level done = std::move(top);
-    levels.pop_back();
-    if (levels.empty()) {
-      ::close(fd);
-      if (done.error) return done.error;
-      return tree.stillInPlace() ? unlinkEntry(tree.anchorFd(), done.name.c_str(), AT_REMOVEDIR)
-                                 : make_error_code(FileProblem::itemMovedAway);
-    }
-    const int up = openParentFolder(fd, levels.back().identity);
-    ::close(fd);
-    if (up < 0) return FileProblem::itemMovedAway;
-    const std::error_code removed = done.error ? done.error : unlinkEntry(up, done.name.c_str(), AT_REMOVEDIR);
-    if (removed && !levels.back().error) levels.back().error = removed;
-    fd = up;
+// Empties and removes one folder tree hanging in the anchor folder.
+class Removal {
+ public:
+  Removal(int anchorFd, dev_t device, const KeepRemoving& keepGoing)
+      : anchorFd_(anchorFd), device_(device), keepGoing_(keepGoing) {}
+  ~Removal() { closeCurrent(); }
+  Removal(const Removal&) = delete;
+  Removal& operator=(const Removal&) = delete;
+
+  // The folder `name` of the anchor, held as `pathFd` (taken over).
+  RemovalOutcome run(const std::string& name, int pathFd, const struct stat& st) {
+    enter(name, pathFd, st, true);
+    while (!levels_.empty()) step();
+    return std::move(outcome_);
   }
-  ::close(fd);
-  return FileProblem::itemMovedAway;
-}
+
+ private:
+  // One file, one folder entered, or one emptied folder removed.
+  void step() {
+    const Level& level = levels_.back();
+    if (!level.files.empty()) {
+      unlinkNextFile();
+    } else if (!level.folders.empty()) {
+      enterNextFolder();
+    } else if (levels_.size() == 1) {
+      finishTop();
+    } else {
+      finishFolder();
+    }
+  }
+
+  void unlinkNextFile() {
+    if (!mayUnlink()) return;
+    Level& level = levels_.back();
+    const std::string name = std::move(level.files.back());
+    level.files.pop_back();
+    struct stat st {};
+    const bool measured = ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (::unlinkat(fd_, name.c_str(), 0) == 0) {
+      counted(measured ? allocated(st) : 0);
+    } else if (errno == EISDIR) {
+      level.folders.push_back(name);  // a folder took its place: emptied like the others
+    } else if (errno != ENOENT) {
+      noteError(lastError());
+    }
+  }
+
+  void enterNextFolder() {
+    if (!topInPlace()) return;
+    Level& level = levels_.back();
+    std::string name = std::move(level.folders.back());
+    level.folders.pop_back();
+    int fd = ::openat(fd_, name.c_str(), kFolderFlags);
+    // A folder that may not be read is held all the same, to be judged.
+    const bool held = fd < 0 && errno == EACCES;
+    if (held) fd = ::openat(fd_, name.c_str(), kPathFlags | O_DIRECTORY);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0) {
+      enter(std::move(name), fd, st, held);
+    } else if (fd >= 0 || errno == ENOTDIR || errno == ELOOP) {
+      // No longer a folder (a link put in its place, say): removed as it is.
+      if (fd >= 0) ::close(fd);
+      level.files.push_back(std::move(name));
+    } else if (errno != ENOENT) {
+      noteError(lastError());
+    }
+  }
+
+  // Makes the folder `fd` (taken over) the deepest level, unless it lies on
+  // another file system or the removal may not work in it. A `held`
+  // descriptor (O_PATH) is opened for reading once its owner's access is back.
+  void enter(std::string name, int fd, const struct stat& st, bool held) {
+    if (st.st_dev != device_) {
+      ::close(fd);
+      leaveAlone(placeOf(name, levels_.size()), LeftAlone::Why::otherFileSystem);
+      return;
+    }
+    if (!mayGoInto(fd, st)) {
+      ::close(fd);
+      noteError(std::make_error_code(std::errc::permission_denied));
+      return;
+    }
+    if (held) {
+      const int readable = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const std::error_code error = readable < 0 ? lastError() : std::error_code();
+      ::close(fd);
+      if (readable < 0) {
+        noteError(error);
+        return;
+      }
+      fd = readable;
+    }
+    Level level{std::move(name), folderIdentity(st), allocated(st), {}, {}, {}};
+    list(fd, level);
+    closeCurrent();
+    fd_ = fd;
+    levels_.push_back(std::move(level));
+  }
+
+  // Whether the removal may work inside the folder `fd`: without search
+  // permission nothing in it can go, nor can ".." be reached from it. A
+  // folder of the caller's own gets its owner's access back first.
+  bool mayGoInto(int fd, const struct stat& st) const {
+    if (st.st_uid == euid_) return grantOwnerAccess(fd, st);
+    return euid_ == 0 || ::faccessat(fd, ".", X_OK, AT_EACCESS) == 0;
+  }
+
+  // Removes the emptied deepest folder from the level above, reached through
+  // "..": if it is no longer in that folder it was moved away, and is left.
+  void finishFolder() {
+    const std::size_t deepest = levels_.size() - 1;
+    const int up = openParentFolder(fd_, levels_[deepest - 1].identity);
+    if (up < 0) {
+      if (topInPlace()) resumeAbove(deepest);
+      return;
+    }
+    closeCurrent();
+    fd_ = up;
+    const Level done = std::move(levels_.back());
+    levels_.pop_back();
+    if (done.error) {
+      noteError(done.error);
+    } else if (!mayUnlink()) {
+      return;
+    } else if (::unlinkat(fd_, done.name.c_str(), AT_REMOVEDIR) == 0) {
+      counted(done.bytes);
+    } else if (errno != ENOENT) {
+      noteError(lastError());
+    }
+  }
+
+  void finishTop() {
+    if (!levels_.front().error && !mayUnlink()) return;
+    closeCurrent();
+    const Level done = std::move(levels_.front());
+    levels_.clear();
+    if (done.error) {
+      outcome_.error = done.error;
+    } else if (::unlinkat(anchorFd_, done.name.c_str(), AT_REMOVEDIR) == 0) {
+      counted(done.bytes);
+    } else {
+      outcome_.error = lastError();
+    }
+  }
+
+  // Counts one unlink to come; the whole way down is checked before each
+  // batch. False when the current folder is no longer to be emptied.
+  bool mayUnlink() {
+    if (unchecked_ == 0 && !chainHolds()) return false;
+    unchecked_ = (unchecked_ + 1) % kBatch;
+    return true;
+  }
+
+  bool chainHolds() {
+    if (!topInPlace()) return false;
+    if (stillInsideTop()) return true;
+    const std::size_t moved = deepestMovedLevel();
+    if (moved == 0) return true;
+    resumeAbove(moved);
+    return false;
+  }
+
+  // Whether the deepest level still lies as many levels below the top as
+  // when it was entered, its ancestors reached through ".." a thousand at a
+  // time: the common case, checked in a few calls however deep the tree.
+  bool stillInsideTop() const {
+    std::size_t below = levels_.size() - 1;
+    int fd = fd_;
+    while (below > 0 && fd >= 0) {
+      const std::size_t steps = std::min(below, kDotDotsPerCall);
+      std::string up = "..";
+      for (std::size_t i = 1; i < steps; ++i) up += "/..";
+      const int next = ::openat(fd, up.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (fd != fd_) ::close(fd);
+      fd = next;
+      below -= steps;
+    }
+    const bool inside = fd >= 0 && identityOf(fd) == levels_.front().identity;
+    if (fd >= 0 && fd != fd_) ::close(fd);
+    return inside;
+  }
+
+  // The cheap part of the check, also made before each folder is entered:
+  // the caller lets the removal go on and the tree still hangs at its name
+  // in the anchor. Stops the removal otherwise.
+  bool topInPlace() {
+    const Level& top = levels_.front();
+    struct stat st {};
+    if ((!keepGoing_ || keepGoing_()) && ::fstatat(anchorFd_, top.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        folderIdentity(st) == top.identity) {
+      return true;
+    }
+    stop();
+    return false;
+  }
+
+  // Walks up through ".." from the deepest level: the deepest level that no
+  // longer hangs in the level above it, or 0 when every one still does.
+  std::size_t deepestMovedLevel() const {
+    int fd = fd_;
+    std::size_t moved = 0;
+    for (std::size_t i = levels_.size() - 1; i > 0 && moved == 0; --i) {
+      const int up = openParentFolder(fd, levels_[i - 1].identity);
+      if (fd != fd_) ::close(fd);
+      fd = up;
+      if (up < 0) moved = i;
+    }
+    if (fd >= 0 && fd != fd_) ::close(fd);
+    return moved;
+  }
+
+  // Level `moved` left the level above it. The levels above are reached
+  // again by name from the anchor, each still the very folder it was; the
+  // removal goes on in the deepest one reached, and what lies below it is
+  // left alone.
+  void resumeAbove(std::size_t moved) {
+    int fd = reopen(anchorFd_, levels_.front());
+    std::size_t reached = 0;
+    while (fd >= 0 && reached + 1 < moved) {
+      const int next = reopen(fd, levels_[reached + 1]);
+      if (next < 0) break;
+      ::close(fd);
+      fd = next;
+      ++reached;
+    }
+    if (fd < 0) {
+      stop();
+      return;
+    }
+    const std::size_t lost = reached + 1;
+    fs::path place = placeOf(levels_[lost].name, lost);
+    levels_.erase(levels_.begin() + static_cast<std::ptrdiff_t>(lost), levels_.end());
+    closeCurrent();
+    fd_ = fd;
+    unchecked_ = 0;
+    leaveAlone(std::move(place), LeftAlone::Why::movedAway);
+  }
+
+  // The tree left its place, or the caller wants no more.
+  void stop() {
+    levels_.clear();
+    closeCurrent();
+    outcome_.error = FileProblem::itemMovedAway;
+  }
+
+  void leaveAlone(fs::path place, LeftAlone::Why why) {
+    outcome_.leftAlone.push_back({std::move(place), why});
+    noteError(why == LeftAlone::Why::otherFileSystem ? FileProblem::otherFileSystem : FileProblem::partMovedAway);
+  }
+
+  // Where `name`, inside the level `depth` - 1, lies below the item.
+  fs::path placeOf(const std::string& name, std::size_t depth) const {
+    fs::path place;
+    for (std::size_t i = 1; i < depth; ++i) place /= levels_[i].name;
+    return place / name;
+  }
+
+  void noteError(const std::error_code& error) {
+    std::error_code& first = levels_.empty() ? outcome_.error : levels_.back().error;
+    if (!first) first = error;
+  }
+
+  void counted(std::int64_t bytes) {
+    ++outcome_.removedCount;
+    outcome_.removedBytes += bytes;
+  }
+
+  void closeCurrent() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  int anchorFd_;
+  dev_t device_;
+  const KeepRemoving& keepGoing_;
+  const uid_t euid_ = ::geteuid();
+  std::vector<Level> levels_;
+  int fd_ = -1;  // the deepest level
+  std::size_t unchecked_ = 0;  // unlinks since the last check
+  RemovalOutcome outcome_;
+};
 
 }  // namespace
 
-std::error_code removeEntryAt(int folderFd, const std::string& name, const std::optional<ItemIdentity>& expected,
-                              const KeepRemoving& keepGoing) {
-  // A folder is judged through the descriptor the removal then works with,
+RemovalOutcome removeEntryAt(int folderFd, const std::string& name, const std::optional<ItemIdentity>& expected,
+                             const KeepRemoving& keepGoing) {
+  // The item is judged through the descriptor the removal then works with,
   // so it cannot be swapped between the check and the work.
-  const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 && errno != ENOTDIR && errno != ELOOP) return lastError();
-  const std::optional<ItemState> state = fd >= 0 ? stateOf(fd) : stateAt(folderFd, name.c_str());
+  const int pathFd = ::openat(folderFd, name.c_str(), kPathFlags);
+  if (pathFd < 0) return RemovalOutcome::failure(lastError());
+  struct stat st {};
+  struct stat anchor {};
+  const std::optional<ItemState> state = stateOf(pathFd);
   std::error_code problem;
-  if (!state) {
+  if (!state || ::fstat(pathFd, &st) != 0 || ::fstat(folderFd, &anchor) != 0) {
     problem = lastError();
   } else if (expected && !isStillItem(*expected, *state)) {
     problem = FileProblem::itemReplaced;
+  } else if (S_ISDIR(st.st_mode) && st.st_dev != anchor.st_dev) {
+    problem = std::make_error_code(std::errc::cross_device_link);  // a mount point: never emptied
   }
-  if (problem) {
-    if (fd >= 0) ::close(fd);
-    return problem;
+  if (problem || !S_ISDIR(st.st_mode)) ::close(pathFd);
+  if (problem) return RemovalOutcome::failure(problem);
+  if (!S_ISDIR(st.st_mode)) {
+    if (::unlinkat(folderFd, name.c_str(), 0) != 0) return RemovalOutcome::failure(lastError());
+    RemovalOutcome outcome;
+    outcome.removedBytes = allocated(st);
+    outcome.removedCount = 1;
+    return outcome;
   }
-  if (fd < 0) return unlinkEntry(folderFd, name.c_str(), 0);
-  const ItemIdentity& top = state->identity;
-  Tree tree(folderFd, name, FolderIdentity{static_cast<dev_t>(top.device), static_cast<ino_t>(top.inode)}, keepGoing);
-  return removeFolder(fd, tree);
+  Removal removal(folderFd, anchor.st_dev, keepGoing);
+  return removal.run(name, pathFd, st);
 }
 
 std::error_code removeItem(const fs::path& item) {
@@ -186,7 +402,7 @@ std::error_code removeItem(const fs::path& item) {
   const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (parentFd < 0) return lastError();
-  const std::error_code error = removeEntryAt(parentFd, name.string(), std::nullopt);
+  const std::error_code error = removeEntryAt(parentFd, name.string(), std::nullopt).error;
   ::close(parentFd);
   return error;
 }

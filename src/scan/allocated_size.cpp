@@ -21,6 +21,14 @@ std::optional<std::int64_t> sizeWithoutWalk(const std::filesystem::path& url) {
   return std::nullopt;
 }
 
+// What the removal of the item would free: it never leaves the file system
+// it starts on, so neither does the measure.
+WalkOptions sizeWalk() {
+  WalkOptions options;
+  options.oneFileSystem = true;
+  return options;
+}
+
 WalkAction addFileSize(const WalkEntry& entry, std::int64_t& total) {
   if (entry.isRegularFile()) total += entry.allocatedBytes();
   return WalkAction::proceed;
@@ -31,7 +39,7 @@ WalkAction addFileSize(const WalkEntry& entry, std::int64_t& total) {
 std::int64_t allocatedSize(const std::filesystem::path& url, std::stop_token stop) {
   if (const auto size = sizeWithoutWalk(url)) return *size;
   std::int64_t total = 0;
-  walkTree(url, {}, std::move(stop), [&total](const WalkEntry& entry) { return addFileSize(entry, total); });
+  walkTree(url, sizeWalk(), std::move(stop), [&total](const WalkEntry& entry) { return addFileSize(entry, total); });
   return total;
 }
 
@@ -43,7 +51,7 @@ std::vector<std::int64_t> allocatedSizes(const std::vector<std::filesystem::path
       sizes[i] = *size;
       return;
     }
-    walkTreeGathering<std::int64_t>(urls[i], {}, stop, pool, addFileSize,
+    walkTreeGathering<std::int64_t>(urls[i], sizeWalk(), stop, pool, addFileSize,
                                     [&sizes, i](std::int64_t share) { sizes[i] += share; });
   });
   return sizes;

@@ -8,7 +8,8 @@
 namespace tidemark {
 
 // Allocated bytes of a file, or of every regular file below a folder (hidden
-// files and package contents included). Links are never followed nor counted.
+// files and package contents included, file systems mounted inside it not).
+// Links are never followed nor counted.
 // 0 when nothing can be measured; a stop request returns the total so far.
 std::int64_t allocatedSize(const std::filesystem::path& url, std::stop_token stop = {});
 

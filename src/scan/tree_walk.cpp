@@ -129,6 +129,8 @@ class TreeWalker {
   bool run(int fd = -1) {
     if (fd < 0) fd = ::open(root_.c_str(), kFolderOpenFlags);
     if (fd < 0) return false;
+    struct stat st {};
+    if (options_.oneFileSystem && ::fstat(fd, &st) == 0) device_ = st.st_dev;
     buffer_.resize(kListingBufferBytes);
     Frame& top = pushFrame();
     top.fd = fd;
@@ -207,8 +209,8 @@ class TreeWalker {
     Frame& parent = frames_[depth_ - 1];
     std::uint32_t ordinal = 0;
     const char* name = takeSubfolder(parent, ordinal);
-    const int fd = ::openat(parent.fd, name, kFolderOpenFlags);
-    if (fd < 0) return;  // unreadable, vanished or replaced by a link: skip it
+    const int fd = openSubfolder(parent.fd, name);
+    if (fd < 0) return;  // unreadable, vanished, replaced by a link or off bounds: skip it
     std::string childName(name);
     Frame& child = pushFrame();
     child.fd = fd;
@@ -244,13 +246,23 @@ class TreeWalker {
       if (frame.fd < 0 || frame.next >= frame.pending.size()) continue;
       std::uint32_t ordinal = 0;
       const char* name = takeSubfolder(frame, ordinal);
-      const int fd = ::openat(frame.fd, name, kFolderOpenFlags);
+      const int fd = openSubfolder(frame.fd, name);
       if (fd < 0) return;  // skipped, as descend would have
       WalkPosition prefix = folderPosition(i);
       prefix.push_back(ordinal + 1);
       walkShareLater(*sharing_, folderPath(i) / name, fd, std::move(prefix));
       return;
     }
+  }
+
+  // -1 also for a folder on another file system when the walk stays on the root's.
+  int openSubfolder(int parentFd, const char* name) const {
+    const int fd = ::openat(parentFd, name, kFolderOpenFlags);
+    if (fd < 0 || !options_.oneFileSystem) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_dev == device_) return fd;
+    ::close(fd);
+    return -1;
   }
 
   void closeEarly(Frame& frame) {
@@ -327,6 +339,7 @@ class TreeWalker {
   int spareHeld_ = 0;  // descriptors taken from the shared budget
   std::vector<char> buffer_;
   bool stopped_ = false;
+  dev_t device_ = 0;  // the root's, with oneFileSystem
 };
 
 void TreeWalker::walkShareLater(const WalkSharing& sharing, fs::path root, int fd, WalkPosition prefix) {

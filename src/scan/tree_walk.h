@@ -18,6 +18,7 @@ namespace tidemark {
 struct WalkOptions {
   bool skipHidden = false;           // names beginning with "." are neither yielded nor entered
   bool skipPackageContents = false;  // packages are yielded like files but never entered
+  bool oneFileSystem = false;        // folders on another file system than the root's are yielded, never entered
 };
 
 enum class EntryKind { regular, directory, symlink, other };

@@ -14,6 +14,7 @@
 
 #include "finder_stand_in.h"
 #include "support/frozen_folder.h"
+#include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -392,21 +393,60 @@ TEST_F(CleanerTest, RemoveFromTrashDeletesOnlyListedItemsInsideTheTrash) {
   EXPECT_TRUE(fs::exists(outside / "x"));
 }
 
-TEST_F(CleanerTest, RemovalThatLeavesPartOfAFolderIsAFailure) {
+// Part of a folder that cannot go fails the entry, and what went is counted
+// as freed, by the follow-up and by a cleanup of the Trash category alike.
+// Only root can make such a folder here: an ordinary user's read-only folder
+// of their own is emptied all the same.
+TEST_F(CleanerTest, RemovalThatLeavesPartOfAFolderCountsWhatWent) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of one's own that cannot be emptied needs root";
+  const std::int64_t loose = test::makeFile(home / ".Trash/cache/loose", 8192);
   test::makeFile(home / ".Trash/cache/kept/blob");
-  test::makeFile(home / ".Trash/cache/loose");
   test::makeFile(home / ".Trash/other", 8192);
   const test::FrozenFolder frozen(home / ".Trash/cache/kept");
   if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
-  const std::vector<CleanupLogEntry> entries{{"/orig/cache", (home / ".Trash/cache").string(), 8192},
+  const std::vector<CleanupLogEntry> entries{{"/orig/cache", (home / ".Trash/cache").string(), 100000},
                                              {"/orig/other", (home / ".Trash/other").string(), 8192}};
   const TrashRemoval removal = cleaner.removeFromTrash(entries);
   EXPECT_EQ(removal.removed, std::vector<CleanupLogEntry>{entries[1]});
   ASSERT_EQ(removal.failures.size(), 1u);
-  EXPECT_EQ(removal.failures[0].path, (home / ".Trash/cache").string());
-  EXPECT_EQ(removal.failures[0].kind, Kind::notPermitted);
-  EXPECT_EQ(removal.freedBytes, 8192);
+  const CleanupFailure& failure = removal.failures[0];
+  EXPECT_EQ(failure.path, (home / ".Trash/cache").string());
+  EXPECT_EQ(failure.kind, Kind::notPermitted);
+  EXPECT_EQ(removal.partlyRemoved, (std::vector<PartlyRemoved>{{entries[0], loose, 1, failure}}));
+  EXPECT_EQ(removal.freedBytes, 8192 + loose);
   EXPECT_TRUE(fs::exists(home / ".Trash/cache/kept/blob"));
+
+  test::makeFile(home / ".Trash/cache/loose", 8192);
+  const CleanupReport report =
+      cleaner.clean({task(home / ".Trash/cache", CleanupAction::deletePermanently, CleanupScope::standard(), 100000)});
+  EXPECT_EQ(report.deletedBytes, loose);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_NE(report.failures[0].reason.find("the rest is still in the Trash"), std::string::npos)
+      << report.failures[0].reason;
+}
+
+// A file system mounted inside a trashed folder (a rename carries it along)
+// stays as it is, and the removal names it.
+TEST_F(CleanerTest, RemovalLeavesOtherFileSystemsAlone) {
+  const test::MountedTmpfs mount(home / ".Trash/cache/mnt");
+  if (!mount.mounted()) GTEST_SKIP() << "mounting a file system needs root";
+  test::writeText(home / ".Trash/cache/mnt/data", "elsewhere");
+  const std::int64_t loose = test::makeFile(home / ".Trash/cache/loose", 8192);
+  const CleanupLogEntry entry{"/orig/cache", (home / ".Trash/cache").string(), 100000};
+  const TrashRemoval removal = cleaner.removeFromTrash({entry});
+  EXPECT_TRUE(removal.removed.empty());
+  ASSERT_EQ(removal.partlyRemoved.size(), 1u);
+  EXPECT_EQ(removal.partlyRemoved[0].removedBytes, loose);
+  EXPECT_EQ(removal.freedBytes, loose);
+  EXPECT_EQ(removal.leftAlone, (std::vector<LeftAlone>{{home / ".Trash/cache/mnt", LeftAlone::Why::otherFileSystem}}));
+  EXPECT_EQ(test::readText(home / ".Trash/cache/mnt/data"), "elsewhere");
+
+  test::makeFile(home / ".Trash/cache/loose", 8192);
+  const CleanupReport report =
+      cleaner.clean({task(home / ".Trash/cache", CleanupAction::deletePermanently, CleanupScope::standard(), 100000)});
+  EXPECT_EQ(report.deletedBytes, loose);
+  EXPECT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(test::readText(home / ".Trash/cache/mnt/data"), "elsewhere");
 }
 
 // A removal running in another process stops as soon as the tree it empties
@@ -423,12 +463,12 @@ TEST_F(CleanerTest, RemovalStopsWhenTheTreeLeavesTheTrash) {
   // Both ways of deleting in the Trash: the follow-up, and a cleanup of the Trash category.
   const std::vector<CleanupLogEntry> entries{{(home / "Library/Caches/big").string(), (home / ".Trash/big").string(), 1}};
   const std::vector<std::pair<const char*, std::function<bool()>>> removals = {
-      {"removal from the Trash", [&] { return cleaner.removeFromTrash(entries).freedBytes != 0; }},
+      {"removal from the Trash", [&] { return !cleaner.removeFromTrash(entries).removed.empty(); }},
       {"cleanup", [&] {
-         return cleaner.clean({task(home / ".Trash/big", CleanupAction::deletePermanently)}).deletedBytes != 0;
+         return cleaner.clean({task(home / ".Trash/big", CleanupAction::deletePermanently)}).failures.empty();
        }},
   };
-  for (const auto& [removal, reportsFreed] : removals) for (const auto& [move_, move] : moves) {
+  for (const auto& [removal, reportsDeleted] : removals) for (const auto& [move_, move] : moves) {
     const std::string what = std::string(removal) + ", " + move_;
     fs::remove_all(home / "Library/Caches");
     fs::remove_all(home / ".Trash");
@@ -441,7 +481,7 @@ TEST_F(CleanerTest, RemovalStopsWhenTheTreeLeavesTheTrash) {
     const fs::path first = fs::directory_iterator(home / ".Trash/big")->path();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(reportsFreed() ? 1 : 0);
+    if (child == 0) ::_exit(reportsDeleted() ? 1 : 0);
     while (fs::exists(first) && ::waitpid(child, nullptr, WNOHANG) == 0) {
     }
     ::kill(child, SIGSTOP);
@@ -450,7 +490,7 @@ TEST_F(CleanerTest, RemovalStopsWhenTheTreeLeavesTheTrash) {
     ::kill(child, SIGCONT);
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << what << ": reported as freed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << what << ": reported as deleted";
     // At most the batch under way when it was moved goes on.
     const auto kept = std::distance(fs::directory_iterator(home / "Library/Caches/big"), fs::directory_iterator());
     EXPECT_GT(kept, left - 300) << what;

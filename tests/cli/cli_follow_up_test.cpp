@@ -17,6 +17,7 @@
 #include "clean/history.h"
 #include "format/byte_count.h"
 #include "support/frozen_folder.h"
+#include "support/mounted_tmpfs.h"
 
 namespace tidemark::test {
 namespace {
@@ -72,27 +73,70 @@ TEST_F(CliRun, EveryItemLeftBehindIsCountedAndExitsWithOne) {
   EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/new.txt"), "took its place");
 }
 
+// Only root can make a folder of one's own that cannot be emptied: an
+// ordinary user's read-only folder is emptied all the same.
 TEST_F(CliRun, TrashRemoveReportsWhatWasReallyDeleted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of one's own that cannot be emptied needs root";
   runJson({"clean", "--rules", rules(), "--recommended", "--yes", "--json"});
   writeText(home() / ".Trash/com.example.a/sub/kept.txt", "stays");
   const FrozenFolder frozen(home() / ".Trash/com.example.a/sub");
   if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
+  const std::string partlyDeleted = (home() / ".Trash/com.example.a").string();
 
   const auto removal = runFailingJson({"trash", "--remove", "--yes", "--json"}, "could not delete 1 item");
   ASSERT_EQ(removal["removed"].size(), 1u);
   EXPECT_EQ(removal["removed"][0]["originalPath"], (home() / "Library/Caches/com.example.b").string());
   ASSERT_EQ(removal["failures"].size(), 1u);
-  EXPECT_EQ(removal["failures"][0]["path"], (home() / ".Trash/com.example.a").string());
+  EXPECT_EQ(removal["failures"][0]["path"], partlyDeleted);
   EXPECT_EQ(removal["failures"][0]["kind"], "notPermitted");
-  EXPECT_EQ(removal["freedBytes"], removal["removed"][0]["size"]);
+  // Its 8 KB blob went before the frozen folder stopped it.
+  ASSERT_EQ(removal["partlyRemoved"].size(), 1u);
+  const auto& part = removal["partlyRemoved"][0];
+  EXPECT_EQ(part["originalPath"], (home() / "Library/Caches/com.example.a").string());
+  EXPECT_EQ(part["removedBytes"], 8192);
+  EXPECT_EQ(part["removedCount"], 1);
+  EXPECT_EQ(part["failure"], removal["failures"][0]);
+  EXPECT_EQ(removal["freedBytes"], removal["removed"][0]["size"].get<std::int64_t>() + 8192);
+  EXPECT_TRUE(removal["leftAlone"].empty());
   EXPECT_EQ(readText(home() / ".Trash/com.example.a/sub/kept.txt"), "stays");
 
+  // In words: a partial deletion is never "nothing".
+  makeFile(home() / ".Trash/com.example.a/more", 4096);
   const ProcessOutput text = run({"trash", "--remove", "--yes"});
   EXPECT_EQ(text.exitStatus, 1);
-  EXPECT_NE(text.standardOutput.find("Nothing was deleted."), std::string::npos) << text.standardOutput;
-  EXPECT_NE(text.standardOutput.find("Could not delete: " + (home() / ".Trash/com.example.a").string()),
+  EXPECT_NE(text.standardOutput.find("Deleted part of 1 item; " + formatByteCount(4096) + " freed.\n"),
             std::string::npos)
       << text.standardOutput;
+  EXPECT_NE(text.standardOutput.find("Partly deleted: " + partlyDeleted + " (" + formatByteCount(4096) +
+                                     " in 1 file or folder; the rest is still in the Trash: "),
+            std::string::npos)
+      << text.standardOutput;
+  EXPECT_EQ(text.standardOutput.find("Nothing was deleted."), std::string::npos) << text.standardOutput;
+
+  const ProcessOutput again = run({"trash", "--remove", "--yes"});
+  EXPECT_EQ(again.exitStatus, 1);
+  EXPECT_NE(again.standardOutput.find("Nothing was deleted.\nCould not delete: " + partlyDeleted), std::string::npos)
+      << again.standardOutput;
+}
+
+// A file system mounted in a trashed folder is neither emptied nor kept quiet.
+TEST_F(CliRun, TrashRemoveNamesTheFileSystemsItLeftAlone) {
+  runJson({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
+  const fs::path mountPoint = home() / ".Trash/com.example.a/mnt";
+  const MountedTmpfs mount(mountPoint);
+  if (!mount.mounted()) GTEST_SKIP() << "mounting a file system needs root";
+  writeText(mountPoint / "data", "elsewhere");
+
+  const auto removal = runFailingJson({"trash", "--remove", "--yes", "--json"}, "could not delete 1 item");
+  nlohmann::json leftAlone = nlohmann::json::array();
+  leftAlone.push_back({{"path", mountPoint.string()}, {"reason", "otherFileSystem"}});
+  EXPECT_EQ(removal["leftAlone"], leftAlone);
+  EXPECT_EQ(removal["partlyRemoved"].size(), 1u);
+  const ProcessOutput text = run({"trash", "--remove", "--yes"});
+  EXPECT_NE(text.standardOutput.find("Left alone: " + mountPoint.string() + " (on another file system)\n"),
+            std::string::npos)
+      << text.standardOutput;
+  EXPECT_EQ(readText(mountPoint / "data"), "elsewhere");
 }
 
 TEST_F(CliRun, CleanupThatCannotBeRecordedWarnsAndExitsOne) {

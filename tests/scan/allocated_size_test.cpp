@@ -4,7 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
+#include "scan/work_pool.h"
+#include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
 #include "support/unprivileged.h"
 
@@ -55,6 +56,22 @@ TEST(AllocatedSize, StopRequestReturnsThePartialTotal) {
   EXPECT_EQ(allocatedSize(dir / "tree", source.get_token()), 0);
   // A plain file is measured at once; there is nothing to walk.
   EXPECT_EQ(allocatedSize(dir / "tree/0", source.get_token()), 4096);
+}
+
+// A file system mounted inside a folder is no part of its size: deleting the
+// folder never reaches it. Walked alone and shared among threads alike.
+TEST(AllocatedSize, StaysOnTheFileSystemOfTheItem) {
+  TempDir dir;
+  const test::MountedTmpfs mount(dir / "tree/mnt");
+  if (!mount.mounted()) GTEST_SKIP() << "mounting a file system needs root";
+  makeFile(dir / "tree/mnt/elsewhere", 8192);
+  makeFile(dir / "tree/mnt/sub/deeper", 8192);
+  std::int64_t own = 0;
+  for (const char* name : {"own", "a/1", "b/2", "c/3", "d/4"}) own += makeFile(dir / "tree" / name, 4096);
+
+  EXPECT_EQ(allocatedSize(dir / "tree"), own);
+  WorkPool pool(4);
+  EXPECT_EQ(allocatedSizes({dir / "tree", dir / "tree/mnt"}, {}, pool), (std::vector<std::int64_t>{own, 16384}));
 }
 
 TEST(Ownership, OwnFilesAndForeignOnes) {

@@ -1,0 +1,17 @@
+#include "support/mounted_tmpfs.h"
+
+#include <sys/mount.h>
+
+namespace tidemark::test {
+
+MountedTmpfs::MountedTmpfs(std::filesystem::path folder) : folder_(std::move(folder)) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  mounted_ = !ec && ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4m,mode=0755") == 0;
+}
+
+MountedTmpfs::~MountedTmpfs() {
+  if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+}  // namespace tidemark::test
