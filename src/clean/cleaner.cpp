@@ -283,6 +283,12 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
       removal.removed.push_back(entry);
     }
   }
+  if (!removal.partlyRemoved.empty()) {
+    // So that putting one back says it comes back incomplete.
+    std::vector<CleanupLogEntry> partly;
+    for (const auto& part : removal.partlyRemoved) partly.push_back(part.entry);
+    markPartlyDeleted(historyFile, std::nullopt, partly);
+  }
   reportProgress(entries.size(), entries.size());
   return removal;
 }

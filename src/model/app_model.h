@@ -213,8 +213,10 @@ class AppModel : public QObject {
   void scanNextRule(std::shared_ptr<ScanRun> run);
   void finishScan(const std::shared_ptr<ScanRun>& run);
   void reloadItemsStillInTrash();
-  // Appends a finished cleanup's report and keeps what that came to.
-  void recordInHistory(const CleanupReport& report);
+  // Appends a finished cleanup's report, gives it its id and keeps what that
+  // came to; `setAsideBefore` is where an unreadable history was kept before
+  // the cleanup started.
+  void recordInHistory(CleanupReport& report, std::optional<Path> setAsideBefore);
   // Starts the journal of a cleanup about to run; nothing when it cannot be
   // written (the history will say so when the report cannot be appended).
   std::shared_ptr<CleanupJournal> startJournal();

@@ -55,6 +55,9 @@ bool AppModel::cleanupMayStart() const { return !homeProblem_ && phase_ != Phase
 
 void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
   if (tasks.empty() || !cleanupMayStart()) return;
+  // A history that cannot be read is set aside before anything moves, so
+  // that the report can be recorded afterwards.
+  std::optional<Path> setAside = prepareHistory(options_.historyFile).setAside;
   setCleaningProgress(0);
   setPhase(Phase::cleaning);
   cleanupStop_ = std::stop_source();
@@ -64,8 +67,8 @@ void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
   runInBackground([calls = options_.cleanerCalls, cleaner, tasks = std::move(tasks)] {
                     return calls->clean(cleaner, tasks);
                   },
-                  [this, journal = cleaner.journal](CleanupReport report) {
-                    recordInHistory(report);
+                  [this, journal = cleaner.journal, setAside = std::move(setAside)](CleanupReport report) {
+                    recordInHistory(report, setAside);
                     // Kept when the report is not in the history: the next
                     // start records it from there.
                     if (journal && !historyWriteError_) journal->finish();
@@ -90,8 +93,10 @@ std::shared_ptr<CleanupJournal> AppModel::startJournal() {
   return journal;
 }
 
-void AppModel::recordInHistory(const CleanupReport& report) {
+void AppModel::recordInHistory(CleanupReport& report, std::optional<Path> setAsideBefore) {
   HistoryWrite write = appendToHistory(report, options_.historyFile);
+  if (write.id) report.id = write.id;
+  if (!write.setAside) write.setAside = std::move(setAsideBefore);
   if (write.setAside) {
     // QDebug quotes the names and escapes what could upset a terminal.
     qCWarning(modelLog) << "the history" << QString::fromStdString(options_.historyFile.string())

@@ -620,6 +620,7 @@ TEST_F(HistoryTest, MarkingPartlyDeletedChangesOnlyTheNamedCopies) {
   EXPECT_EQ(marks(), (std::vector<bool>{true, false, true, false}));
   ASSERT_TRUE(markPartlyDeleted(file, std::nullopt, {second.trashed[0]}));
   EXPECT_EQ(marks(), (std::vector<bool>{true, false, true, true}));
+}
 
 // Apps may be removed from the application folders, so they may go back
 // there: as into the home, never through a link and never over anything, but

@@ -117,6 +117,11 @@ TEST_F(CliRun, TrashRemoveReportsWhatWasReallyDeleted) {
   EXPECT_EQ(again.exitStatus, 1);
   EXPECT_NE(again.standardOutput.find("Nothing was deleted.\nCould not delete: " + partlyDeleted), std::string::npos)
       << again.standardOutput;
+
+  // The history remembers it: put back, it is said to come back incomplete.
+  const ProcessOutput back = run({"restore"});
+  EXPECT_EQ(back.exitStatus, 0) << back.standardError;
+  EXPECT_NE(back.standardOutput.find("came back incomplete"), std::string::npos) << back.standardOutput;
 }
 
 // A file system mounted in a trashed folder is neither emptied nor kept quiet.
