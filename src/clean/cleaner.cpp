@@ -212,9 +212,11 @@ CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
   reportProgress(0, tasks.size());
   for (const CleanupTask& task : tasks) {
     if (stop.stop_requested()) return report;
-    const JournalTurn turn(journal.get(), report, task.item.url, task.item.size,
-                           task.action == CleanupAction::moveToTrash);
-    cleanOne(*this, task, trashTurn, report, forFinder);
+    {
+      const JournalTurn turn(journal.get(), report, task.item.url, task.item.size,
+                             task.action == CleanupAction::moveToTrash);
+      cleanOne(*this, task, trashTurn, report, forFinder);
+    }
     // Items left for the Finder count as done once it has had them.
     reportProgress(++done - forFinder.size(), tasks.size());
   }
@@ -266,7 +268,9 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
   TrashRemoval removal;
   std::error_code error;
   const std::optional<FollowUp> followUp = startFollowUp(home, historyFile, error);
-  const KeepRemoving trashStays = [&followUp] { return followUp->trash.isStillInPlace(); };
+  const KeepRemoving trashStays = [this, &followUp] {
+    return followUp->trash.isStillInPlace() && (!keepRemoving || keepRemoving());
+  };
   for (const CleanupLogEntry& entry : entries) {
     reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
     const fs::path trashed = entry.trashedPath.value_or(entry.originalPath);

@@ -90,6 +90,9 @@ struct Cleaner {
   // Asked before each item of clean: a stop leaves the items not reached
   // where they are and reports what was done.
   std::stop_token stop;
+  // Asked by removeFromTrash, besides its own checks, before each folder it
+  // enters and each batch it deletes; false stops the removal there.
+  KeepRemoving keepRemoving;
 
   // ".Trash" in the home folder.
   std::filesystem::path trashFolder() const;

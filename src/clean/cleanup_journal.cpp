@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "clean/history.h"
+#include "platform/paths.h"
 #include "platform/regular_file.h"
 #include "platform/trash.h"
 #include "platform/uuid.h"
@@ -55,7 +56,7 @@ std::vector<fs::path> journalsIn(const fs::path& folder) {
 std::optional<CleanupLogEntry> findUnconfirmedMove(const CleanupLogEntry& moving, const fs::path& home) {
   if (!moving.trashedIdentity) return std::nullopt;
   const ItemIdentity& before = *moving.trashedIdentity;
-  const std::optional<ItemIdentity> there = identityAt(moving.originalPath);
+  const std::optional<ItemIdentity> there = identityAt(standardized(moving.originalPath));
   if (there && there->inode == before.inode) return std::nullopt;
   std::error_code error;
   const std::optional<HeldTrash> trash = HeldTrash::open(home, false, error);
@@ -159,7 +160,8 @@ void CleanupJournal::writeLine(const std::string& line) {
 }
 
 void CleanupJournal::aboutToMove(const fs::path& item, std::int64_t size) {
-  writeLine(lineOf(kMoving, toJson(CleanupLogEntry{item.string(), std::nullopt, size, identityAt(item)})));
+  // The place the move takes: "x/.." is not resolved through a link x.
+  writeLine(lineOf(kMoving, toJson(CleanupLogEntry{item.string(), std::nullopt, size, identityAt(standardized(item))})));
 }
 
 void CleanupJournal::catchUp(const CleanupReport& report) {

@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -31,6 +32,7 @@
 #include "faithful_finder.h"
 #include "random_road.h"
 #include "platform/bundle_info.h"
+#include "support/mounted_tmpfs.h"
 #include "support/reference_rules.h"
 #include "support/temp_home.h"
 
@@ -147,6 +149,7 @@ std::string describe(const CleanupTask& task) {
 
 std::string storyOf(const RandomRoad& road, const CleanupReport& report);
 void followUpAfterTampering(RandomRoad& road, const CleanupReport& report);
+std::vector<std::string> foldersBelow(const std::set<std::string>& copies);
 void killedMidway(RandomRoad& road);
 
 // One cleanup and one restore on a fresh random home; failures name the task.
@@ -281,11 +284,32 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
   const Tampering tampering = road.tamper(report.trashed);
   const std::vector<CleanupLogEntry>& entries = tampering.entries;
   SCOPED_TRACE("after tampering");
-  const Prints before = printsOf(road.root);
   std::set<std::string> ourCopies;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (tampering.ours[i]) ourCopies.insert(ref::normalized(*entries[i].trashedPath));
   }
+  const bool removing = road.coin(50);
+  // A removal may meet a file system mounted in a copy, and lose a part of
+  // one that is taken out of the Trash while it runs.
+  const std::vector<std::string> parts = foldersBelow(ourCopies);
+  std::optional<test::MountedTmpfs> mount;
+  std::string mountPoint, takenFrom;
+  if (removing && !parts.empty() && road.coin(20)) {
+    mountPoint = parts.front();
+    mount.emplace(mountPoint);
+    if (mount->mounted()) test::writeText(mountPoint + "/data", "on another file system");
+  }
+  for (const auto& part : parts) {
+    const bool apart = mountPoint.empty() || (!isAtOrBelow(mountPoint, part) && !isAtOrBelow(part, mountPoint));
+    if (apart && road.coin(20)) {
+      takenFrom = part;
+    }
+  }
+  const std::string takenTo = road.outside + "/taken-part";
+  const Prints before = printsOf(road.root);
+  const auto touched = [&](const std::string& copy) {
+    return (!mountPoint.empty() && isAtOrBelow(mountPoint, copy)) || (!takenFrom.empty() && isAtOrBelow(takenFrom, copy));
+  };
   const auto belowOurCopy = [&](const std::string& path) {
     return std::any_of(ourCopies.begin(), ourCopies.end(), [&](const std::string& copy) { return isAtOrBelow(path, copy); });
   };
@@ -304,9 +328,15 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
   for (const auto& entry : findItemsStillInTrash({tampered}, road.home)) listed.push_back(entry.originalPath);
   EXPECT_EQ(listed, expectedListed);
 
-  const Cleaner cleaner = road.cleaner();
+  Cleaner cleaner = road.cleaner();
   std::vector<std::string> arrived;  // originals a copy was put back into
-  if (road.coin(50)) {
+  if (removing) {
+    bool taken = takenFrom.empty();
+    cleaner.keepRemoving = [&] {
+      if (!taken) fs::rename(takenFrom, takenTo);
+      taken = true;
+      return true;
+    };
     const TrashRemoval removal = cleaner.removeFromTrash(entries);
     const std::int64_t freed = removal.freedBytes;
     EXPECT_EQ(removal.removed.size() + removal.failures.size(), entries.size());
@@ -316,11 +346,18 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (!tampering.ours[i]) continue;
       const std::string copy = ref::normalized(*entries[i].trashedPath);
+      if (touched(copy)) continue;
       EXPECT_EQ(after.count(copy), 0u) << "not deleted: " << copy;
       if (credited.insert(copy).second) expectedFreed += entries[i].size;
     }
-    EXPECT_EQ(freed, expectedFreed);
-    for (const auto& [path, print] : after) EXPECT_EQ(before.count(path), 1u) << "appeared: " << path;
+    if (mountPoint.empty() && takenFrom.empty()) EXPECT_EQ(freed, expectedFreed);
+    if (mount && mount->mounted()) EXPECT_EQ(test::readText(mountPoint + "/data"), "on another file system");
+    if (!takenFrom.empty()) {
+      EXPECT_EQ(subtree(after, takenTo, takenFrom), subtree(before, takenFrom, takenFrom)) << "taken out: " << takenFrom;
+    }
+    for (const auto& [path, print] : after) {
+      if (!isAtOrBelow(path, takenTo)) EXPECT_EQ(before.count(path), 1u) << "appeared: " << path;
+    }
   } else {
     const RestoreOutcome outcome = cleaner.restore(entries);
     const std::int64_t restored = outcome.restoredCount;
@@ -371,10 +408,22 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
   // Nothing but our copies (and what came back with them) changed.
   const Prints after = printsOf(road.root);
   for (const auto& [path, print] : before) {
-    if (belowOurCopy(path)) continue;
+    if (belowOurCopy(path) || (!takenFrom.empty() && isAtOrBelow(path, takenFrom))) continue;
     const auto now = after.find(path);
     EXPECT_TRUE(now != after.end() && now->second == print) << "changed: " << path;
   }
+}
+
+// The real folders strictly below the copies, as they are now.
+std::vector<std::string> foldersBelow(const std::set<std::string>& copies) {
+  std::vector<std::string> folders;
+  for (const std::string& copy : copies) {
+    if (!test::isRealFolder(copy)) continue;
+    for (auto it = fs::recursive_directory_iterator(copy); it != fs::recursive_directory_iterator(); ++it) {
+      if (it->is_directory() && !it->is_symlink()) folders.push_back(it->path().string());
+    }
+  }
+  return folders;
 }
 
 std::set<std::string> trashNames(const std::string& trash) {
@@ -390,7 +439,6 @@ void killedMidway(RandomRoad& road) {
   SCOPED_TRACE("killed midway");
   road.useFinderStandIn = false;  // a script still running after the kill would move items late
   Cleaner cleaner = road.cleaner();
-  cleaner.historyFile = road.root + "/state/history.json";
   const std::string trash = road.home + "/.Trash";
   const std::set<std::string> before = trashNames(trash);
   std::size_t killAt = 0;

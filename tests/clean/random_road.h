@@ -104,6 +104,8 @@ class RandomRoad {
     Cleaner cleaner(home);
     cleaner.ownBundleID = kOwnID;
     cleaner.osascriptPath = useFinderStandIn ? root + "/finder" : root + "/no-osascript";
+    // The history lies apart, where no print of the home or the sentinel sees it.
+    cleaner.historyFile = state_.path() / "history.json";
     const auto refused = refusedByTrash;
     cleaner.trashMover = [refused](const fs::path& item, const fs::path& trashHome, const std::optional<ItemIdentity>& found) {
       if (refused.count(ref::normalized(item.string())) == 1) {
@@ -355,6 +357,7 @@ class RandomRoad {
   }
 
   test::TempDir dir_;
+  test::TempDir state_;
   std::mt19937_64 rng_;
   std::vector<std::string> folders_, entries_, apps_, links_;
   int asides_ = 0;
