@@ -121,7 +121,8 @@ TEST(CliArguments, FollowsTheHabitsOfGnuPrograms) {
 
   // A single-dash word is an option, and an unknown one is refused, never
   // taken for a path.
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"restore", "-n"}, {"scan", "-vx"}, {"-q", "scan"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"restore", "-n"}, {"scan", "-vx"}, {"-q", "scan"}}) {
     const auto parsed = parseArguments(args);
     EXPECT_FALSE(parsed.arguments) << args[1];
     EXPECT_NE(parsed.error.find("unknown option \"-"), std::string::npos) << parsed.error;
@@ -161,7 +162,8 @@ TEST(CliArguments, RandomCommandLinesAreAnsweredAndNeverReadAsConsent) {
         ++i;  // its value, whatever it looks like
         continue;
       }
-      said = said || arg == "--yes" || (arg.size() > 1 && arg[0] == '-' && arg[1] != '-' && arg.find('y') != std::string::npos);
+      const bool shortFlags = arg.size() > 1 && arg[0] == '-' && arg[1] != '-';
+      said = said || arg == "--yes" || (shortFlags && arg.find('y') != std::string::npos);
     }
     EXPECT_TRUE(said) << ::testing::PrintToString(args);
   }
