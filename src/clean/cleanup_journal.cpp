@@ -83,7 +83,10 @@ struct JournalReader {
 
   void read(const json& line) {
     if (!line.is_object() || line.size() != 1) return;
-    const auto& [key, value] = *line.items().begin();
+    // Not a binding to *items().begin(): that proxy dies with the statement.
+    const auto first = line.begin();
+    const std::string& key = first.key();
+    const json& value = first.value();
     if (key == kStart) {
       if (!report) report = reportFromJson(value);
       return;
