@@ -1,9 +1,11 @@
 #include "cli/cli_arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <set>
 
+#include "cli/terminal_quote.h"
 #include "platform/main_bundle.h"
 
 namespace tidemark::cli {
@@ -23,16 +25,25 @@ const std::map<std::string, std::set<std::string>>& allowedOptions() {
   return table;
 }
 
-// The short forms of the options used most.
-std::string longForm(const std::string& option) {
-  if (option == "-j") return "--json";
-  if (option == "-y") return "--yes";
-  if (option == "-v") return "--items";
-  return option;
+// The short forms of the options used most; each is a flag, so several
+// combine in one word ("-vj").
+std::optional<std::string> longForm(char letter) {
+  switch (letter) {
+    case 'j': return "--json";
+    case 'y': return "--yes";
+    case 'v': return "--items";
+    case 'h': return "--help";
+    default: return std::nullopt;
+  }
 }
 
 bool takesValue(const std::string& option) {
   return isLaunchOption(option) || option == "--category" || option == "--exclude" || option == "--cleanup";
+}
+
+bool isKnownOption(const std::string& option) {
+  if (option == "--help" || option == "--version") return true;
+  return std::ranges::any_of(allowedOptions(), [&](const auto& command) { return command.second.contains(option); });
 }
 
 // A cleanup's id as `trash` lists it: 1, 2, ...
@@ -50,7 +61,7 @@ std::optional<std::string> applyOption(CliArguments& out, const std::string& opt
   if (option == "--category") out.categories.push_back(value);
   if (option == "--exclude") out.excludes.emplace_back(value);
   if (option == "--cleanup" && !(out.cleanup = cleanupId(value))) {
-    return "--cleanup needs the id of a cleanup as \"tidemark-cli trash\" lists it, not \"" + value + "\"";
+    return "--cleanup needs the id of a cleanup as \"tidemark-cli trash\" lists it, not " + quotedInMessage(value);
   }
   if (option == "--items") out.items = true;
   if (option == "--json") out.json = true;
@@ -63,7 +74,7 @@ std::optional<std::string> applyOption(CliArguments& out, const std::string& opt
 std::optional<std::string> checkCombination(const CliArguments& a) {
   if (a.command == "inspect" && a.paths.empty()) return "inspect needs at least one PATH";
   const bool takesPaths = a.command == "inspect" || a.command == "restore" || a.command == "trash";
-  if (!takesPaths && !a.paths.empty()) return "unexpected argument \"" + a.paths.front().string() + "\"";
+  if (!takesPaths && !a.paths.empty()) return "unexpected argument " + quotedInMessage(a.paths.front().native());
   if (a.command == "clean" && a.recommended == !a.categories.empty()) {
     return "clean needs either --recommended or one or more --category ID";
   }
@@ -71,45 +82,85 @@ std::optional<std::string> checkCombination(const CliArguments& a) {
   return std::nullopt;
 }
 
+// One option as written, in its long form, with its value when it takes one.
+struct GivenOption {
+  std::string name;
+  std::string value;
+};
+
+// The command line split into options and the other words (the command
+// first), checked only for what needs no command: every option must exist,
+// a value comes exactly where one is taken. An on/off flag never takes
+// "=value": "--yes=no" must not read as yes.
+struct SplitLine {
+  std::vector<GivenOption> options;
+  std::vector<std::string> words;
+  std::string error;
+  bool help = false;
+  bool version = false;
+};
+
+SplitLine splitLine(const std::vector<std::string>& args) {
+  SplitLine line;
+  for (std::size_t i = 0; i < args.size() && line.error.empty(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      line.words.insert(line.words.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
+    if (arg.size() < 2 || arg[0] != '-') {
+      line.words.push_back(arg);
+    } else if (arg[1] != '-') {
+      for (const char letter : arg.substr(1)) {
+        const auto option = longForm(letter);
+        if (!option) {
+          line.error = "unknown option " + quotedInMessage("-" + std::string(1, letter));
+          break;
+        }
+        line.options.push_back({*option, {}});
+      }
+    } else {
+      const auto eq = arg.find('=');
+      GivenOption option{arg.substr(0, eq), eq == std::string::npos ? std::string() : arg.substr(eq + 1)};
+      if (!isKnownOption(option.name)) {
+        line.error = "unknown option " + quotedInMessage(option.name);
+      } else if (!takesValue(option.name) && eq != std::string::npos) {
+        line.error = option.name + " takes no value (" + quotedInMessage(arg) + ")";
+      } else if (takesValue(option.name) && eq == std::string::npos) {
+        if (i + 1 == args.size()) line.error = option.name + " needs a value";
+        else option.value = args[++i];
+      }
+      line.options.push_back(std::move(option));
+    }
+  }
+  for (const auto& option : line.options) {
+    line.help = line.help || option.name == "--help";
+    line.version = line.version || option.name == "--version";
+  }
+  return line;
+}
+
 }  // namespace
 
 ParseResult parseArguments(const std::vector<std::string>& args) {
-  ParseResult result;
-  if (args.empty()) return {std::nullopt, "no command given", false};
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") return {std::nullopt, {}, true};
-  if (args[0] == "--version") return {std::nullopt, {}, false, true};
+  const SplitLine line = splitLine(args);
+  if (!line.error.empty()) return {std::nullopt, line.error};
+  if (line.help || (!line.words.empty() && line.words.front() == "help")) return {std::nullopt, {}, true};
+  if (line.version) return {std::nullopt, {}, false, true};
+  if (line.words.empty()) return {std::nullopt, "no command given"};
   CliArguments out;
-  out.command = args[0];
+  out.command = line.words.front();
   const auto allowed = allowedOptions().find(out.command);
-  if (allowed == allowedOptions().end()) return {std::nullopt, "unknown command \"" + out.command + "\"", false};
-
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string option = longForm(args[i]);
-    std::string value;
-    if (option == "--help" || option == "-h") return {std::nullopt, {}, true};
-    if (option.rfind("--", 0) != 0 || option == "--") {
-      if (option == "--") {
-        for (++i; i < args.size(); ++i) out.paths.emplace_back(args[i]);
-        break;
-      }
-      out.paths.emplace_back(option);
-      continue;
+  if (allowed == allowedOptions().end()) return {std::nullopt, "unknown command " + quotedInMessage(out.command)};
+  out.paths.assign(line.words.begin() + 1, line.words.end());
+  for (const auto& option : line.options) {
+    if (!allowed->second.contains(option.name)) {
+      return {std::nullopt, out.command + " takes no option " + option.name};
     }
-    if (const auto eq = option.find('='); eq != std::string::npos) {
-      value = option.substr(eq + 1);
-      option.resize(eq);
-    } else if (takesValue(option)) {
-      if (i + 1 >= args.size()) return {std::nullopt, option + " needs a value", false};
-      value = args[++i];
-    }
-    if (!allowed->second.contains(option)) {
-      return {std::nullopt, "unknown option \"" + option + "\" for " + out.command, false};
-    }
-    if (auto error = applyOption(out, option, value)) return {std::nullopt, *error, false};
+    if (auto error = applyOption(out, option.name, option.value)) return {std::nullopt, *error};
   }
-  if (auto error = checkCombination(out)) return {std::nullopt, *error, false};
-  result.arguments = std::move(out);
-  return result;
+  if (auto error = checkCombination(out)) return {std::nullopt, *error};
+  return {std::move(out), {}};
 }
 
 std::string usageText() {
@@ -148,6 +199,9 @@ std::string usageText() {
          "  --full-disk-access yes|no  take Full Disk Access as granted or not (default: probed)\n"
          "  -h, --help                 this text\n"
          "  --version                  the version of tidemark-cli\n"
+         "Options may come before the command too; -v, -j and -y combine (-vj); \"--\" ends\n"
+         "the options. A cleanup, restore or removal from the Trash acts only on a home of\n"
+         "your own.\n"
          "\n"
          "Sizes are the space files take on disk (allocated blocks), in decimal units:\n"
          "1 KB = 1000 bytes, 1 MB = 1000 KB.\n";

@@ -13,11 +13,13 @@
 #include "cli/cli_text.h"
 #include "cli/follow_up_commands.h"
 #include "cli/path_review_text.h"
+#include "cli/shown_categories.h"
 #include "cli/terminal_progress.h"
 #include "cli/terminal_quote.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "model/signal_route.h"
+#include "platform/home_folder.h"
 #include "platform/main_bundle.h"
 #include "platform/paths.h"
 
@@ -102,9 +104,9 @@ int inspectCommand(const CliArguments& args, std::ostream& out, std::ostream& er
 // Says on standard error where a history that could not be read was kept.
 void tellHistorySetAside(const AppModel& model, std::ostream& err) {
   if (!model.historySetAsidePath()) return;
-  err << "tidemark-cli: the history \"" << quotedPath(model.options().historyFile)
-      << "\" could not be read; it was kept as \"" << quotedPath(*model.historySetAsidePath())
-      << "\" and a new one was started\n";
+  err << "tidemark-cli: the history " << quotedInMessage(model.options().historyFile.native())
+      << " could not be read; it was kept as " << quotedInMessage(model.historySetAsidePath()->native())
+      << " and a new one was started\n";
 }
 
 // Unticks every found item at, inside or around an excluded path: removing a
@@ -121,9 +123,37 @@ std::optional<std::string> leaveOut(AppModel& model, const std::vector<std::file
         matched = true;
       }
     }
-    if (!matched) return "--exclude \"" + exclude.string() + "\" is none of the items found, nor inside or around one";
+    if (!matched) {
+      return "--exclude " + quotedInMessage(exclude.native()) + " is none of the items found, nor inside or around one";
+    }
   }
   return std::nullopt;
+}
+
+// Cleans the selection with its progress on a terminal, cleared before the
+// report is printed. Ctrl+C or a kill stops after the current item, and what
+// was done is recorded like any cleanup; returns that signal, or 0.
+int runCleanup(AppModel& model) {
+  TerminalProgress progress("Cleaning");
+  QObject::connect(&model, &AppModel::cleaningProgressChanged, &model,
+                   [&] { progress.show("Cleaning", model.cleaningProgress()); });
+  int stoppedBy = 0;
+  const SignalRoute stop({SIGINT, SIGTERM}, [&](int signal) {
+    if (stoppedBy == 0) stoppedBy = signal;
+    model.stopCleanup();
+  });
+  model.cleanSelection();
+  waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() != AppModel::Phase::cleaning; });
+  return stoppedBy;
+}
+
+// The command that puts back what the last cleanup moved to the Trash, with
+// the home it was given; none when the history does not know the cleanup.
+std::optional<std::string> commandToRestore(const AppModel& model, const CliArguments& args) {
+  if (model.historyWriteFailed()) return std::nullopt;
+  std::string command = "tidemark-cli restore";
+  if (!args.home.empty()) command += " --home " + shellWord(model.home().native());
+  return command;
 }
 
 int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
@@ -132,7 +162,7 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     const bool known = std::any_of(model.rules().begin(), model.rules().end(),
                                    [&](const CategoryRule& rule) { return rule.id == id; });
     if (!known) {
-      err << "tidemark-cli: unknown category \"" << id << "\"; the ids are: " << knownIds(model.rules())
+      err << "tidemark-cli: unknown category " << quotedInMessage(id) << "; the ids are: " << knownIds(model.rules())
           << " (\"tidemark-cli list\" shows their titles)\n";
       return kExitUsage;
     }
@@ -146,45 +176,40 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     err << "tidemark-cli: " << *error << '\n';
     return kExitUsage;
   }
+  const std::vector<CleanupItem> skipped = skippedByClean(model, args);
   if (!args.yes) {
     if (args.json) {
       out << dumpJson(scanJson(model)) << '\n';
     } else {
-      printPlan(model, out);
+      printPlan(model, skipped, out);
     }
     return kExitOK;
   }
-  TerminalProgress progress("Cleaning");
-  QObject::connect(&model, &AppModel::cleaningProgressChanged, &model,
-                   [&] { progress.show("Cleaning", model.cleaningProgress()); });
-  // Ctrl+C or a kill stops after the current item, and what was done is
-  // recorded like any cleanup.
-  int stoppedBy = 0;
-  {
-    const SignalRoute stop({SIGINT, SIGTERM}, [&](int signal) {
-      if (stoppedBy == 0) stoppedBy = signal;
-      model.stopCleanup();
-    });
-    model.cleanSelection();
-    waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() != AppModel::Phase::cleaning; });
-  }
+  const int stoppedBy = runCleanup(model);
   tellHistorySetAside(model, err);
   const CleanupReport report = model.lastReport().value_or(CleanupReport{});
   if (args.json) {
-    out << dumpJson(toJson(report)) << '\n';
+    out << dumpJson(reportJson(report, skipped)) << '\n';
   } else {
-    printReport(report, out);
+    printReport(report, skipped, commandToRestore(model, args), out);
   }
   int status = statusAfterActing(report.failures.size(), "move or delete", err);
   if (model.historyWriteFailed()) {
-    err << "tidemark-cli: the cleanup could not be recorded in the history \"" << model.options().historyFile.string()
-        << "\" (" << model.historyWriteError().message() << "); restore and trash will not know its items\n";
+    err << "tidemark-cli: the cleanup could not be recorded in the history "
+        << quotedInMessage(model.options().historyFile.native()) << " (" << model.historyWriteError().message() << "); restore and trash will not know its items\n";
     status = kExitFailed;
   }
   if (stoppedBy == 0) return status;
   err << "tidemark-cli: stopped by " << (stoppedBy == SIGINT ? "SIGINT" : "SIGTERM")
       << "; the items not reached were left where they were\n";
   return 128 + stoppedBy;
+}
+
+// Whether the command moves, deletes or puts back items, rather than only
+// reading: what it creates in a home must belong to the home's owner.
+bool actsOnItems(const CliArguments& args) {
+  return (args.command == "clean" && args.yes) || (args.command == "trash" && args.remove && args.yes) ||
+         args.command == "restore";
 }
 
 }  // namespace
@@ -197,14 +222,21 @@ int statusAfterActing(std::size_t failed, const char* verb, std::ostream& err) {
 
 int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   // The launch options are checked before anything is read or touched.
-  if (auto error = checkLaunchOptions(args)) {
+  const auto shown = [](const std::filesystem::path& path) { return quotedInMessage(path.native()); };
+  if (auto error = checkLaunchOptions(args, shown)) {
     err << "tidemark-cli: " << *error << '\n';
     return kExitUsage;
   }
   if (args.command == "list") return listCommand(args, out);
   const std::filesystem::path home = AppModel::resolveHome(modelOptions(args));
   if (const auto problem = homeFolderProblem(home)) {
-    err << "tidemark-cli: " << AppModel::describeHomeProblem(*problem, home).toStdString() << '\n';
+    const QString shown = QString::fromStdString(quotedInMessage(home.native()));
+    err << "tidemark-cli: " << AppModel::describeHomeProblem(*problem, shown).toStdString() << '\n';
+    return kExitUsage;
+  }
+  if (const auto owner = actsOnItems(args) ? foreignHomeOwner(home) : std::nullopt) {
+    err << "tidemark-cli: the home folder " << quotedInMessage(home.native()) << " belongs to user " << userName(*owner)
+        << "; run as that user\n";
     return kExitUsage;
   }
   if (args.command == "scan") return scanCommand(args, out);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "cli/shown_categories.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
 
@@ -53,17 +54,19 @@ Json scopeJson(const CleanupScope& scope) {
 
 Json scanJson(const AppModel& model) {
   Json categories = Json::array();
-  for (const auto& result : model.results()) {
+  for (const auto& category : shownCategories(model)) {
     Json items = Json::array();
-    for (const auto& item : result.items) {
+    for (const auto& item : category.found != nullptr ? category.found->items : std::vector<CleanupItem>{}) {
       Json row = itemJson(item);
       row["selected"] = model.isSelected(item.url);
       items.push_back(std::move(row));
     }
-    categories.push_back({{"id", result.rule.id},
-                          {"risk", toString(result.rule.risk)},
-                          {"action", toString(result.rule.action)},
-                          {"items", std::move(items)}});
+    categories.push_back({{"id", category.rule->id},
+                          {"risk", toString(category.rule->risk)},
+                          {"action", toString(category.rule->action)},
+                          {"items", std::move(items)},
+                          {"skipped", skippedJson(category.notYours != nullptr ? category.notYours->items
+                                                                                : std::vector<CleanupItem>{})}});
   }
   return {{"home", model.home().string()},
           {"ownBundleID", optionalText(model.options().ownBundleID)},
@@ -71,6 +74,28 @@ Json scanJson(const AppModel& model) {
           {"categories", std::move(categories)},
           {"totalBytes", model.totalBytes()},
           {"selectedBytes", model.selectedBytes()}};
+}
+
+Json skippedJson(const std::vector<CleanupItem>& items) {
+  Json list = Json::array();
+  for (const auto& item : items) {
+    Json row = itemJson(item);
+    row["reason"] = "notYours";
+    list.push_back(std::move(row));
+  }
+  return list;
+}
+
+Json reportJson(const CleanupReport& report, const std::vector<CleanupItem>& skipped) {
+  Json json = Json(toJson(report));
+  json["date"] = isoDate(report.date);
+  json["skipped"] = skippedJson(skipped);
+  return json;
+}
+
+std::string isoDate(std::chrono::system_clock::time_point date) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
+  return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate).toStdString();
 }
 
 Json reviewJson(const PathReview& pathReview) {
@@ -102,9 +127,8 @@ Json reviewJson(const PathReview& pathReview) {
 Json cleanupsJson(const std::vector<ListedCleanup>& cleanups) {
   Json list = Json::array();
   for (const auto& cleanup : cleanups) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(cleanup.date.time_since_epoch()).count();
     list.push_back({{"cleanup", cleanup.id},
-                    {"date", QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate).toStdString()},
+                    {"date", isoDate(cleanup.date)},
                     {"items", entriesJson(cleanup.entries)}});
   }
   return list;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
 
 #include "clean/cleaner.h"
@@ -23,8 +24,16 @@ using Json = nlohmann::ordered_json;
 // The catalogue's categories: id, title, risk and action.
 Json catalogueJson(const std::vector<CategoryRule>& rules);
 Json scopeJson(const CleanupScope& scope);
-// The scan's outcome as the model holds it after the scan.
+// The scan's outcome as the model holds it after the scan; each category
+// lists the items not yours as skipped.
 Json scanJson(const AppModel& model);
+// Items left out as not yours: the item's fields and the reason "notYours".
+Json skippedJson(const std::vector<CleanupItem>& items);
+// A cleanup's report in the history's form, but dated in ISO 8601, with the
+// items it left out as not yours.
+Json reportJson(const CleanupReport& report, const std::vector<CleanupItem>& skipped);
+// UTC, to the second: "2026-12-16T23:58:16Z".
+std::string isoDate(std::chrono::system_clock::time_point date);
 // The review's groups and entries; `rejected` holds the refused inputs, then
 // the missing ones with the reason "missing".
 Json reviewJson(const PathReview& pathReview);

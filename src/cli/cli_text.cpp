@@ -8,6 +8,7 @@
 #include "format/byte_count.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
+#include "cli/shown_categories.h"
 #include "cli/terminal_quote.h"
 
 namespace tidemark::cli {
@@ -26,15 +27,26 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 void printFailures(const std::vector<CleanupFailure>& failures, const char* lead, std::ostream& out) {
   for (const auto& failure : failures) out << lead << quotedPath(failure.path) << " (" << failure.reason << ")\n";
 }
-// Name, size and detail of each item with its place below, ticked when it
-// is selected.
-void printItems(const AppModel& model, const CategoryResult& result, std::ostream& out) {
-  for (const auto& item : result.items) {
-    out << "    " << (model.isSelected(item.url) ? "[x] " : "[ ] ") << std::setw(10) << formatByteCount(item.size)
-        << "  " << quoteForTerminal(item.name);
+// Name, size and detail of each item with its place below, marked by `mark`.
+template <typename Mark>
+void printItems(const std::vector<CleanupItem>& items, Mark mark, std::ostream& out) {
+  for (const auto& item : items) {
+    out << "    " << mark(item) << std::setw(10) << formatByteCount(item.size) << "  " << quoteForTerminal(item.name);
     if (item.detail) out << "  (" << quoteForTerminal(*item.detail) << ")";
     out << "\n" << std::string(20, ' ') << quotedPath(item.url) << '\n';
   }
+}
+
+// A category's row: its title (or another label), item count and size.
+void printCategoryRow(std::string_view lead, const std::string& label, const std::vector<CleanupItem>& items,
+                      std::ostream& out) {
+  out << lead << std::left << std::setw(static_cast<int>(38 - lead.size())) << label << std::right << std::setw(12)
+      << itemCount(items.size()) << std::setw(12) << formatByteCount(totalSize(items)) << '\n';
+}
+
+// "; 2 items skipped (not yours)", or nothing.
+std::string skippedNote(std::size_t skipped) {
+  return skipped == 0 ? "" : "; " + itemCount(skipped) + " skipped (not yours)";
 }
 
 constexpr const char* kNothingToDelete = "Nothing to delete: nothing that Tidemark moved to the Trash is still there.\n";
@@ -108,19 +120,24 @@ void printCatalogue(const std::vector<CategoryRule>& rules, std::ostream& out) {
 }
 
 void printScan(const AppModel& model, bool withItems, std::ostream& out) {
-  if (model.results().empty()) out << "Nothing found.\n";
-  for (const auto& result : model.results()) {
-    const bool preselected = model.selectedCount(result) > 0;
-    out << (preselected ? "* " : "  ") << std::left << std::setw(36) << title(result.rule) << std::right
-        << std::setw(12) << itemCount(result.items.size()) << std::setw(12) << formatByteCount(totalSize(result.items))
-        << '\n';
-    if (withItems) printItems(model, result, out);
+  const auto categories = shownCategories(model);
+  if (categories.empty()) out << "Nothing found.\n";
+  for (const auto& category : categories) {
+    const CategoryResult found = category.found != nullptr ? *category.found : CategoryResult{*category.rule, {}};
+    printCategoryRow(model.selectedCount(found) > 0 ? "* " : "  ", title(*category.rule), found.items, out);
+    if (withItems) {
+      const auto tick = [&](const CleanupItem& item) { return model.isSelected(item.url) ? "[x] " : "[ ] "; };
+      printItems(found.items, tick, out);
+    }
+    if (category.notYours == nullptr) continue;
+    printCategoryRow("    ", "not yours (skipped)", category.notYours->items, out);
+    if (withItems) printItems(category.notYours->items, [](const CleanupItem&) { return "skip"; }, out);
   }
   out << "\nFound " << formatByteCount(model.totalBytes()) << "; " << formatByteCount(model.selectedBytes())
       << " recommended (*).\n";
 }
 
-void printPlan(const AppModel& model, std::ostream& out) {
+void printPlan(const AppModel& model, const std::vector<CleanupItem>& skipped, std::ostream& out) {
   std::size_t count = 0;
   for (const auto& result : model.results()) {
     const char* verb = result.rule.action == CleanupAction::deletePermanently ? "delete" : "trash ";
@@ -130,15 +147,21 @@ void printPlan(const AppModel& model, std::ostream& out) {
       ++count;
     }
   }
+  for (const auto& item : skipped) {
+    out << "skip    " << std::setw(10) << formatByteCount(item.size) << "  " << quotedPath(item.url)
+        << "  (not yours)\n";
+  }
   if (count == 0) {
-    out << "Nothing would be removed: no item is selected.\n";
+    out << (skipped.empty() ? "" : "\n") << "Nothing would be removed: no item is selected"
+        << skippedNote(skipped.size()) << ".\n";
     return;
   }
   out << "\nWould remove " << itemCount(count) << ", " << formatByteCount(model.selectedBytes())
-      << ". Nothing was changed; add --yes to clean.\n";
+      << skippedNote(skipped.size()) << ". Nothing was changed; add --yes to clean.\n";
 }
 
-void printReport(const CleanupReport& report, std::ostream& out) {
+void printReport(const CleanupReport& report, const std::vector<CleanupItem>& skipped,
+                 const std::optional<std::string>& restoreCommand, std::ostream& out) {
   std::string sentence;
   if (!report.trashed.empty()) {
     sentence = "moved " + itemCount(report.trashed.size()) + " to the Trash (" + formatByteCount(trashedBytes(report)) + ")";
@@ -149,8 +172,13 @@ void printReport(const CleanupReport& report, std::ostream& out) {
   if (sentence.empty()) sentence = "nothing was removed";
   sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
   out << sentence << ".\n";
-  if (!report.trashed.empty()) out << "\"tidemark-cli restore\" puts them back.\n";
+  if (!report.trashed.empty() && restoreCommand) {
+    const std::size_t moved = report.trashed.size();
+    out << '"' << *restoreCommand << "\" puts back " << (moved == 1 ? "the item" : "the " + itemCount(moved))
+        << " moved to the Trash.\n";
+  }
   printFailures(report.failures, "Failed: ", out);
+  for (const auto& item : skipped) out << "Skipped: " << quotedPath(item.url) << " (not yours)\n";
 }
 
 void printTrash(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {

@@ -19,8 +19,12 @@ namespace tidemark::cli {
 void printCatalogue(const std::vector<CategoryRule>& rules, std::ostream& out);
 // With `withItems`, every item below its category.
 void printScan(const AppModel& model, bool withItems, std::ostream& out);
-void printPlan(const AppModel& model, std::ostream& out);
-void printReport(const CleanupReport& report, std::ostream& out);
+// What a clean would do; `skipped` are the items it leaves as not yours.
+void printPlan(const AppModel& model, const std::vector<CleanupItem>& skipped, std::ostream& out);
+// What a clean did; `restoreCommand`, when its moves can be put back, is the
+// command that does it.
+void printReport(const CleanupReport& report, const std::vector<CleanupItem>& skipped,
+                 const std::optional<std::string>& restoreCommand, std::ostream& out);
 void printTrash(const std::vector<ListedCleanup>& cleanups, std::ostream& out);
 // What `trash --remove` would delete, without --yes.
 void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& out);

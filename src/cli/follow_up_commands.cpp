@@ -12,39 +12,55 @@
 #include "cli/terminal_progress.h"
 #include "cli/terminal_quote.h"
 #include "model/app_model.h"
+#include "platform/home_folder.h"
 
 namespace tidemark::cli {
 
 namespace {
 
+// The cleanups the command acts on, and whether the history could be read:
+// when not, the answer cannot be trusted and the command exits with 1.
+struct ChosenCleanups {
+  std::optional<CleanupChoice> choice;  // absent when the request names what is not there
+  bool historyUnreadable = false;
+};
+
 void tellUnreadable(const std::filesystem::path& file, std::ostream& err) {
-  err << "tidemark-cli: the history \"" << quotedPath(file)
-      << "\" could not be read; cleanups recorded in it are not listed\n";
+  err << "tidemark-cli: the history " << quotedInMessage(file.native())
+      << " could not be read; cleanups recorded in it are not listed\n";
 }
 
 // The recorded cleanups, the overflow's with the history's; a file there that
 // cannot be read is said once on standard error and read as none.
-std::vector<CleanupReport> readableHistory(const AppModel& model, std::ostream& err) {
+HistoryRead readableHistory(const AppModel& model, std::ostream& err) {
   const std::filesystem::path& file = model.options().historyFile;
-  // A cleanup killed before it was recorded is recorded first.
-  recoverAbandonedCleanups(file, model.home());
-  const HistoryRead history = readHistory(file);
+  // A cleanup killed before it was recorded is recorded first, only by the
+  // home's owner: a file written there by anyone else would lock them out.
+  if (!foreignHomeOwner(model.home())) recoverAbandonedCleanups(file, model.home());
+  HistoryRead history = readHistory(file);
   if (history.unreadable) tellUnreadable(file, err);
   if (history.overflowUnreadable) tellUnreadable(historyOverflowURL(file), err);
-  return history.all();
+  return history;
 }
 
-// The cleanups with items still in the Trash that the command names;
-// nothing, after saying why on standard error, when it names what is not there.
-std::optional<CleanupChoice> chosenCleanups(const AppModel& model, const CliArguments& args, bool newestByDefault,
-                                            std::ostream& err) {
-  const auto history = readableHistory(model, err);
+// The cleanups with items still in the Trash that the command names; no
+// choice, after saying why on standard error, when it names what is not there.
+ChosenCleanups chosenCleanups(const AppModel& model, const CliArguments& args, bool newestByDefault,
+                              std::ostream& err) {
+  const HistoryRead read = readableHistory(model, err);
+  const bool unreadable = read.unreadable || read.overflowUnreadable;
+  const std::vector<CleanupReport> history = read.all();
   std::optional<std::int64_t> id = args.cleanup;
   if (!id && args.paths.empty() && newestByDefault && !history.empty()) id = history.back().id;
   CleanupChoice choice = chooseCleanups(findCleanupsStillInTrash(history, model.home()), history, id, args.paths);
-  if (choice.error.empty()) return choice;
+  if (choice.error.empty()) return {std::move(choice), unreadable};
   err << "tidemark-cli: " << choice.error << '\n';
-  return std::nullopt;
+  return {std::nullopt, unreadable};
+}
+
+// The status of a command that read the history: 1 when it could not.
+int trusted(int status, const ChosenCleanups& chosen) {
+  return status == kExitOK && chosen.historyUnreadable ? kExitFailed : status;
 }
 
 // A cleaner of the model's home that draws its progress.
@@ -58,48 +74,52 @@ Cleaner cleanerShowing(const AppModel& model, TerminalProgress& progress) {
 
 int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  const std::optional<CleanupChoice> choice = chosenCleanups(model, args, false, err);
-  if (!choice) return kExitUsage;
+  const ChosenCleanups chosen = chosenCleanups(model, args, false, err);
+  if (!chosen.choice) return kExitUsage;
+  const CleanupChoice& choice = *chosen.choice;
   // Deleting for good cannot be undone: without --yes it is only shown.
   if (!args.remove || !args.yes) {
     if (args.json) {
-      out << dumpJson(cleanupsJson(choice->cleanups)) << '\n';
+      out << dumpJson(cleanupsJson(choice.cleanups)) << '\n';
     } else if (args.remove) {
-      printRemovalPlan(choice->cleanups, out);
+      printRemovalPlan(choice.cleanups, out);
     } else {
-      printTrash(choice->cleanups, out);
+      printTrash(choice.cleanups, out);
     }
-    return kExitOK;
+    return trusted(kExitOK, chosen);
   }
   TerminalProgress progress("Deleting from the Trash");
   const Cleaner cleaner = cleanerShowing(model, progress);
-  const TrashRemoval removal = cleaner.removeFromTrash(entriesInCleanupOrder(choice->cleanups));
+  const TrashRemoval removal = cleaner.removeFromTrash(entriesInCleanupOrder(choice.cleanups));
+  progress.clear();
   if (args.json) {
     out << dumpJson(trashRemovalJson(removal)) << '\n';
   } else {
     printRemoval(removal, out);
   }
-  return statusAfterActing(removal.failures.size(), "delete", err);
+  return trusted(statusAfterActing(removal.failures.size(), "delete", err), chosen);
 }
 
 int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  const std::optional<CleanupChoice> choice = chosenCleanups(model, args, true, err);
-  if (!choice) return kExitUsage;
+  const ChosenCleanups chosen = chosenCleanups(model, args, true, err);
+  if (!chosen.choice) return kExitUsage;
+  const CleanupChoice& choice = *chosen.choice;
   TerminalProgress progress("Putting back");
   const Cleaner cleaner = cleanerShowing(model, progress);
-  const RestoreOutcome outcome = cleaner.restore(entriesToPutBack(choice->cleanups));
+  const RestoreOutcome outcome = cleaner.restore(entriesToPutBack(choice.cleanups));
+  progress.clear();
   if (args.json) {
     out << dumpJson(Json{{"restoredCount", outcome.restoredCount},
                         {"failures", failuresJson(outcome.failures)},
                         {"incomplete", outcome.incomplete}})
         << '\n';
-  } else if (choice->cleanups.empty()) {
-    printNothingToRestore(choice->id, out);
+  } else if (choice.cleanups.empty()) {
+    printNothingToRestore(choice.id, out);
   } else {
     printRestore(outcome, out);
   }
-  return statusAfterActing(outcome.failures.size(), "put back", err);
+  return trusted(statusAfterActing(outcome.failures.size(), "put back", err), chosen);
 }
 
 }  // namespace tidemark::cli

@@ -14,8 +14,11 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(50);
 TerminalProgress::TerminalProgress(std::string label)
     : label_(std::move(label)), enabled_(::isatty(STDERR_FILENO) == 1) {}
 
-TerminalProgress::~TerminalProgress() {
+TerminalProgress::~TerminalProgress() { clear(); }
+
+void TerminalProgress::clear() {
   if (drawn_) std::cerr << "\r\033[K" << std::flush;
+  drawn_ = false;
 }
 
 void TerminalProgress::show(std::size_t done, std::size_t total) {

@@ -21,6 +21,8 @@ class TerminalProgress {
   void show(std::size_t done, std::size_t total);
   // "<text>  42%"
   void show(const std::string& text, double fraction);
+  // Wipes the line, so what is printed next starts on a clean one.
+  void clear();
 
  private:
   void draw(const std::string& line, bool finished);

@@ -47,4 +47,22 @@ std::string quoteForTerminal(std::string_view name) {
   return needed ? quoted + "'" : std::string(name);
 }
 
+std::string quotedInMessage(std::string_view text) {
+  std::string quoted = quoteForTerminal(text);
+  return quoted == text ? '"' + quoted + '"' : quoted;
+}
+
+std::string shellWord(std::string_view text) {
+  static constexpr std::string_view kPlain =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_/.,:@%+=-";
+  if (!text.empty() && text.find_first_not_of(kPlain) == std::string_view::npos) return std::string(text);
+  if (std::string escaped = quoteForTerminal(text); escaped != text) return escaped;
+  std::string quoted(1, '\'');
+  for (const char c : text) {
+    if (c == '\'') quoted += "'\\'";  // ends the quote, adds a quote, starts again
+    quoted += c;
+  }
+  return quoted + '\'';
+}
+
 }  // namespace tidemark::cli

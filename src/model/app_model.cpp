@@ -1,7 +1,6 @@
 #include "model/app_model.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -17,27 +16,33 @@
 namespace tidemark {
 
 AppModel::Path AppModel::resolveHome(const AppModelOptions& options) {
-  // Without HOME, Qt answers "/": refused below like any other unusable home.
-  return standardized(options.home.empty() ? Path(QFile::encodeName(QDir::homePath()).toStdString()) : options.home);
+  // Without HOME the password database answers; without either the home
+  // stays empty and is refused as unknown.
+  const Path home = options.home.empty() ? currentUserHome() : options.home;
+  return home.empty() ? home : standardized(home);
 }
 
-QString AppModel::describeHomeProblem(HomeProblem problem, const Path& home) {
-  const QString path = QFile::decodeName(QByteArray::fromStdString(home.string()));
+QString AppModel::describeHomeProblem(HomeProblem problem, const QString& shownHome) {
   switch (problem) {
     case HomeProblem::missing:
-      return tr("The home folder “%1” does not exist.").arg(path);
+      return tr("The home folder %1 does not exist.").arg(shownHome);
     case HomeProblem::notAFolder:
-      return tr("The home folder “%1” is not a folder.").arg(path);
+      return tr("The home folder %1 is not a folder.").arg(shownHome);
     case HomeProblem::symbolicLink:
-      return tr("The home folder “%1” is a symbolic link, not a real folder.").arg(path);
+      return tr("The home folder %1 is a symbolic link, not a real folder.").arg(shownHome);
     case HomeProblem::rootFolder:
-      return tr("The home folder “%1” is the root of the disk, not a user's home folder.").arg(path);
+      return tr("The home folder %1 is the root of the disk, not a user's home folder.").arg(shownHome);
+    case HomeProblem::unknown:
+      return tr("HOME is not set and the password database names no home folder for this user; "
+                "give one with --home.");
   }
   return {};
 }
 
 QString AppModel::homeProblemText() const {
-  return homeProblem_ ? describeHomeProblem(*homeProblem_, home_) : QString();
+  if (!homeProblem_) return {};
+  const QString path = QFile::decodeName(QByteArray::fromStdString(home_.string()));
+  return describeHomeProblem(*homeProblem_, u'“' + path + u'”');
 }
 
 AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {

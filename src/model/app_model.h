@@ -70,6 +70,9 @@ class AppModel : public QObject {
   double cleaningProgress() const { return cleaningProgress_; }
   QString scanningCategoryTitle() const { return scanningCategoryTitle_; }
   const std::vector<CategoryResult>& results() const { return results_; }
+  // What the last scan left out because another user owns it, by category
+  // (only categories with such items); set with results. Never offered.
+  const std::vector<CategoryResult>& notOwned() const { return notOwned_; }
   const Selection& selection() const { return selection_; }
   const std::optional<CleanupReport>& lastReport() const { return lastReport_; }
   const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return itemsStillInTrash_; }
@@ -96,8 +99,11 @@ class AppModel : public QObject {
   const std::optional<HomeProblem>& homeProblem() const { return homeProblem_; }
   // The sentence for homeProblem(); empty without one.
   QString homeProblemText() const;
-  static QString describeHomeProblem(HomeProblem problem, const Path& home);
-  // The home folder `options` stand for: theirs, or the current user's.
+  // The sentence for `problem`, with the home shown as `shownHome` (quoted as
+  // the front end quotes paths).
+  static QString describeHomeProblem(HomeProblem problem, const QString& shownHome);
+  // The home folder `options` stand for: theirs, or the current user's
+  // (empty when none is known).
   static Path resolveHome(const AppModelOptions& options);
   const AppModelOptions& options() const { return options_; }
   // A cleaner for this model's home, set up as the model's own cleanups are.
@@ -212,6 +218,8 @@ class AppModel : public QObject {
   std::set<std::string> runningAppIDs() const;
   void scanNextRule(std::shared_ptr<ScanRun> run);
   void finishScan(const std::shared_ptr<ScanRun>& run);
+  // Appends the rule's items no earlier rule claimed to `into`, as one result.
+  static void keepUnseen(ScanRun& run, std::vector<CleanupItem> items, std::vector<CategoryResult>& into);
   void reloadItemsStillInTrash();
   // Appends a finished cleanup's report, gives it its id and keeps what that
   // came to; `setAsideBefore` is where an unreadable history was kept before
@@ -241,6 +249,7 @@ class AppModel : public QObject {
   double cleaningProgress_ = 0;
   QString scanningCategoryTitle_;
   std::vector<CategoryResult> results_;
+  std::vector<CategoryResult> notOwned_;
   Selection selection_;
   std::optional<CleanupReport> lastReport_;
   std::error_code historyWriteError_;

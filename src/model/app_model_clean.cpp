@@ -146,8 +146,9 @@ void AppModel::reloadItemsStillInTrash() {
   // Overlapping reloads are fine: the one that finishes last wins.
   runInBackground(
       [history = options_.historyFile, home = home_] {
-        // A cleanup killed before it was recorded is recorded now.
-        recoverAbandonedCleanups(history, home);
+        // A cleanup killed before it was recorded is recorded now, by the
+        // home's owner only: files anyone else wrote there would lock them out.
+        if (!foreignHomeOwner(home)) recoverAbandonedCleanups(history, home);
         return findItemsStillInTrash(readHistory(history).all(), home);
       },
                   [this](std::vector<CleanupLogEntry> entries) { setItemsStillInTrash(std::move(entries)); });

@@ -24,6 +24,7 @@ void AppModel::startScan() {
   if (!canScan()) return;
   setPhase(Phase::scanning);
   setScanProgress(0);
+  notOwned_.clear();
   setResults({});
   setSelection({});
   setLastReport(std::nullopt);
@@ -40,18 +41,25 @@ void AppModel::scanNextRule(std::shared_ptr<ScanRun> run) {
   if (run->index == run->rules.size()) return finishScan(run);
   const CategoryRule& rule = run->rules[run->index];
   setScanningCategoryTitle(categoryText(rule, "title"));
-  runInBackground([scanner = run->scanner, rule, token = run->stop.get_token()] { return scanner.scan(rule, token); },
-                  [this, run](std::vector<CleanupItem> items) {
-                    if (run->stop.stop_requested()) return;  // cancelled: publish nothing
-                    std::vector<CleanupItem> kept;
-                    for (auto& item : items) {
-                      if (run->seen.insert(item.url).second) kept.push_back(std::move(item));
-                    }
-                    if (!kept.empty()) run->found.push_back({run->rules[run->index], std::move(kept)});
-                    ++run->index;
-                    setScanProgress(static_cast<double>(run->index) / static_cast<double>(run->rules.size()));
-                    scanNextRule(run);
-                  });
+  const auto scan = [scanner = run->scanner, rule, token = run->stop.get_token()] {
+    return scanner.scanRule(rule, token);
+  };
+  runInBackground(scan, [this, run](RuleScan found) {
+    if (run->stop.stop_requested()) return;  // cancelled: publish nothing
+    keepUnseen(*run, std::move(found.items), run->found);
+    keepUnseen(*run, std::move(found.notOwned), run->notOwned);
+    ++run->index;
+    setScanProgress(static_cast<double>(run->index) / static_cast<double>(run->rules.size()));
+    scanNextRule(run);
+  });
+}
+
+void AppModel::keepUnseen(ScanRun& run, std::vector<CleanupItem> items, std::vector<CategoryResult>& into) {
+  std::vector<CleanupItem> kept;
+  for (auto& item : items) {
+    if (run.seen.insert(item.url).second) kept.push_back(std::move(item));
+  }
+  if (!kept.empty()) into.push_back({run.rules[run.index], std::move(kept)});
 }
 
 void AppModel::finishScan(const std::shared_ptr<ScanRun>& run) {
@@ -60,6 +68,7 @@ void AppModel::finishScan(const std::shared_ptr<ScanRun>& run) {
     if (result.rule.risk != RiskLevel::safe) continue;
     for (const auto& item : result.items) selected.insert(item.url);
   }
+  notOwned_ = std::move(run->notOwned);
   setResults(std::move(run->found));
   setSelection(std::move(selected));
   setPhase(Phase::results);
@@ -72,6 +81,7 @@ void AppModel::cancelScan() {
 }
 
 void AppModel::startOver() {
+  notOwned_.clear();
   setResults({});
   setSelection({});
   setLastReport(std::nullopt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,9 +24,12 @@ bool isLaunchOption(const std::string& option);
 std::optional<std::string> applyLaunchOption(LaunchOptions& options, const std::string& option,
                                              const std::string& value);
 
+// How an error text shows a path; by default in double quotes.
+using PathInText = std::function<std::string(const std::filesystem::path&)>;
+
 // Checks the home and the catalogue before anything is read; an error text
 // when one is missing or unreadable.
-std::optional<std::string> checkLaunchOptions(const LaunchOptions& options);
+std::optional<std::string> checkLaunchOptions(const LaunchOptions& options, const PathInText& shown = {});
 
 // The model's options for these; a relative home is taken from the current folder.
 AppModelOptions modelOptions(const LaunchOptions& options);

@@ -16,6 +16,7 @@ struct AppModel::ScanRun {
   std::size_t index = 0;
   std::set<Path> seen;
   std::vector<CategoryResult> found;
+  std::vector<CategoryResult> notOwned;
   std::stop_source stop;
 };
 

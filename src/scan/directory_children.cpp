@@ -39,8 +39,10 @@ const std::array<std::string_view, 2>& ignoredNames() {
 }
 
 std::vector<CleanupItem> Scanner::directoryChildren(const fs::path& root, const CategoryRule& rule,
-                                                    std::stop_token stop, WorkPool* pool) const {
+                                                    std::stop_token stop, WorkPool* pool,
+                                                    std::vector<CleanupItem>* notOwned) const {
   std::vector<CleanupItem> items;
+  std::vector<CleanupItem> others;
   std::error_code ec;
   fs::directory_iterator it(root, ec);
   if (ec) return items;
@@ -54,12 +56,17 @@ std::vector<CleanupItem> Scanner::directoryChildren(const fs::path& root, const 
     const std::string lower = lowercased(name);
     if (excluded.contains(lower)) continue;
     if (skipRunning && isNamedAfterRunningApp(lower, runningAppIDs)) continue;
-    if (!isOwnedByCurrentUser(child)) continue;
+    const bool owned = isOwnedByCurrentUser(child);
+    if (!owned && notOwned == nullptr) continue;
     std::optional<std::string> detail;
     if (const auto modified = modificationTime(child)) detail = formatMediumDate(*modified);
-    items.push_back({child, name, kNotMeasured, std::move(detail), CleanupScope::standard()});
+    (owned ? items : others).push_back({child, name, kNotMeasured, std::move(detail), CleanupScope::standard()});
   }
-  measureItems(items, std::move(stop), pool);
+  measureItems(items, stop, pool);
+  if (notOwned != nullptr && !others.empty()) {
+    measureItems(others, std::move(stop), pool);
+    notOwned->insert(notOwned->end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+  }
   return items;
 }
 

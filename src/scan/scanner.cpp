@@ -53,14 +53,19 @@ fs::path expandRulePath(std::string_view path, const fs::path& home) {
 }
 
 std::vector<CleanupItem> Scanner::scan(const CategoryRule& rule, std::stop_token stop) const {
+  return scanRule(rule, std::move(stop)).items;
+}
+
+RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const {
   std::vector<fs::path> roots;
   for (const std::string& path : rule.paths) roots.push_back(expandRulePath(path, home));
 
   WorkPool pool(threads);
-  std::vector<CleanupItem> items;
+  RuleScan found;
+  std::vector<CleanupItem>& items = found.items;
   switch (rule.strategy) {
     case ScanStrategy::directoryChildren:
-      for (const fs::path& root : roots) append(items, directoryChildren(root, rule, stop, &pool));
+      for (const fs::path& root : roots) append(items, directoryChildren(root, rule, stop, &pool, &found.notOwned));
       break;
     case ScanStrategy::filesByExtension:
       for (const fs::path& root : roots) append(items, filesByExtension(root, rule, home, stop, &pool));
@@ -78,11 +83,13 @@ std::vector<CleanupItem> Scanner::scan(const CategoryRule& rule, std::stop_token
       break;
   }
 
-  items = offeredItems(std::move(items), home);
-  std::stable_sort(items.begin(), items.end(),
-                   [](const CleanupItem& a, const CleanupItem& b) { return a.size > b.size; });
+  for (std::vector<CleanupItem>* list : {&found.items, &found.notOwned}) {
+    *list = offeredItems(std::move(*list), home);
+    std::stable_sort(list->begin(), list->end(),
+                     [](const CleanupItem& a, const CleanupItem& b) { return a.size > b.size; });
+  }
   if (rule.strategy == ScanStrategy::largeFiles && items.size() > kLargeFilesLimit) items.resize(kLargeFilesLimit);
-  return items;
+  return found;
 }
 
 }  // namespace tidemark

@@ -17,6 +17,13 @@ namespace tidemark {
 
 class WorkPool;
 
+// What one rule found: the items, and those it left out because another
+// user owns them (measured and checked the same way, never offered).
+struct RuleScan {
+  std::vector<CleanupItem> items;
+  std::vector<CleanupItem> notOwned;
+};
+
 // Applies one catalogue rule to the file system. A plain value made for each
 // scan; it only reads.
 struct Scanner {
@@ -35,10 +42,14 @@ struct Scanner {
   // keep the order found); at most 100 for large files. Runs synchronously;
   // a stop request ends the work early and returns what was found so far.
   std::vector<CleanupItem> scan(const CategoryRule& rule, std::stop_token stop = {}) const;
+  // The same, with what was left out as another user's.
+  RuleScan scanRule(const CategoryRule& rule, std::stop_token stop = {}) const;
 
-  // The children of one folder, for a directoryChildren rule, unfiltered.
+  // The children of one folder, for a directoryChildren rule, unfiltered;
+  // those another user owns are left out, into `notOwned` when given.
   std::vector<CleanupItem> directoryChildren(const std::filesystem::path& root, const CategoryRule& rule,
-                                             std::stop_token stop = {}, WorkPool* pool = nullptr) const;
+                                             std::stop_token stop = {}, WorkPool* pool = nullptr,
+                                             std::vector<CleanupItem>* notOwned = nullptr) const;
 };
 
 // One entry of a rule's paths as a location: "~" is the home, "~/x" is x in

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 namespace tidemark::cli {
 namespace {
 
@@ -70,6 +73,100 @@ TEST(CliArguments, RefusesWhatACommandDoesNotTake) {
   }
   EXPECT_TRUE(parseArguments({"--help"}).helpRequested);
   EXPECT_TRUE(parseArguments({"--version"}).versionRequested);
+}
+
+// Consent must never be read loosely: an on/off flag given a value is an
+// error, whatever the value says.
+TEST(CliArguments, AFlagGivenAValueIsRefused) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"clean", "--category", "logs", "--yes=no"},
+      {"clean", "--category", "logs", "--yes="},
+      {"clean", "--recommended=false"},
+      {"scan", "--json=false"},
+      {"scan", "--items=no"},
+      {"trash", "--remove=no", "--yes"},
+      {"scan", "--help=me"},
+      {"scan", "--version=1"},
+  };
+  for (const auto& args : bad) {
+    const auto parsed = parseArguments(args);
+    EXPECT_FALSE(parsed.arguments) << args.back();
+    EXPECT_FALSE(parsed.helpRequested || parsed.versionRequested) << args.back();
+    EXPECT_NE(parsed.error.find("takes no value"), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(CliArguments, FollowsTheHabitsOfGnuPrograms) {
+  auto combined = parseArguments({"scan", "-vj"});
+  ASSERT_TRUE(combined.arguments) << combined.error;
+  EXPECT_TRUE(combined.arguments->items);
+  EXPECT_TRUE(combined.arguments->json);
+  auto cleanShort = parseArguments({"clean", "--recommended", "-yj"});
+  ASSERT_TRUE(cleanShort.arguments) << cleanShort.error;
+  EXPECT_TRUE(cleanShort.arguments->yes && cleanShort.arguments->json);
+
+  // Options before the command.
+  auto before = parseArguments({"--home", "/h", "-j", "scan", "--rules=/r.json"});
+  ASSERT_TRUE(before.arguments) << before.error;
+  EXPECT_EQ(before.arguments->command, "scan");
+  EXPECT_EQ(before.arguments->home, "/h");
+  EXPECT_EQ(before.arguments->rulesFile, "/r.json");
+  EXPECT_TRUE(before.arguments->json);
+  EXPECT_FALSE(parseArguments({"--yes", "scan"}).arguments);
+
+  EXPECT_TRUE(parseArguments({"scan", "--help"}).helpRequested);
+  EXPECT_TRUE(parseArguments({"clean", "-h"}).helpRequested);
+  EXPECT_TRUE(parseArguments({"restore", "--version"}).versionRequested);
+  EXPECT_TRUE(parseArguments({"--home", "/h", "trash", "-jh"}).helpRequested);
+
+  // A single-dash word is an option, and an unknown one is refused, never
+  // taken for a path.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"restore", "-n"}, {"scan", "-vx"}, {"-q", "scan"}}) {
+    const auto parsed = parseArguments(args);
+    EXPECT_FALSE(parsed.arguments) << args[1];
+    EXPECT_NE(parsed.error.find("unknown option \"-"), std::string::npos) << parsed.error;
+  }
+  auto dashed = parseArguments({"restore", "--", "-n", "-"});
+  ASSERT_TRUE(dashed.arguments) << dashed.error;
+  EXPECT_EQ(dashed.arguments->paths, (std::vector<std::filesystem::path>{"-n", "-"}));
+}
+
+// Random command lines from the words the parser knows and some it does
+// not: it never throws, answers either arguments or an error, and takes
+// --yes only from --yes or -y written as such.
+TEST(CliArguments, RandomCommandLinesAreAnsweredAndNeverReadAsConsent) {
+  const std::vector<std::string> words = {
+      "list", "scan", "inspect", "clean", "trash", "restore", "help", "--", "-", "", "-y", "-j", "-v", "-yj", "-vjy",
+      "-x", "-yx", "--yes", "--yes=", "--yes=no", "--yes=yes", "--json", "--json=1", "--items", "--remove",
+      "--recommended", "--category", "--category=logs", "--exclude", "--cleanup", "--cleanup=2", "--cleanup=x",
+      "--home", "--home=/h", "--rules", "--full-disk-access", "--full-disk-access=no", "--help", "--version", "logs",
+      "/h/x", "yes", "2", "=", "--=", "---yes", "-\xff", "--\n"};
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<std::string> args(random() % 7);
+    for (auto& arg : args) arg = words[random() % words.size()];
+    // Often a command that takes --yes, for the flags to have something to act on.
+    if (random() % 2 == 0) args.insert(args.begin(), random() % 2 == 0 ? "clean" : "trash");
+    ParseResult parsed;
+    ASSERT_NO_THROW(parsed = parseArguments(args));
+    const bool answered = parsed.helpRequested || parsed.versionRequested;
+    EXPECT_NE(parsed.arguments.has_value(), answered || !parsed.error.empty());
+    if (!parsed.arguments || !parsed.arguments->yes) continue;
+    const std::set<std::string> takingValues = {"--category", "--exclude", "--cleanup", "--home", "--rules",
+                                                "--full-disk-access"};
+    bool said = false;
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+      const std::string& arg = args[i];
+      if (takingValues.contains(arg)) {
+        ++i;  // its value, whatever it looks like
+        continue;
+      }
+      const bool shortFlags = arg.size() > 1 && arg[0] == '-' && arg[1] != '-';
+      said = said || arg == "--yes" || (shortFlags && arg.find('y') != std::string::npos);
+    }
+    EXPECT_TRUE(said) << ::testing::PrintToString(args);
+  }
 }
 
 }  // namespace

@@ -169,9 +169,9 @@ TEST_F(CliRun, GarbledHistoryIsSaidByTheFollowUpsAndKeptAsideByAClean) {
   fs::create_directories(history.parent_path());
   writeText(history, garbled);
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"trash"}, {"trash", "--remove"}, {"restore", "--json"}}) {
+       {std::vector<std::string>{"trash"}, {"trash", "--remove"}, {"trash", "--remove", "-y"}, {"restore", "--json"}}) {
     const ProcessOutput out = run(args);
-    EXPECT_EQ(out.exitStatus, 0) << args[0];
+    EXPECT_EQ(out.exitStatus, 1) << args[0];  // its answer cannot be trusted
     EXPECT_EQ(out.standardError, "tidemark-cli: the history \"" + history.string() +
                                      "\" could not be read; cleanups recorded in it are not listed\n");
   }

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -73,6 +75,29 @@ class CliRun : public ::testing::Test {
       ::_exit(127);
     }
     return pid;
+  }
+
+  // Runs the program on this home with standard error on a terminal, and
+  // standard output there too when `outputToo`; returns what the terminal got.
+  std::string runOnTerminal(const std::vector<std::string>& args, bool outputToo = false) {
+    std::vector<std::string> all{TIDEMARK_CLI, args.front(), "--home", home().string()};
+    all.insert(all.end(), args.begin() + 1, args.end());
+    std::vector<char*> argv;
+    for (auto& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+      if (!outputToo) ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+      ::execv(TIDEMARK_CLI, argv.data());
+      ::_exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(terminal);
+    ::waitpid(pid, nullptr, 0);
+    return shown;
   }
 
   // The history the program keeps for this home, after at least one cleanup.

@@ -1,6 +1,8 @@
 // Runs the real tidemark-cli binary on small homes.
 #include <fcntl.h>
 #include <pty.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -310,20 +312,146 @@ TEST_F(CliRun, ATrashThatIsALinkTakesNothing) {
   EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
 }
 
-TEST_F(CliRun, HomeOfTheRootIsRefusedEvenWithoutHome) {
+TEST_F(CliRun, AHomeThatIsTheRootOrALinkIsRefused) {
   makeLink(dir / "link", home());
   const std::vector<std::vector<std::string>> runs = {
-      {"/usr/bin/env", "-u", "HOME", TIDEMARK_CLI, "inspect", "/etc/passwd", "/usr/bin"},
-      {"/usr/bin/env", TIDEMARK_CLI, "inspect", "--home", "/", "/etc/passwd"},
-      {"/usr/bin/env", TIDEMARK_CLI, "clean", "--home", (dir / "link").string(), "--rules", rules(), "--recommended", "--yes"},
+      {"inspect", "--home", "/", "/etc/passwd"},
+      {"clean", "--home", (dir / "link").string(), "--rules", rules(), "--recommended", "--yes"},
   };
-  for (const auto& command : runs) {
-    const ProcessResult result = runProcess(command[0], {command.begin() + 1, command.end()}, "");
-    EXPECT_EQ(result.output.exitStatus, 2) << command.back();
-    EXPECT_TRUE(result.output.standardOutput.empty()) << result.output.standardOutput;
-    EXPECT_NE(result.output.standardError.find("home folder"), std::string::npos) << result.output.standardError;
+  for (const auto& args : runs) {
+    const ProcessOutput out = run(args, false);
+    EXPECT_EQ(out.exitStatus, 2) << args.back();
+    EXPECT_TRUE(out.standardOutput.empty()) << out.standardOutput;
+    EXPECT_NE(out.standardError.find("home folder"), std::string::npos) << out.standardError;
   }
   EXPECT_TRUE(fs::exists(home() / "Library/Caches/com.example.a/blob"));
+}
+
+// Without HOME (or with an empty one) the home is the password database's;
+// a user it has no home for is told that HOME is unset and --home is the way.
+TEST_F(CliRun, WithoutHomeTheHomeComesFromThePasswordDatabase) {
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string own = fs::path(user->pw_dir).lexically_normal().string();
+  for (const char* unset : {"-u", "HOME="}) {
+    std::vector<std::string> args{unset};
+    if (std::string(unset) == "-u") args.push_back("HOME");
+    args.insert(args.end(), {TIDEMARK_CLI, "scan", "--rules", rules(), "--json"});
+    const ProcessResult result = runProcess("/usr/bin/env", args, "");
+    EXPECT_EQ(result.output.exitStatus, 0) << result.output.standardError;
+    EXPECT_EQ(nlohmann::json::parse(result.output.standardOutput, nullptr, false)["home"], own) << unset;
+  }
+
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as a user the password database does not know";
+  constexpr uid_t kUnknownUser = 54321;
+  if (::getpwuid(kUnknownUser) != nullptr) GTEST_SKIP() << "user " << kUnknownUser << " exists here";
+  const fs::path errors = dir / "errors.txt";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    ::dup2(fd, STDERR_FILENO);
+    if (::setgid(kUnknownUser) != 0 || ::setuid(kUnknownUser) != 0) ::_exit(126);
+    char* argv[] = {const_cast<char*>(TIDEMARK_CLI), const_cast<char*>("scan"), nullptr};
+    char* envp[] = {const_cast<char*>("LC_ALL=C.UTF-8"), nullptr};
+    ::execve(TIDEMARK_CLI, argv, envp);
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(readText(errors),
+            "tidemark-cli: HOME is not set and the password database names no home folder for this user; give one "
+            "with --home.\n");
+}
+
+// A usage error is one line and a pointer to the help; options may come
+// before the command, and a word with one dash is never taken for a path.
+TEST_F(CliRun, UsageErrorsAreOneLineAndChangeNothing) {
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"clean", "--rules", rules(), "--category", "logs", "--yes=no"}, "--yes takes no value (\"--yes=no\")"},
+      {{"clean", "--rules", rules(), "--category", "logs", "--yes", "--json=false"},
+       "--json takes no value (\"--json=false\")"},
+      {{"clean", "--rules", rules(), "--recommended", "-y", "--colour"}, "unknown option \"--colour\""},
+      {{"restore", "-n"}, "unknown option \"-n\""},
+      {{"scan", "stray"}, "unexpected argument \"stray\""},
+  };
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  for (const auto& c : cases) {
+    const ProcessOutput out = run(c.args);
+    EXPECT_EQ(out.exitStatus, 2) << c.said;
+    EXPECT_EQ(out.standardError, "tidemark-cli: " + c.said + "\nTry 'tidemark-cli --help' for more information.\n");
+    EXPECT_TRUE(out.standardOutput.empty()) << out.standardOutput;
+  }
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+  EXPECT_FALSE(fs::exists(home() / "Library/Caches/com.example.a"));  // still in the Trash
+
+  const ProcessOutput before = run({"--home", home().string(), "--rules", rules(), "-vj", "scan"}, false);
+  EXPECT_EQ(before.exitStatus, 0) << before.standardError;
+  EXPECT_EQ(nlohmann::json::parse(before.standardOutput, nullptr, false)["home"], home().string());
+  const ProcessOutput version = run({"scan", "--version"}, false);
+  EXPECT_EQ(version.exitStatus, 0) << version.standardError;
+  EXPECT_TRUE(version.standardOutput.starts_with("tidemark-cli ")) << version.standardOutput;
+}
+
+// A rules file that is no catalogue is refused in one line, whatever it is,
+// and a FIFO is not waited on.
+TEST_F(CliRun, RulesThatAreNoCatalogueAreRefusedInOneLine) {
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  writeText(dir / "empty.json", "");
+  writeText(dir / "binary.json", std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe", 12));
+  writeText(dir / "object.json", R"({"id":"caches"})");
+  for (const char* name : {"folder", "fifo", "empty.json", "binary.json", "object.json", "missing.json"}) {
+    const std::string file = (dir / name).string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", "--rules", file}, {"scan", "--home", home().string(), "--rules", file},
+          {"clean", "--home", home().string(), "--rules=" + file, "--recommended", "-y"}}) {
+      std::vector<std::string> timed{"20", TIDEMARK_CLI};
+      timed.insert(timed.end(), args.begin(), args.end());
+      const ProcessOutput out = runProcess("/usr/bin/timeout", timed, "").output;
+      EXPECT_EQ(out.exitStatus, 2) << name << " " << args[0] << ": " << out.standardError;
+      EXPECT_TRUE(out.standardError.starts_with("tidemark-cli: ")) << out.standardError;
+      EXPECT_EQ(std::count(out.standardError.begin(), out.standardError.end(), '\n'), 1) << out.standardError;
+      EXPECT_NE(out.standardError.find("\"" + file + "\""), std::string::npos) << out.standardError;
+      EXPECT_TRUE(out.standardOutput.empty()) << out.standardOutput;
+    }
+  }
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+}
+
+// Like coreutils: output that could not be written fails the command, after
+// the work, which stands.
+TEST_F(CliRun, AFailedWriteToStandardOutputExitsWithOne) {
+  const auto toFullDisk = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" > /dev/full", TIDEMARK_CLI};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return runProcess("/bin/sh", shell, "").output;
+  };
+  const ProcessOutput clean =
+      toFullDisk({"clean", "--home", home().string(), "--rules", rules(), "--category", "logs", "--yes", "--json"});
+  EXPECT_EQ(clean.exitStatus, 1);
+  EXPECT_EQ(clean.standardError, "tidemark-cli: write error: No space left on device\n");
+  EXPECT_FALSE(fs::exists(home() / "Library/Logs/app"));
+  EXPECT_EQ(runJson({"trash", "--json"})[0]["items"].size(), 1u);
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"--help"}, {"--version"}}) {
+    const ProcessOutput out = toFullDisk(args);
+    EXPECT_EQ(out.exitStatus, 1) << args[0];
+    EXPECT_NE(out.standardError.find("write error"), std::string::npos) << out.standardError;
+  }
+}
+
+TEST_F(CliRun, JsonDatesAreIso8601WithZone) {
+  const auto report = runJson({"clean", "--rules", rules(), "--category", "logs", "--yes", "--json"});
+  const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)");
+  ASSERT_TRUE(report["date"].is_string()) << report.dump();
+  EXPECT_TRUE(std::regex_match(report["date"].get<std::string>(), iso)) << report["date"];
+  EXPECT_EQ(runJson({"trash", "--json"})[0]["date"], report["date"]);
+  // The history keeps its own form.
+  EXPECT_TRUE(nlohmann::json::parse(readText(historyFile()))[0]["date"].is_number());
 }
 
 TEST_F(CliRun, ScanListsItemsAndCleanLeavesOutWhatIsExcluded) {
@@ -362,7 +490,9 @@ TEST_F(CliRun, CleanSaysOnlyWhatHappened) {
   } cases[] = {
       {{"--category", "trash", "--exclude", (home() / ".Trash/old.bin").string()}, "Nothing was removed.\n"},
       {{"--category", "trash"}, "Deleted 4 KB for good.\n"},
-      {{"--category", "logs"}, "Moved 1 item to the Trash (4 KB).\n\"tidemark-cli restore\" puts them back.\n"},
+      {{"--category", "logs"},
+       "Moved 1 item to the Trash (4 KB).\n\"tidemark-cli restore --home " + home().string() +
+           "\" puts back the item moved to the Trash.\n"},
   };
   const ProcessOutput plan = run({"clean", "--rules", rulesFile, "--category", "trash", "--exclude",
                                   (home() / ".Trash/old.bin").string()});
@@ -376,37 +506,63 @@ TEST_F(CliRun, CleanSaysOnlyWhatHappened) {
   }
 }
 
-// Long commands show how far they are on a terminal, and only there.
+// The hint to restore comes only with what can be put back, with the home it
+// was given written so that a shell reads it back; running it puts them back.
+TEST_F(CliRun, TheRestoreHintNamesWhatCanBePutBackAndWorks) {
+  writeText(dir / "trash-rules.json",
+            R"([{"id":"trash","symbol":"x","risk":"review","action":"deletePermanently","strategy":"directoryChildren","paths":["~/.Trash"]},
+                {"id":"logs","symbol":"x","risk":"review","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Logs"]}])");
+  const std::string rulesFile = (dir / "trash-rules.json").string();
+  const fs::path spaced = dir / "Alex's home";
+  makeFile(spaced / ".Trash/old.bin", 4096);
+  makeFile(spaced / "Library/Logs/app.log", 4096);
+  makeFile(spaced / "Library/Logs/other.log", 4096);
+  const ProcessOutput both = run({"clean", "--home", spaced.string(), "--rules", rulesFile, "--category", "trash",
+                                  "--category", "logs", "-y"}, false);
+  EXPECT_EQ(both.exitStatus, 0) << both.standardError;
+  const std::string hint = "\"tidemark-cli restore --home '" + dir.path().string() + "/Alex'\\''s home'\"";
+  EXPECT_EQ(both.standardOutput, "Moved 2 items to the Trash (8 KB) and deleted 4 KB for good.\n" + hint +
+                                     " puts back the 2 items moved to the Trash.\n");
+  const std::string command = hint.substr(1, hint.size() - 2);
+  const ProcessResult restored =
+      runProcess("/bin/bash", {"-c", "tidemark-cli() { \"$0\" \"$@\"; }; " + command, TIDEMARK_CLI}, "");
+  EXPECT_EQ(restored.output.standardOutput, "Put back 2 items.\n") << restored.output.standardError;
+  EXPECT_TRUE(fs::exists(spaced / "Library/Logs/app.log"));
+
+  // Without --home the hint needs none; when the history could not take the
+  // cleanup, restore would not know it, and nothing is hinted.
+  const ProcessResult own = runProcess("/usr/bin/env", {"HOME=" + spaced.string(), TIDEMARK_CLI, "clean", "--rules",
+                                                        rulesFile, "--category", "logs", "-y"}, "");
+  EXPECT_EQ(own.output.standardOutput,
+            "Moved 2 items to the Trash (8 KB).\n\"tidemark-cli restore\" puts back the 2 items moved to the Trash.\n");
+  writeText(home() / ".local/share", "a file where the history's folder belongs");
+  const ProcessOutput unrecorded = run({"clean", "--rules", rules(), "--category", "logs", "-y"});
+  EXPECT_EQ(unrecorded.exitStatus, 1);
+  EXPECT_EQ(unrecorded.standardOutput, "Moved 1 item to the Trash (4 KB).\n");
+}
+
+// Long commands show how far they are on a terminal, and only there; the
+// result then starts on a line of its own.
 TEST_F(CliRun, ProgressGoesToATerminalOnly) {
-  const auto onTerminal = [this](const std::vector<std::string>& args) {
-    std::vector<std::string> all{TIDEMARK_CLI, args.front(), "--home", home().string()};
-    all.insert(all.end(), args.begin() + 1, args.end());
-    std::vector<char*> argv;
-    for (auto& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int terminal = -1;
-    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-      ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
-      ::execv(TIDEMARK_CLI, argv.data());
-      ::_exit(127);
-    }
-    std::string shown;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
-    ::close(terminal);
-    ::waitpid(pid, nullptr, 0);
-    return shown;
-  };
-  const std::string cleaning = onTerminal({"clean", "--rules", rules(), "--category", "caches", "-y"});
+  const std::string cleaning = runOnTerminal({"clean", "--rules", rules(), "--category", "caches", "-y"});
   EXPECT_NE(cleaning.find("Cleaning  100%"), std::string::npos) << cleaning;
   EXPECT_TRUE(cleaning.ends_with("\r\033[K")) << cleaning;
-  EXPECT_NE(onTerminal({"restore"}).find("Putting back 2 of 2"), std::string::npos);
+  EXPECT_NE(runOnTerminal({"restore"}).find("Putting back 2 of 2"), std::string::npos);
   runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
-  EXPECT_NE(onTerminal({"trash", "--remove", "-y"}).find("Deleting from the Trash 2 of 2"), std::string::npos);
+  EXPECT_NE(runOnTerminal({"trash", "--remove", "-y"}).find("Deleting from the Trash 2 of 2"), std::string::npos);
+
+  makeFile(home() / "Library/Caches/com.example.a/blob", 8192);
+  writeText(home() / "Library/Caches/com.example.b/data.txt", "cached text");
+  EXPECT_EQ(run({"clean", "--rules", rules(), "--category", "caches", "-y"}).standardError, "");
 
   runJson({"restore", "-j"});
-  EXPECT_EQ(run({"clean", "--rules", rules(), "--category", "caches", "-y"}).standardError, "");
+  const std::string cleaned = runOnTerminal({"clean", "--rules", rules(), "--category", "caches", "-y"}, true);
+  EXPECT_NE(cleaned.find("Cleaning  100%\r\033[KMoved 2 items"), std::string::npos) << cleaned;
+  const std::string restored = runOnTerminal({"restore"}, true);
+  EXPECT_NE(restored.find("Putting back 2 of 2\r\033[KPut back 2 items."), std::string::npos) << restored;
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const std::string removed = runOnTerminal({"trash", "--remove", "-y"}, true);
+  EXPECT_NE(removed.find("Deleting from the Trash 2 of 2\r\033[KDeleted 2 items"), std::string::npos) << removed;
 }
 
 }  // namespace

@@ -30,5 +30,24 @@ TEST(TerminalQuote, QuotesOnlyNamesThatWouldGarbleTheTerminal) {
   for (const auto& c : cases) EXPECT_EQ(quoteForTerminal(c.name), c.shown) << c.shown;
 }
 
+TEST(TerminalQuote, MessagesAndSuggestedCommandsQuoteEachWordOnce) {
+  EXPECT_EQ(quotedInMessage("/h/Library/Logs"), "\"/h/Library/Logs\"");
+  EXPECT_EQ(quotedInMessage("/h/a\nb"), R"($'/h/a\nb')");
+  const struct {
+    std::string_view text;
+    std::string_view word;
+  } cases[] = {
+      {"/tmp/h", "/tmp/h"},
+      {"/home/alex/my-home_2.0", "/home/alex/my-home_2.0"},
+      {"/tmp/my home", "'/tmp/my home'"},
+      {"/tmp/Alex's home", R"('/tmp/Alex'\''s home')"},
+      {"/tmp/$HOME `x` *", "'/tmp/$HOME `x` *'"},
+      {"caf\xc3\xa9", "'caf\xc3\xa9'"},
+      {"/tmp/a\nb", R"($'/tmp/a\nb')"},
+      {"", "''"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shellWord(c.text), c.word) << c.text;
+}
+
 }  // namespace
 }  // namespace tidemark::cli

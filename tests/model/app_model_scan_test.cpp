@@ -1,5 +1,7 @@
 #include "model/app_model.h"
 
+#include <unistd.h>
+
 #include "model_fixture.h"
 
 namespace tidemark::test {
@@ -128,6 +130,32 @@ TEST_F(ModelScan, UnchangedWritesNotifyNobody) {
   model->refresh();
   EXPECT_EQ(diskSpy.count(), 2);
   EXPECT_FALSE(model->disk());
+}
+
+// The results the screens show stay as they were; what another user owns is
+// kept apart, once, for the command line to list as skipped.
+TEST_F(ModelScan, ItemsOfAnotherUserAreKeptApartFromTheResults) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give an item to another user";
+  makeFile(home() / "Library/Caches/mine/x", 4096);
+  makeFile(home() / "Library/Caches/theirs/x", 8192);
+  makeFile(home() / "Library/Logs/theirs/y", 4096);
+  for (const char* item : {"Library/Caches/theirs", "Library/Logs/theirs"}) {
+    ASSERT_EQ(::lchown((home() / item).c_str(), 65534, 65534), 0);
+  }
+  writeRules({rule("caches", "~/Library/Caches"), rule("again", "~/Library/Caches"), rule("logs", "~/Library/Logs")});
+  auto model = makeModel();
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+  ASSERT_EQ(model->results().size(), 1u);
+  EXPECT_EQ(model->results()[0].items.size(), 1u);
+  EXPECT_EQ(model->selection(), (AppModel::Selection{home() / "Library/Caches/mine"}));
+  ASSERT_EQ(model->notOwned().size(), 2u);
+  EXPECT_EQ(model->notOwned()[0].id(), "caches");
+  EXPECT_EQ(model->notOwned()[0].items[0].url, home() / "Library/Caches/theirs");
+  EXPECT_EQ(model->notOwned()[0].items[0].size, 8192);
+  EXPECT_EQ(model->notOwned()[1].id(), "logs");
+  model->startOver();
+  EXPECT_TRUE(model->notOwned().empty());
 }
 
 TEST_F(ModelScan, AHomeThatIsNoRealFolderIsRefusedForScansDropsAndCleanups) {

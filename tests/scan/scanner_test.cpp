@@ -99,6 +99,16 @@ TEST_F(ScannerTest, EmptyLinkedAndForeignChildrenAreDropped) {
   const auto items = scanner().scan(childrenRule({"~/Library/Caches"}));
   ASSERT_THAT(namesOf(items), ElementsAre("kept"));
   EXPECT_EQ(items[0].size, 4096);
+
+  // Another user's child is told apart, measured, never among the items;
+  // empty ones stay out there too.
+  if (::geteuid() != 0) return;
+  makeFile(caches() / "foreign-empty/y", 0);
+  ASSERT_EQ(::lchown((caches() / "foreign-empty").c_str(), 65534, 65534), 0);
+  const RuleScan found = scanner().scanRule(childrenRule({"~/Library/Caches"}));
+  EXPECT_THAT(namesOf(found.items), ElementsAre("kept"));
+  ASSERT_THAT(namesOf(found.notOwned), ElementsAre("foreign"));
+  EXPECT_EQ(found.notOwned[0].size, 4096);
 }
 
 TEST_F(ScannerTest, RootsThatYieldNothing) {

@@ -1,0 +1,77 @@
+# bash completion for tidemark-cli: commands, each command's options, the
+# category ids of --category (from "tidemark-cli list", with the --rules
+# given) and files or folders where a command takes them.
+
+_tidemark_cli_options() {
+  case "$1" in
+    list) echo "--rules --json -j" ;;
+    scan) echo "--home --rules --full-disk-access --items -v --json -j" ;;
+    inspect) echo "--home --full-disk-access --json -j" ;;
+    clean) echo "--home --rules --recommended --category --exclude --yes -y --json -j" ;;
+    trash) echo "--home --cleanup --remove --yes -y --json -j" ;;
+    restore) echo "--home --cleanup --json -j" ;;
+    *) echo "--home --rules --full-disk-access --json -j" ;;
+  esac
+  echo "--help -h --version"
+}
+
+_tidemark_cli() {
+  local cur=${COMP_WORDS[COMP_CWORD]}
+  local prev=${COMP_WORDS[COMP_CWORD - 1]}
+  # "--option=value" reaches us as "--option", "=", "value".
+  if [[ $cur == "=" ]]; then
+    cur=""
+  elif [[ $prev == "=" ]]; then
+    prev=${COMP_WORDS[COMP_CWORD - 2]}
+  fi
+
+  # The command is the first word that is neither an option nor its value;
+  # the catalogue is the last --rules before the word being completed.
+  local command="" rules="" i word value
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    word=${COMP_WORDS[i]}
+    case "$word" in
+      --home | --rules | --full-disk-access | --category | --exclude | --cleanup)
+        value=$((i + 1))
+        [[ ${COMP_WORDS[value]} == "=" ]] && value=$((value + 1))
+        [[ $word == --rules && $value -lt $COMP_CWORD ]] && rules=${COMP_WORDS[value]}
+        i=$value
+        ;;
+      -*) ;;
+      *) [[ -z $command ]] && command=$word ;;
+    esac
+  done
+
+  COMPREPLY=()
+  case "$prev" in
+    --category)
+      local ids
+      ids=$("${COMP_WORDS[0]}" list ${rules:+--rules "$rules"} 2>/dev/null | tail -n +2 | cut -d' ' -f1)
+      mapfile -t COMPREPLY < <(compgen -W "$ids" -- "$cur")
+      return
+      ;;
+    --home)
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return
+      ;;
+    --rules | --exclude)
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return
+      ;;
+    --full-disk-access)
+      mapfile -t COMPREPLY < <(compgen -W "yes no" -- "$cur")
+      return
+      ;;
+    --cleanup) return ;;
+  esac
+
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$(_tidemark_cli_options "$command")" -- "$cur")
+  elif [[ -z $command ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "list scan inspect clean trash restore help" -- "$cur")
+  elif [[ $command == inspect || $command == trash || $command == restore ]]; then
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  fi
+}
+
+complete -o filenames -F _tidemark_cli tidemark-cli
