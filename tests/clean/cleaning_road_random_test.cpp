@@ -350,13 +350,19 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
       EXPECT_EQ(after.count(copy), 0u) << "not deleted: " << copy;
       if (credited.insert(copy).second) expectedFreed += entries[i].size;
     }
-    if (mountPoint.empty() && takenFrom.empty()) EXPECT_EQ(freed, expectedFreed);
-    if (mount && mount->mounted()) EXPECT_EQ(test::readText(mountPoint + "/data"), "on another file system");
+    if (mountPoint.empty() && takenFrom.empty()) {
+      EXPECT_EQ(freed, expectedFreed);
+    }
+    if (mount && mount->mounted()) {
+      EXPECT_EQ(test::readText(mountPoint + "/data"), "on another file system");
+    }
     if (!takenFrom.empty()) {
       EXPECT_EQ(subtree(after, takenTo, takenFrom), subtree(before, takenFrom, takenFrom)) << "taken out: " << takenFrom;
     }
     for (const auto& [path, print] : after) {
-      if (!isAtOrBelow(path, takenTo)) EXPECT_EQ(before.count(path), 1u) << "appeared: " << path;
+      if (!isAtOrBelow(path, takenTo)) {
+        EXPECT_EQ(before.count(path), 1u) << "appeared: " << path;
+      }
     }
   } else {
     const RestoreOutcome outcome = cleaner.restore(entries);
