@@ -8,7 +8,6 @@
 #include "clean/history.h"
 #include "platform/file_lock.h"
 #include "platform/file_problem.h"
-#include "platform/found_object.h"
 #include "platform/open_folder.h"
 #include "platform/utf8_text.h"
 #include "platform/paths.h"

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <cerrno>
+
+#include "platform/file_problem.h"
+
 namespace tidemark {
 
 namespace {
@@ -51,6 +55,17 @@ bool isStillItemFoundByName(const ItemIdentity& recorded, const ItemState& now) 
   if (now.identity.inode != recorded.inode) return false;
   if (now.identity.changeTime == recorded.changeTime) return true;
   return now.birthTime && *now.birthTime <= recorded.changeTime;
+}
+
+bool isFoundObject(const ItemIdentity& recorded, const ItemState& now) {
+  return now.identity.isSameObject(recorded) && !(now.birthTime && *now.birthTime > recorded.changeTime);
+}
+
+std::error_code checkFoundObject(int folderFd, const char* name, const std::optional<ItemIdentity>& found) {
+  if (!found) return {};
+  const std::optional<ItemState> now = stateAt(folderFd, name);
+  if (!now) return {errno, std::system_category()};
+  return isFoundObject(*found, *now) ? std::error_code() : make_error_code(FileProblem::itemReplaced);
 }
 
 }  // namespace tidemark

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/file_problem.h"
-#include "platform/found_object.h"
 #include "platform/paths.h"
 #include "platform/trash_name.h"
 
