@@ -81,6 +81,9 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
     case ScanStrategy::orphanedAppData:
       items = findOrphans(*this, stop, pool);
       break;
+    case ScanStrategy::freedesktopTrash:
+      // Not listed yet: the entries of the FreeDesktop Trash come with its reader.
+      break;
   }
 
   for (std::vector<CleanupItem>* list : {&found.items, &found.notOwned}) {
