@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds Tidemark's Debian package from the default build (installs what is
+# missing, configures and builds first):
+#   scripts/package.sh           -> build/default/package/tidemark_VERSION_ARCH.deb
+#   scripts/package.sh --check   then checks it, as CI does: lintian, the
+#                                desktop entry, the AppStream metadata, and
+#                                tidemark-cli run from the unpacked package
+set -euo pipefail
+cd "$(dirname "$0")/.."
+check=false
+[[ ${1:-} == --check ]] && check=true
+
+scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+rm -rf build/default/package
+(cd build/default && cpack -G DEB)
+debs=(build/default/package/tidemark_*.deb)
+deb=${debs[0]}
+$check || exit 0
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+
+echo "== lintian"
+lintian --allow-root --fail-on error --info "$deb"
+
+dpkg-deb -x "$deb" "$root"
+echo "== desktop-file-validate"
+desktop-file-validate "$root/usr/share/applications/app.tidemark.Tidemark.desktop"
+echo "== appstreamcli validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/app.tidemark.Tidemark.metainfo.xml"
+
+fail() {
+  echo "package check: $*" >&2
+  exit 1
+}
+
+echo "== tidemark-cli from the unpacked package"
+cli=$root/usr/bin/tidemark-cli
+version=$(dpkg-deb -f "$deb" Version)
+[[ $("$cli" --version) == "tidemark-cli $version" ]] || fail "tidemark-cli --version does not say $version"
+
+# Scans a home with the unpacked tidemark-cli, tracing every file it looks
+# at: a catalogue must be read from the unpacked tree, and nothing from this
+# checkout (its build tree holds the same resources).
+scan_unpacked() {
+  local home=$1 trace=$work/trace
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$home" \
+    strace -f -qq -s 4096 -e trace=%file -o "$trace" "$cli" scan --home "$home" --json >"$work/scan.json"
+  grep -qF "\"$root/usr/share/tidemark/rules" "$trace" || fail "no catalogue read from $root/usr/share/tidemark"
+  if grep -F -e "\"$PWD/build" -e "\"$PWD/resources" "$trace"; then
+    fail "the unpacked tidemark-cli looked into this checkout (above)"
+  fi
+}
+
+mac=$work/mac-home
+mkdir -p "$mac/Library/Caches/com.example.Editor" "$mac/Library/Logs"
+head -c 100000 /dev/zero >"$mac/Library/Caches/com.example.Editor/cache.db"
+echo "opened" >"$mac/Library/Logs/editor.log"
+scan_unpacked "$mac"
+grep -qF "\"path\":\"$mac/Library/Caches/com.example.Editor\"" "$work/scan.json" ||
+  fail "the scan of a macOS-style home did not find its cache: $(cat "$work/scan.json")"
+
+linux=$work/linux-home
+mkdir -p "$linux/.cache/thumbnails/normal" "$linux/.config" "$linux/Downloads"
+head -c 100000 /dev/zero >"$linux/.cache/thumbnails/normal/0123.png"
+scan_unpacked "$linux"
+
+echo "Package $deb checked."
