@@ -22,6 +22,10 @@ $check || exit 0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root
+fail() {
+  echo "package check: $*" >&2
+  exit 1
+}
 
 echo "== lintian"
 lintian --allow-root --fail-on error --info "$deb"
@@ -32,14 +36,17 @@ desktop-file-validate "$root/usr/share/applications/app.tidemark.Tidemark.deskto
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/app.tidemark.Tidemark.metainfo.xml"
 
-fail() {
-  echo "package check: $*" >&2
-  exit 1
-}
+echo "== versions"
+version=$(dpkg-deb -f "$deb" Version)
+# The version comes from Info.plist; the changelog and the software centre's
+# newest release must follow it.
+[[ $(dpkg-parsechangelog -l packaging/debian/changelog -S Version) == "$version" ]] ||
+  fail "packaging/debian/changelog does not start with version $version"
+grep -m1 '<release ' resources/app/app.tidemark.Tidemark.metainfo.xml.in | grep -qF "version=\"$version\"" ||
+  fail "the newest release in resources/app/app.tidemark.Tidemark.metainfo.xml.in is not $version"
 
 echo "== tidemark-cli from the unpacked package"
 cli=$root/usr/bin/tidemark-cli
-version=$(dpkg-deb -f "$deb" Version)
 [[ $("$cli" --version) == "tidemark-cli $version" ]] || fail "tidemark-cli --version does not say $version"
 
 # Scans a home with the unpacked tidemark-cli, tracing every file it looks
