@@ -71,7 +71,7 @@ TEST_F(CliRun, ListShowsEachCategorysIdTitleRiskAndAction) {
 TEST_F(CliRun, HelpDescribesEveryCommandAndVersionNamesIt) {
   const ProcessOutput help = run({"--help"}, false);
   EXPECT_EQ(help.exitStatus, 0);
-  for (const char* command : {"list", "scan", "inspect", "clean", "trash", "restore"}) {
+  for (const char* command : {"list", "scan", "inspect", "remove", "clean", "trash", "restore"}) {
     const std::string line = "\n  " + std::string(command) + " ";
     const auto at = help.standardOutput.find(line);
     ASSERT_NE(at, std::string::npos) << command;
