@@ -18,6 +18,7 @@ const std::map<std::string, std::set<std::string>>& allowedOptions() {
       {"list", {"--rules", "--json"}},
       {"scan", {"--home", "--rules", "--full-disk-access", "--items", "--json"}},
       {"inspect", {"--home", "--full-disk-access", "--json"}},
+      {"remove", {"--home", "--full-disk-access", "--exclude", "--include", "--quit-apps", "--yes", "--json"}},
       {"clean", {"--home", "--rules", "--recommended", "--category", "--exclude", "--yes", "--json"}},
       {"trash", {"--home", "--cleanup", "--remove", "--yes", "--json"}},
       {"restore", {"--home", "--cleanup", "--json"}},
@@ -38,7 +39,8 @@ std::optional<std::string> longForm(char letter) {
 }
 
 bool takesValue(const std::string& option) {
-  return isLaunchOption(option) || option == "--category" || option == "--exclude" || option == "--cleanup";
+  return isLaunchOption(option) || option == "--category" || option == "--exclude" || option == "--include" ||
+         option == "--cleanup";
 }
 
 bool isKnownOption(const std::string& option) {
@@ -60,6 +62,7 @@ std::optional<std::string> applyOption(CliArguments& out, const std::string& opt
   if (takesValue(option) && value.empty()) return option + " needs a value";
   if (option == "--category") out.categories.push_back(value);
   if (option == "--exclude") out.excludes.emplace_back(value);
+  if (option == "--include") out.includes.emplace_back(value);
   if (option == "--cleanup" && !(out.cleanup = cleanupId(value))) {
     return "--cleanup needs the id of a cleanup as \"tidemark-cli trash\" lists it, not " + quotedInMessage(value);
   }
@@ -68,12 +71,13 @@ std::optional<std::string> applyOption(CliArguments& out, const std::string& opt
   if (option == "--yes") out.yes = true;
   if (option == "--recommended") out.recommended = true;
   if (option == "--remove") out.remove = true;
+  if (option == "--quit-apps") out.quitApps = true;
   return std::nullopt;
 }
 
 std::optional<std::string> checkCombination(const CliArguments& a) {
-  if (a.command == "inspect" && a.paths.empty()) return "inspect needs at least one PATH";
-  const bool takesPaths = a.command == "inspect" || a.command == "restore" || a.command == "trash";
+  if ((a.command == "inspect" || a.command == "remove") && a.paths.empty()) return a.command + " needs at least one PATH";
+  const bool takesPaths = a.command == "inspect" || a.command == "remove" || a.command == "restore" || a.command == "trash";
   if (!takesPaths && !a.paths.empty()) return "unexpected argument " + quotedInMessage(a.paths.front().native());
   if (a.command == "clean" && a.recommended == !a.categories.empty()) {
     return "clean needs either --recommended or one or more --category ID";
@@ -173,6 +177,10 @@ std::string usageText() {
          "           tidemark-cli scan [--home DIR] [--rules FILE] [--full-disk-access yes|no] [-v] [-j]\n"
          "  inspect  Shows what removing these apps, files or folders would take with it.\n"
          "           tidemark-cli inspect [--home DIR] [--full-disk-access yes|no] [-j] PATH...\n"
+         "  remove   Shows inspect's review; with --yes moves the ticked items to the Trash as\n"
+         "           a cleanup that restore puts back, once the apps among them have quit.\n"
+         "           tidemark-cli remove [--home DIR] [--full-disk-access yes|no] [--include PATH ...]\n"
+         "                               [--exclude PATH ...] [--quit-apps] [-y] [-j] PATH...\n"
          "  clean    Shows what cleaning would remove; with --yes moves it to the Trash\n"
          "           (the Trash category's items are deleted for good).\n"
          "           tidemark-cli clean [--home DIR] [--rules FILE] (--recommended | --category ID ...)\n"
@@ -187,10 +195,12 @@ std::string usageText() {
          "\n"
          "Options:\n"
          "  -j, --json                 machine output (JSON) instead of text\n"
-         "  -y, --yes                  really clean or delete; without it nothing is changed\n"
+         "  -y, --yes                  really clean, remove or delete; without it nothing is changed\n"
          "  -v, --items                list every item found below its category\n"
          "  --category ID              a category to clean (\"tidemark-cli list\" shows the ids)\n"
          "  --exclude PATH             leave out the items at, inside or around PATH\n"
+         "  --include PATH (remove)    tick an item of the review that starts unticked\n"
+         "  --quit-apps (remove)       quit the apps being removed that are running, then go on\n"
          "  --cleanup ID               the cleanup with this id, as \"tidemark-cli trash\" lists it\n"
          "  PATH (trash, restore)      an item a cleanup moved, by its original place or its place\n"
          "                             in the Trash\n"
@@ -200,8 +210,8 @@ std::string usageText() {
          "  -h, --help                 this text\n"
          "  --version                  the version of tidemark-cli\n"
          "Options may come before the command too; -v, -j and -y combine (-vj); \"--\" ends\n"
-         "the options. A cleanup, restore or removal from the Trash acts only on a home of\n"
-         "your own.\n"
+         "the options. A cleanup, removal, restore or removal from the Trash acts only on a\n"
+         "home of your own.\n"
          "\n"
          "Sizes are the space files take on disk (allocated blocks), in decimal units:\n"
          "1 KB = 1000 bytes, 1 MB = 1000 KB.\n";

@@ -12,15 +12,17 @@ namespace tidemark::cli {
 
 // One parsed command line of tidemark-cli.
 struct CliArguments : LaunchOptions {
-  std::string command;  // list, scan, inspect, clean, trash, restore
+  std::string command;  // list, scan, inspect, remove, clean, trash, restore
   bool json = false;
   bool yes = false;
   bool recommended = false;
   bool remove = false;
   bool items = false;
+  bool quitApps = false;
   std::optional<std::int64_t> cleanup;  // a cleanup's id, as `trash` lists it
   std::vector<std::string> categories;
   std::vector<std::filesystem::path> excludes;
+  std::vector<std::filesystem::path> includes;
   std::vector<std::filesystem::path> paths;
 };
 

@@ -1,24 +1,24 @@
 #include "cli/cli_commands.h"
 
-#include <QEventLoop>
-
 #include <algorithm>
-#include <csignal>
 #include <iostream>
 #include <set>
 
 #include "clean/cleaner.h"
 #include "clean/history.h"
+#include "cli/cleanup_run.h"
 #include "cli/cli_json.h"
 #include "cli/cli_text.h"
+#include "cli/drop_choice.h"
 #include "cli/follow_up_commands.h"
+#include "cli/model_wait.h"
 #include "cli/path_review_text.h"
+#include "cli/remove_command.h"
 #include "cli/shown_categories.h"
 #include "cli/terminal_progress.h"
 #include "cli/terminal_quote.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
-#include "model/signal_route.h"
 #include "platform/home_folder.h"
 #include "platform/main_bundle.h"
 #include "platform/paths.h"
@@ -26,17 +26,6 @@
 namespace tidemark::cli {
 
 namespace {
-
-// Runs the event loop until `done` holds, checked whenever `signal` fires.
-template <typename Signal, typename Done>
-void waitFor(AppModel& model, Signal signal, Done done) {
-  if (done()) return;
-  QEventLoop loop;
-  QObject::connect(&model, signal, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  loop.exec();
-}
 
 void runScan(AppModel& model) {
   TerminalProgress progress("Scanning");
@@ -77,20 +66,7 @@ int scanCommand(const CliArguments& args, std::ostream& out) {
 // A missing input is listed among the refused ones; the others are inspected.
 int inspectCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  PathReview pathReview;
-  std::vector<std::filesystem::path> present;
-  for (const auto& path : args.paths) {
-    const auto url = std::filesystem::absolute(path);
-    std::error_code ec;
-    if (std::filesystem::symlink_status(url, ec).type() != std::filesystem::file_type::not_found) {
-      present.push_back(url);
-    } else if (std::ranges::find(pathReview.missing, standardized(url)) == pathReview.missing.end()) {
-      pathReview.missing.push_back(standardized(url));
-    }
-  }
-  model.handleDrop(present);
-  waitFor(model, &AppModel::isInspectingDropChanged, [&] { return !model.isInspectingDrop(); });
-  pathReview.review = model.dropReview().value_or(DropReview{});
+  const PathReview pathReview = reviewPaths(model, args.paths);
   if (args.json) {
     out << dumpJson(reviewJson(pathReview)) << '\n';
   } else {
@@ -99,14 +75,6 @@ int inspectCommand(const CliArguments& args, std::ostream& out, std::ostream& er
   if (!pathReview.offersNothing()) return kExitOK;
   err << "tidemark-cli: nothing can be removed: every input is refused or missing\n";
   return kExitFailed;
-}
-
-// Says on standard error where a history that could not be read was kept.
-void tellHistorySetAside(const AppModel& model, std::ostream& err) {
-  if (!model.historySetAsidePath()) return;
-  err << "tidemark-cli: the history " << quotedInMessage(model.options().historyFile.native())
-      << " could not be read; it was kept as " << quotedInMessage(model.historySetAsidePath()->native())
-      << " and a new one was started\n";
 }
 
 // Unticks every found item at, inside or around an excluded path: removing a
@@ -128,32 +96,6 @@ std::optional<std::string> leaveOut(AppModel& model, const std::vector<std::file
     }
   }
   return std::nullopt;
-}
-
-// Cleans the selection with its progress on a terminal, cleared before the
-// report is printed. Ctrl+C or a kill stops after the current item, and what
-// was done is recorded like any cleanup; returns that signal, or 0.
-int runCleanup(AppModel& model) {
-  TerminalProgress progress("Cleaning");
-  QObject::connect(&model, &AppModel::cleaningProgressChanged, &model,
-                   [&] { progress.show("Cleaning", model.cleaningProgress()); });
-  int stoppedBy = 0;
-  const SignalRoute stop({SIGINT, SIGTERM}, [&](int signal) {
-    if (stoppedBy == 0) stoppedBy = signal;
-    model.stopCleanup();
-  });
-  model.cleanSelection();
-  waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() != AppModel::Phase::cleaning; });
-  return stoppedBy;
-}
-
-// The command that puts back what the last cleanup moved to the Trash, with
-// the home it was given; none when the history does not know the cleanup.
-std::optional<std::string> commandToRestore(const AppModel& model, const CliArguments& args) {
-  if (model.historyWriteFailed()) return std::nullopt;
-  std::string command = "tidemark-cli restore";
-  if (!args.home.empty()) command += " --home " + shellWord(model.home().native());
-  return command;
 }
 
 int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
@@ -185,30 +127,14 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     }
     return kExitOK;
   }
-  const int stoppedBy = runCleanup(model);
-  tellHistorySetAside(model, err);
-  const CleanupReport report = model.lastReport().value_or(CleanupReport{});
-  if (args.json) {
-    out << dumpJson(reportJson(report, skipped)) << '\n';
-  } else {
-    printReport(report, skipped, commandToRestore(model, args), out);
-  }
-  int status = statusAfterActing(report.failures.size(), "move or delete", err);
-  if (model.historyWriteFailed()) {
-    err << "tidemark-cli: the cleanup could not be recorded in the history "
-        << quotedInMessage(model.options().historyFile.native()) << " (" << model.historyWriteError().message() << "); restore and trash will not know its items\n";
-    status = kExitFailed;
-  }
-  if (stoppedBy == 0) return status;
-  err << "tidemark-cli: stopped by " << (stoppedBy == SIGINT ? "SIGINT" : "SIGTERM")
-      << "; the items not reached were left where they were\n";
-  return 128 + stoppedBy;
+  const int stoppedBy = runCleanup(model, [&] { model.cleanSelection(); });
+  return reportCleanup(model, args, skipped, stoppedBy, out, err);
 }
 
 // Whether the command moves, deletes or puts back items, rather than only
 // reading: what it creates in a home must belong to the home's owner.
 bool actsOnItems(const CliArguments& args) {
-  return (args.command == "clean" && args.yes) || (args.command == "trash" && args.remove && args.yes) ||
+  return ((args.command == "clean" || args.command == "remove") && args.yes) || (args.command == "trash" && args.remove && args.yes) ||
          args.command == "restore";
 }
 
@@ -242,6 +168,7 @@ int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   if (args.command == "scan") return scanCommand(args, out);
   if (args.command == "inspect") return inspectCommand(args, out, err);
   if (args.command == "clean") return cleanCommand(args, out, err);
+  if (args.command == "remove") return removeCommand(args, out, err);
   if (args.command == "trash") return trashCommand(args, out, err);
   return restoreCommand(args, out, err);
 }

@@ -181,7 +181,7 @@ void printReport(const CleanupReport& report, const std::vector<CleanupItem>& sk
   for (const auto& item : skipped) out << "Skipped: " << quotedPath(item.url) << " (not yours)\n";
 }
 
-void printTrash(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
+void printTrash(const std::vector<ListedCleanup>& cleanups, const HintCommand& hint, std::ostream& out) {
   if (cleanups.empty()) {
     out << "Nothing that Tidemark moved to the Trash is still there.\n";
     return;
@@ -190,8 +190,8 @@ void printTrash(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
   const std::int64_t total = printCleanupGroups(cleanups, out);
   out << itemCount(entryCount(cleanups)) << " from " << plural(cleanups.size(), "cleanup", "cleanups") << ", "
       << formatByteCount(total) << ".\n"
-      << "\"tidemark-cli restore --cleanup ID\" puts a cleanup back; \"tidemark-cli trash --remove\" deletes "
-         "these items for good.\n";
+      << '"' << hint("restore --cleanup ID") << "\" puts a cleanup back; \"" << hint("trash --remove")
+      << "\" deletes these items for good.\n";
 }
 
 void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "clean/cleaner.h"
@@ -25,7 +28,10 @@ void printPlan(const AppModel& model, const std::vector<CleanupItem>& skipped, s
 // command that does it.
 void printReport(const CleanupReport& report, const std::vector<CleanupItem>& skipped,
                  const std::optional<std::string>& restoreCommand, std::ostream& out);
-void printTrash(const std::vector<ListedCleanup>& cleanups, std::ostream& out);
+// `hint` writes a command to suggest, "tidemark-cli <words>" with the options
+// the user gave that it needs.
+using HintCommand = std::function<std::string(std::string_view words)>;
+void printTrash(const std::vector<ListedCleanup>& cleanups, const HintCommand& hint, std::ostream& out);
 // What `trash --remove` would delete, without --yes.
 void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& out);
 void printRemoval(const TrashRemoval& removal, std::ostream& out);

@@ -9,6 +9,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_json.h"
 #include "cli/cli_text.h"
+#include "cli/hint_command.h"
 #include "cli/terminal_progress.h"
 #include "cli/terminal_quote.h"
 #include "model/app_model.h"
@@ -84,7 +85,8 @@ int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     } else if (args.remove) {
       printRemovalPlan(choice.cleanups, out);
     } else {
-      printTrash(choice.cleanups, out);
+      const auto hint = [&](std::string_view words) { return hintCommand(words, model.home(), !args.home.empty()); };
+      printTrash(choice.cleanups, hint, out);
     }
     return trusted(kExitOK, chosen);
   }

@@ -7,6 +7,7 @@ _tidemark_cli_options() {
     list) echo "--rules --json -j" ;;
     scan) echo "--home --rules --full-disk-access --items -v --json -j" ;;
     inspect) echo "--home --full-disk-access --json -j" ;;
+    remove) echo "--home --full-disk-access --include --exclude --quit-apps --yes -y --json -j" ;;
     clean) echo "--home --rules --recommended --category --exclude --yes -y --json -j" ;;
     trash) echo "--home --cleanup --remove --yes -y --json -j" ;;
     restore) echo "--home --cleanup --json -j" ;;
@@ -31,7 +32,7 @@ _tidemark_cli() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case "$word" in
-      --home | --rules | --full-disk-access | --category | --exclude | --cleanup)
+      --home | --rules | --full-disk-access | --category | --exclude | --include | --cleanup)
         value=$((i + 1))
         [[ ${COMP_WORDS[value]} == "=" ]] && value=$((value + 1))
         [[ $word == --rules && $value -lt $COMP_CWORD ]] && rules=${COMP_WORDS[value]}
@@ -54,7 +55,7 @@ _tidemark_cli() {
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return
       ;;
-    --rules | --exclude)
+    --rules | --exclude | --include)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return
       ;;
@@ -68,8 +69,8 @@ _tidemark_cli() {
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$(_tidemark_cli_options "$command")" -- "$cur")
   elif [[ -z $command ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "list scan inspect clean trash restore help" -- "$cur")
-  elif [[ $command == inspect || $command == trash || $command == restore ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "list scan inspect remove clean trash restore help" -- "$cur")
+  elif [[ $command == inspect || $command == remove || $command == trash || $command == restore ]]; then
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
   fi
 }

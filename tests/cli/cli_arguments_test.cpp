@@ -36,6 +36,12 @@ TEST(CliArguments, ReadsEachCommandsOptions) {
   EXPECT_EQ(narrowed.arguments->excludes, (std::vector<std::filesystem::path>{"/h/x", "/h/y"}));
   EXPECT_TRUE(parseArguments({"scan", "-v"}).arguments->items);
 
+  auto remove = parseArguments({"remove", "--include", "/h/x", "--exclude=/h/y", "--quit-apps", "-yj", "/h/A.app"});
+  ASSERT_TRUE(remove.arguments) << remove.error;
+  EXPECT_EQ(remove.arguments->includes, (std::vector<std::filesystem::path>{"/h/x"}));
+  EXPECT_EQ(remove.arguments->excludes, (std::vector<std::filesystem::path>{"/h/y"}));
+  EXPECT_TRUE(remove.arguments->quitApps && remove.arguments->yes && remove.arguments->json);
+
   auto inspect = parseArguments({"inspect", "a", "--", "--b"});
   ASSERT_TRUE(inspect.arguments) << inspect.error;
   EXPECT_EQ(inspect.arguments->paths, (std::vector<std::filesystem::path>{"a", "--b"}));
@@ -65,6 +71,12 @@ TEST(CliArguments, RefusesWhatACommandDoesNotTake) {
       {"scan", "--exclude", "/h/x"},
       {"clean", "--recommended", "--exclude="},
       {"list", "-v"},
+      {"remove"},
+      {"remove", "--quit-apps=yes", "/h/A.app"},
+      {"remove", "--include", "/h/x"},
+      {"remove", "--rules", "r.json", "/h/A.app"},
+      {"clean", "--recommended", "--include", "/h/x"},
+      {"inspect", "--quit-apps", "/h/A.app"},
   };
   for (const auto& args : bad) {
     const auto parsed = parseArguments(args);

@@ -28,6 +28,7 @@ TEST_F(CliRun, AnotherUsersHomeIsReadButNeverChanged) {
       {"restore"},
       {"restore", "--cleanup", "1", "--json"},
       {"trash", "--remove", "--yes"},
+      {"remove", "--yes", (home() / "Library/Caches/com.example.a").string()},
   };
   for (const auto& args : acting) {
     const ProcessOutput out = run(args);
@@ -45,6 +46,7 @@ TEST_F(CliRun, AnotherUsersHomeIsReadButNeverChanged) {
   EXPECT_EQ(run({"clean", "--rules", rules(), "--category", "logs"}).exitStatus, 0);
   EXPECT_EQ(run({"trash"}).exitStatus, 0);
   EXPECT_EQ(run({"trash", "--remove"}).exitStatus, 0);
+  EXPECT_EQ(run({"remove", (home() / "Library/Caches/com.example.a").string()}).exitStatus, 0);
 
   EXPECT_FALSE(fs::exists(home() / ".Trash"));
   EXPECT_FALSE(fs::exists(home() / ".local"));

@@ -71,7 +71,7 @@ TEST_F(CliRun, ListShowsEachCategorysIdTitleRiskAndAction) {
 TEST_F(CliRun, HelpDescribesEveryCommandAndVersionNamesIt) {
   const ProcessOutput help = run({"--help"}, false);
   EXPECT_EQ(help.exitStatus, 0);
-  for (const char* command : {"list", "scan", "inspect", "clean", "trash", "restore"}) {
+  for (const char* command : {"list", "scan", "inspect", "remove", "clean", "trash", "restore"}) {
     const std::string line = "\n  " + std::string(command) + " ";
     const auto at = help.standardOutput.find(line);
     ASSERT_NE(at, std::string::npos) << command;
@@ -523,6 +523,17 @@ TEST_F(CliRun, TheRestoreHintNamesWhatCanBePutBackAndWorks) {
   const std::string hint = "\"tidemark-cli restore --home '" + dir.path().string() + "/Alex'\\''s home'\"";
   EXPECT_EQ(both.standardOutput, "Moved 2 items to the Trash (8 KB) and deleted 4 KB for good.\n" + hint +
                                      " puts back the 2 items moved to the Trash.\n");
+  // The Trash's list hints with the home too, and its hints work as written.
+  const ProcessOutput listed = run({"trash", "--home", spaced.string()}, false);
+  const std::string homeOption = "--home '" + dir.path().string() + "/Alex'\\''s home'";
+  const std::string listHint = "\"tidemark-cli restore " + homeOption + " --cleanup ID\" puts a cleanup back; \"tidemark-cli trash " +
+                               homeOption + " --remove\" deletes these items for good.\n";
+  EXPECT_TRUE(listed.standardOutput.ends_with(listHint)) << listed.standardOutput;
+  const ProcessResult planned = runProcess(
+      "/bin/bash", {"-c", "tidemark-cli() { \"$0\" \"$@\"; }; tidemark-cli trash " + homeOption + " --remove", TIDEMARK_CLI}, "");
+  EXPECT_NE(planned.output.standardOutput.find("Would delete 2 items for good"), std::string::npos)
+      << planned.output.standardOutput << planned.output.standardError;
+
   const std::string command = hint.substr(1, hint.size() - 2);
   const ProcessResult restored =
       runProcess("/bin/bash", {"-c", "tidemark-cli() { \"$0\" \"$@\"; }; " + command, TIDEMARK_CLI}, "");

@@ -45,6 +45,10 @@ TEST(BashCompletion, CompletesCommandsOptionsAndCategoryIds) {
       {"tidemark-cli clean --rules " + rules + " --category ca", "caches cargo"},
       {"tidemark-cli restore --c", "--cleanup"},
       {"tidemark-cli trash --re", "--remove"},
+      {"tidemark-cli re", "remove restore"},
+      {"tidemark-cli remove --q", "--quit-apps"},
+      {"tidemark-cli remove --i", "--include"},
+      {"tidemark-cli remove --include " + rules.substr(0, rules.size() - 3), rules},
       {"tidemark-cli scan --full-disk-access ", "yes no"},
   };
   for (const auto& c : cases) EXPECT_EQ(completions(c.line), c.offered) << c.line;

@@ -1,0 +1,74 @@
+#include "cli/cleanup_run.h"
+
+#include <csignal>
+#include <optional>
+#include <string>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_json.h"
+#include "cli/cli_text.h"
+#include "cli/hint_command.h"
+#include "cli/model_wait.h"
+#include "cli/terminal_progress.h"
+#include "cli/terminal_quote.h"
+#include "model/app_model.h"
+#include "model/signal_route.h"
+
+namespace tidemark::cli {
+
+namespace {
+
+// Says on standard error where a history that could not be read was kept.
+void tellHistorySetAside(const AppModel& model, std::ostream& err) {
+  if (!model.historySetAsidePath()) return;
+  err << "tidemark-cli: the history " << quotedInMessage(model.options().historyFile.native())
+      << " could not be read; it was kept as " << quotedInMessage(model.historySetAsidePath()->native())
+      << " and a new one was started\n";
+}
+
+// The command that puts back what the last cleanup moved to the Trash, with
+// the home it was given; none when the history does not know the cleanup.
+std::optional<std::string> commandToRestore(const AppModel& model, const CliArguments& args) {
+  if (model.historyWriteFailed()) return std::nullopt;
+  return hintCommand("restore", model.home(), !args.home.empty());
+}
+
+}  // namespace
+
+int runCleanup(AppModel& model, const std::function<void()>& start) {
+  TerminalProgress progress("Cleaning");
+  QObject::connect(&model, &AppModel::cleaningProgressChanged, &model,
+                   [&] { progress.show("Cleaning", model.cleaningProgress()); });
+  int stoppedBy = 0;
+  const SignalRoute stop({SIGINT, SIGTERM}, [&](int signal) {
+    if (stoppedBy == 0) stoppedBy = signal;
+    model.stopCleanup();
+  });
+  start();
+  waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() != AppModel::Phase::cleaning; });
+  return stoppedBy;
+}
+
+int reportCleanup(const AppModel& model, const CliArguments& args, const std::vector<CleanupItem>& skipped,
+                  int stoppedBy, std::ostream& out, std::ostream& err) {
+  tellHistorySetAside(model, err);
+  const CleanupReport report = model.lastReport().value_or(CleanupReport{});
+  if (args.json) {
+    out << dumpJson(reportJson(report, skipped)) << '\n';
+  } else {
+    printReport(report, skipped, commandToRestore(model, args), out);
+  }
+  int status = statusAfterActing(report.failures.size(), "move or delete", err);
+  if (model.historyWriteFailed()) {
+    err << "tidemark-cli: the cleanup could not be recorded in the history "
+        << quotedInMessage(model.options().historyFile.native()) << " (" << model.historyWriteError().message()
+        << "); restore and trash will not know its items\n";
+    status = kExitFailed;
+  }
+  if (stoppedBy == 0) return status;
+  err << "tidemark-cli: stopped by " << (stoppedBy == SIGINT ? "SIGINT" : "SIGTERM")
+      << "; the items not reached were left where they were\n";
+  return 128 + stoppedBy;
+}
+
+}  // namespace tidemark::cli

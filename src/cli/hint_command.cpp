@@ -1,0 +1,15 @@
+#include "cli/hint_command.h"
+
+#include "cli/terminal_quote.h"
+
+namespace tidemark::cli {
+
+std::string hintCommand(std::string_view words, const std::filesystem::path& home, bool homeGiven) {
+  std::string command = "tidemark-cli ";
+  command += words.substr(0, words.find(' '));
+  if (homeGiven) command += " --home " + shellWord(home.native());
+  if (const auto rest = words.find(' '); rest != std::string_view::npos) command += words.substr(rest);
+  return command;
+}
+
+}  // namespace tidemark::cli

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tidemark::cli {
+
+// A command to suggest, "tidemark-cli <words>", with the home the user gave
+// (`homeGiven`) written so that a shell reads it back; a user who gave none
+// needs none.
+std::string hintCommand(std::string_view words, const std::filesystem::path& home, bool homeGiven);
+
+}  // namespace tidemark::cli
