@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QTimer>
@@ -40,22 +41,26 @@ void MainWindow::scheduleFit() {
   });
 }
 
+// A screen that comes to want more height gets it, as far as the screen
+// allows; when it wants less again the window gives it back, down to the
+// height the user chose or the least the window may be.
 void MainWindow::fitToScreen() {
   const QSize room = roomForWindow(this) - QSize(0, chromeHeight());
   content_->setRoom(room);
+  // The window's least size follows the new room before any resize.
+  layout()->activate();
   const int outside = height() - content_->height();
   const int most = room.height() + outside;
   const int wanted = qMin(content_->sizeHint().height() + outside, most);
   int target = height();
-  if (wanted > height()) {
-    if (restingHeight_ == 0) restingHeight_ = height();
+  if (wanted > lastWanted_ && wanted > height()) {
     target = wanted;
-  } else if (restingHeight_ > 0 && wanted < height()) {
-    target = qMax(wanted, restingHeight_);
+  } else if (lastWanted_ >= 0 && wanted < lastWanted_ && wanted < height()) {
+    target = qMax(wanted, qMax(userHeight_, minimumSizeHint().height()));
   }
+  lastWanted_ = wanted;
   target = qMin(target, most);
-  if (restingHeight_ > 0 && target <= restingHeight_) restingHeight_ = 0;
-  const int width = qMin(this->width(), room.width());
+  const int width = qMin(this->width(), room.width() + this->width() - content_->width());
   if (target == height() && width == this->width()) return;
   askedHeight_ = target;
   resize(width, target);
@@ -76,10 +81,11 @@ bool MainWindow::event(QEvent* event) {
   return handled;
 }
 
-// A height the user chose is where the window rests.
+// A height the user chose (by the window manager) is where the window rests.
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (event->size().height() != askedHeight_) restingHeight_ = 0;
+  const int height = event->size().height();
+  if (event->spontaneous() && height != askedHeight_ && height != event->oldSize().height()) userHeight_ = height;
 }
 
 }  // namespace tidemark

@@ -34,8 +34,10 @@ class MainWindow : public QMainWindow {
 
   ContentView* content_;
   bool fitPending_ = false;
-  // The height the window had before a screen made it grow, while grown.
-  int restingHeight_ = 0;
+  // The window height the screen on show last wanted (-1: not known yet).
+  int lastWanted_ = -1;
+  // The height the user gave the window, if any.
+  int userHeight_ = 0;
   // The height last asked for, to tell a user's resize from the window's own.
   int askedHeight_ = 0;
 };

@@ -24,8 +24,9 @@ QSize ScrollingMiddle::sizeHint() const {
   const QWidget* content = widget();
   if (!content) return QScrollArea::sizeHint();
   QSize hint = content->sizeHint().expandedTo(content->minimumSizeHint());
-  const int width = qMax(hint.width(), viewport()->width());
-  if (content->hasHeightForWidth()) hint.setHeight(qMax(hint.height(), content->heightForWidth(width)));
+  // Wrapped texts take the lines they need at the width they have.
+  const int width = isVisible() ? viewport()->width() : hint.width();
+  if (content->hasHeightForWidth()) hint.setHeight(content->heightForWidth(width));
   return hint;
 }
 
