@@ -16,6 +16,7 @@ std::optional<QRect>& testArea() {
 }
 
 QSize frameExtent(const QWidget* window) {
+  if (!window) return kEstimatedFrame;
   const QSize measured = window->frameGeometry().size() - window->geometry().size();
   return measured.isEmpty() ? kEstimatedFrame : measured;
 }
@@ -34,7 +35,7 @@ void setAvailableAreaForTests(std::optional<QRect> area) { testArea() = area; }
 QSize roomForWindow(const QWidget* window) {
   const QRect area = availableArea(window);
   if (area.isEmpty()) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-  return (area.size() - frameExtent(window->window())).expandedTo(QSize(1, 1));
+  return (area.size() - frameExtent(window ? window->window() : nullptr)).expandedTo(QSize(1, 1));
 }
 
 QSize fittedToScreen(QSize wanted, const QWidget* over) {
