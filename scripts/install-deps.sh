@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-image-formats-plugins
   libplist-dev nlohmann-json3-dev libicu-dev
-  xvfb xauth xfonts-base wmsystemtray x11-utils fonts-dejavu-core openbox xdotool
+  xvfb xauth xfonts-base wmsystemtray x11-utils fonts-dejavu-core openbox xdotool imagemagick
   clang libclang-rt-14-dev
   lintian desktop-file-utils appstream strace
 )

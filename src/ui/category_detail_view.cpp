@@ -16,6 +16,7 @@
 #include "ui/list_row.h"
 #include "ui/stacks.h"
 #include "ui/style.h"
+#include "ui/window_fit.h"
 #include "ui/symbols.h"
 #include "ui/ui_text.h"
 
@@ -57,7 +58,7 @@ CategoryDetailView::CategoryDetailView(AppModel& model, CategoryResult result, Q
   setObjectName(QStringLiteral("categoryDetailView"));
   setWindowTitle(categoryText(result_.rule, "title"));
   setWindowModality(Qt::WindowModal);
-  setFixedSize(kSize);
+  setFixedSize(fittedToScreen(kSize, parent));
 
   auto* layout = verticalStack(this, 0, 0);
   layout->addWidget(makeHeader());

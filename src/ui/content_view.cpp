@@ -88,11 +88,21 @@ void ContentView::fadeOut(const QPixmap& picture) {
 }
 
 QSize ContentView::minimumSizeHint() const {
-  if (!screen_) return kMinimumSize;
-  const QSize least = screen_->minimumSizeHint().expandedTo(kMinimumSize);
-  // Wrapped texts are tallest at the narrowest width.
-  const int height = screen_->hasHeightForWidth() ? screen_->heightForWidth(least.width()) : least.height();
-  return {least.width(), qMax(least.height(), height)};
+  const QSize least = screen_ ? screen_->minimumSizeHint().expandedTo(kMinimumSize) : kMinimumSize;
+  return least.boundedTo(room_);
+}
+
+QSize ContentView::sizeHint() const {
+  if (!screen_) return minimumSizeHint();
+  QSize wanted = screen_->sizeHint().expandedTo(kMinimumSize);
+  if (screen_->hasHeightForWidth()) wanted.setHeight(qMax(wanted.height(), screen_->heightForWidth(wanted.width())));
+  return wanted.boundedTo(room_).expandedTo(minimumSizeHint());
+}
+
+void ContentView::setRoom(QSize room) {
+  if (room == room_) return;
+  room_ = room;
+  updateGeometry();
 }
 
 // Drops.

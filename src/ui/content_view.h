@@ -36,6 +36,15 @@ class ContentView : public QWidget {
   // The local files among dragged or dropped data; other URLs are left out.
   static std::vector<std::filesystem::path> localFiles(const QMimeData* data);
 
+  // At least 680 by 600 where the screen has room for it, else the room
+  // there is: screens scroll their middles rather than growing the window.
+  QSize minimumSizeHint() const override;
+  // What the screen on show would like, within the room there is.
+  QSize sizeHint() const override;
+  // The most the window can give this view on its screen.
+  void setRoom(QSize room);
+  QSize room() const { return room_; }
+
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -43,9 +52,6 @@ class ContentView : public QWidget {
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
-  // At least 680 by 600, and as tall as the screen on show needs at that
-  // width, so the window never squeezes what a screen gives a fixed size.
-  QSize minimumSizeHint() const override;
 
  private:
   void route();
@@ -58,6 +64,7 @@ class ContentView : public QWidget {
   void closeSheet();
 
   ScreenContext context_;
+  QSize room_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   QVBoxLayout* layout_;
   QPointer<QWidget> screen_;
   bool onboardingShown_ = false;

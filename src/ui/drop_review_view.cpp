@@ -16,6 +16,7 @@
 #include "ui/file_manager.h"
 #include "ui/stacks.h"
 #include "ui/style.h"
+#include "ui/window_fit.h"
 #include "ui/ui_text.h"
 
 namespace tidemark {
@@ -47,7 +48,7 @@ QString appNames(const std::vector<RunningApp>& apps) {
 DropReviewView::DropReviewView(AppModel& model, DropReview review, QWidget* parent)
     : QDialog(parent), model_(model), reveal_(revealInFileManager) {
   setObjectName(QStringLiteral("dropReviewView"));
-  setFixedSize(kSize);
+  setFixedSize(fittedToScreen(kSize, parent));
   auto selection = review.preselectedURLs();
   rows_ = new DropReviewRows(std::move(review), std::move(selection), this);
 

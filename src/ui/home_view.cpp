@@ -12,6 +12,7 @@
 #include "ui/disk_ring_view.h"
 #include "ui/home_panel.h"
 #include "ui/home_panels.h"
+#include "ui/scrolling_middle.h"
 #include "ui/style.h"
 #include "ui/trash_reminder_banner.h"
 #include "ui/ui_text.h"
@@ -56,7 +57,12 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
   QLabel* promise = makeCentredLabel("promiseLabel", style::TextStyle::callout, this);
   promise->setText(uiText("Scanning only looks. Nothing is removed without your approval."));
 
-  auto* layout = new QVBoxLayout(this);
+  // Everything scrolls on a screen too short for the ring and the panels.
+  auto* page = new QWidget(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(new ScrollingMiddle(page, this));
+  auto* layout = new QVBoxLayout(page);
   layout->setSpacing(kSpacing);
   layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   layout->addStretch(1);

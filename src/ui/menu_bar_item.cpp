@@ -1,9 +1,11 @@
 #include "ui/menu_bar_item.h"
 
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QStorageInfo>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidgetAction>
@@ -40,6 +42,7 @@ MenuBarItem::MenuBarItem(AppModel& model, StoredSettings& settings, ShellActions
       settings_(settings),
       actions_(std::move(actions)),
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable),
+      volumeName_(QStorageInfo(QFile::decodeName(model.home().c_str())).name()),
       retry_(new QTimer(this)) {
   retry_->setInterval(kRetryMilliseconds);
   connect(retry_, &QTimer::timeout, this, &MenuBarItem::follow);
@@ -63,6 +66,7 @@ void MenuBarItem::follow() {
   const bool wanted = settings_.showMenuBarIcon();
   if (!wanted) {
     retry_->stop();
+    setTrayMissing(false);
     if (panel_) panel_->close();
     delete icon_;
     icon_ = nullptr;
@@ -71,10 +75,18 @@ void MenuBarItem::follow() {
   if (icon_) return;
   if (!trayAvailable_()) {
     retry_->start();
+    setTrayMissing(true);
     return;
   }
   retry_->stop();
+  setTrayMissing(false);
   makeIcon();
+}
+
+void MenuBarItem::setTrayMissing(bool missing) {
+  if (trayMissing_ == missing) return;
+  trayMissing_ = missing;
+  emit trayMissingChanged(missing);
 }
 
 void MenuBarItem::makeIcon() {
@@ -94,7 +106,7 @@ void MenuBarItem::showLabel() {
   if (!icon_) return;
   const MenuBarLabel now = label();
   icon_->setIcon(trayIconFor(now));
-  icon_->setToolTip(now.title.isEmpty() ? appDisplayName() : now.title);
+  icon_->setToolTip(menuBarToolTip(now, volumeName_));
 }
 
 QMenu* MenuBarItem::makeContextMenu() {
@@ -112,6 +124,20 @@ QMenu* MenuBarItem::makeContextMenu() {
   return menu;
 }
 
+// A menu keeps the size its items had when it was first laid out; the panel
+// is told that its one item changed whenever the view's content does, and
+// before each opening, so it is always as large as what it holds.
+void MenuBarItem::fitPanel() {
+  if (!panel_ || panel_->actions().isEmpty()) return;
+  QAction* item = panel_->actions().constFirst();
+  item->setData(item->data().toInt() + 1);
+}
+
+bool MenuBarItem::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest && panel_ && watched->parent() == panel_) fitPanel();
+  return QObject::eventFilter(watched, event);
+}
+
 void MenuBarItem::showPanel() {
   if (panel_ && panel_->isVisible()) {
     panel_->close();
@@ -125,7 +151,9 @@ void MenuBarItem::showPanel() {
     action->setDefaultWidget(view);
     panel_->addAction(action);
     connect(view, &MenuBarView::commandChosen, panel_, &QMenu::close);
+    view->installEventFilter(this);
   }
+  fitPanel();
   // Trays often hide where the icon is; then the panel opens at the pointer.
   const QRect iconArea = icon_ ? icon_->geometry() : QRect();
   const QPoint at = iconArea.isValid() ? iconArea.bottomLeft() : QCursor::pos();

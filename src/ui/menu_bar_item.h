@@ -35,11 +35,23 @@ class MenuBarItem : public QObject {
   void showPanel();
   QMenu* panel() const { return panel_; }
 
+  // The icon is wanted but the desktop offers no tray (stock GNOME): the
+  // program then lives in its window alone.
+  bool isTrayMissing() const { return trayMissing_; }
+
   // Tests stand in for the desktop's tray host.
   void setTrayAvailable(std::function<bool()> available) { trayAvailable_ = std::move(available); }
 
+ signals:
+  void trayMissingChanged(bool missing);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void follow();
+  void setTrayMissing(bool missing);
+  void fitPanel();
   void makeIcon();
   void showLabel();
   QMenu* makeContextMenu();
@@ -48,6 +60,8 @@ class MenuBarItem : public QObject {
   StoredSettings& settings_;
   ShellActions actions_;
   std::function<bool()> trayAvailable_;
+  QString volumeName_;
+  bool trayMissing_ = false;
   QSystemTrayIcon* icon_ = nullptr;
   QPointer<QMenu> panel_;
   QMenu* contextMenu_ = nullptr;

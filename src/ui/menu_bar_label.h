@@ -20,4 +20,9 @@ struct MenuBarLabel {
 
 MenuBarLabel makeMenuBarLabel(const std::optional<DiskSpace>& disk, bool showFreeSpace);
 
+// What the free space in the tray stands for, said in full for its tooltip:
+// the figure and the volume it is on (`volumeName`, the volume's label,
+// may be empty). The program's name without a figure.
+QString menuBarToolTip(const MenuBarLabel& label, const QString& volumeName);
+
 }  // namespace tidemark

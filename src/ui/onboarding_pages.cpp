@@ -59,7 +59,7 @@ WelcomePage::WelcomePage(bool reduceMotion, QWidget* parent)
   setObjectName(QStringLiteral("welcomePage"));
   auto* layout = pageLayout(this, 24);
   auto* robot = new RobotCleaningAnimation(reduceMotion, this);
-  robot->setFixedSize(kRobotSize, kRobotSize);
+  robot->setFixedSize(kRobotSize, kRobotSize + RobotCleaningFrame::kShadowBelow);
   layout->addWidget(robot, 0, Qt::AlignHCenter);
   layout->addWidget(centredText(uiText("Welcome to %1").arg(appDisplayName()), style::TextStyle::largeTitle, true, this));
   auto* promise = centredText(uiText("Free up space on your Mac safely, in a few clicks."), style::TextStyle::title3,

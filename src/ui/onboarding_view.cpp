@@ -1,11 +1,13 @@
 #include "ui/onboarding_view.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include "model/stored_settings.h"
 #include "ui/onboarding_pages.h"
+#include "ui/scrolling_middle.h"
 
 namespace tidemark {
 namespace {
@@ -20,9 +22,14 @@ OnboardingView::OnboardingView(AppModel& model, StoredSettings& settings, bool r
     : QWidget(parent), model_(model), reduceMotion_(reduceMotion), onFinish_(std::move(onFinish)) {
   setObjectName(QStringLiteral("onboardingView"));
   // The page sits in a column at most 580 wide, centred in the window.
-  auto* outer = new QHBoxLayout(this);
+  // The page scrolls on a screen too short for it.
+  auto* page = new QWidget(this);
+  auto* scroller = new QVBoxLayout(this);
+  scroller->setContentsMargins(0, 0, 0, 0);
+  scroller->addWidget(new ScrollingMiddle(page, this));
+  auto* outer = new QHBoxLayout(page);
   outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-  auto* holder = new QWidget(this);
+  auto* holder = new QWidget(page);
   holder->setMaximumWidth(kMaximumWidth);
   column_ = new QVBoxLayout(holder);
   column_->setContentsMargins(0, 0, 0, 0);

@@ -69,13 +69,19 @@ void RobotCleaningAnimation::restart() {
 
 void RobotCleaningAnimation::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  RobotCleaningFrame{elapsed(), style::colour(style::Colour::accent, palette())}.paint(painter, size());
+  RobotCleaningFrame{elapsed(), style::colour(style::Colour::accent, palette())}.paint(painter, frameSize());
 }
 
-// Only the floor, the circle inscribed in the view, answers a click.
+QSizeF RobotCleaningAnimation::frameSize() const {
+  return {static_cast<qreal>(width()), static_cast<qreal>(std::max(0, height() - RobotCleaningFrame::kShadowBelow))};
+}
+
+// Only the floor, the circle inscribed in the frame, answers a click.
 void RobotCleaningAnimation::mouseReleaseEvent(QMouseEvent* event) {
-  const QPointF offset = event->position() - QRectF(rect()).center();
-  if (event->button() == Qt::LeftButton && std::hypot(offset.x(), offset.y()) <= std::min(width(), height()) / 2.0) {
+  const QSizeF frame = frameSize();
+  const QPointF offset = event->position() - QPointF(frame.width() / 2, frame.height() / 2);
+  if (event->button() == Qt::LeftButton &&
+      std::hypot(offset.x(), offset.y()) <= std::min(frame.width(), frame.height()) / 2.0) {
     restart();
     event->accept();
     return;

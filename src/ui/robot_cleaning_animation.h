@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include "ui/robot_cleaning_frame.h"
+
 class QTimer;
 
 namespace tidemark {
@@ -17,7 +19,8 @@ class RobotCleaningAnimation : public QWidget {
  public:
   explicit RobotCleaningAnimation(bool reduceMotion, QWidget* parent = nullptr);
 
-  QSize sizeHint() const override { return {210, 210}; }
+  // A 210 square frame, with room below it for the floor's shadow.
+  QSize sizeHint() const override { return {210, 210 + RobotCleaningFrame::kShadowBelow}; }
   // Seconds of cleaning the next frame shows.
   double elapsed() const;
   bool isAnimating() const;
@@ -31,6 +34,8 @@ class RobotCleaningAnimation : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // The robot's frame: the view but the room left for the shadow.
+  QSizeF frameSize() const;
   void followDisplayRate();
 
   bool reduceMotion_;

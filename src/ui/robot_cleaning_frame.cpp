@@ -20,6 +20,12 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180;
 
+constexpr double kFloorMargin = 10;
+constexpr double kShadowBlur = 12;
+constexpr double kShadowDrop = 6;
+// The shadow fades out within three deviations (half the blur each) of the floor's edge.
+static_assert(RobotCleaningFrame::kShadowBelow >= kShadowDrop + 3 * kShadowBlur / 2 - kFloorMargin);
+
 QColor grey(double level, double alpha = 1) { return QColor::fromRgbF(level, level, level, alpha); }
 QColor rgb(double r, double g, double b, double alpha = 1) { return QColor::fromRgbF(r, g, b, alpha); }
 
@@ -50,7 +56,7 @@ void strokeWith(QPainter& painter, const QColor& colour, double width, Qt::PenCa
 
 void paintFloor(QPainter& painter, const Floor& floor) {
   const double r = floor.radius;
-  paintDiscShadow(painter, floor.centre, r, grey(0, 0.25), 12, QPointF(0, 6));
+  paintDiscShadow(painter, floor.centre, r, grey(0, 0.25), kShadowBlur, QPointF(0, kShadowDrop));
   fillDisc(painter, floor.centre, r, grey(0.85));
   QRadialGradient light(floor.centre - QPointF(0.3 * r, 0.3 * r), 1.5 * r);
   light.setColorAt(0, grey(0.98));
@@ -113,7 +119,8 @@ void paintGround(QPainter& painter, const Floor& floor, const QSizeF& size, int 
   if (cache.size != size || cache.scale != scale) {
     cache.size = size;
     cache.scale = scale;
-    cache.floor = layerImage(size, scale, [&](QPainter& layer) { paintFloor(layer, floor); });
+    const QSizeF withShadow(size.width(), size.height() + RobotCleaningFrame::kShadowBelow);
+    cache.floor = layerImage(withShadow, scale, [&](QPainter& layer) { paintFloor(layer, floor); });
     cache.samples = -1;
   }
   if (cache.samples != samples) {
@@ -242,7 +249,7 @@ void paintSparkles(QPainter& painter, const Floor& floor, double elapsed, QColor
 
 }  // namespace
 
-double RobotCleaningFrame::floorRadius(const QSizeF& size) { return std::min(size.width(), size.height()) / 2 - 10; }
+double RobotCleaningFrame::floorRadius(const QSizeF& size) { return std::min(size.width(), size.height()) / 2 - kFloorMargin; }
 
 void RobotCleaningFrame::paint(QPainter& painter, const QSizeF& size) const {
   const Floor floor{QPointF(size.width() / 2, size.height() / 2), floorRadius(size)};

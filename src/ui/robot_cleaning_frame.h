@@ -24,13 +24,17 @@ struct RobotCleaningFrame {
 
   // Seconds the cleaning takes; afterwards the robot rests and sparkles.
   static constexpr double kDuration = 18;
+  // How far the floor's shadow reaches below the frame: a view leaves that
+  // room under the frame, so the shadow fades out rather than being cut.
+  static constexpr int kShadowBelow = 14;
 
   // Seconds since the cleaning started.
   double elapsed = 0;
   // The sparkles' colour.
   QColor accent;
 
-  // Draws the frame into a transparent rectangle of `size` at the painter's origin.
+  // Draws the frame into a transparent rectangle of `size` at the painter's
+  // origin; the floor's shadow goes on below it by kShadowBelow.
   void paint(QPainter& painter, const QSizeF& size) const;
 
   // The floor's radius in a frame of `size`, and the robot's.

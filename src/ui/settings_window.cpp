@@ -33,7 +33,8 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
       showIcon_(toggle(QStringLiteral("showMenuBarIconToggle"), uiText("Show icon in the menu bar"))),
       showFreeSpace_(toggle(QStringLiteral("showFreeSpaceToggle"), uiText("Show free space next to the icon"))) {
   setObjectName(QStringLiteral("settingsWindow"));
-  setWindowTitle(uiText("%1 Settings").arg(appDisplayName()));
+  // The desktop adds the program's name after every window's title.
+  setWindowTitle(uiText("Settings"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(18);
@@ -41,7 +42,15 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
   auto* menuBar = new GroupedSection(uiText("Menu Bar"), this);
   menuBar->addRow(showIcon_);
   menuBar->addRow(showFreeSpace_);
+  trayNote_ = new QLabel(uiText("This desktop has no tray, so the icon can't be shown. %1 keeps running in its "
+                                "window and warns you with a notification when the disk is almost full.")
+                             .arg(appDisplayName()));
+  trayNote_->setObjectName(QStringLiteral("noTrayNote"));
+  trayNote_->setWordWrap(true);
+  style::setSecondary(trayNote_);
+  trayNote_->hide();
   layout->addWidget(menuBar);
+  layout->addWidget(trayNote_);
 
   auto* language = new GroupedSection(uiText("Language"), this);
   auto* languageText = new QLabel(
@@ -72,9 +81,20 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
   connect(&settings_, &StoredSettings::showFreeSpaceInMenuBarChanged, this, &SettingsWindow::showSettings);
   showSettings();
 
-  // As wide as asked, as high as the content needs.
+  fitHeight();
+}
+
+// As wide as asked, as high as the content needs.
+void SettingsWindow::fitHeight() {
   setFixedWidth(kWidth);
+  layout()->activate();
   setFixedHeight(heightForWidth(kWidth) > 0 ? heightForWidth(kWidth) : sizeHint().height());
+}
+
+void SettingsWindow::setTrayMissing(bool missing) {
+  if (trayNote_->isHidden() != missing) return;
+  trayNote_->setVisible(missing);
+  fitHeight();
 }
 
 void SettingsWindow::showSettings() {

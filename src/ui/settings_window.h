@@ -5,6 +5,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 
 namespace tidemark {
 
@@ -21,7 +22,11 @@ class SettingsWindow : public QWidget {
   // `openMainWindow` brings the main window forward (for the welcome guide).
   SettingsWindow(StoredSettings& settings, std::function<void()> openMainWindow, QWidget* parent = nullptr);
 
+  // Says, in the tray's section, that the desktop offers no tray.
+  void setTrayMissing(bool missing);
+
  private:
+  void fitHeight();
   void showSettings();
   void showWelcomeGuideAgain();
 
@@ -29,6 +34,7 @@ class SettingsWindow : public QWidget {
   std::function<void()> openMainWindow_;
   QCheckBox* showIcon_;
   QCheckBox* showFreeSpace_;
+  QLabel* trayNote_;
 };
 
 }  // namespace tidemark

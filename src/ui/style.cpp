@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tidemark::style {
 namespace {
@@ -74,9 +76,22 @@ QColor colour(Colour which, const QPalette& palette) {
 
 QColor colour(Colour which) { return colour(which, QApplication::palette()); }
 
+double desktopFontScale() {
+  const QFont desktop = QApplication::font();
+  double pixels = desktop.pixelSize();
+  if (pixels <= 0) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96;
+    pixels = desktop.pointSizeF() * dpi / 72;
+  }
+  return pixels > 0 ? pixels / kDefaultDesktopFontPixels : 1;
+}
+
+int scaled(int pixels) { return qMax(1, qRound(pixels * desktopFontScale())); }
+
 QFont systemFont(int pixelSize, bool bold) {
   QFont f = QApplication::font();
-  f.setPixelSize(pixelSize);
+  f.setPixelSize(scaled(pixelSize));
   f.setBold(bold);
   return f;
 }
@@ -100,8 +115,9 @@ void makeProminent(QPushButton* button) {
                             "QPushButton:hover { background-color: %2; }"
                             "QPushButton:pressed { background-color: %3; }"
                             "QPushButton:disabled { background-color: %4; color: rgba(255,255,255,160); }"
-                            // A ring that stands out on the accent, so the keyboard's place shows.
-                            "QPushButton:focus { border: 2px solid %5; }")
+                            // A ring that stands out on the accent, so the keyboard's place shows;
+                            // it takes its width from the padding, so the text keeps its room.
+                            "QPushButton:focus { border: 2px solid %5; padding: 2px 12px; }")
                             .arg(accent.name(), accent.lighter(110).name(), accent.darker(120).name(),
                                  withAlpha(accent, 0.4).name(QColor::HexArgb), accent.darker(200).name()));
 }
@@ -118,6 +134,6 @@ void makeLink(QAbstractButton* button) {
   setForeground(button, Colour::accent);
 }
 
-void makeLarge(QAbstractButton* button) { button->setMinimumHeight(kLargeControlHeight); }
+void makeLarge(QAbstractButton* button) { button->setMinimumHeight(scaled(kLargeControlHeight)); }
 
 }  // namespace tidemark::style

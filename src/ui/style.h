@@ -24,7 +24,8 @@ enum class Colour {
   material,          // a translucent panel over the window
 };
 
-// The text styles of the screens, in pixels.
+// The text styles of the screens; the sizes are those at the desktop's
+// usual font and follow the font the user chose.
 enum class TextStyle {
   largeTitle,   // 26
   title,        // 22
@@ -47,8 +48,19 @@ QColor colour(Colour which, const QPalette& palette);
 // The colour against the application's palette.
 QColor colour(Colour which);
 
+// The desktop's usual font, 9 points at 96 dpi, in pixels: the sizes below
+// are what the screens get with it.
+inline constexpr double kDefaultDesktopFontPixels = 12;
+
+// The desktop's font over its usual size: a user who picks a larger or
+// smaller font gets every text, and the controls sized by text, in step.
+double desktopFontScale();
+// A length given at the usual font, at the desktop's font.
+int scaled(int pixels);
+
 QFont font(TextStyle style, bool bold = false);
-// The system font at a given pixel size, for the few places that name one.
+// The system font at a size given at the usual font, for the few places
+// that name one.
 QFont systemFont(int pixelSize, bool bold = false);
 
 // A label in a text style, optionally in the secondary colour; keeps the

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "format/number_text.h"
@@ -12,6 +11,7 @@
 #include "ui/confirmation_dialog.h"
 #include "ui/default_action.h"
 #include "ui/failure_list.h"
+#include "ui/scrolling_middle.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
 #include "ui/ui_text.h"
@@ -75,23 +75,16 @@ SummaryView::SummaryView(AppModel& model, QWidget* parent) : QWidget(parent), mo
 
 void SummaryView::build() {
   // A long list of failures scrolls rather than growing the window.
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  auto* page = new QWidget(scroll);
-  page->setAutoFillBackground(false);
+  auto* page = new QWidget(this);
   auto* pageLayout = new QVBoxLayout(page);
   pageLayout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   content_ = new QWidget(page);
   pageLayout->addStretch();
   pageLayout->addWidget(content_, 0, Qt::AlignHCenter);
   pageLayout->addStretch();
-  scroll->setWidget(page);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll);
+  outer->addWidget(new ScrollingMiddle(page, this));
 
   auto* stack = new QVBoxLayout(content_);
   stack->setContentsMargins(0, 0, 0, 0);

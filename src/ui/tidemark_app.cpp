@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "model/stored_settings.h"
+#include "ui/desktop_notification.h"
+#include "ui/disk_warning_notifier.h"
 #include "ui/item_chooser.h"
 #include "ui/main_window.h"
 #include "ui/menu_bar_item.h"
@@ -19,6 +21,7 @@ TidemarkApp::TidemarkApp(AppModelOptions modelOptions, StoredSettings& settings,
   menus_ = installMenus(*mainWindow_, *model_, actions());
   installItemChooser(*model_, mainWindow_.get());
   menuBarItem_ = std::make_unique<MenuBarItem>(*model_, settings_, actions());
+  new DiskWarningNotifier(*model_, *menuBarItem_, &showDesktopNotification, menuBarItem_.get());
   connect(model_.get(), &AppModel::phaseChanged, this, &TidemarkApp::quitWhenIdle);
 }
 
@@ -43,6 +46,8 @@ void TidemarkApp::openSettings() {
   if (!settingsWindow_) {
     settingsWindow_ = new SettingsWindow(settings_, [this] { openMainWindow(); });
     settingsWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    settingsWindow_->setTrayMissing(menuBarItem_->isTrayMissing());
+    connect(menuBarItem_.get(), &MenuBarItem::trayMissingChanged, settingsWindow_, &SettingsWindow::setTrayMissing);
   }
   settingsWindow_->show();
   settingsWindow_->raise();

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 #include "clean/history.h"
@@ -21,6 +24,7 @@
 #include "ui/home_view.h"
 #include "ui/style.h"
 #include "ui/main_window.h"
+#include "ui/window_fit.h"
 
 namespace tidemark {
 namespace {
@@ -153,8 +157,13 @@ TEST_F(HomeViewTest, FollowsTheModelWhileShown) {
   EXPECT_FALSE(shown(*view, "usageLabel"));
 }
 
-TEST_F(HomeViewTest, TheWindowMakesRoomForEveryPanel) {
+// The window grows to show every panel where the screen has room, and gives
+// the height back when a panel goes away; it may always be made as small as
+// 680 by 600, where the screen scrolls.
+TEST_F(HomeViewTest, TheWindowMakesRoomForEveryPanelAndGivesItBack) {
+  setAvailableAreaForTests(QRect(0, 0, 1920, 1080));
   access.reset();  // probe the file
+  test::writeText(dir / "TCC.db", "");
   trashFromEarlierCleanup("kept", 5000);
   auto model = makeModel();
   QTemporaryDir settingsDir;
@@ -164,24 +173,29 @@ TEST_F(HomeViewTest, TheWindowMakesRoomForEveryPanel) {
   window.show();
   QWidget& home = *window.content()->currentScreen();
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown(home, "trashReminderBanner"); }, 5000));
-  EXPECT_TRUE(shown(home, "limitedModeBanner"));
+  auto* middle = home.findChild<QScrollArea*>();
+  const auto allInView = [&] { return middle->verticalScrollBar()->maximum() == 0; };
+  ASSERT_TRUE(QTest::qWaitFor(allInView, 2000));
+  const int restingHeight = window.height();
 
-  // As small as the window goes: the ring keeps its room above the usage line.
-  window.resize(1, 1);
-  QTest::qWait(50);
-  EXPECT_EQ(window.content()->width(), 680);
-  EXPECT_GT(window.content()->height(), 600);
+  std::filesystem::remove(dir / "TCC.db");
+  model->applicationBecameActive();
+  ASSERT_TRUE(shown(home, "limitedModeBanner"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return allInView() && window.height() > restingHeight; }, 2000))
+      << "grown for the banner";
   const QWidget* ring = find(home, "diskRingView");
   const QWidget* usage = find(home, "usageLabel");
   EXPECT_EQ(usage->geometry().top() - ring->geometry().bottom() - 1, 24);
 
-  // With fewer panels the window may be 600 high again.
   test::writeText(dir / "TCC.db", "");
   model->applicationBecameActive();
-  QTest::qWait(50);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.height() == restingHeight; }, 2000))
+      << window.height() << " is not back to " << restingHeight;
+
   window.resize(1, 1);
   QTest::qWait(50);
-  EXPECT_EQ(window.content()->size(), QSize(680, 600));
+  EXPECT_EQ(window.content()->size(), QSize(680, 600)) << "the least size holds with every panel";
+  setAvailableAreaForTests(std::nullopt);
 }
 
 // The panels' surfaces, read off rendered pixels: a tinted fill at its

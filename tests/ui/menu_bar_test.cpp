@@ -11,6 +11,7 @@
 #include "model/model_fixture.h"
 #include "model/stored_settings.h"
 #include "ui/busy_indicator.h"
+#include "ui/disk_warning_notifier.h"
 #include "ui/icon_label.h"
 #include "ui/menu_bar_item.h"
 #include "ui/menu_bar_label.h"
@@ -41,6 +42,25 @@ TEST(MenuBarLabel, SymbolAndTitle) {
     const MenuBarLabel label = makeMenuBarLabel(c.disk, c.showFreeSpace);
     EXPECT_EQ(label.symbol, QString::fromLatin1(c.symbol));
     EXPECT_EQ(label.title, QString::fromUtf8(c.title));
+  }
+}
+
+TEST(MenuBarLabel, ToolTipSaysWhatTheFigureIs) {
+  struct Case {
+    const char* name;
+    MenuBarLabel label;
+    const char* volume;
+    const char* tip;
+  };
+  const Case cases[] = {
+      {"named volume", {"internaldrive", "80.53 GB"}, "Data", "80.53 GB available on \u201cData\u201d"},
+      {"volume without a name", {"internaldrive", "80.53 GB"}, "", "80.53 GB available on the disk of your home folder"},
+      {"no figure", {"internaldrive", ""}, "Data", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString tip = menuBarToolTip(c.label, QString::fromUtf8(c.volume));
+    EXPECT_EQ(tip, c.tip ? QString::fromUtf8(c.tip) : appDisplayName());
   }
 }
 
@@ -121,7 +141,7 @@ TEST_F(MenuBarTest, ItemFollowsTheSettingsAndWaitsForATray) {
 
   trayThere = true;
   ASSERT_TRUE(QTest::qWaitFor([&] { return item.trayIcon() != nullptr; }, 5000)) << "tried again";
-  EXPECT_EQ(item.trayIcon()->toolTip(), "400 bytes");
+  EXPECT_TRUE(item.trayIcon()->toolTip().startsWith("400 bytes available on ")) << item.trayIcon()->toolTip().toStdString();
   settings.setShowFreeSpaceInMenuBar(false);
   EXPECT_EQ(item.trayIcon()->toolTip(), appDisplayName());
   EXPECT_NE(item.trayIcon()->contextMenu(), nullptr) << "the commands are also a menu";
@@ -131,6 +151,70 @@ TEST_F(MenuBarTest, ItemFollowsTheSettingsAndWaitsForATray) {
   settings.setShowMenuBarIcon(true);
   ASSERT_NE(item.trayIcon(), nullptr);
   EXPECT_EQ(item.trayIcon()->toolTip(), appDisplayName()) << "the free-space choice is kept";
+}
+
+// The panel is as tall as its content each time it opens, and while open:
+// a Trash line that appears later gets its room.
+TEST_F(MenuBarTest, PanelFitsWhatItHoldsEachTimeItOpens) {
+  writeRules({});
+  auto model = makeModel();
+  MenuBarItem item(*model, settings, actions);
+  item.setTrayAvailable([] { return false; });
+  item.showPanel();
+  QMenu* panel = item.panel();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+  auto* view = panel->findChild<MenuBarView*>();
+  auto* trash = panel->findChild<IconLabel*>(QStringLiteral("menuBarTrash"));
+  const auto fits = [&] {
+    return view->height() >= view->sizeHint().height() && trash->height() >= trash->sizeHint().height();
+  };
+  EXPECT_TRUE(fits());
+  const int before = panel->height();
+  panel->close();
+
+  trash->setVisible(true);  // as a refresh that found items in the Trash shows it
+  item.showPanel();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+  EXPECT_TRUE(QTest::qWaitFor(fits, 2000)) << view->height() << " < " << view->sizeHint().height();
+  EXPECT_GT(panel->height(), before);
+}
+
+// Without a tray the warning symbol has nowhere to go: an almost full disk
+// is told once by a notification, and again only after it had room.
+TEST_F(MenuBarTest, WithoutATrayAnAlmostFullDiskIsNotified) {
+  writeRules({});
+  auto model = makeModel();
+  MenuBarItem item(*model, settings, actions);
+  bool trayThere = false;
+  item.setTrayAvailable([&] { return trayThere; });
+  QStringList told;
+  DiskWarningNotifier notifier(*model, item, [&](const QString& title, const QString& body) {
+    told << title + " / " + body;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item.isTrayMissing(); }, 2000));
+  EXPECT_TRUE(told.isEmpty()) << "room on the disk";
+
+  disk = DiskSpace{1'000'000, 100'000};
+  model->refresh();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told[0], "Your disk is almost full. / 100 KB available. Open " + appDisplayName() + " to free up space.");
+  model->refresh();
+  EXPECT_EQ(told.size(), 1) << "once";
+
+  disk = DiskSpace{1'000'000, 500'000};
+  model->refresh();
+  disk = DiskSpace{1'000'000, 50'000};
+  model->refresh();
+  EXPECT_EQ(told.size(), 2) << "full again";
+
+  trayThere = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item.trayIcon() != nullptr; }, 5000));
+  EXPECT_FALSE(item.isTrayMissing());
+  disk = DiskSpace{1'000'000, 500'000};
+  model->refresh();
+  disk = DiskSpace{1'000'000, 50'000};
+  model->refresh();
+  EXPECT_EQ(told.size(), 2) << "the tray's symbol warns";
 }
 
 }  // namespace

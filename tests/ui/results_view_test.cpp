@@ -5,6 +5,7 @@
 
 #include "model/category_text.h"
 #include "platform/main_bundle.h"
+#include "desktop_font.h"
 #include "results_fixture.h"
 #include "ui/tip_row.h"
 
@@ -71,6 +72,20 @@ TEST_F(ResultsTest, PartlySelectedCategoryShowsUntickedAndTickingSelectsAll) {
   EXPECT_TRUE(checkBox("caches")->isChecked());
   checkBox("caches")->click();
   EXPECT_EQ(model->selectedCount(caches), 0);
+}
+
+// With a larger system font the whole row grows alike: the "Details" link
+// never outgrows the category's title, and the title is larger than before.
+TEST_F(ResultsTest, RowsScaleEvenlyWithTheDesktopFont) {
+  makeItems("Library/Caches", 1);
+  writeRules({rule("caches", "~/Library/Caches")});
+  const test::DesktopFont desktop(12);
+  showResults();
+  auto* title = row(QStringLiteral("caches"))->findChild<QLabel*>(QStringLiteral("rowTitle"));
+  auto* details = row(QStringLiteral("caches"))->findChild<QPushButton*>(QStringLiteral("detailsButton"));
+  const auto pixels = [](const QWidget* w) { return QFontInfo(w->font()).pixelSize(); };
+  EXPECT_GT(pixels(title), 13);
+  EXPECT_LE(pixels(details), pixels(title));
 }
 
 TEST_F(ResultsTest, TipsOfferSettingsExceptTimeMachine) {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include "ui/reduced_motion.h"
@@ -65,6 +67,20 @@ TEST(RobotCleaningAnimation, AClickOnTheFloorRestartsTheCleaning) {
   EXPECT_GE(robot.elapsed(), 0.3) << "a corner is outside the floor";
   QTest::mouseClick(&robot, Qt::LeftButton, {}, QPoint(105, 180));
   EXPECT_LT(robot.elapsed(), 0.25);
+}
+
+// At the size it asks for, the floor's shadow fades out inside the view
+// instead of ending in a hard edge at its bottom.
+TEST(RobotCleaningAnimation, TheFloorShadowFadesOutInsideTheView) {
+  RobotCleaningAnimation robot(true);
+  robot.resize(robot.sizeHint());
+  QImage image(robot.size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  robot.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  const int middle = image.width() / 2;
+  EXPECT_LE(image.pixelColor(middle, image.height() - 1).alpha(), 2) << "the bottom row is clear";
+  EXPECT_GE(image.pixelColor(middle, image.height() - RobotCleaningFrame::kShadowBelow).alpha(), 8)
+      << "the shadow goes on below the floor's frame";
 }
 
 TEST(RobotCleaningAnimation, IsHiddenFromAssistiveTechnology) {

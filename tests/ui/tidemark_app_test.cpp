@@ -2,6 +2,7 @@
 // quitting during a cleanup.
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "clean/history.h"
+#include "model/category_text.h"
 #include "model/model_fixture.h"
 #include "model/stored_settings.h"
 #include "ui/content_view.h"
@@ -133,6 +135,31 @@ TEST_F(TidemarkAppTest, SettingsReachTheOtherWindowsAtOnce) {
   EXPECT_EQ(screenName(*app), "onboardingView");
   EXPECT_TRUE(app->mainWindow().isVisible()) << "the guide opens the main window";
   EXPECT_GT(settings.welcomeGuideRequestedAt(), 0);
+}
+
+// The desktop puts the program's name after each window's title, so the
+// settings window names itself only once.
+TEST_F(TidemarkAppTest, SettingsWindowIsTitledOnceAndSaysWhenThereIsNoTray) {
+  writeRules({});
+  auto app = makeApp();
+  app->openSettings();
+  SettingsWindow* window = app->settingsWindow();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->windowTitle(), "Settings");
+  auto* note = window->findChild<QLabel*>(QStringLiteral("noTrayNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->isVisible()) << "a tray is there";
+  const int withTray = window->height();
+
+  settings.setShowMenuBarIcon(false);
+  app->menuBarItem().setTrayAvailable([] { return false; });
+  settings.setShowMenuBarIcon(true);
+  EXPECT_TRUE(app->menuBarItem().isTrayMissing());
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text(), "This desktop has no tray, so the icon can't be shown. " + appDisplayName() +
+                              " keeps running in its window and warns you with a notification when the disk is "
+                              "almost full.");
+  EXPECT_GE(window->height(), withTray + note->heightForWidth(note->width())) << "the window makes room";
 }
 
 TEST_F(TidemarkAppTest, QuitWaitsForTheRunningCleanupToBeRecorded) {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace tidemark {
+
+// Shows a short message through the desktop's notification service; where
+// none answers nothing is shown. Never waits.
+void showDesktopNotification(const QString& title, const QString& body);
+
+}  // namespace tidemark
