@@ -10,6 +10,7 @@ packages=(
   libplist-dev nlohmann-json3-dev libicu-dev
   xvfb xauth xfonts-base wmsystemtray x11-utils fonts-dejavu-core openbox xdotool
   clang libclang-rt-14-dev
+  trash-cli  # the tests check the FreeDesktop Trash against it
 )
 
 missing=()
