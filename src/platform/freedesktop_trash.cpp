@@ -145,8 +145,14 @@ TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home, co
 
 std::vector<TrashEntry> trashEntries(const HeldTrash& trash) {
   std::vector<TrashEntry> entries;
-  DIR* dir = ::fdopendir(::dup(trash.fd()));
-  if (dir == nullptr) return entries;
+  // A descriptor of its own: a duplicate would share the place a listing
+  // before this one stopped at.
+  const int fd = ::openat(trash.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (dir == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return entries;
+  }
   while (const dirent* found = ::readdir(dir)) {
     const std::string name = found->d_name;
     if (name == "." || name == "..") continue;
