@@ -8,7 +8,7 @@
 #include "clean/cleaner.h"
 #include "clean/cleanup_journal.h"
 #include "clean/history.h"
-#include "history_fixture.h"
+#include "freedesktop_fixture.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
 
@@ -21,22 +21,7 @@ using test::namesIn;
 using test::trashTask;
 using test::writeText;
 
-class FreedesktopFollowUp : public test::HistoryTest {
- protected:
-  Cleaner cleaner() const {
-    Cleaner c(home.path(), TrashKind::freedesktop);
-    c.historyFile = file;
-    return c;
-  }
-  // Cleans `tasks` and records the report; the entries still in the Trash.
-  std::vector<CleanupLogEntry> cleanAndRecord(const std::vector<CleanupTask>& tasks) {
-    const CleanupReport report = cleaner().clean(tasks);
-    EXPECT_TRUE(report.failures.empty()) << report.failures.front().reason;
-    EXPECT_TRUE(appendToHistory(report, file));
-    return findItemsStillInTrash(loadHistory(file), home.path(), TrashKind::freedesktop);
-  }
-  fs::path trash = home / ".local/share/Trash";
-};
+using FreedesktopFollowUp = test::FreedesktopHistoryTest;
 
 TEST_F(FreedesktopFollowUp, TheHistoryNamesTheEntryAndRestoreTakesItsInfoFileAway) {
   makeFile(home / ".cache/pip/wheel");

@@ -10,7 +10,7 @@
 
 #include "clean/cleaner.h"
 #include "clean/history.h"
-#include "history_fixture.h"
+#include "freedesktop_fixture.h"
 #include "platform/process.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
@@ -23,7 +23,7 @@ using test::makeFile;
 using test::namesIn;
 using test::trashTask;
 
-class TrashCliInterop : public test::HistoryTest {
+class TrashCliInterop : public test::FreedesktopHistoryTest {
  protected:
   void SetUp() override {
     if (::access("/usr/bin/trash-list", X_OK) != 0) GTEST_SKIP() << "trash-cli is not installed";
@@ -40,22 +40,6 @@ class TrashCliInterop : public test::HistoryTest {
     return result.output;
   }
   std::string trashList() const { return trashCli("trash-list", {}, home.path()).standardOutput; }
-
-  Cleaner cleaner() const {
-    Cleaner c(home.path(), TrashKind::freedesktop);
-    c.historyFile = file;
-    return c;
-  }
-  std::vector<CleanupLogEntry> stillInTrash() const {
-    return findItemsStillInTrash(loadHistory(file), home.path(), TrashKind::freedesktop);
-  }
-  void cleanAndRecord(const std::vector<CleanupTask>& tasks) const {
-    const CleanupReport report = cleaner().clean(tasks);
-    ASSERT_TRUE(report.failures.empty()) << report.failures.front().reason;
-    ASSERT_TRUE(appendToHistory(report, file));
-  }
-
-  fs::path trash = home / ".local/share/Trash";
 };
 
 TEST_F(TrashCliInterop, WhatWeTrashIsListedAndPutBackByTrashCli) {
