@@ -148,7 +148,8 @@ std::vector<fs::path> trashDirectoriesOf(const fs::path& home) {
     if (standardized(point) == place || isInside(point, place)) tops.push_back(standardized(point));
   }
   const std::optional<dev_t> homeDevice = deviceOf(place);
-  if (homeDevice && homeDevice != deviceOf(dataHomeOf(home))) tops.push_back(volumeTopOf(place, *homeDevice));
+  const std::optional<dev_t> dataDevice = deviceOf(dataHomeOf(home));
+  if (homeDevice && dataDevice && homeDevice != dataDevice) tops.push_back(volumeTopOf(place, *homeDevice));
   std::vector<fs::path> directories{homeTrashOf(home)};
   for (const fs::path& top : tops) {
     for (const fs::path& dir : {sharedVolumeTrashOf(top), ownVolumeTrashOf(top)}) {

@@ -203,6 +203,8 @@ TEST_F(FreedesktopTrash, EntriesSayWhereTheyCameFrom) {
 }
 
 TEST_F(FreedesktopTrash, OnlyTheUsersOwnTrashDirectoriesOpen) {
+  // No data home yet, and nothing mounted inside: nothing of the volume above.
+  EXPECT_EQ(trashDirectoriesOf(home.path()), std::vector<fs::path>{trash});
   std::error_code error;
   EXPECT_TRUE(HeldTrash::openFreedesktop(home.path(), trash, true, error)) << error.message();
   for (const fs::path& other : {home / "Trash", home / (".Trash-" + uid()), home / ".Trash" / uid(), home / "a/files"}) {
