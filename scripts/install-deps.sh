@@ -10,7 +10,8 @@ packages=(
   libplist-dev nlohmann-json3-dev libicu-dev
   xvfb xauth xfonts-base wmsystemtray x11-utils fonts-dejavu-core openbox xdotool imagemagick
   clang libclang-rt-14-dev
-  lintian desktop-file-utils appstream strace
+  lintian desktop-file-utils appstream strace  # the package check
+  trash-cli  # the tests check the FreeDesktop Trash against it
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "clean/follow_up_trashes.h"
 #include "clean/history.h"
 #include "platform/file_lock.h"
 #include "platform/file_problem.h"
@@ -60,22 +61,11 @@ std::optional<ItemIdentity> movedItemAt(const std::optional<ItemIdentity>& moved
   return now;
 }
 
-// Follow-ups work only in a real Trash, one at a time: a removal and a
-// restore of one tree, in two processes, would otherwise interleave.
-struct FollowUp {
-  HeldTrash trash;
-  FileLock lock;
-};
-
-std::optional<FollowUp> startFollowUp(const fs::path& home, const fs::path& historyFile, std::error_code& error) {
-  std::optional<HeldTrash> trash = HeldTrash::open(home, false, error);
-  if (!trash) return std::nullopt;
-  std::optional<FileLock> lock = lockTrashFollowUps(*trash, historyFile);
-  if (!lock) {
-    error = std::make_error_code(std::errc::no_lock_available);
-    return std::nullopt;
-  }
-  return FollowUp{std::move(*trash), std::move(*lock)};
+// Follow-ups work only in a real Trash, one at a time (see
+// FollowUpTrashes): a removal and a restore of one tree, in two processes,
+// would otherwise interleave.
+FollowUpTrashes followUpTrashes(const Cleaner& cleaner) {
+  return FollowUpTrashes(cleaner.home, cleaner.trashKind, cleaner.historyFile);
 }
 
 // Why an entry was not touched when there is no Trash to work in: a missing
@@ -137,31 +127,24 @@ std::error_code putBack(const HeldTrash& trash, const std::string& name, const P
 // leaves the Trash meanwhile is left alone from then on.
 class TrashTurn {
  public:
-  TrashTurn(const fs::path& home, const fs::path& historyFile) : home_(home), historyFile_(historyFile) {}
+  explicit TrashTurn(const Cleaner& cleaner) : trashes_(followUpTrashes(cleaner)) {}
 
   RemovalOutcome deleteForGood(const fs::path& url, const std::optional<ItemIdentity>& expected) {
-    if (!started_) {
-      if (std::optional<FollowUp> turn = startFollowUp(home_, historyFile_, error_)) followUp_.emplace(std::move(*turn));
-      started_ = true;
-    }
-    if (!followUp_) return RemovalOutcome::failure(error_);
-    const HeldTrash& trash = followUp_->trash;
-    const fs::path relative = relativePath(standardized(url), trash.path());
     std::error_code error;
-    const int parentFd = openFolderBelow(trash.fd(), relative.parent_path(), false, error);
+    const HeldTrash* trash = trashes_.holding(url, error);
+    if (trash == nullptr) return RemovalOutcome::failure(error);
+    const fs::path relative = relativePath(standardized(url), trash->path());
+    const int parentFd = openFolderBelow(trash->fd(), relative.parent_path(), false, error);
     if (parentFd < 0) return RemovalOutcome::failure(error);
     RemovalOutcome outcome = removeEntryAt(parentFd, relative.filename().string(), expected,
-                                           [&trash] { return trash.isStillInPlace(); });
+                                           [trash] { return trash->isStillInPlace(); });
     ::close(parentFd);
+    if (!outcome.error && !relative.has_parent_path()) trash->forgetEntry(relative.string());
     return outcome;
   }
 
  private:
-  const fs::path& home_;
-  const fs::path& historyFile_;
-  bool started_ = false;
-  std::error_code error_;
-  std::optional<FollowUp> followUp_;
+  FollowUpTrashes trashes_;
 };
 
 // One task of a cleanup; app items the Trash move may not touch go to
@@ -172,7 +155,7 @@ void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashT
   if (!passesSafetyRules(url, task.scope, cleaner.home, cleaner.ownBundleID)) {
     addFailure(report, url, "protected", Kind::protected_);
   } else if (task.action == CleanupAction::deletePermanently) {
-    if (!isInside(url, cleaner.trashFolder())) {
+    if (!cleaner.isInTrash(url)) {
       addFailure(report, url, "not in Trash", Kind::protected_);
     } else if (const RemovalOutcome outcome = trashTurn.deleteForGood(url, task.item.identity); outcome.error) {
       // Only what went counts as freed; the failure says that the rest is left.
@@ -202,11 +185,13 @@ bool isPermissionError(const std::error_code& error) {
 
 fs::path Cleaner::trashFolder() const { return tidemark::trashFolder(home); }
 
+bool Cleaner::isInTrash(const fs::path& url) const { return isInsideTrash(url, home, trashKind); }
+
 CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
   CleanupReport report;
   if (journal) report.date = journal->date();
   std::vector<CleanupTask> forFinder;
-  TrashTurn trashTurn(home, historyFile);
+  TrashTurn trashTurn(*this);
   std::size_t done = 0;
   reportProgress(0, tasks.size());
   for (const CleanupTask& task : tasks) {
@@ -265,23 +250,26 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
 
 TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entries) const {
   TrashRemoval removal;
-  std::error_code error;
-  const std::optional<FollowUp> followUp = startFollowUp(home, historyFile, error);
-  const KeepRemoving trashStays = [this, &followUp] {
-    return followUp->trash.isStillInPlace() && (!keepRemoving || keepRemoving());
-  };
+  FollowUpTrashes trashes = followUpTrashes(*this);
   for (const CleanupLogEntry& entry : entries) {
     reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
     const fs::path trashed = entry.trashedPath.value_or(entry.originalPath);
-    const std::optional<std::string> name = followUp ? trashedCopyName(entry, followUp->trash) : std::nullopt;
-    if (!followUp) {
+    std::error_code error;
+    const HeldTrash* trash = trashes.holding(trashed, error);
+    const KeepRemoving trashStays = [this, trash] {
+      return trash->isStillInPlace() && (!keepRemoving || keepRemoving());
+    };
+    const std::optional<std::string> name = trash ? trashedCopyName(entry, *trash) : std::nullopt;
+    if (!trash) {
       removal.failures.push_back(followUpFailure(trashed, error, Kind::protected_));
     } else if (!name) {
       removal.failures.push_back(notInTrash(trashed, Kind::protected_));
-    } else if (const RemovalOutcome outcome = removeEntryAt(followUp->trash.fd(), *name, entry.trashedIdentity, trashStays);
+    } else if (const RemovalOutcome outcome = removeEntryAt(trash->fd(), *name, entry.trashedIdentity, trashStays);
                outcome.error) {
       noteFailedRemoval(removal, entry, trashed, outcome);
     } else {
+      // Its info file goes only now that all of it is gone.
+      trash->forgetEntry(*name);
       removal.freedBytes += entry.size;
       removal.removed.push_back(entry);
     }
@@ -298,8 +286,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
 
 RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
   RestoreOutcome outcome;
-  std::error_code error;
-  const std::optional<FollowUp> followUp = startFollowUp(home, historyFile, error);
+  FollowUpTrashes trashes = followUpTrashes(*this);
   // Newest first: a folder trashed after something inside it must be back in
   // its place before that part can return into it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -309,20 +296,23 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
     // through a link x.
     const fs::path original = standardized(it->originalPath);
     const std::optional<PutBackPlace> place = putBackPlace(*this, original);
-    const std::optional<std::string> name = followUp ? trashedCopyName(*it, followUp->trash) : std::nullopt;
+    std::error_code error;
+    const HeldTrash* trash = it->trashedPath ? trashes.holding(*it->trashedPath, error) : nullptr;
+    const std::optional<std::string> name = trash ? trashedCopyName(*it, *trash) : std::nullopt;
     if (!it->trashedPath) {
       outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});
-    } else if (!followUp) {
+    } else if (!trash) {
       outcome.failures.push_back(followUpFailure(original, error, Kind::other));
     } else if (!name) {
       outcome.failures.push_back(notInTrash(original, Kind::other));
     } else if (!place) {
       outcome.failures.push_back({original.string(), "not in home", Kind::protected_});
-    } else if (const std::error_code failed = putBack(followUp->trash, *name, *place)) {
+    } else if (const std::error_code failed = putBack(*trash, *name, *place)) {
       outcome.failures.push_back(failed == std::errc::file_exists
                                      ? CleanupFailure{original.string(), "something else is in its place", Kind::other}
                                      : fileFailure(original, failed));
     } else {
+      trash->forgetEntry(*name);
       ++outcome.restoredCount;
       if (it->partlyDeleted) outcome.incomplete.push_back(original.string());
     }

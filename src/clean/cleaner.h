@@ -15,7 +15,9 @@
 #include "clean/history.h"
 #include "platform/main_bundle.h"
 #include "platform/remove_item.h"
+#include "platform/freedesktop_trash.h"
 #include "platform/trash.h"
+#include "platform/trash_kind.h"
 #include "rules/cleanup_report.h"
 #include "rules/safety_rules.h"
 
@@ -63,9 +65,12 @@ struct Cleaner {
   using TrashMover = std::function<TrashOutcome(const std::filesystem::path& item, const std::filesystem::path& home,
                                                 const std::optional<ItemIdentity>& found)>;
 
-  explicit Cleaner(std::filesystem::path home) : home(std::move(home)) {}
+  explicit Cleaner(std::filesystem::path home, TrashKind trashKind = TrashKind::homeFolder)
+      : home(std::move(home)), trashKind(trashKind) {}
 
   std::filesystem::path home;
+  // Which Trash the home uses; the Trash move follows it when given here.
+  TrashKind trashKind = TrashKind::homeFolder;
   // Besides the home, where restore may put apps back: the application
   // folders apps may be removed from. Tests point them elsewhere.
   std::vector<std::filesystem::path> appFolders = [this] {
@@ -77,7 +82,8 @@ struct Cleaner {
   // This program's own bundle identifier, which the app gate never removes.
   std::optional<std::string> ownBundleID = ownBundleIdentifier();
   // The platform's Trash move; replaceable so tests can make it refuse.
-  TrashMover trashMover = trashItem;
+  TrashMover trashMover =
+      trashKind == TrashKind::freedesktop ? TrashMover(trashItemFreedesktop) : TrashMover(trashItem);
   // The history, beside which the follow-ups lock where the Trash itself
   // cannot be locked.
   std::filesystem::path historyFile = historyURL(home);
@@ -96,6 +102,8 @@ struct Cleaner {
 
   // ".Trash" in the home folder.
   std::filesystem::path trashFolder() const;
+  // Whether `url` lies inside the home's Trash (of its kind), by its path.
+  bool isInTrash(const std::filesystem::path& url) const;
 
   // Checks each task's safety rule again, then trashes it or (only inside the
   // Trash, reached without links, taking turns with the follow-ups) deletes

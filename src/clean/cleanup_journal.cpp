@@ -13,6 +13,7 @@
 #include "clean/history.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
+#include "platform/home_trashes.h"
 #include "platform/trash.h"
 #include "platform/uuid.h"
 
@@ -51,31 +52,37 @@ std::vector<fs::path> journalsIn(const fs::path& folder) {
   return journals;
 }
 
-// Where the item announced by `moving` went, when the journal ended before
-// saying so: still in its place, or in the Trash under some name.
-std::optional<CleanupLogEntry> findUnconfirmedMove(const CleanupLogEntry& moving, const fs::path& home) {
-  if (!moving.trashedIdentity) return std::nullopt;
+// The item announced by `moving`, found in `trash` by its inode.
+std::optional<CleanupLogEntry> findMoveIn(const HeldTrash& trash, const CleanupLogEntry& moving) {
   const ItemIdentity& before = *moving.trashedIdentity;
-  const std::optional<ItemIdentity> there = identityAt(standardized(moving.originalPath));
-  if (there && there->inode == before.inode) return std::nullopt;
-  std::error_code error;
-  const std::optional<HeldTrash> trash = HeldTrash::open(home, false, error);
-  if (!trash) return std::nullopt;
-  DIR* dir = ::fdopendir(::dup(trash->fd()));
+  DIR* dir = ::fdopendir(::dup(trash.fd()));
   if (dir == nullptr) return std::nullopt;
   std::optional<CleanupLogEntry> found;
   while (const dirent* entry = ::readdir(dir)) {
     if (entry->d_ino != before.inode) continue;
     // The inode alone, the Trash being held; a birth after the move was
     // announced is a later item that reuses the number.
-    const std::optional<ItemState> now = stateAt(trash->fd(), entry->d_name);
+    const std::optional<ItemState> now = stateAt(trash.fd(), entry->d_name);
     if (!now || now->identity.inode != before.inode) continue;
     if (now->birthTime && *now->birthTime > before.changeTime) continue;
-    found = CleanupLogEntry{moving.originalPath, (trash->path() / entry->d_name).string(), moving.size, now->identity};
+    found = CleanupLogEntry{moving.originalPath, (trash.path() / entry->d_name).string(), moving.size, now->identity};
     break;
   }
   ::closedir(dir);
   return found;
+}
+
+// Where the item announced by `moving` went, when the journal ended before
+// saying so: still in its place, or in a trash of the home under some name.
+std::optional<CleanupLogEntry> findUnconfirmedMove(const CleanupLogEntry& moving, const fs::path& home, TrashKind kind) {
+  if (!moving.trashedIdentity) return std::nullopt;
+  const std::optional<ItemIdentity> there = identityAt(standardized(moving.originalPath));
+  if (there && there->inode == moving.trashedIdentity->inode) return std::nullopt;
+  HomeTrashes trashes(home, kind);
+  for (const HeldTrash* trash : trashes.all()) {
+    if (std::optional<CleanupLogEntry> found = findMoveIn(*trash, moving)) return found;
+  }
+  return std::nullopt;
 }
 
 struct JournalReader {
@@ -184,7 +191,7 @@ void CleanupJournal::finish() {
   ::unlink(path_.c_str());
 }
 
-std::optional<CleanupReport> reportFromJournal(const std::string& text, const fs::path& home) {
+std::optional<CleanupReport> reportFromJournal(const std::string& text, const fs::path& home, TrashKind kind) {
   JournalReader reader;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
@@ -193,12 +200,15 @@ std::optional<CleanupReport> reportFromJournal(const std::string& text, const fs
   }
   if (!reader.report) return std::nullopt;
   if (reader.moving) {
-    if (auto entry = findUnconfirmedMove(*reader.moving, home)) reader.report->trashed.push_back(std::move(*entry));
+    if (auto entry = findUnconfirmedMove(*reader.moving, home, kind)) {
+      reader.report->trashed.push_back(std::move(*entry));
+    }
   }
   return reader.report;
 }
 
-std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile, const fs::path& home) {
+std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile, const fs::path& home,
+                                                    TrashKind kind) {
   std::vector<CleanupReport> recovered;
   for (const fs::path& path : journalsIn(historyFile.parent_path())) {
     std::error_code error;
@@ -212,7 +222,7 @@ std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile,
     ::close(fd);
     if (!abandoned) continue;
     const std::optional<std::string> text = readRegularFile(path, error);
-    std::optional<CleanupReport> report = text ? reportFromJournal(*text, home) : std::nullopt;
+    std::optional<CleanupReport> report = text ? reportFromJournal(*text, home, kind) : std::nullopt;
     // A journal that never got its start line, or a cleanup killed before
     // its first item, has nothing to record.
     if (report && !isEmpty(*report) && !isRecorded(*report, historyFile)) {

@@ -12,6 +12,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/item_identity.h"
+#include "platform/trash_kind.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {
@@ -84,11 +85,14 @@ class JournalTurn {
 // `home`, then deletes them. Journals of cleanups still running are left
 // alone. Returns the reports it recorded.
 std::vector<CleanupReport> recoverAbandonedCleanups(const std::filesystem::path& historyFile,
-                                                    const std::filesystem::path& home);
+                                                    const std::filesystem::path& home,
+                                                    TrashKind kind = TrashKind::homeFolder);
 
 // The report a journal's text describes; absent when it holds no start line.
 // A move the journal announced but never confirmed is looked for in the
-// Trash of `home` by the moved item's identity.
-std::optional<CleanupReport> reportFromJournal(const std::string& text, const std::filesystem::path& home);
+// Trash of `home` (any trash of it, of the kind `kind`) by the moved item's
+// identity.
+std::optional<CleanupReport> reportFromJournal(const std::string& text, const std::filesystem::path& home,
+                                               TrashKind kind = TrashKind::homeFolder);
 
 }  // namespace tidemark

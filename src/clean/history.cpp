@@ -16,6 +16,7 @@
 #include "platform/main_bundle.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
+#include "platform/home_trashes.h"
 #include "platform/trash.h"
 #include "platform/trash_name.h"
 
@@ -307,15 +308,19 @@ bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::u
 
 std::optional<FileLock> lockTrashFollowUps(const HeldTrash& trash, const fs::path& historyFile) {
   if (auto lock = FileLock::acquire(trash.fd())) return lock;
+  return lockFollowUpsBesideHistory(historyFile);
+}
+
+std::optional<FileLock> lockFollowUpsBesideHistory(const fs::path& historyFile) {
   std::error_code error;
   fs::create_directories(historyFile.parent_path(), error);
   return FileLock::acquire(historyFile.parent_path() / ("." + historyFile.filename().string() + ".trash.lock"));
 }
 
-std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home) {
-  std::error_code error;
-  const std::optional<HeldTrash> trash = HeldTrash::open(home, false, error);
-  if (!trash) return {};
+std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home,
+                                                     TrashKind kind) {
+  HomeTrashes trashes(home, kind);
+  if (trashes.all().empty()) return {};
   std::unordered_set<std::string> seen;
   std::vector<CleanupInTrash> cleanups;
   for (std::size_t index = history.size(); index-- > 0;) {
@@ -323,7 +328,9 @@ std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupRe
     CleanupInTrash cleanup{report.id.value_or(static_cast<std::int64_t>(index) + 1), report.date, {}};
     for (const CleanupLogEntry& entry : report.trashed) {
       ItemState state;
-      if (isStillInTrash(entry, *trash, seen, &state)) {
+      std::error_code error;
+      const HeldTrash* trash = entry.trashedPath ? trashes.holding(*entry.trashedPath, error) : nullptr;
+      if (trash != nullptr && isStillInTrash(entry, *trash, seen, &state)) {
         CleanupLogEntry& found = cleanup.entries.emplace_back(entry);
         // From here on the entry is compared within this mount and session.
         if (found.trashedIdentity) found.trashedIdentity->device = state.identity.device;
@@ -336,9 +343,10 @@ std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupRe
   return cleanups;
 }
 
-std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home) {
+std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home,
+                                                   TrashKind kind) {
   std::vector<CleanupLogEntry> entries;
-  for (auto& cleanup : findCleanupsStillInTrash(history, home)) {
+  for (auto& cleanup : findCleanupsStillInTrash(history, home, kind)) {
     std::move(cleanup.entries.begin(), cleanup.entries.end(), std::back_inserter(entries));
   }
   return entries;

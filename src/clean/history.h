@@ -12,6 +12,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/trash.h"
+#include "platform/trash_kind.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {
@@ -122,6 +123,9 @@ bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::u
 // turns, across processes too. The lock is on the Trash folder itself; where
 // its file system cannot lock a folder, on a file beside `historyFile`.
 std::optional<FileLock> lockTrashFollowUps(const HeldTrash& trash, const std::filesystem::path& historyFile);
+// The lock on the file beside `historyFile`, which the follow-ups of the
+// FreeDesktop Trash take for all its trash directories at once.
+std::optional<FileLock> lockFollowUpsBesideHistory(const std::filesystem::path& historyFile);
 
 // The trashed entries of one report that are still in the Trash.
 struct CleanupInTrash {
@@ -138,12 +142,16 @@ struct CleanupInTrash {
 // something still in the Trash. The identities of the entries found carry
 // the device they are on now.
 std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupReport>& history,
-                                                     const std::filesystem::path& home);
+                                                     const std::filesystem::path& home,
+                                                     TrashKind kind = TrashKind::homeFolder);
 
 // The trashed entries of all reports, newest report first, whose copies are
-// still in the Trash of `home`; each trashed place is listed once, with the
-// device it is on now. Nothing when the home has no usable Trash (see HeldTrash).
+// still in the Trash of `home` (of the kind `kind`: any of the trash
+// directories of a FreeDesktop Trash); each trashed place is listed once,
+// with the device it is on now. Nothing when the home has no usable Trash
+// (see HeldTrash).
 std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history,
-                                                   const std::filesystem::path& home);
+                                                   const std::filesystem::path& home,
+                                                   TrashKind kind = TrashKind::homeFolder);
 
 }  // namespace tidemark

@@ -19,7 +19,7 @@ bool followUpAllowed(const std::optional<CleanupReport>& report) {
 }  // namespace
 
 Cleaner AppModel::makeCleaner() const {
-  Cleaner cleaner(home_);
+  Cleaner cleaner(home_, options_.trashKind);
   cleaner.osascriptPath = options_.osascript;
   cleaner.ownBundleID = options_.ownBundleID;
   cleaner.historyFile = options_.historyFile;
@@ -145,11 +145,11 @@ void AppModel::runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entrie
 void AppModel::reloadItemsStillInTrash() {
   // Overlapping reloads are fine: the one that finishes last wins.
   runInBackground(
-      [history = options_.historyFile, home = home_] {
+      [history = options_.historyFile, home = home_, kind = options_.trashKind] {
         // A cleanup killed before it was recorded is recorded now, by the
         // home's owner only: files anyone else wrote there would lock them out.
-        if (!foreignHomeOwner(home)) recoverAbandonedCleanups(history, home);
-        return findItemsStillInTrash(readHistory(history).all(), home);
+        if (!foreignHomeOwner(home)) recoverAbandonedCleanups(history, home, kind);
+        return findItemsStillInTrash(readHistory(history).all(), home, kind);
       },
                   [this](std::vector<CleanupLogEntry> entries) { setItemsStillInTrash(std::move(entries)); });
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/disk_space.h"
+#include "platform/trash_kind.h"
 
 namespace tidemark {
 
@@ -28,6 +29,8 @@ struct AppModelOptions {
   std::optional<bool> fullDiskAccess;
   // The program's own bundle identifier; absent means the one of its Info.plist.
   std::optional<std::string> ownBundleID;
+  // Which Trash the home uses.
+  TrashKind trashKind = TrashKind::homeFolder;
   // The Finder script runner.
   std::filesystem::path osascript = "/usr/bin/osascript";
 

@@ -18,18 +18,6 @@ namespace {
 
 std::error_code lastError() { return {errno, std::system_category()}; }
 
-std::error_code writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return lastError();
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
 // ".<name>.tmp-XXXXXX", the X's filled in by mkostemp.
 std::string temporaryPrefix(const fs::path& file) { return "." + file.filename().string() + ".tmp-"; }
 constexpr std::size_t kTemporarySuffixLength = 6;
@@ -49,6 +37,18 @@ std::error_code syncFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+std::error_code writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
 
 std::error_code writeFileAtomically(const fs::path& file, std::string_view data) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");

@@ -20,6 +20,9 @@ class FileProblemCategory : public std::error_category {
       case FileProblem::itemMovedAway: return "the item was moved elsewhere while it was being deleted";
       case FileProblem::partMovedAway: return "a folder inside it was moved elsewhere while it was being deleted";
       case FileProblem::otherFileSystem: return "a folder inside it is on another file system";
+      case FileProblem::noVolumeTrash:
+        return "its file system has no Trash of yours and none could be made there; it was left in place, "
+               "as nothing is copied to the Trash of another file system";
     }
     return "unknown problem";
   }

@@ -13,6 +13,7 @@ enum class FileProblem {
   itemMovedAway,
   partMovedAway,
   otherFileSystem,
+  noVolumeTrash,
 };
 
 const std::error_category& fileProblemCategory();

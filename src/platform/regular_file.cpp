@@ -68,7 +68,11 @@ std::error_code notRegularFileError() {
 }
 
 int openRegularFile(const fs::path& file, int flags, std::error_code& error, unsigned mode) {
-  const int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  return openRegularFileAt(AT_FDCWD, file, flags, error, mode);
+}
+
+int openRegularFileAt(int folderFd, const fs::path& file, int flags, std::error_code& error, unsigned mode) {
+  const int fd = ::openat(folderFd, file.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
   if (fd < 0) {
     // O_NOFOLLOW refuses a link at the end with ELOOP; a FIFO without a reader, for writing, with ENXIO.
     error = errno == ELOOP || errno == ENXIO ? notRegularFileError() : lastError();
@@ -88,7 +92,12 @@ int openRegularFile(const fs::path& file, int flags, std::error_code& error, uns
 }
 
 std::optional<std::string> readRegularFile(const fs::path& file, std::error_code& error, std::size_t maxSize) {
-  const int fd = openRegularFile(file, O_RDONLY, error);
+  return readRegularFileAt(AT_FDCWD, file, error, maxSize);
+}
+
+std::optional<std::string> readRegularFileAt(int folderFd, const fs::path& file, std::error_code& error,
+                                             std::size_t maxSize) {
+  const int fd = openRegularFileAt(folderFd, file, O_RDONLY, error);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> data = readAll(fd, maxSize, error);
   ::close(fd);

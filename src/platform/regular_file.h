@@ -18,6 +18,9 @@ std::error_code notRegularFileError();
 // waits: a FIFO put in its place fails at once instead of blocking until a
 // writer or reader comes. Returns -1 with `error` set otherwise.
 int openRegularFile(const std::filesystem::path& file, int flags, std::error_code& error, unsigned mode = 0600);
+// As above, `file` taken in the folder open as `folderFd`.
+int openRegularFileAt(int folderFd, const std::filesystem::path& file, int flags, std::error_code& error,
+                      unsigned mode = 0600);
 
 // The whole content of a regular file opened as above; absent with `error`
 // set (ENOENT when missing, `notRegularFileError()` for anything else there,
@@ -25,5 +28,7 @@ int openRegularFile(const std::filesystem::path& file, int flags, std::error_cod
 // be had for it).
 std::optional<std::string> readRegularFile(const std::filesystem::path& file, std::error_code& error,
                                            std::size_t maxSize = std::numeric_limits<std::size_t>::max());
+std::optional<std::string> readRegularFileAt(int folderFd, const std::filesystem::path& file, std::error_code& error,
+                                             std::size_t maxSize = std::numeric_limits<std::size_t>::max());
 
 }  // namespace tidemark

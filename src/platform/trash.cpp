@@ -84,18 +84,21 @@ std::optional<HeldTrash> HeldTrash::open(const fs::path& home, bool create, std:
     ::close(homeFd);
     return std::nullopt;
   }
-  return HeldTrash(homeFd, fd, FolderIdentity{st.st_dev, st.st_ino}, trashFolder(home));
+  return HeldTrash({homeFd, fd}, FolderIdentity{st.st_dev, st.st_ino}, trashFolder(home), {});
 }
 
 HeldTrash::HeldTrash(HeldTrash&& other) noexcept
-    : homeFd_(other.homeFd_), fd_(other.fd_), identity_(other.identity_), path_(std::move(other.path_)) {
-  other.homeFd_ = -1;
-  other.fd_ = -1;
+    : folders_(other.folders_),
+      identity_(other.identity_),
+      path_(std::move(other.path_)),
+      volumeTop_(std::move(other.volumeTop_)) {
+  other.folders_ = {};
 }
 
 HeldTrash::~HeldTrash() {
-  if (fd_ >= 0) ::close(fd_);
-  if (homeFd_ >= 0) ::close(homeFd_);
+  for (const int fd : {folders_.items, folders_.info, folders_.directory, folders_.home}) {
+    if (fd >= 0) ::close(fd);
+  }
 }
 
 std::optional<std::string> HeldTrash::childName(const fs::path& item) const {
@@ -106,9 +109,11 @@ std::optional<std::string> HeldTrash::childName(const fs::path& item) const {
 }
 
 bool HeldTrash::isStillInPlace() const {
+  const bool freedesktop = folders_.directory >= 0;
   struct stat st {};
-  return ::fstatat(homeFd_, kTrashName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
-         FolderIdentity{st.st_dev, st.st_ino} == identity_;
+  return ::fstatat(freedesktop ? folders_.directory : folders_.home, freedesktop ? "files" : kTrashName, &st,
+                   AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISDIR(st.st_mode) && FolderIdentity{st.st_dev, st.st_ino} == identity_;
 }
 
 TrashOutcome trashItem(const fs::path& item, const fs::path& home, const std::optional<ItemIdentity>& found) {

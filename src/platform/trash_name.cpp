@@ -55,19 +55,32 @@ std::string_view cutAtCharacterBoundary(std::string_view text, std::size_t maxBy
   return text.substr(0, cut.value_or(codePointBoundary(text, maxBytes)));
 }
 
-std::string numberedTrashName(std::string_view name, int number, std::size_t maxBytes) {
-  if (number == 1) return std::string(name);
-  const std::filesystem::path path(name);
-  std::string stem = path.stem().string();
-  std::string extension = path.extension().string();
-  const std::string tag = " " + std::to_string(number);
+namespace {
+
+// `stem`, shortened as needed, then `tag`, then `extension`, in `maxBytes`.
+std::string tagged(std::string stem, std::string extension, const std::string& tag, std::size_t maxBytes) {
   // An extension that leaves no room for the stem is shortened with it.
   if (tag.size() + extension.size() >= maxBytes) {
-    stem = std::string(name);
+    stem += extension;
     extension.clear();
   }
   const std::size_t room = maxBytes > tag.size() + extension.size() ? maxBytes - tag.size() - extension.size() : 0;
   return std::string(cutAtCharacterBoundary(stem, room)) + tag + extension;
+}
+
+}  // namespace
+
+std::string numberedTrashName(std::string_view name, int number, std::size_t maxBytes) {
+  if (number == 1) return std::string(name);
+  const std::filesystem::path path(name);
+  return tagged(path.stem().string(), path.extension().string(), " " + std::to_string(number), maxBytes);
+}
+
+std::string dottedTrashName(std::string_view name, int number, std::size_t maxBytes) {
+  const std::size_t dot = name.find('.', name.find_first_not_of('.'));
+  const std::size_t split = dot == std::string_view::npos ? name.size() : dot;
+  const std::string tag = number == 1 ? "" : "." + std::to_string(number);
+  return tagged(std::string(name.substr(0, split)), std::string(name.substr(split)), tag, maxBytes);
 }
 
 }  // namespace tidemark

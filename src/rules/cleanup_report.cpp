@@ -9,7 +9,7 @@
 #include "platform/utf8_text.h"
 #include "rules/hash_combine.h"
 #include "rules/json_fields.h"
-#include "rules/percent_encoding.h"
+#include "platform/percent_encoding.h"
 
 namespace tidemark {
 

@@ -7,6 +7,7 @@
 #include "scan/ios_backups.h"
 #include "scan/large_files.h"
 #include "scan/orphan_finder.h"
+#include "scan/trash_entries.h"
 #include "scan/work_pool.h"
 
 namespace tidemark {
@@ -82,7 +83,7 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
       items = findOrphans(*this, stop, pool);
       break;
     case ScanStrategy::freedesktopTrash:
-      // Not listed yet: the entries of the FreeDesktop Trash come with its reader.
+      items = freedesktopTrashItems(home, stop, &pool);
       break;
   }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "format/date_text.h"
+#include "platform/freedesktop_trash.h"
 #include "scan/item_detail.h"
 #include "support/temp_home.h"
 
@@ -153,6 +154,37 @@ TEST_F(ScannerTest, LargeFilesAreCappedAtTheHundredLargest) {
   byExtension.strategy = ScanStrategy::filesByExtension;
   byExtension.extensions = {{"BIN"}};
   EXPECT_EQ(scanner().scan(byExtension).size(), 150u);
+}
+
+}  // namespace
+}  // namespace tidemark
+
+namespace tidemark {
+namespace {
+
+// The FreeDesktop Trash, entry by entry, named after what was trashed.
+TEST(FreedesktopTrashScan, EachEntryIsAnItemNamedAfterItsOriginal) {
+  test::TempDir home;
+  const fs::path trash = home / ".local/share/Trash";
+  makeFile(home / "Downloads/report.pdf", 2 * 4096);
+  makeFile(home / "Projects/build/a", 4 * 4096);
+  makeFile(home / "Documents/report.pdf", 8 * 4096);
+  for (const char* item : {"Downloads/report.pdf", "Projects/build", "Documents/report.pdf"}) {
+    ASSERT_TRUE(trashItemFreedesktop(home / item, home.path()).succeeded()) << item;
+  }
+  makeFile(trash / "files/orphan", 4096);
+  CategoryRule rule;
+  rule.id = "trash";
+  rule.strategy = ScanStrategy::freedesktopTrash;
+  rule.action = CleanupAction::deletePermanently;
+  const auto items = Scanner{home.path(), {}, true, nullptr}.scan(rule);
+  ASSERT_THAT(namesOf(items), ElementsAre("report.pdf", "build", "report.pdf", "orphan"));
+  EXPECT_EQ(items[0].url, trash / "files/report.2.pdf");
+  EXPECT_EQ(items[0].detail, "~/Documents");
+  EXPECT_EQ(items[0].size, 8 * 4096);
+  EXPECT_EQ(items[0].identity, identityAt(trash / "files/report.2.pdf"));
+  EXPECT_EQ(items[1].detail, "~/Projects");
+  EXPECT_EQ(items[3].detail, std::nullopt);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "rules/percent_encoding.h"
+#include "platform/percent_encoding.h"
 
 #include <gtest/gtest.h>
 

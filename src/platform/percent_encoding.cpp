@@ -1,4 +1,4 @@
-#include "rules/percent_encoding.h"
+#include "platform/percent_encoding.h"
 
 namespace tidemark {
 
@@ -8,6 +8,11 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool standsForItself(unsigned char byte) { return byte >= 0x20 && byte < 0x7F && byte != '%'; }
 
+bool isUriPathCharacter(unsigned char byte) {
+  if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')) return true;
+  return std::string_view("/-_.!~*'()").find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
 int hexValue(char digit) {
   if (digit >= '0' && digit <= '9') return digit - '0';
   if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
@@ -15,14 +20,14 @@ int hexValue(char digit) {
   return -1;
 }
 
-}  // namespace
-
-std::string percentEncoded(std::string_view bytes) {
+// Every byte `kept` does not keep becomes "%XX".
+template <typename Kept>
+std::string encoded(std::string_view bytes, Kept kept) {
   std::string text;
   text.reserve(bytes.size());
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    if (standsForItself(byte)) {
+    if (kept(byte)) {
       text += c;
     } else {
       text += '%';
@@ -32,6 +37,12 @@ std::string percentEncoded(std::string_view bytes) {
   }
   return text;
 }
+
+}  // namespace
+
+std::string percentEncoded(std::string_view bytes) { return encoded(bytes, standsForItself); }
+
+std::string uriPathEncoded(std::string_view bytes) { return encoded(bytes, isUriPathCharacter); }
 
 std::optional<std::string> percentDecoded(std::string_view text) {
   std::string bytes;

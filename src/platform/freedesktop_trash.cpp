@@ -1,0 +1,181 @@
+#include "platform/freedesktop_trash.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+#include "platform/atomic_file.h"
+#include "platform/directory_sizes.h"
+#include "platform/file_problem.h"
+#include "platform/paths.h"
+#include "platform/regular_file.h"
+#include "platform/trash_info.h"
+#include "platform/trash_name.h"
+
+namespace tidemark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code lastError() { return {errno, std::system_category()}; }
+
+constexpr int kMaxNameAttempts = 10000;
+constexpr std::size_t kLargestInfoFile = 64 * 1024;
+
+std::string infoName(const std::string& entry) { return entry + std::string(kTrashInfoSuffix); }
+
+// The longest entry name whose info file's name still fits.
+std::size_t longestEntryName(const HeldTrash& trash) {
+  const long limit = ::fpathconf(trash.infoFd(), _PC_NAME_MAX);
+  const std::size_t longest = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+  return longest - kTrashInfoSuffix.size();
+}
+
+// Creates the info file of `entry`, whole and on disk, unless the name is taken (EEXIST).
+std::error_code writeInfo(const HeldTrash& trash, const std::string& entry, const std::string& text) {
+  const int fd = ::openat(trash.infoFd(), infoName(entry).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return lastError();
+  std::error_code error = writeAll(fd, text);
+  if (!error && ::fsync(fd) != 0) error = lastError();
+  if (::close(fd) != 0 && !error) error = lastError();
+  if (error) ::unlinkat(trash.infoFd(), infoName(entry).c_str(), 0);
+  return error;
+}
+
+// The line of sizes of a folder just trashed as `entry`.
+void recordFolderSize(const HeldTrash& trash, const std::string& entry) {
+  struct stat info {};
+  if (::fstatat(trash.infoFd(), infoName(entry).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return;
+  const std::int64_t bytes = folderDiskUsage(trash.path() / entry);
+  updateDirectorySizes(trash.directoryFd(), entry, DirectorySize{bytes, info.st_mtime, entry});
+}
+
+// The item's path as its info file says it: absolute in the home trash,
+// below the top of the volume in a volume's trash.
+std::string recordedPath(const fs::path& source, const HeldTrash& trash) {
+  if (trash.volumeTop().empty()) return source.native();
+  if (trash.volumeTop() == trash.volumeTop().root_path()) return source.relative_path().native();
+  return relativePath(source, trash.volumeTop());
+}
+
+TrashOutcome moveIntoTrash(int folderFd, const fs::path& source, bool isFolder, const HeldTrash& trash) {
+  const std::string name = source.filename().native();
+  const std::string info = trashInfoText(recordedPath(source, trash), std::time(nullptr));
+  const std::size_t maxBytes = longestEntryName(trash);
+  for (int number = 1; number <= kMaxNameAttempts; ++number) {
+    const std::string entry = dottedTrashName(name, number, maxBytes);
+    std::error_code error = writeInfo(trash, entry, info);
+    if (error == std::errc::file_exists) continue;
+    if (error) return {{}, error};
+    error = moveWithoutReplacing(folderFd, name.c_str(), trash.fd(), entry.c_str());
+    if (!error) {
+      if (isFolder) recordFolderSize(trash, entry);
+      return {trash.path() / entry, {}, identityAt(trash.fd(), entry.c_str())};
+    }
+    ::unlinkat(trash.infoFd(), infoName(entry).c_str(), 0);
+    // A name taken in "files" alone is an orphan there: the next number.
+    if (error != std::errc::file_exists) return {{}, error};
+  }
+  return {{}, std::make_error_code(std::errc::file_exists)};
+}
+
+// The trash directory an item on `device` goes to: the home trash for its
+// own file system, else the volume's shared one, else the user's own there.
+std::optional<HeldTrash> trashFor(const fs::path& home, const fs::path& source, dev_t device,
+                                  std::error_code& error) {
+  std::optional<HeldTrash> trash = HeldTrash::openFreedesktop(home, homeTrashOf(home), true, error);
+  struct stat st {};
+  if (trash && ::fstat(trash->directoryFd(), &st) == 0 && st.st_dev == device) return trash;
+  if (!trash && error) {
+    // The home trash may be unusable while the item's own volume has one.
+    struct stat data {};
+    if (::stat(dataHomeOf(home).c_str(), &data) == 0 && data.st_dev == device) return std::nullopt;
+  }
+  // A folder that is itself the top of its file system cannot leave it.
+  fs::path top = source.parent_path();
+  struct stat above {};
+  if (::lstat(top.c_str(), &above) != 0 || above.st_dev != device) {
+    error = std::make_error_code(std::errc::device_or_resource_busy);
+    return std::nullopt;
+  }
+  while (top != top.root_path() && ::lstat(top.parent_path().c_str(), &above) == 0 && above.st_dev == device) {
+    top = top.parent_path();
+  }
+  for (const fs::path& directory : {sharedVolumeTrashOf(top), ownVolumeTrashOf(top)}) {
+    std::error_code ignored;
+    if (std::optional<HeldTrash> volume = HeldTrash::openFreedesktop(home, directory, true, ignored)) return volume;
+  }
+  error = FileProblem::noVolumeTrash;
+  return std::nullopt;
+}
+
+}  // namespace
+
+TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home, const std::optional<ItemIdentity>& found) {
+  const fs::path source = standardized(item);
+  const fs::path name = source.filename();
+  if (name.empty() || name == "." || name == "..") return {{}, std::make_error_code(std::errc::invalid_argument)};
+  const fs::path parent = source.has_parent_path() ? source.parent_path() : fs::path(".");
+  const int parentFd = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (parentFd < 0) return {{}, lastError()};
+  TrashOutcome outcome{{}, checkFoundObject(parentFd, name.c_str(), found)};
+  struct stat st {};
+  struct stat folder {};
+  if (!outcome.error && (::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                         ::fstat(parentFd, &folder) != 0)) {
+    outcome.error = lastError();
+  }
+  if (!outcome.error) {
+    // A file's own device may be an overlay's; the folder holding it says
+    // which file system a rename stays on.
+    const bool isFolder = S_ISDIR(st.st_mode);
+    std::optional<HeldTrash> trash = trashFor(home, source, isFolder ? st.st_dev : folder.st_dev, outcome.error);
+    if (trash) outcome = moveIntoTrash(parentFd, source, isFolder, *trash);
+  }
+  ::close(parentFd);
+  return outcome;
+}
+
+std::vector<TrashEntry> trashEntries(const HeldTrash& trash) {
+  std::vector<TrashEntry> entries;
+  // A descriptor of its own: a duplicate would share the place a listing
+  // before this one stopped at.
+  const int fd = ::openat(trash.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (dir == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return entries;
+  }
+  while (const dirent* found = ::readdir(dir)) {
+    const std::string name = found->d_name;
+    if (name == "." || name == "..") continue;
+    TrashEntry& entry = entries.emplace_back(TrashEntry{name, std::nullopt});
+    std::error_code error;
+    const std::optional<std::string> text = readRegularFileAt(trash.infoFd(), infoName(name), error, kLargestInfoFile);
+    const std::optional<TrashInfo> info = text ? parseTrashInfo(*text) : std::nullopt;
+    if (!info) continue;
+    const fs::path path(info->path);
+    if (path.is_absolute()) {
+      entry.originalPath = standardized(path);
+    } else if (!trash.volumeTop().empty()) {
+      entry.originalPath = standardized(trash.volumeTop() / path);
+    }
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+void HeldTrash::forgetEntry(const std::string& name) const {
+  if (folders_.info < 0) return;
+  ::unlinkat(folders_.info, infoName(name).c_str(), 0);
+  updateDirectorySizes(folders_.directory, name, std::nullopt);
+}
+
+}  // namespace tidemark

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/item_identity.h"
+#include "platform/trash.h"
+
+namespace tidemark {
+
+// The FreeDesktop.org Trash that Linux file managers and trash-cli share: a
+// trash directory holds each item in "files" and, beside it, where it came
+// from in "info/<name>.trashinfo".
+
+// The folder of user data of `home`: $XDG_DATA_HOME when it is an absolute
+// path and `home` is the user's own home ($HOME), otherwise
+// "<home>/.local/share". A home that is not the user's own (another user's,
+// a copy) keeps its Trash inside itself.
+std::filesystem::path dataHomeOf(const std::filesystem::path& home);
+// "<data home>/Trash": where items of the data home's file system go.
+std::filesystem::path homeTrashOf(const std::filesystem::path& home);
+
+// The trash directories of the volume whose top folder is `top`: the shared
+// one an administrator made, "<top>/.Trash/<uid>" (used only while ".Trash"
+// is a real folder with the sticky bit), and the user's own, "<top>/.Trash-<uid>".
+std::filesystem::path sharedVolumeTrashOf(const std::filesystem::path& top);
+std::filesystem::path ownVolumeTrashOf(const std::filesystem::path& top);
+
+// Every trash directory of `home` that may hold entries: the home trash,
+// then the volume trashes of the file systems mounted at or inside the home
+// (and of the home's own one when the home trash lies on another).
+std::vector<std::filesystem::path> trashDirectoriesOf(const std::filesystem::path& home);
+
+// Whether `url` lies inside the "files" folder of a trash directory of
+// `home` (judged by its path).
+bool isInFreedesktopTrash(const std::filesystem::path& url, const std::filesystem::path& home);
+
+// Moves `item` into the FreeDesktop Trash as GIO does: into the home trash
+// when the item is on its file system (for anything but a folder, the file
+// system of the folder holding it), otherwise into the trash of the item's
+// own volume, the shared one if it may be used, else the user's own. The info
+// file is written first and claims the name (a taken one becomes
+// "name.2.ext"…); the item then follows with one rename that never replaces,
+// and the info file goes again if it fails. Nothing is ever copied: where no
+// trash can be had on the item's file system it stays where it is
+// (FileProblem::noVolumeTrash). With `found`, only that very object moves.
+TrashOutcome trashItemFreedesktop(const std::filesystem::path& item, const std::filesystem::path& home,
+                                  const std::optional<ItemIdentity>& found = std::nullopt);
+
+// One entry of a trash directory.
+struct TrashEntry {
+  std::string name;  // in "files"
+  // Where it came from, by its info file; absent without a readable one.
+  std::optional<std::filesystem::path> originalPath;
+};
+
+// The entries in the "files" folder of `trash`, in no particular order.
+std::vector<TrashEntry> trashEntries(const HeldTrash& trash);
+
+}  // namespace tidemark
