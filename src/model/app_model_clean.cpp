@@ -23,6 +23,7 @@ Cleaner AppModel::makeCleaner() const {
   cleaner.osascriptPath = options_.osascript;
   cleaner.ownBundleID = options_.ownBundleID;
   cleaner.historyFile = options_.historyFile;
+  cleaner.safety = layout_.safety;
   return cleaner;
 }
 

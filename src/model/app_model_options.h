@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/disk_space.h"
+#include "rules/home_layout.h"
 
 namespace tidemark {
 
@@ -20,7 +21,11 @@ class CleanerCalls;
 struct AppModelOptions {
   // The user's home; empty means the current user's home folder.
   std::filesystem::path home;
-  // The catalogue; empty means the shipped rules.json.
+  // The home's layout; absent means the one the home looks like (a Library
+  // folder makes a macOS home).
+  std::optional<LayoutKind> layout;
+  // The catalogue; empty means the layout's shipped one (rules.json,
+  // rules-linux.json).
   std::filesystem::path rulesFile;
   // The cleanup history; empty means the default place for `home`.
   std::filesystem::path historyFile;
@@ -40,6 +45,8 @@ struct AppModelOptions {
   std::function<bool(const std::filesystem::path&)> fullDiskAccessProbe;
   // Measures the home's volume; null means statvfs.
   std::function<std::optional<DiskSpace>(const std::filesystem::path&)> diskSpace;
+  // Answers the XDG variables of a Linux home; null means the process's environment.
+  EnvironmentLookup environment;
   // Platform services; null means the real ones.
   std::shared_ptr<RunningApps> runningApps;
   std::shared_ptr<AppRegistry> appRegistry;
