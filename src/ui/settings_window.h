@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "rules/home_layout.h"
+
 class QCheckBox;
 
 namespace tidemark {
@@ -19,7 +21,9 @@ class SettingsWindow : public QWidget {
 
  public:
   // `openMainWindow` brings the main window forward (for the welcome guide).
-  SettingsWindow(StoredSettings& settings, std::function<void()> openMainWindow, QWidget* parent = nullptr);
+  // `texts` name the platform (the language paragraph).
+  SettingsWindow(StoredSettings& settings, std::function<void()> openMainWindow, QWidget* parent = nullptr,
+                 const PlatformTexts& texts = HomeLayout::macosTexts());
 
  private:
   void showSettings();

@@ -41,7 +41,7 @@ void TidemarkApp::openMainWindow() {
 
 void TidemarkApp::openSettings() {
   if (!settingsWindow_) {
-    settingsWindow_ = new SettingsWindow(settings_, [this] { openMainWindow(); });
+    settingsWindow_ = new SettingsWindow(settings_, [this] { openMainWindow(); }, nullptr, model_->layout().texts);
     settingsWindow_->setAttribute(Qt::WA_DeleteOnClose);
   }
   settingsWindow_->show();

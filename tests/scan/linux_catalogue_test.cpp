@@ -6,7 +6,6 @@
 
 #include "platform/main_bundle.h"
 #include "platform/paths.h"
-#include "platform/running_apps.h"
 #include "scan/scanner.h"
 #include "support/linux_home.h"
 #include "support/mounted_tmpfs.h"
@@ -29,10 +28,10 @@ class LinuxCatalogue : public ::testing::Test {
     test::LinuxHome::build(home);
   }
 
-  // What each category offers now (the Trash's own entries left out: its
-  // reader is tested with the Trash).
-  Found scan(const EnvironmentLookup& environment = noVariables()) const {
-    Scanner scanner{home, ProcessRunningApps().processNames(), true};
+  // What each category offers while the `running` programs run (the
+  // Trash's own entries left out: its reader is tested with the Trash).
+  Found scan(std::set<std::string> running, const EnvironmentLookup& environment = noVariables()) const {
+    Scanner scanner{home, std::move(running), true, nullptr};
     scanner.layout = HomeLayout::linuxDesktop(home, environment);
     Found found;
     for (const CategoryRule& rule : loadCatalogue(resourcePath("rules-linux.json"))) {
@@ -54,9 +53,7 @@ class LinuxCatalogue : public ::testing::Test {
 
 TEST_F(LinuxCatalogue, FindsTheCachesInstallersAndLogsAndNothingElse) {
   // A program of that name runs, so its cache folder is left alone.
-  const test::RunningProgram app(dir / "bin", "tmfakeapp");
-  ASSERT_TRUE(app.running());
-  const Found found = scan();
+  const Found found = scan({"tmfakeapp"});
   EXPECT_EQ(found, expected());
   std::set<std::string> all;
   for (const auto& [id, items] : found) all.insert(items.begin(), items.end());
@@ -69,11 +66,9 @@ TEST_F(LinuxCatalogue, FindsTheCachesInstallersAndLogsAndNothingElse) {
 // A rule waits for its program; the unknown cache of a program that does not
 // run is offered for review.
 TEST_F(LinuxCatalogue, CachesOfRunningProgramsAreLeftAlone) {
-  Found before = scan();
+  Found before = scan({});
   EXPECT_TRUE(before["otherCaches"].contains(".cache/tmfakeapp"));
-  const test::RunningProgram browser(dir / "bin", "chromium");
-  ASSERT_TRUE(browser.running());
-  Found during = scan();
+  Found during = scan({"chromium"});
   EXPECT_FALSE(during.contains("chromiumCache"));
   EXPECT_EQ(during["firefoxCache"], before["firefoxCache"]);
 }
@@ -84,7 +79,7 @@ TEST_F(LinuxCatalogue, RulePathsFollowTheXdgVariables) {
     if (std::string_view(name) == "XDG_CACHE_HOME") return (home / "var/cache").string();
     return std::nullopt;
   };
-  const Found found = scan(moved);
+  const Found found = scan({}, moved);
   EXPECT_TRUE(found.at("developerCaches").contains("var/cache/pip/wheels"));
   EXPECT_FALSE(found.at("developerCaches").contains(".cache/pip/http"));
   // Where the rule names no variable, nothing moves.
@@ -95,7 +90,7 @@ TEST_F(LinuxCatalogue, AMountedCacheFolderIsNotOffered) {
   test::MountedTmpfs tmpfs(home / ".cache/mounted");
   if (!tmpfs.mounted()) GTEST_SKIP() << "mounting is not permitted here";
   test::makeFile(home / ".cache/mounted/blob", 8192);
-  const Found found = scan();
+  const Found found = scan({});
   for (const std::string& item : found.at("otherCaches")) EXPECT_FALSE(item.starts_with(".cache/mounted")) << item;
 }
 
