@@ -207,5 +207,185 @@
         <source>tip.timeMachine.body</source>
         <translation>Time Machine keeps local snapshots while your backup disk is away; they are removed on their own when space runs low.</translation>
     </message>
+    <message>
+        <source>category.thumbnails.title</source>
+        <translation>Thumbnails</translation>
+    </message>
+    <message>
+        <source>category.thumbnails.what</source>
+        <translation>Small previews of pictures and documents that file managers and image viewers keep.</translation>
+    </message>
+    <message>
+        <source>category.thumbnails.effect</source>
+        <translation>Moved to the Trash. Previews are made again when you next open a folder, so it may fill in a little slower.</translation>
+    </message>
+    <message>
+        <source>category.firefoxCache.title</source>
+        <translation>Firefox Cache</translation>
+    </message>
+    <message>
+        <source>category.firefoxCache.what</source>
+        <translation>Web pages, images and scripts Firefox keeps to load sites faster.</translation>
+    </message>
+    <message>
+        <source>category.firefoxCache.effect</source>
+        <translation>Moved to the Trash. Sites load a little slower at first; bookmarks, passwords and history are kept. Left alone while Firefox runs.</translation>
+    </message>
+    <message>
+        <source>category.chromiumCache.title</source>
+        <translation>Chromium Cache</translation>
+    </message>
+    <message>
+        <source>category.chromiumCache.what</source>
+        <translation>Web pages, compiled scripts and graphics Chromium keeps to load sites faster.</translation>
+    </message>
+    <message>
+        <source>category.chromiumCache.effect</source>
+        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks and passwords are kept. Left alone while Chromium runs.</translation>
+    </message>
+    <message>
+        <source>category.chromeCache.title</source>
+        <translation>Google Chrome Cache</translation>
+    </message>
+    <message>
+        <source>category.chromeCache.what</source>
+        <translation>Web pages, compiled scripts and graphics Google Chrome keeps to load sites faster.</translation>
+    </message>
+    <message>
+        <source>category.chromeCache.effect</source>
+        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks and passwords are kept. Left alone while Chrome runs.</translation>
+    </message>
+    <message>
+        <source>category.braveCache.title</source>
+        <translation>Brave Cache</translation>
+    </message>
+    <message>
+        <source>category.braveCache.what</source>
+        <translation>Web pages, compiled scripts and graphics Brave keeps to load sites faster.</translation>
+    </message>
+    <message>
+        <source>category.braveCache.effect</source>
+        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks and passwords are kept. Left alone while Brave runs.</translation>
+    </message>
+    <message>
+        <source>category.electronAppCaches.title</source>
+        <translation>Slack, Discord and VS Code Caches</translation>
+    </message>
+    <message>
+        <source>category.electronAppCaches.what</source>
+        <translation>Web content and compiled code these apps keep in their settings folders.</translation>
+    </message>
+    <message>
+        <source>category.electronAppCaches.effect</source>
+        <translation>Moved to the Trash. The apps download and build it again; sign-ins and settings are kept. Left alone while any of them runs.</translation>
+    </message>
+    <message>
+        <source>category.graphicsCaches.title</source>
+        <translation>Graphics and Font Caches</translation>
+    </message>
+    <message>
+        <source>category.graphicsCaches.what</source>
+        <translation>Compiled graphics shaders and font lists the desktop keeps to start apps faster.</translation>
+    </message>
+    <message>
+        <source>category.graphicsCaches.effect</source>
+        <translation>Moved to the Trash. They are built again, so the next start of some apps is slower.</translation>
+    </message>
+    <message>
+        <source>category.developerCaches.title</source>
+        <translation>Developer Caches</translation>
+    </message>
+    <message>
+        <source>category.developerCaches.what</source>
+        <translation>Downloads and build results kept by pip, npm, Yarn, Cargo, Go and browser test tools.</translation>
+    </message>
+    <message>
+        <source>category.developerCaches.effect</source>
+        <translation>Moved to the Trash. The tools download or build them again when they need them. Left alone while one of these tools runs.</translation>
+    </message>
+    <message>
+        <source>category.gradleCaches.title</source>
+        <translation>Gradle Caches</translation>
+    </message>
+    <message>
+        <source>category.gradleCaches.what</source>
+        <translation>Dependencies, build outputs and wrapper downloads that Gradle keeps.</translation>
+    </message>
+    <message>
+        <source>category.gradleCaches.effect</source>
+        <translation>Moved to the Trash. Gradle downloads them again, so the next build takes longer. Left alone while Java programs, such as the Gradle daemon, run.</translation>
+    </message>
+    <message>
+        <source>category.mavenRepository.title</source>
+        <translation>Maven Repository</translation>
+    </message>
+    <message>
+        <source>category.mavenRepository.what</source>
+        <translation>Libraries Maven downloaded, and those you installed there yourself with mvn install.</translation>
+    </message>
+    <message>
+        <source>category.mavenRepository.effect</source>
+        <translation>Moved to the Trash. Maven downloads public libraries again, but what you installed yourself cannot be downloaded, so check the list first.</translation>
+    </message>
+    <message>
+        <source>category.modelCaches.title</source>
+        <translation>Machine Learning Models</translation>
+    </message>
+    <message>
+        <source>category.modelCaches.what</source>
+        <translation>Models and data sets that Hugging Face and PyTorch downloaded.</translation>
+    </message>
+    <message>
+        <source>category.modelCaches.effect</source>
+        <translation>Moved to the Trash. They are often large and slow to download again, and some may no longer be available, so keep the ones you use.</translation>
+    </message>
+    <message>
+        <source>category.otherCaches.title</source>
+        <translation>Other App Caches</translation>
+    </message>
+    <message>
+        <source>category.otherCaches.what</source>
+        <translation>Other folders that apps and tools keep in the .cache folder of your home folder.</translation>
+    </message>
+    <message>
+        <source>category.otherCaches.effect</source>
+        <translation>Moved to the Trash. Most apps rebuild them, but some keep sign-ins or downloads there, so check the list first. Caches of running apps are left alone.</translation>
+    </message>
+    <message>
+        <source>category.sessionLogs.title</source>
+        <translation>Display Server Logs</translation>
+    </message>
+    <message>
+        <source>category.sessionLogs.what</source>
+        <translation>Records of activity and errors that the X display server writes.</translation>
+    </message>
+    <message>
+        <source>category.sessionLogs.effect</source>
+        <translation>Moved to the Trash. Only past records are gone. Left alone while the display server runs.</translation>
+    </message>
+    <message>
+        <source>category.downloadedInstallers.title</source>
+        <translation>Installers</translation>
+    </message>
+    <message>
+        <source>category.downloadedInstallers.what</source>
+        <translation>Installer packages and disk images (DEB, RPM, RUN, ISO, IMG) in Downloads and on the Desktop. AppImages are apps and are left alone.</translation>
+    </message>
+    <message>
+        <source>category.downloadedInstallers.effect</source>
+        <translation>Moved to the Trash. Software you already installed keeps working; to install it again, download its installer again.</translation>
+    </message>
+    <message>
+        <source>category.largeUserFiles.title</source>
+        <translation>Large Files</translation>
+    </message>
+    <message>
+        <source>category.largeUserFiles.what</source>
+        <translation>Files of 500 MB or more in Documents, Downloads, Desktop and Videos.</translation>
+    </message>
+    <message>
+        <source>category.largeUserFiles.effect</source>
+        <translation>Moved to the Trash. These are your own files and nothing recreates them, so check each one.</translation>
+    </message>
 </context>
 </TS>

@@ -152,7 +152,7 @@ class TrashTurn {
 void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashTurn, CleanupReport& report,
               std::vector<CleanupTask>& forFinder) {
   const fs::path& url = task.item.url;
-  if (!passesSafetyRules(url, task.scope, cleaner.home, cleaner.ownBundleID)) {
+  if (!passesSafetyRules(url, task.scope, cleaner.home, cleaner.ownBundleID, cleaner.safety)) {
     addFailure(report, url, "protected", Kind::protected_);
   } else if (task.action == CleanupAction::deletePermanently) {
     if (!cleaner.isInTrash(url)) {

@@ -99,6 +99,8 @@ struct Cleaner {
   // Asked by removeFromTrash, besides its own checks, before each folder it
   // enters and each batch it deletes; false stops the removal there.
   KeepRemoving keepRemoving;
+  // The home layout's safety rules, checked again before each item moves.
+  SafetyRules safety;
 
   // ".Trash" in the home folder.
   std::filesystem::path trashFolder() const;

@@ -15,13 +15,13 @@ namespace {
 // Which options each command accepts.
 const std::map<std::string, std::set<std::string>>& allowedOptions() {
   static const std::map<std::string, std::set<std::string>> table = {
-      {"list", {"--rules", "--json"}},
-      {"scan", {"--home", "--rules", "--full-disk-access", "--items", "--json"}},
-      {"inspect", {"--home", "--full-disk-access", "--json"}},
-      {"remove", {"--home", "--full-disk-access", "--exclude", "--include", "--quit-apps", "--yes", "--json"}},
-      {"clean", {"--home", "--rules", "--recommended", "--category", "--exclude", "--yes", "--json"}},
-      {"trash", {"--home", "--cleanup", "--remove", "--yes", "--json"}},
-      {"restore", {"--home", "--cleanup", "--json"}},
+      {"list", {"--layout", "--rules", "--json"}},
+      {"scan", {"--home", "--layout", "--rules", "--full-disk-access", "--items", "--json"}},
+      {"inspect", {"--home", "--layout", "--full-disk-access", "--json"}},
+      {"remove", {"--home", "--layout", "--full-disk-access", "--exclude", "--include", "--quit-apps", "--yes", "--json"}},
+      {"clean", {"--home", "--layout", "--rules", "--recommended", "--category", "--exclude", "--yes", "--json"}},
+      {"trash", {"--home", "--layout", "--cleanup", "--remove", "--yes", "--json"}},
+      {"restore", {"--home", "--layout", "--cleanup", "--json"}},
   };
   return table;
 }
@@ -172,26 +172,28 @@ std::string usageText() {
          "\n"
          "Commands:\n"
          "  list     Lists the categories of the catalogue with the ids clean takes.\n"
-         "           tidemark-cli list [--rules FILE] [-j]\n"
+         "           tidemark-cli list [--layout macos|linux] [--rules FILE] [-j]\n"
          "  scan     Scans the home and shows what each category found.\n"
-         "           tidemark-cli scan [--home DIR] [--rules FILE] [--full-disk-access yes|no] [-v] [-j]\n"
+         "           tidemark-cli scan [--home DIR] [--layout macos|linux] [--rules FILE]\n"
+         "                             [--full-disk-access yes|no] [-v] [-j]\n"
          "  inspect  Shows what removing these apps, files or folders would take with it.\n"
-         "           tidemark-cli inspect [--home DIR] [--full-disk-access yes|no] [-j] PATH...\n"
+         "           tidemark-cli inspect [--home DIR] [--layout macos|linux] [--full-disk-access yes|no]\n"
+         "                                [-j] PATH...\n"
          "  remove   Shows inspect's review; with --yes moves the ticked items to the Trash as\n"
          "           a cleanup that restore puts back, once the apps among them have quit.\n"
-         "           tidemark-cli remove [--home DIR] [--full-disk-access yes|no] [--include PATH ...]\n"
-         "                               [--exclude PATH ...] [--quit-apps] [-y] [-j] PATH...\n"
+         "           tidemark-cli remove [--home DIR] [--layout L] [--full-disk-access yes|no]\n"
+         "                               [--include PATH ...] [--exclude PATH ...] [--quit-apps] [-y] [-j] PATH...\n"
          "  clean    Shows what cleaning would remove; with --yes moves it to the Trash\n"
          "           (the Trash category's items are deleted for good).\n"
-         "           tidemark-cli clean [--home DIR] [--rules FILE] (--recommended | --category ID ...)\n"
+         "           tidemark-cli clean [--home DIR] [--layout L] [--rules FILE] (--recommended | --category ID ...)\n"
          "                              [--exclude PATH ...] [-y] [-j]\n"
          "  trash    Lists what Tidemark's cleanups moved to the Trash, by cleanup (not the rest\n"
          "           of the Trash); --remove shows what it would delete for good, with --yes\n"
          "           deletes exactly that.\n"
-         "           tidemark-cli trash [--home DIR] [--cleanup ID] [--remove [-y]] [-j] [PATH...]\n"
+         "           tidemark-cli trash [--home DIR] [--layout L] [--cleanup ID] [--remove [-y]] [-j] [PATH...]\n"
          "  restore  Puts back the items of the newest cleanup, of cleanup ID, or the items named,\n"
          "           that are still in the Trash.\n"
-         "           tidemark-cli restore [--home DIR] [--cleanup ID] [-j] [PATH...]\n"
+         "           tidemark-cli restore [--home DIR] [--layout L] [--cleanup ID] [-j] [PATH...]\n"
          "\n"
          "Options:\n"
          "  -j, --json                 machine output (JSON) instead of text\n"
@@ -205,7 +207,10 @@ std::string usageText() {
          "  PATH (trash, restore)      an item a cleanup moved, by its original place or its place\n"
          "                             in the Trash\n"
          "  --home DIR                 the home folder to work on (default: yours)\n"
-         "  --rules FILE               another catalogue (default: the shipped rules.json)\n"
+         "  --layout macos|linux       the home's layout (default: macos when the home has a\n"
+         "                             Library folder, else linux)\n"
+         "  --rules FILE               another catalogue (default: the layout's shipped one,\n"
+         "                             rules.json or rules-linux.json)\n"
          "  --full-disk-access yes|no  take Full Disk Access as granted or not (default: probed)\n"
          "  -h, --help                 this text\n"
          "  --version                  the version of tidemark-cli\n"

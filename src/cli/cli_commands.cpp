@@ -35,9 +35,11 @@ void runScan(AppModel& model) {
   waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() == AppModel::Phase::results; });
 }
 
-// Needs no home: it only reads the catalogue.
+// Needs no usable home: it only reads the catalogue (the layout's, unless given).
 int listCommand(const CliArguments& args, std::ostream& out) {
-  const auto rules = loadCatalogue(args.rulesFile.empty() ? resourcePath("rules.json") : args.rulesFile);
+  const std::filesystem::path home = AppModel::resolveHome(modelOptions(args));
+  const HomeLayout layout = makeHomeLayout(args.layout.value_or(detectLayoutKind(home)), home);
+  const auto rules = loadCatalogue(args.rulesFile.empty() ? resourcePath(layout.catalogueFile) : args.rulesFile);
   if (args.json) {
     out << dumpJson(catalogueJson(rules)) << '\n';
   } else {

@@ -37,7 +37,7 @@ HistoryRead readableHistory(const AppModel& model, std::ostream& err) {
   const std::filesystem::path& file = model.options().historyFile;
   // A cleanup killed before it was recorded is recorded first, only by the
   // home's owner: a file written there by anyone else would lock them out.
-  if (!foreignHomeOwner(model.home())) recoverAbandonedCleanups(file, model.home(), model.options().trashKind);
+  if (!foreignHomeOwner(model.home())) recoverAbandonedCleanups(file, model.home(), model.layout().trash);
   HistoryRead history = readHistory(file);
   if (history.unreadable) tellUnreadable(file, err);
   if (history.overflowUnreadable) tellUnreadable(historyOverflowURL(file), err);
@@ -53,7 +53,7 @@ ChosenCleanups chosenCleanups(const AppModel& model, const CliArguments& args, b
   const std::vector<CleanupReport> history = read.all();
   std::optional<std::int64_t> id = args.cleanup;
   if (!id && args.paths.empty() && newestByDefault && !history.empty()) id = history.back().id;
-  CleanupChoice choice = chooseCleanups(findCleanupsStillInTrash(history, model.home(), model.options().trashKind),
+  CleanupChoice choice = chooseCleanups(findCleanupsStillInTrash(history, model.home(), model.layout().trash),
                                         history, id, args.paths);
   if (choice.error.empty()) return {std::move(choice), unreadable};
   err << "tidemark-cli: " << choice.error << '\n';

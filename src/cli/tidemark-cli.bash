@@ -1,17 +1,17 @@
 # bash completion for tidemark-cli: commands, each command's options, the
-# category ids of --category (from "tidemark-cli list", with the --rules
-# given) and files or folders where a command takes them.
+# category ids of --category (from "tidemark-cli list", with the --layout
+# and --rules given) and files or folders where a command takes them.
 
 _tidemark_cli_options() {
   case "$1" in
-    list) echo "--rules --json -j" ;;
-    scan) echo "--home --rules --full-disk-access --items -v --json -j" ;;
-    inspect) echo "--home --full-disk-access --json -j" ;;
-    remove) echo "--home --full-disk-access --include --exclude --quit-apps --yes -y --json -j" ;;
-    clean) echo "--home --rules --recommended --category --exclude --yes -y --json -j" ;;
-    trash) echo "--home --cleanup --remove --yes -y --json -j" ;;
-    restore) echo "--home --cleanup --json -j" ;;
-    *) echo "--home --rules --full-disk-access --json -j" ;;
+    list) echo "--layout --rules --json -j" ;;
+    scan) echo "--home --layout --rules --full-disk-access --items -v --json -j" ;;
+    inspect) echo "--home --layout --full-disk-access --json -j" ;;
+    remove) echo "--home --layout --full-disk-access --include --exclude --quit-apps --yes -y --json -j" ;;
+    clean) echo "--home --layout --rules --recommended --category --exclude --yes -y --json -j" ;;
+    trash) echo "--home --layout --cleanup --remove --yes -y --json -j" ;;
+    restore) echo "--home --layout --cleanup --json -j" ;;
+    *) echo "--home --layout --rules --full-disk-access --json -j" ;;
   esac
   echo "--help -h --version"
 }
@@ -27,15 +27,17 @@ _tidemark_cli() {
   fi
 
   # The command is the first word that is neither an option nor its value;
-  # the catalogue is the last --rules before the word being completed.
-  local command="" rules="" i word value
+  # the catalogue is the last --rules (and --layout) before the word being
+  # completed.
+  local command="" rules="" layout="" i word value
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case "$word" in
-      --home | --rules | --full-disk-access | --category | --exclude | --include | --cleanup)
+      --home | --layout | --rules | --full-disk-access | --category | --exclude | --include | --cleanup)
         value=$((i + 1))
         [[ ${COMP_WORDS[value]} == "=" ]] && value=$((value + 1))
         [[ $word == --rules && $value -lt $COMP_CWORD ]] && rules=${COMP_WORDS[value]}
+        [[ $word == --layout && $value -lt $COMP_CWORD ]] && layout=${COMP_WORDS[value]}
         i=$value
         ;;
       -*) ;;
@@ -47,7 +49,8 @@ _tidemark_cli() {
   case "$prev" in
     --category)
       local ids
-      ids=$("${COMP_WORDS[0]}" list ${rules:+--rules "$rules"} 2>/dev/null | tail -n +2 | cut -d' ' -f1)
+      ids=$("${COMP_WORDS[0]}" list ${layout:+--layout "$layout"} ${rules:+--rules "$rules"} 2>/dev/null |
+        tail -n +2 | cut -d' ' -f1)
       mapfile -t COMPREPLY < <(compgen -W "$ids" -- "$cur")
       return
       ;;
@@ -61,6 +64,10 @@ _tidemark_cli() {
       ;;
     --full-disk-access)
       mapfile -t COMPREPLY < <(compgen -W "yes no" -- "$cur")
+      return
+      ;;
+    --layout)
+      mapfile -t COMPREPLY < <(compgen -W "macos linux" -- "$cur")
       return
       ;;
     --cleanup) return ;;

@@ -51,12 +51,14 @@ AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), 
   if (!options_.cleanerCalls) options_.cleanerCalls = std::make_shared<CleanerCalls>();
   if (!options_.diskSpace) options_.diskSpace = currentDiskSpace;
   if (!options_.fullDiskAccessProbe) options_.fullDiskAccessProbe = probeFullDiskAccess;
-  if (options_.rulesFile.empty()) options_.rulesFile = resourcePath("rules.json");
+  if (!options_.environment) options_.environment = processEnvironment;
 
   // Construction order matters to observers: disk, access, catalogue, home.
   phase_ = Phase::idle;
   home_ = resolveHome(options_);
   homeProblem_ = homeFolderProblem(home_);
+  layout_ = makeHomeLayout(options_.layout.value_or(detectLayoutKind(home_)), home_, options_.environment);
+  if (options_.rulesFile.empty()) options_.rulesFile = resourcePath(layout_.catalogueFile);
   lastCanAcceptDrop_ = canAcceptDrop();
   lastCanScan_ = canScan();
   disk_ = options_.diskSpace(home_);
@@ -82,6 +84,8 @@ void AppModel::waitForBackgroundWork() {
 
 bool AppModel::probe() const {
   if (options_.fullDiskAccess) return *options_.fullDiskAccess;
+  // Without such a permission everything the user may read counts as granted.
+  if (!layout_.asksFullDiskAccess) return true;
   return options_.fullDiskAccessProbe(home_);
 }
 

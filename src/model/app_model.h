@@ -93,6 +93,9 @@ class AppModel : public QObject {
   // Fixed after construction.
   const std::vector<CategoryRule>& rules() const { return rules_; }
   const Path& home() const { return home_; }
+  // The home's layout: catalogue, Trash, protected places, platform texts
+  // and which of macOS's actions exist.
+  const HomeLayout& layout() const { return layout_; }
   // Why `home` cannot be the home to scan and clean (it is the root, a link,
   // not a folder, missing); while there is one, scans, drops, cleanups and
   // the Trash list are refused and the model stays idle.
@@ -257,6 +260,7 @@ class AppModel : public QObject {
   std::vector<CleanupLogEntry> itemsStillInTrash_;
   std::vector<CategoryRule> rules_;
   Path home_;
+  HomeLayout layout_;
   std::optional<HomeProblem> homeProblem_;
   std::shared_ptr<ScanRun> scanTask_;
   std::stop_source cleanupStop_;

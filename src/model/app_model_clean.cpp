@@ -19,10 +19,11 @@ bool followUpAllowed(const std::optional<CleanupReport>& report) {
 }  // namespace
 
 Cleaner AppModel::makeCleaner() const {
-  Cleaner cleaner(home_, options_.trashKind);
+  Cleaner cleaner(home_, layout_.trash);
   cleaner.osascriptPath = options_.osascript;
   cleaner.ownBundleID = options_.ownBundleID;
   cleaner.historyFile = options_.historyFile;
+  cleaner.safety = layout_.safety;
   return cleaner;
 }
 
@@ -145,7 +146,7 @@ void AppModel::runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entrie
 void AppModel::reloadItemsStillInTrash() {
   // Overlapping reloads are fine: the one that finishes last wins.
   runInBackground(
-      [history = options_.historyFile, home = home_, kind = options_.trashKind] {
+      [history = options_.historyFile, home = home_, kind = layout_.trash] {
         // A cleanup killed before it was recorded is recorded now, by the
         // home's owner only: files anyone else wrote there would lock them out.
         if (!foreignHomeOwner(home)) recoverAbandonedCleanups(history, home, kind);

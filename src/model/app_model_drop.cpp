@@ -20,7 +20,7 @@ void AppModel::handleDrop(const std::vector<Path>& urls) {
   }
   if (!canAcceptDrop() || files.empty()) return;
   setInspectingDrop(true);
-  const DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry};
+  const DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry, layout_.safety};
   runInBackground([inspector, files = std::move(files)] { return inspector.inspect(files); },
                   [this](DropReview review) {
                     setDropReview(std::move(review));

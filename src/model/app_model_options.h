@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/disk_space.h"
-#include "platform/trash_kind.h"
+#include "rules/home_layout.h"
 
 namespace tidemark {
 
@@ -21,7 +21,11 @@ class CleanerCalls;
 struct AppModelOptions {
   // The user's home; empty means the current user's home folder.
   std::filesystem::path home;
-  // The catalogue; empty means the shipped rules.json.
+  // The home's layout; absent means the one the home looks like (a Library
+  // folder makes a macOS home).
+  std::optional<LayoutKind> layout;
+  // The catalogue; empty means the layout's shipped one (rules.json,
+  // rules-linux.json).
   std::filesystem::path rulesFile;
   // The cleanup history; empty means the default place for `home`.
   std::filesystem::path historyFile;
@@ -29,8 +33,6 @@ struct AppModelOptions {
   std::optional<bool> fullDiskAccess;
   // The program's own bundle identifier; absent means the one of its Info.plist.
   std::optional<std::string> ownBundleID;
-  // Which Trash the home uses.
-  TrashKind trashKind = TrashKind::homeFolder;
   // The Finder script runner.
   std::filesystem::path osascript = "/usr/bin/osascript";
 
@@ -43,6 +45,8 @@ struct AppModelOptions {
   std::function<bool(const std::filesystem::path&)> fullDiskAccessProbe;
   // Measures the home's volume; null means statvfs.
   std::function<std::optional<DiskSpace>(const std::filesystem::path&)> diskSpace;
+  // Answers the XDG variables of a Linux home; null means the process's environment.
+  EnvironmentLookup environment;
   // Platform services; null means the real ones.
   std::shared_ptr<RunningApps> runningApps;
   std::shared_ptr<AppRegistry> appRegistry;

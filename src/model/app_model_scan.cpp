@@ -11,6 +11,7 @@ namespace tidemark {
 
 std::set<std::string> AppModel::runningAppIDs() const {
   std::set<std::string> ids;
+  if (layout_.runningApps == RunningAppKey::processName) ids = options_.runningApps->processNames();
   for (const auto& app : options_.runningApps->list()) {
     if (app.bundleIdentifier) ids.insert(lowercased(*app.bundleIdentifier));
   }
@@ -32,6 +33,7 @@ void AppModel::startScan() {
 
   auto run = std::make_shared<ScanRun>();
   run->scanner = Scanner{home_, runningAppIDs(), probe(), options_.appRegistry};
+  run->scanner.layout = layout_;
   run->rules = rules_;
   scanTask_ = run;
   scanNextRule(run);

@@ -10,7 +10,7 @@
 namespace tidemark {
 
 bool isLaunchOption(const std::string& option) {
-  return option == "--home" || option == "--rules" || option == "--full-disk-access";
+  return option == "--home" || option == "--layout" || option == "--rules" || option == "--full-disk-access";
 }
 
 std::optional<std::string> applyLaunchOption(LaunchOptions& options, const std::string& option,
@@ -18,6 +18,9 @@ std::optional<std::string> applyLaunchOption(LaunchOptions& options, const std::
   if (value.empty()) return option + " needs a value";
   if (option == "--home") options.home = value;
   if (option == "--rules") options.rulesFile = value;
+  if (option == "--layout" && !(options.layout = layoutKindFromString(value))) {
+    return "--layout takes macos or linux, not \"" + value + "\"";
+  }
   if (option == "--full-disk-access") {
     if (value != "yes" && value != "no") return "--full-disk-access takes yes or no, not \"" + value + "\"";
     options.fullDiskAccess = value == "yes";
@@ -65,6 +68,7 @@ std::optional<std::string> checkLaunchOptions(const LaunchOptions& options, cons
 AppModelOptions modelOptions(const LaunchOptions& options) {
   AppModelOptions model;
   if (!options.home.empty()) model.home = std::filesystem::absolute(options.home);
+  model.layout = options.layout;
   model.rulesFile = options.rulesFile;
   model.fullDiskAccess = options.fullDiskAccess;
   return model;

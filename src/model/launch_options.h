@@ -9,10 +9,12 @@
 
 namespace tidemark {
 
-// The start-up options both front ends take: another home, another
-// catalogue, and Full Disk Access forced on or off (for demos and tests).
+// The start-up options both front ends take: another home, its layout,
+// another catalogue, and Full Disk Access forced on or off (for demos and
+// tests).
 struct LaunchOptions {
   std::filesystem::path home;
+  std::optional<LayoutKind> layout;
   std::filesystem::path rulesFile;
   std::optional<bool> fullDiskAccess;
 };

@@ -80,6 +80,14 @@ std::string displayName(const BundleInfo& info, const fs::path& bundle) {
   return bundle.stem().string();
 }
 
+// Executable names are compared as the catalogue writes them, in ASCII.
+std::string asciiLowercased(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 }  // namespace
 
 std::optional<fs::path> appBundleOfExecutable(const fs::path& executable) {
@@ -130,6 +138,20 @@ std::vector<RunningApp> ProcessRunningApps::list() const {
                     state->startTime});
   }
   return apps;
+}
+
+std::set<std::string> ProcessRunningApps::processNames() const {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(procRoot_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!pidOfName(it->path().filename().string()) || realUserOf(it->path()) != ::getuid()) continue;
+    if (const auto executable = executableOf(it->path())) {
+      names.insert(asciiLowercased(executable->filename().string()));
+    }
+    std::ifstream in(it->path() / "comm");
+    if (std::string comm; std::getline(in, comm) && !comm.empty()) names.insert(asciiLowercased(comm));
+  }
+  return names;
 }
 
 bool ProcessRunningApps::terminate(const RunningApp& app) {

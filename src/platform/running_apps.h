@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ class RunningApps {
   virtual bool terminate(const RunningApp& app) = 0;
   // True once that instance has ended.
   virtual bool isTerminated(const RunningApp& app) const = 0;
+  // Lower-cased names of the current user's running programs, bundled or
+  // not: each executable's file name and the kernel's command name.
+  virtual std::set<std::string> processNames() const { return {}; }
 
   // Every running instance whose identifier equals `bundleIdentifier` exactly.
   std::vector<RunningApp> withBundleIdentifier(std::string_view bundleIdentifier) const;
@@ -52,6 +56,7 @@ class ProcessRunningApps : public RunningApps {
   std::vector<RunningApp> list() const override;
   bool terminate(const RunningApp& app) override;
   bool isTerminated(const RunningApp& app) const override;
+  std::set<std::string> processNames() const override;
 
  private:
   std::filesystem::path procRoot_;

@@ -59,7 +59,7 @@ DropReview DropInspector::inspect(const std::vector<fs::path>& urls) const {
       } else {
         review.rejected.push_back(std::get<RejectedDrop>(std::move(outcome)));
       }
-    } else if (!isSafeToRemove(url, home)) {
+    } else if (!isSafeToRemove(url, home, safety)) {
       review.rejected.push_back({url, RejectedDrop::Reason::protectedLocation});
     } else {
       looseEntries.push_back(looseEntry(url, home));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "removal/drop_review.h"
+#include "rules/safety_rules.h"
 
 namespace tidemark {
 
@@ -24,6 +25,8 @@ struct DropInspector {
   // Who knows the other installed copies of an app; null means a
   // FolderAppRegistry of `home`, made for each inspection.
   std::shared_ptr<const AppRegistry> appRegistry = nullptr;
+  // The home layout's safety rules for dropped files and folders.
+  SafetyRules safety = {};
 
   DropReview inspect(const std::vector<std::filesystem::path>& urls) const;
 

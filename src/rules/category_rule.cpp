@@ -81,6 +81,11 @@ std::size_t hashValue(const CategoryRule& rule) {
     hashCombine(seed, rule.excludeNames->size());
     for (const auto& name : *rule.excludeNames) hashCombine(seed, name);
   }
+  hashCombine(seed, rule.skipWhileRunning.has_value());
+  if (rule.skipWhileRunning) {
+    hashCombine(seed, rule.skipWhileRunning->size());
+    for (const auto& name : *rule.skipWhileRunning) hashCombine(seed, name);
+  }
   return seed;
 }
 
@@ -114,14 +119,15 @@ std::optional<CategoryRule> ruleFromJson(const json& object) {
   auto minimumSizeMB = jf::optional<std::int64_t>(object, "minimumSizeMB", asMinimumSize);
   auto skipRunningApps = jf::optional<bool>(object, "skipRunningApps", jf::asBool);
   auto excludeNames = jf::optional<std::vector<std::string>>(object, "excludeNames", jf::asStrings);
+  auto skipWhileRunning = jf::optional<std::vector<std::string>>(object, "skipWhileRunning", jf::asStrings);
   if (!(id.ok && symbol.ok && risk.ok && action.ok && strategy.ok && paths.ok && extensions.ok &&
-        minimumSizeMB.ok && skipRunningApps.ok && excludeNames.ok)) {
+        minimumSizeMB.ok && skipRunningApps.ok && excludeNames.ok && skipWhileRunning.ok)) {
     return std::nullopt;
   }
   return CategoryRule{std::move(*id.value),     std::move(*symbol.value),     *risk.value,
                       *action.value,            *strategy.value,              std::move(*paths.value),
                       std::move(extensions.value), minimumSizeMB.value,       skipRunningApps.value,
-                      std::move(excludeNames.value)};
+                      std::move(excludeNames.value),  std::move(skipWhileRunning.value)};
 }
 
 nlohmann::ordered_json ruleToJson(const CategoryRule& rule) {
@@ -136,6 +142,7 @@ nlohmann::ordered_json ruleToJson(const CategoryRule& rule) {
   if (rule.minimumSizeMB) object["minimumSizeMB"] = *rule.minimumSizeMB;
   if (rule.skipRunningApps) object["skipRunningApps"] = *rule.skipRunningApps;
   if (rule.excludeNames) object["excludeNames"] = *rule.excludeNames;
+  if (rule.skipWhileRunning) object["skipWhileRunning"] = *rule.skipWhileRunning;
   return object;
 }
 }  // namespace

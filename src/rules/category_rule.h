@@ -33,6 +33,8 @@ struct CategoryRule {
   std::optional<std::int64_t> minimumSizeMB;
   std::optional<bool> skipRunningApps;
   std::optional<std::vector<std::string>> excludeNames;
+  // Executable names ("chromium"): while one of them runs, the rule finds nothing.
+  std::optional<std::vector<std::string>> skipWhileRunning = std::nullopt;
 
   bool operator==(const CategoryRule&) const = default;
 

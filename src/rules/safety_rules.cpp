@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "format/text_case.h"
 #include "platform/bundle_info.h"
 #include "platform/main_bundle.h"
@@ -43,15 +45,49 @@ bool isSymbolicLink(const std::filesystem::path& url) {
   return ::lstat(url.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+std::vector<ProtectedPlace> SafetyRules::macosPlaces() {
+  std::vector<ProtectedPlace> places;
+  for (std::string_view path : protectedPaths()) places.push_back({std::string(path)});
+  return places;
+}
+
 namespace {
-bool isProtected(const std::string& relative) {
-  for (std::string_view entry : protectedPaths()) {
-    if (relative.size() >= entry.size() && relative.compare(0, entry.size(), entry) == 0 &&
-        (relative.size() == entry.size() || relative[entry.size()] == '/')) {
-      return true;
+bool startsWithComponents(std::string_view relative, std::string_view entry) {
+  return relative.size() >= entry.size() && relative.compare(0, entry.size(), entry) == 0 &&
+         (relative.size() == entry.size() || relative[entry.size()] == '/');
+}
+
+// True when a folder between the place and the item (the item itself not
+// counted) bears one of the open names.
+bool liesInOpenFolder(std::string_view relative, const ProtectedPlace& place) {
+  std::string_view rest = relative.substr(std::min(relative.size(), place.path.size() + 1));
+  for (std::size_t slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
+    const std::string_view folder = rest.substr(0, slash);
+    for (const std::string& name : place.openFolders) {
+      if (folder == name) return true;
     }
+    rest.remove_prefix(slash + 1);
   }
   return false;
+}
+
+bool isProtected(const std::string& relative, const SafetyRules& rules) {
+  for (const ProtectedPlace& place : rules.places) {
+    if (startsWithComponents(relative, place.path) && !liesInOpenFolder(relative, place)) return true;
+  }
+  return false;
+}
+
+// On another device than the home (another file system, a FUSE mount such as
+// the document portal), or at or below a mount point inside the home.
+bool crossesMount(const std::filesystem::path& item, const std::filesystem::path& home, const SafetyRules& rules) {
+  for (const auto& mount : rules.mountPoints) {
+    if (item == mount || isInside(item, mount)) return true;
+  }
+  struct stat itemStat {};
+  struct stat homeStat {};
+  if (::lstat(item.c_str(), &itemStat) != 0 || ::stat(home.c_str(), &homeStat) != 0) return true;
+  return itemStat.st_dev != homeStat.st_dev;
 }
 
 // True when a folder between `top` and the item is a symbolic link: the item
@@ -67,20 +103,25 @@ bool passesThroughLink(const std::filesystem::path& url, const std::filesystem::
 }  // namespace
 
 bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home) {
+  return isSafeToRemove(url, home, SafetyRules{});
+}
+
+bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home, const SafetyRules& rules) {
   const std::string relative = relativePath(url, home);
   if (relative.empty()) return false;
   // Items directly inside the home (Documents, Library…) are never removed.
   if (relative.find('/') == std::string::npos) return false;
-  if (isProtected(relative)) return false;
+  if (isProtected(relative, rules)) return false;
   // The link test looks at the item the path names once standardized: the
   // system would resolve "x/.." through x, which may be a link elsewhere.
-  return !isSymbolicLink(standardized(url)) && !passesThroughLink(url, home);
+  if (isSymbolicLink(standardized(url)) || passesThroughLink(url, home)) return false;
+  return !rules.sameDeviceOnly || !crossesMount(standardized(url), standardized(home), rules);
 }
 
 bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID,
-                    const std::filesystem::path& home) {
+                    const std::filesystem::path& home, const SafetyRules& rules) {
   if (!isSafePathComponent(bundleID)) return false;
-  if (isSafeToRemove(url, home)) return true;
+  if (isSafeToRemove(url, home, rules)) return true;
   const std::filesystem::path item = standardized(url);
   // The exceptions below name places inside the home; with a home of "/"
   // they would be the system's own Library.
@@ -123,12 +164,13 @@ bool isSafeAppBundle(const std::filesystem::path& url, const std::optional<std::
 }
 
 bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope,
-                       const std::filesystem::path& home, const std::optional<std::string>& ownBundleID) {
+                       const std::filesystem::path& home, const std::optional<std::string>& ownBundleID,
+                       const SafetyRules& rules) {
   switch (scope.kind) {
     case CleanupScope::Kind::standard:
-      return isSafeToRemove(url, home);
+      return isSafeToRemove(url, home, rules);
     case CleanupScope::Kind::appLeftover:
-      return isSafeLeftover(url, scope.bundleID, home);
+      return isSafeLeftover(url, scope.bundleID, home, rules);
     case CleanupScope::Kind::application:
       return isSafeAppBundle(url, bundleIdentifier(url), home, ownBundleID);
   }
@@ -136,8 +178,8 @@ bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& sco
 }
 
 bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope,
-                       const std::filesystem::path& home) {
-  return passesSafetyRules(url, scope, home, ownBundleIdentifier());
+                       const std::filesystem::path& home, const SafetyRules& rules) {
+  return passesSafetyRules(url, scope, home, ownBundleIdentifier(), rules);
 }
 
 }  // namespace tidemark

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/text_case.h"
 #include "rules/safety_rules.h"
 #include "scan/files_by_extension.h"
 #include "scan/ios_backups.h"
@@ -35,14 +36,47 @@ std::vector<CleanupItem> findOrphans(const Scanner& scanner, std::stop_token sto
 // The items that may be offered, each stamped with the object it is now so
 // that a cleanup later acts on that object alone; one gone meanwhile is not
 // offered.
-std::vector<CleanupItem> offeredItems(std::vector<CleanupItem> found, const fs::path& home) {
+std::vector<CleanupItem> offeredItems(std::vector<CleanupItem> found, const fs::path& home, const SafetyRules& rules) {
   std::vector<CleanupItem> offered;
   for (CleanupItem& item : found) {
-    if (item.size <= 0 || !passesSafetyRules(item.url, item.scope, home)) continue;
+    if (item.size <= 0 || !passesSafetyRules(item.url, item.scope, home, rules)) continue;
     item.identity = identityAt(item.url);
     if (item.identity) offered.push_back(std::move(item));
   }
   return offered;
+}
+
+// A rule naming a program that runs now finds nothing.
+bool ownerIsRunning(const CategoryRule& rule, const std::set<std::string>& running) {
+  for (const std::string& name : rule.skipWhileRunning.value_or(std::vector<std::string>{})) {
+    if (running.contains(lowercased(name))) return true;
+  }
+  return false;
+}
+
+// "$XDG_CACHE_HOME/pip" with its folder, or absent for any other path.
+std::optional<fs::path> expandXdgVariable(std::string_view path, const fs::path& home, const XdgDirs& xdg) {
+  if (!path.starts_with("$XDG_")) return std::nullopt;
+  const std::size_t slash = path.find('/');
+  const std::string_view variable = path.substr(1, slash == std::string_view::npos ? path.npos : slash - 1);
+  const XdgDirs defaults = XdgDirs::resolve(home, {});
+  std::optional<fs::path> folder = xdg.folderOf(variable);
+  if (!folder) return std::nullopt;
+  if (folder->empty()) folder = defaults.folderOf(variable);
+  if (slash == std::string_view::npos) return folder;
+  return *folder / path.substr(slash + 1);
+}
+
+// The real folders inside `folder` whose names do not begin with ".".
+std::vector<fs::path> visibleSubfolders(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().starts_with('.')) continue;
+    if (it->symlink_status(ec).type() == fs::file_type::directory) found.push_back(it->path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 }  // namespace
@@ -53,13 +87,34 @@ fs::path expandRulePath(std::string_view path, const fs::path& home) {
   return fs::path(path);
 }
 
+std::vector<fs::path> expandRulePaths(std::string_view path, const fs::path& home, const XdgDirs& xdg) {
+  const fs::path expanded = expandXdgVariable(path, home, xdg).value_or(expandRulePath(path, home));
+  if (std::find(expanded.begin(), expanded.end(), fs::path("*")) == expanded.end()) return {expanded};
+  std::vector<fs::path> places = {fs::path()};
+  for (const fs::path& component : expanded) {
+    std::vector<fs::path> next;
+    for (const fs::path& place : places) {
+      if (component != "*") {
+        next.push_back(place / component);
+        continue;
+      }
+      for (fs::path& folder : visibleSubfolders(place)) next.push_back(std::move(folder));
+    }
+    places = std::move(next);
+  }
+  return places;
+}
+
 std::vector<CleanupItem> Scanner::scan(const CategoryRule& rule, std::stop_token stop) const {
   return scanRule(rule, std::move(stop)).items;
 }
 
 RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const {
   std::vector<fs::path> roots;
-  for (const std::string& path : rule.paths) roots.push_back(expandRulePath(path, home));
+  for (const std::string& path : rule.paths) {
+    for (fs::path& root : expandRulePaths(path, home, layout.xdg)) roots.push_back(std::move(root));
+  }
+  if (ownerIsRunning(rule, runningAppIDs)) roots.clear();
 
   WorkPool pool(threads);
   RuleScan found;
@@ -88,7 +143,7 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
   }
 
   for (std::vector<CleanupItem>* list : {&found.items, &found.notOwned}) {
-    *list = offeredItems(std::move(*list), home);
+    *list = offeredItems(std::move(*list), home, layout.safety);
     std::stable_sort(list->begin(), list->end(),
                      [](const CleanupItem& a, const CleanupItem& b) { return a.size > b.size; });
   }

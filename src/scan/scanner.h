@@ -12,6 +12,7 @@
 #include "platform/app_registry.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
+#include "rules/home_layout.h"
 
 namespace tidemark {
 
@@ -37,6 +38,8 @@ struct Scanner {
   // Threads a rule is scanned with, the calling one included; 0 means one
   // per core (at least 2). The answer is the same for any number.
   unsigned threads = 0;
+  // Where rule paths lead and what the safety rules protect; macOS's by default.
+  HomeLayout layout = {};
 
   // The rule's items that pass the safety rules, largest first (equal sizes
   // keep the order found); at most 100 for large files. Runs synchronously;
@@ -55,6 +58,13 @@ struct Scanner {
 // One entry of a rule's paths as a location: "~" is the home, "~/x" is x in
 // the home, anything else an absolute path.
 std::filesystem::path expandRulePath(std::string_view path, const std::filesystem::path& home);
+// The same, where a path may also begin with "$XDG_CACHE_HOME",
+// "$XDG_CONFIG_HOME", "$XDG_DATA_HOME" or "$XDG_STATE_HOME" (the folder of
+// `xdg`, or its default below the home when empty), and a component "*"
+// stands for each real, not hidden folder at that place (browser profiles).
+// Locations that do not exist are left out when a "*" was expanded.
+std::vector<std::filesystem::path> expandRulePaths(std::string_view path, const std::filesystem::path& home,
+                                                   const XdgDirs& xdg);
 
 // Child names never reported, compared exactly.
 const std::array<std::string_view, 2>& ignoredNames();

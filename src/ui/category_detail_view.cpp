@@ -87,6 +87,7 @@ QWidget* CategoryDetailView::makeHeader() {
 QWidget* CategoryDetailView::makeList() {
   items_ = new CategoryItemsModel(model_, result_.items, this);
   auto* delegate = new ItemRowDelegate;
+  delegate->setRevealToolTip(model_.layout().texts.showInFileManager);
   // The panel's rounded background shows through the list.
   list_ = makeItemRowList(items_, delegate, QStringLiteral("itemList"), this);
   list_->setUniformItemSizes(true);

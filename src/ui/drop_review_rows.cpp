@@ -39,20 +39,20 @@ ItemNotes notesOf(const DropEntry& entry) {
 
 }  // namespace
 
-QString rejectionText(RejectedDrop::Reason reason) {
+QString rejectionText(RejectedDrop::Reason reason, const PlatformTexts& texts) {
   switch (reason) {
     case RejectedDrop::Reason::systemApp: return uiText("Apps that come with macOS can't be removed.");
     case RejectedDrop::Reason::thisApp:
       return uiText("To remove %1, drag it to the Trash in Finder.").arg(appDisplayName());
     case RejectedDrop::Reason::appOutsideApplications:
       return uiText("Only apps in the Applications folder can be removed.");
-    case RejectedDrop::Reason::protectedLocation: return uiText("This location is protected to keep your Mac safe.");
+    case RejectedDrop::Reason::protectedLocation: return uiText(texts.protectedLocation);
   }
   return {};
 }
 
-DropReviewRows::DropReviewRows(DropReview review, Selection selection, QObject* parent)
-    : QAbstractListModel(parent), review_(std::move(review)), selection_(std::move(selection)) {
+DropReviewRows::DropReviewRows(DropReview review, Selection selection, QObject* parent, const PlatformTexts& texts)
+    : QAbstractListModel(parent), review_(std::move(review)), selection_(std::move(selection)), texts_(texts) {
   for (int g = 0; g < static_cast<int>(review_.groups.size()); ++g) {
     rows_.push_back({Kind::groupHeader, g});
     for (int e = 0; e < static_cast<int>(review_.groups[static_cast<std::size_t>(g)].entries.size()); ++e) {
@@ -145,7 +145,7 @@ QVariant DropReviewRows::rejectionData(const RejectedDrop& shown, int role) cons
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return qtPath(shown.url.filename());
     case Qt::DecorationRole: return QStringLiteral("lock.fill");
-    case ItemRowDelegate::detailRole: return rejectionText(shown.reason);
+    case ItemRowDelegate::detailRole: return rejectionText(shown.reason, texts_);
     case urlRole: return qtPath(shown.url);
     default: return {};
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "removal/drop_review.h"
+#include "rules/home_layout.h"
 #include "ui/item_row_delegate.h"
 
 namespace tidemark {
@@ -30,7 +31,9 @@ class DropReviewRows : public QAbstractListModel {
     lastInSectionRole,                          // true on the last row of a section
   };
 
-  DropReviewRows(DropReview review, Selection selection, QObject* parent = nullptr);
+  // `texts` word the rejections for the home's platform.
+  DropReviewRows(DropReview review, Selection selection, QObject* parent = nullptr,
+                 const PlatformTexts& texts = HomeLayout::macosTexts());
 
   const DropReview& review() const { return review_; }
   const Selection& selection() const { return selection_; }
@@ -66,10 +69,11 @@ class DropReviewRows : public QAbstractListModel {
 
   DropReview review_;
   Selection selection_;
+  PlatformTexts texts_;
   std::vector<Row> rows_;
 };
 
 // Why an input cannot be removed, as the review says it.
-QString rejectionText(RejectedDrop::Reason reason);
+QString rejectionText(RejectedDrop::Reason reason, const PlatformTexts& texts = HomeLayout::macosTexts());
 
 }  // namespace tidemark

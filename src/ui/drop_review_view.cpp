@@ -50,7 +50,7 @@ DropReviewView::DropReviewView(AppModel& model, DropReview review, QWidget* pare
   setObjectName(QStringLiteral("dropReviewView"));
   setFixedSize(fittedToScreen(kSize, parent));
   auto selection = review.preselectedURLs();
-  rows_ = new DropReviewRows(std::move(review), std::move(selection), this);
+  rows_ = new DropReviewRows(std::move(review), std::move(selection), this, model_.layout().texts);
 
   auto* layout = verticalStack(this, 0, 0);
   layout->addWidget(makeHeader());
@@ -82,7 +82,7 @@ QWidget* DropReviewView::makeHeader() {
   setWindowTitle(title);
   layout->addWidget(titleLabel);
   if (oneApp) {
-    auto* subtitle = headerLabel(uiText("The app and the files it left behind on your Mac."),
+    auto* subtitle = headerLabel(uiText(model_.layout().texts.appLeftBehind),
                                  QStringLiteral("dropReviewSubtitle"), header);
     style::setSecondary(subtitle);
     layout->addWidget(subtitle);
@@ -92,6 +92,7 @@ QWidget* DropReviewView::makeHeader() {
 
 QWidget* DropReviewView::makeList() {
   auto* delegate = new DropReviewDelegate;
+  delegate->setRevealToolTip(model_.layout().texts.showInFileManager);
   list_ = makeItemRowList(rows_, delegate, QStringLiteral("dropEntryList"), this);
   list_->setContentsMargins(0, 0, 0, kHeaderPadding / 2);
   list_->setResizeMode(QListView::Adjust);  // notes wrap, so a row's height follows the width

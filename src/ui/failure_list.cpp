@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "format/number_text.h"
+#include "model/refusal_text.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
 #include "ui/ui_text.h"
@@ -73,11 +74,11 @@ QString lastPathComponent(const std::string& path) {
 
 }  // namespace
 
-QString failureReasonText(const CleanupFailure& failure) {
+QString failureReasonText(const CleanupFailure& failure, const HomeLayout& layout) {
   using Kind = CleanupFailure::Kind;
   switch (failure.kind.value_or(Kind::other)) {
-    case Kind::protected_: return uiText("Skipped to keep your Mac safe.");
-    case Kind::notPermitted: return uiText("macOS didn't allow this. Giving Full Disk Access may help.");
+    case Kind::protected_: return uiText(layout.texts.keptSafe);
+    case Kind::notPermitted: return notPermittedText(failure, layout);
     case Kind::cancelled: return uiText("The password request was cancelled.");
     case Kind::automationDenied:
       return uiText("%1 isn't allowed to use Finder. Allow it in System Settings › Privacy & Security › Automation.")
@@ -137,7 +138,7 @@ FailureList::FailureList(QWidget* parent) : QWidget(parent) {
   layout->addWidget(details_);
 }
 
-void FailureList::setFailures(const std::vector<CleanupFailure>& failures) {
+void FailureList::setFailures(const std::vector<CleanupFailure>& failures, const HomeLayout& layout) {
   if (failures == failures_ && entries_->rowCount() == static_cast<int>(failures.size())) return;
   failures_ = failures;
   countLabel_->setText(uiText("%1 items couldn't be removed.")
@@ -147,7 +148,7 @@ void FailureList::setFailures(const std::vector<CleanupFailure>& failures) {
   rows.reserve(static_cast<qsizetype>(failures.size()));
   for (const CleanupFailure& failure : failures) {
     auto* row = new QStandardItem(lastPathComponent(failure.path));
-    row->setData(failureReasonText(failure), kReasonRole);
+    row->setData(failureReasonText(failure, layout), kReasonRole);
     row->setToolTip(QString::fromStdString(failure.path));
     row->setEditable(false);
     rows.append(row);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/cleanup_report.h"
+#include "rules/home_layout.h"
 
 class QLabel;
 class QListView;
@@ -15,8 +16,9 @@ class QToolButton;
 namespace tidemark {
 
 // Why an item could not be removed, in the user's words: a known kind has its
-// own sentence; any other failure shows the reason it came with, unchanged.
-QString failureReasonText(const CleanupFailure& failure);
+// own sentence (worded for the home's layout); any other failure shows the
+// reason it came with, unchanged.
+QString failureReasonText(const CleanupFailure& failure, const HomeLayout& layout = {});
 
 // The items a cleanup could not remove: a count, and behind "Show details"
 // one entry per failure (its name and the reason). The entries are painted
@@ -28,7 +30,7 @@ class FailureList : public QWidget {
   explicit FailureList(QWidget* parent = nullptr);
 
   // Keeps the disclosure as it is when the failures did not change.
-  void setFailures(const std::vector<CleanupFailure>& failures);
+  void setFailures(const std::vector<CleanupFailure>& failures, const HomeLayout& layout = {});
 
   QSize sizeHint() const override;
 

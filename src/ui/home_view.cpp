@@ -103,6 +103,9 @@ void HomeView::showDisk() {
 
 void HomeView::showTrashReminder() { trashReminder_->setVisible(model_.bytesStillInTrash() >= 1); }
 
-void HomeView::showAccess() { limitedMode_->setVisible(!model_.hasFullDiskAccess()); }
+// Where no such permission exists there is nothing to grant.
+void HomeView::showAccess() {
+  limitedMode_->setVisible(model_.layout().asksFullDiskAccess && !model_.hasFullDiskAccess());
+}
 
 }  // namespace tidemark

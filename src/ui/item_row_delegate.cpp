@@ -249,7 +249,7 @@ bool ItemRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
                                 const QModelIndex& index) {
   if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
   if (parts(rowOption(option), index).reveal.contains(event->pos())) {
-    QToolTip::showText(event->globalPos(), uiText("Show in Finder"), view);
+    QToolTip::showText(event->globalPos(), uiText(revealToolTip_), view);
   } else {
     QToolTip::hideText();
   }

@@ -41,6 +41,9 @@ class ItemRowDelegate : public QStyledItemDelegate {
 
   using QStyledItemDelegate::QStyledItemDelegate;
 
+  // The reveal button's tool tip ("Show in Finder", "Show in Files").
+  void setRevealToolTip(const char* english) { revealToolTip_ = english; }
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -67,6 +70,9 @@ class ItemRowDelegate : public QStyledItemDelegate {
   virtual bool separatorBelow(const QModelIndex& index) const;
   // The row as painted within the view's row (a list may inset its rows).
   virtual QStyleOptionViewItem rowOption(const QStyleOptionViewItem& option) const { return option; }
+
+ private:
+  const char* revealToolTip_ = "Show in Finder";
 };
 
 // A list view whose rows `delegate` paints over `rows`: no selection, no

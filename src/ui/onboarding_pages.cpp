@@ -54,7 +54,7 @@ QVBoxLayout* pageLayout(QWidget* page, int spacing) {
 
 }  // namespace
 
-WelcomePage::WelcomePage(bool reduceMotion, QWidget* parent)
+WelcomePage::WelcomePage(const PlatformTexts& texts, bool reduceMotion, QWidget* parent)
     : QWidget(parent), continue_(largeButton(uiText("Continue"), "continueButton", this)) {
   setObjectName(QStringLiteral("welcomePage"));
   auto* layout = pageLayout(this, 24);
@@ -62,7 +62,7 @@ WelcomePage::WelcomePage(bool reduceMotion, QWidget* parent)
   robot->setFixedSize(kRobotSize, kRobotSize + RobotCleaningFrame::kShadowBelow);
   layout->addWidget(robot, 0, Qt::AlignHCenter);
   layout->addWidget(centredText(uiText("Welcome to %1").arg(appDisplayName()), style::TextStyle::largeTitle, true, this));
-  auto* promise = centredText(uiText("Free up space on your Mac safely, in a few clicks."), style::TextStyle::title3,
+  auto* promise = centredText(uiText(texts.promise), style::TextStyle::title3,
                               false, this);
   style::setSecondary(promise);
   layout->addWidget(promise);
@@ -74,7 +74,7 @@ WelcomePage::WelcomePage(bool reduceMotion, QWidget* parent)
                                                uiText("Everything goes to the Trash first, so you can undo."),
                                                features));
   features->layout()->addWidget(
-      makeFeatureRow(QStringLiteral("lock"), uiText("Your files never leave your Mac."), features));
+      makeFeatureRow(QStringLiteral("lock"), uiText(texts.filesStayHere), features));
   layout->addWidget(features, 0, Qt::AlignHCenter);
 
   style::makeProminent(continue_);

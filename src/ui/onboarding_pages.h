@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "rules/home_layout.h"
+
 class QLabel;
 class QPushButton;
 
@@ -14,7 +16,7 @@ class WelcomePage : public QWidget {
   Q_OBJECT
 
  public:
-  WelcomePage(bool reduceMotion, QWidget* parent = nullptr);
+  WelcomePage(const PlatformTexts& texts, bool reduceMotion, QWidget* parent = nullptr);
   QPushButton* defaultButton() const { return continue_; }
 
  signals:

@@ -5,6 +5,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "model/app_model.h"
 #include "model/stored_settings.h"
 #include "ui/onboarding_pages.h"
 #include "ui/scrolling_middle.h"
@@ -60,8 +61,15 @@ void OnboardingView::setStep(int step) {
   }
   QWidget* holder = column_->parentWidget();
   if (step == 0) {
-    auto* welcome = new WelcomePage(reduceMotion_, holder);
-    connect(welcome, &WelcomePage::continued, this, [this] { setStep(1); });
+    auto* welcome = new WelcomePage(model_.layout().texts, reduceMotion_, holder);
+    // Where no permission is asked for, there is no access page to show.
+    connect(welcome, &WelcomePage::continued, this, [this] {
+      if (model_.layout().asksFullDiskAccess) {
+        setStep(1);
+      } else if (onFinish_) {
+        onFinish_();
+      }
+    });
     page_ = welcome;
     defaultButton_ = welcome->defaultButton();
   } else {

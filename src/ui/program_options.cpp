@@ -6,13 +6,17 @@
 namespace tidemark {
 namespace {
 
-const QStringList kLaunchOptions = {QStringLiteral("home"), QStringLiteral("rules"),
+const QStringList kLaunchOptions = {QStringLiteral("home"), QStringLiteral("layout"), QStringLiteral("rules"),
                                     QStringLiteral("full-disk-access")};
 
 void describe(QCommandLineParser& parser) {
   parser.setApplicationDescription(QStringLiteral("Frees disk space in your home folder, safely."));
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addOption({QStringLiteral("home"), QStringLiteral("Use DIR as the home folder."), QStringLiteral("DIR")});
+  parser.addOption({QStringLiteral("layout"),
+                    QStringLiteral("Treat the home as a macOS or a Linux home (default: macos when it has a Library "
+                                   "folder, else linux)."),
+                    QStringLiteral("macos|linux")});
   parser.addOption({QStringLiteral("rules"), QStringLiteral("Use FILE as the catalogue."), QStringLiteral("FILE")});
   parser.addOption({QStringLiteral("full-disk-access"), QStringLiteral("Take Full Disk Access as granted or not."),
                     QStringLiteral("yes|no")});

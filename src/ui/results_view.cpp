@@ -97,6 +97,8 @@ void ResultsView::fillList() {
   list_->clear();
   addCategorySection(uiText("Recommended"), QStringLiteral("recommendedSection"), model_.recommendedResults());
   addCategorySection(uiText("Check before cleaning"), QStringLiteral("reviewSection"), model_.reviewResults());
+  // The tips name macOS's own services and settings.
+  if (!model_.layout().hasSystemSettings) return;
   InsetPanel* tipsPanel = list_->addSection(uiText("More ways to save space"), QStringLiteral("tipsSection"));
   for (const Tip& tip : tips()) tipsPanel->addRow(new TipRow(tip, tipsPanel));
 }
@@ -114,7 +116,7 @@ void ResultsView::addCategorySection(const QString& header, const QString& objec
 
 void ResultsView::updateSelectionTexts() {
   const QString freed = byteCountText(model_.selectedBytes());
-  const QString title = model_.results().empty() ? uiText("Your Mac is already tidy!")
+  const QString title = model_.results().empty() ? uiText(model_.layout().texts.alreadyTidy)
                                                  : uiText("You can free up %1").arg(freed);
   if (title_->text() != title) {
     const bool changed = !title_->text().isEmpty();

@@ -26,7 +26,8 @@ QCheckBox* toggle(const QString& name, const QString& text) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> openMainWindow, QWidget* parent)
+SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> openMainWindow, QWidget* parent,
+                               const PlatformTexts& texts)
     : QWidget(parent, Qt::Window),
       settings_(settings),
       openMainWindow_(std::move(openMainWindow)),
@@ -54,9 +55,7 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
 
   auto* language = new GroupedSection(uiText("Language"), this);
   auto* languageText = new QLabel(
-      uiText("%1 follows your Mac's language. To choose another language for this app only, open System Settings "
-             "\u203a General \u203a Language & Region \u203a Applications.")
-          .arg(appDisplayName()));
+      uiText(texts.languageFollows).arg(appDisplayName()));
   languageText->setObjectName(QStringLiteral("languageText"));
   languageText->setWordWrap(true);
   style::setSecondary(languageText);

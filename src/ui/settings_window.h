@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "rules/home_layout.h"
+
 class QCheckBox;
 class QLabel;
 
@@ -20,7 +22,9 @@ class SettingsWindow : public QWidget {
 
  public:
   // `openMainWindow` brings the main window forward (for the welcome guide).
-  SettingsWindow(StoredSettings& settings, std::function<void()> openMainWindow, QWidget* parent = nullptr);
+  // `texts` name the platform (the language paragraph).
+  SettingsWindow(StoredSettings& settings, std::function<void()> openMainWindow, QWidget* parent = nullptr,
+                 const PlatformTexts& texts = HomeLayout::macosTexts());
 
   // Says, in the tray's section, that the desktop offers no tray.
   void setTrayMissing(bool missing);

@@ -153,7 +153,7 @@ void SummaryView::present(const std::optional<CleanupReport>& report, const std:
   showTitle(*report);
 
   failures_->setVisible(!report->failures.empty());
-  failures_->setFailures(report->failures);
+  failures_->setFailures(report->failures, model_.layout());
 
   availableRow_->setVisible(disk.has_value());
   if (disk) available_->setText(uiText("Available now: %1").arg(byteCountText(disk->available)));

@@ -44,7 +44,7 @@ void TidemarkApp::openMainWindow() {
 
 void TidemarkApp::openSettings() {
   if (!settingsWindow_) {
-    settingsWindow_ = new SettingsWindow(settings_, [this] { openMainWindow(); });
+    settingsWindow_ = new SettingsWindow(settings_, [this] { openMainWindow(); }, nullptr, model_->layout().texts);
     settingsWindow_->setAttribute(Qt::WA_DeleteOnClose);
     settingsWindow_->setTrayMissing(menuBarItem_->isTrayMissing());
     connect(menuBarItem_.get(), &MenuBarItem::trayMissingChanged, settingsWindow_, &SettingsWindow::setTrayMissing);

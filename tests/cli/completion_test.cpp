@@ -40,8 +40,10 @@ TEST(BashCompletion, CompletesCommandsOptionsAndCategoryIds) {
   } cases[] = {
       {"tidemark-cli cl", "clean"},
       {"tidemark-cli --home /tmp tr", "trash"},
-      {"tidemark-cli clean --category lo", "logs"},
-      {"tidemark-cli clean --category = saved", "savedState"},
+      {"tidemark-cli clean --layout macos --category lo", "logs"},
+      {"tidemark-cli clean --layout = macos --category = saved", "savedState"},
+      {"tidemark-cli clean --layout linux --category dev", "developerCaches"},
+      {"tidemark-cli scan --layout ", "macos linux"},
       {"tidemark-cli clean --rules " + rules + " --category ca", "caches cargo"},
       {"tidemark-cli restore --c", "--cleanup"},
       {"tidemark-cli trash --re", "--remove"},

@@ -46,11 +46,12 @@ bool isValidRule(const json& rule) {
          has("risk") && isOneOf(rule.at("risk"), {"safe", "review"}) && has("action") &&
          isOneOf(rule.at("action"), {"moveToTrash", "deletePermanently"}) && has("strategy") &&
          isOneOf(rule.at("strategy"),
-                 {"directoryChildren", "filesByExtension", "largeFiles", "iOSBackups", "orphanedAppData"}) &&
+                 {"directoryChildren", "filesByExtension", "largeFiles", "iOSBackups", "orphanedAppData",
+                  "freedesktopTrash"}) &&
          has("paths") && isStringList(rule.at("paths")) && optionalOk("extensions", isStringList) &&
          optionalOk("minimumSizeMB", isMinimumSize) &&
          optionalOk("skipRunningApps", [](const json& v) { return v.is_boolean(); }) &&
-         optionalOk("excludeNames", isStringList);
+         optionalOk("excludeNames", isStringList) && optionalOk("skipWhileRunning", isStringList);
 }
 
 }  // namespace

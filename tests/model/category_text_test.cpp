@@ -15,10 +15,12 @@ TEST(CategoryText, ShippedTextsAndTheKeyWhenMissing) {
   EXPECT_EQ(categoryText(rule, "title"), "category.no-such-rule.title");
 
   ASSERT_TRUE(installTranslations(*QCoreApplication::instance()));
-  for (const CategoryRule& shipped : loadCatalogue(resourcePath("rules.json"))) {
-    for (const char* kind : {"title", "what", "effect"}) {
-      const QString text = categoryText(shipped, kind);
-      EXPECT_FALSE(text.startsWith("category.")) << shipped.id << " " << kind;
+  for (const char* file : {"rules.json", "rules-linux.json"}) {
+    for (const CategoryRule& shipped : loadCatalogue(resourcePath(file))) {
+      for (const char* kind : {"title", "what", "effect"}) {
+        const QString text = categoryText(shipped, kind);
+        EXPECT_FALSE(text.startsWith("category.")) << shipped.id << " " << kind;
+      }
     }
   }
   EXPECT_EQ(categoryText(rule, "what"), "category.no-such-rule.what");

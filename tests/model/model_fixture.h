@@ -40,6 +40,7 @@ class ModelTest : public ::testing::Test {
   AppModelOptions modelOptions(const std::filesystem::path& homeFolder = {}) {
     AppModelOptions options;
     options.home = homeFolder.empty() ? home() : homeFolder;
+    options.layout = layout;
     options.rulesFile = dir / "rules.json";
     options.historyFile = dir / "history.json";
     options.fullDiskAccess = access;
@@ -68,6 +69,8 @@ class ModelTest : public ::testing::Test {
   // Fixed access, or absent to probe: access while a file TCC.db is in `dir`.
   std::optional<bool> access = true;
   std::chrono::milliseconds quitInterval{20};
+  // The homes here are macOS homes, Library folder or not; absent: as the home looks.
+  std::optional<LayoutKind> layout = LayoutKind::macosHome;
 };
 
 }  // namespace tidemark::test

@@ -204,13 +204,29 @@ TEST(ShippedCatalogue, DecodesWithEveryStrategy) {
   EXPECT_EQ(strategies.size(), 5u);
 }
 
+// Only what a user may remove: no leftovers finder yet, no phone backups.
+TEST(ShippedCatalogue, LinuxCatalogueDecodesWithUniqueIds) {
+  const auto rules = loadCatalogue(resourcePath("rules-linux.json"));
+  ASSERT_FALSE(rules.empty());
+  std::set<std::string> ids;
+  for (const auto& rule : rules) {
+    EXPECT_TRUE(ids.insert(rule.id).second) << "duplicate id " << rule.id;
+    EXPECT_NE(rule.strategy, ScanStrategy::orphanedAppData) << rule.id;
+    EXPECT_NE(rule.strategy, ScanStrategy::iOSBackups) << rule.id;
+    for (const auto& path : rule.paths) EXPECT_EQ(path.find("Library"), std::string::npos) << rule.id;
+  }
+  EXPECT_TRUE(ids.contains("trash"));
+}
+
 TEST(ShippedCatalogue, EveryCategoryHasEnglishTexts) {
   const std::string translations = test::readText(TIDEMARK_TRANSLATIONS_DIR "/tidemark_en.ts");
   ASSERT_FALSE(translations.empty());
-  for (const auto& rule : loadCatalogue(resourcePath("rules.json"))) {
-    for (const char* kind : {"title", "what", "effect"}) {
-      const std::string key = "<source>category." + rule.id + "." + kind + "</source>";
-      EXPECT_NE(translations.find(key), std::string::npos) << key;
+  for (const char* file : {"rules.json", "rules-linux.json"}) {
+    for (const auto& rule : loadCatalogue(resourcePath(file))) {
+      for (const char* kind : {"title", "what", "effect"}) {
+        const std::string key = "<source>category." + rule.id + "." + kind + "</source>";
+        EXPECT_NE(translations.find(key), std::string::npos) << file << ": " << key;
+      }
     }
   }
 }

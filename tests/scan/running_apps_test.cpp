@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/fake_running_apps.h"
+#include "support/linux_home.h"
 #include "support/temp_home.h"
 
 extern char** environ;
@@ -115,6 +116,18 @@ TEST(RunningApps, FakeEndsAppsUnlessTheyRefuse) {
   EXPECT_FALSE(apps.isTerminated(stubborn));
   EXPECT_EQ(apps.list().size(), 1u);
   EXPECT_EQ(apps.terminateRequests.size(), 2u);
+}
+
+// Programs outside any .app count by the name of their executable, lower-cased.
+TEST(RunningApps, ProcessNamesNameEveryProgramOfTheUser) {
+  test::TempDir dir;
+  const std::string name = "TmRun" + std::to_string(::getpid() % 100000);
+  const test::RunningProgram program(dir / "bin", name);
+  ASSERT_TRUE(program.running());
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(ProcessRunningApps().processNames().contains(lower));
+  EXPECT_TRUE(test::FakeRunningApps().processNames().empty());
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ class Stage {
     if (setup.filled) fillHome(home());
     AppModelOptions options;
     options.home = home();
+    options.layout = LayoutKind::macosHome;
     options.historyFile = dir_ / "history.json";
     options.fullDiskAccess = setup.fullDiskAccess;
     options.ownBundleID = "app.tidemark.Tidemark";

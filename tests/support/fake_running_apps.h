@@ -15,6 +15,7 @@ class FakeRunningApps : public RunningApps {
   std::set<pid_t> refusing;              // these pids ignore terminate()
   std::vector<pid_t> terminateRequests;  // in the order they were made
   std::set<pid_t> terminated;
+  std::set<std::string> processes;       // lower-cased program names that run
 
   // Adds an instance with the next free pid and returns it.
   RunningApp& add(std::optional<std::string> bundleIdentifier, std::string name,
@@ -40,6 +41,7 @@ class FakeRunningApps : public RunningApps {
   }
 
   bool isTerminated(const RunningApp& app) const override { return terminated.contains(app.pid); }
+  std::set<std::string> processNames() const override { return processes; }
 };
 
 }  // namespace tidemark::test

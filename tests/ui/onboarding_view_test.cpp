@@ -65,6 +65,21 @@ TEST_F(OnboardingViewTest, ReturnAdvancesThenFinishes) {
   EXPECT_TRUE(settings.hasCompletedOnboarding());
 }
 
+// Linux asks no such permission, so Continue ends the guide.
+TEST_F(OnboardingViewTest, OnALinuxHomeTheGuideHasNoAccessPage) {
+  layout = LayoutKind::linuxHome;
+  open();
+  bool namesComputer = false;
+  for (QLabel* label : screen->findChildren<QLabel*>()) {
+    EXPECT_FALSE(label->text().contains(QStringLiteral("Mac"))) << label->text().toStdString();
+    namesComputer = namesComputer || label->text().contains(QStringLiteral("your computer"));
+  }
+  EXPECT_TRUE(namesComputer);
+  QTest::keyClick(screen.get(), Qt::Key_Return);
+  EXPECT_TRUE(settings.hasCompletedOnboarding());
+  EXPECT_FALSE(shown("accessPage"));
+}
+
 TEST_F(OnboardingViewTest, TheAccessPageFollowsTheAccessFlagLive) {
   access.reset();  // probe the file the test controls
   open();

@@ -42,5 +42,16 @@ TEST(ProgramOptions, RefusesWhatItCannotUse) {
   }
 }
 
+TEST(ProgramOptions, TheLayoutIsMacosOrLinux) {
+  EXPECT_EQ(parseProgramOptions(args({"--layout", "linux"})).options->launch.layout, LayoutKind::linuxHome);
+  EXPECT_EQ(parseProgramOptions(args({"--layout=macos"})).options->launch.layout, LayoutKind::macosHome);
+  EXPECT_FALSE(parseProgramOptions(args({})).options->launch.layout.has_value());
+  for (const auto& bad : {args({"--layout", "windows"}), args({"--layout", ""}), args({"--layout"})}) {
+    const auto parsed = parseProgramOptions(bad);
+    EXPECT_FALSE(parsed.options) << bad.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(parsed.error.contains(QStringLiteral("layout"))) << parsed.error.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace tidemark

@@ -27,6 +27,15 @@ TEST_F(ResultsTest, WithNothingFoundSaysTidyAndOnlyOffersTips) {
   EXPECT_EQ(view->confirmation(), nullptr);
 }
 
+// The tips name macOS services and open its settings: a Linux home has none.
+TEST_F(ResultsTest, OnALinuxHomeSaysComputerAndOffersNoTips) {
+  layout = LayoutKind::linuxHome;
+  writeRules({});
+  showResults();
+  EXPECT_EQ(title(), "Your computer is already tidy!");
+  EXPECT_EQ(find(QStringLiteral("tipsSection")), nullptr);
+}
+
 TEST_F(ResultsTest, OnlyReviewResultsStartUnselected) {
   makeItems("Downloads", 2);
   writeRules({rule("downloads", "~/Downloads", "review")});

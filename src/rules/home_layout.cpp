@@ -1,0 +1,102 @@
+#include "rules/home_layout.h"
+
+#include <sys/stat.h>
+
+#include "platform/mount_points.h"
+#include "platform/paths.h"
+
+namespace tidemark {
+
+std::string_view toString(LayoutKind kind) { return kind == LayoutKind::macosHome ? "macos" : "linux"; }
+
+std::optional<LayoutKind> layoutKindFromString(std::string_view text) {
+  if (text == "macos") return LayoutKind::macosHome;
+  if (text == "linux") return LayoutKind::linuxHome;
+  return std::nullopt;
+}
+
+LayoutKind detectLayoutKind(const std::filesystem::path& home) {
+  struct stat st {};
+  const std::filesystem::path library = standardized(home) / "Library";
+  return ::stat(library.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? LayoutKind::macosHome : LayoutKind::linuxHome;
+}
+
+PlatformTexts HomeLayout::macosTexts() {
+  return {"Your Mac is already tidy!",
+          "Skipped to keep your Mac safe.",
+          "This location is protected to keep your Mac safe.",
+          "Show in Finder",
+          "Free up space on your Mac safely, in a few clicks.",
+          "Your files never leave your Mac.",
+          "The app and the files it left behind on your Mac.",
+          "%1 follows your Mac's language. To choose another language for this app only, open System Settings "
+          "\u203a General \u203a Language & Region \u203a Applications.",
+          "macOS didn't allow this. Giving Full Disk Access may help."};
+}
+
+PlatformTexts HomeLayout::linuxTexts() {
+  return {"Your computer is already tidy!",
+          "Skipped to keep your computer safe.",
+          "This location is protected to keep your computer safe.",
+          "Show in Files",
+          "Free up space on your computer safely, in a few clicks.",
+          "Your files never leave your computer.",
+          "The app and the files it left behind on your computer.",
+          "%1 follows the language of your desktop session (LANGUAGE, LC_MESSAGES or LANG).",
+          nullptr};
+}
+
+HomeLayout HomeLayout::macos() { return {}; }
+
+namespace {
+// Key stores, browser and Flatpak data, state that should persist, and the
+// settings folder: only the cache folders inside it may go.
+SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& xdg,
+                             const std::filesystem::path& mountInfo) {
+  const std::vector<std::string> cacheFolders = {"Cache", "Code Cache", "GPUCache", "ShaderCache", "GrShaderCache"};
+  SafetyRules rules;
+  rules.places = {{".ssh"},
+                  {".gnupg"},
+                  {".pki"},
+                  {".mozilla"},
+                  {".thunderbird"},
+                  {".var/app"},
+                  {".local/share/keyrings"},
+                  {".local/share/flatpak"},
+                  {".local/state"},
+                  {".config", cacheFolders}};
+  // Moved XDG folders keep the same protection.
+  const auto protectMoved = [&](const std::filesystem::path& folder, std::vector<std::string> open = {}) {
+    const std::string relative = relativePath(folder, home);
+    if (!relative.empty()) rules.places.push_back({relative, std::move(open)});
+  };
+  protectMoved(xdg.configHome, cacheFolders);
+  protectMoved(xdg.stateHome);
+  protectMoved(xdg.dataHome / "keyrings");
+  protectMoved(xdg.dataHome / "flatpak");
+  rules.sameDeviceOnly = true;
+  rules.mountPoints = mountPointsInside(home, mountInfo);
+  return rules;
+}
+}  // namespace
+
+HomeLayout HomeLayout::linuxDesktop(const std::filesystem::path& home, const EnvironmentLookup& environment,
+                              const std::filesystem::path& mountInfo) {
+  HomeLayout layout;
+  layout.kind = LayoutKind::linuxHome;
+  layout.catalogueFile = "rules-linux.json";
+  layout.trash = TrashKind::freedesktop;
+  layout.xdg = XdgDirs::resolve(home, environment);
+  layout.safety = linuxSafetyRules(standardized(home), layout.xdg, mountInfo);
+  layout.runningApps = RunningAppKey::processName;
+  layout.asksFullDiskAccess = false;
+  layout.hasSystemSettings = false;
+  layout.texts = linuxTexts();
+  return layout;
+}
+
+HomeLayout makeHomeLayout(LayoutKind kind, const std::filesystem::path& home, const EnvironmentLookup& environment) {
+  return kind == LayoutKind::macosHome ? HomeLayout::macos() : HomeLayout::linuxDesktop(home, environment);
+}
+
+}  // namespace tidemark

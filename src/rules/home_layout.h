@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/trash_kind.h"
+#include "platform/xdg_dirs.h"
+#include "rules/safety_rules.h"
+
+namespace tidemark {
+
+// The two home layouts the program knows: a macOS home (~/Library, ~/.Trash)
+// and a FreeDesktop one (XDG folders, the shared Trash).
+enum class LayoutKind { macosHome, linuxHome };
+
+// "macos" and "linux", as --layout takes them.
+std::string_view toString(LayoutKind kind);
+std::optional<LayoutKind> layoutKindFromString(std::string_view text);
+
+// A home holding a Library folder is a macOS home; any other is a Linux home.
+LayoutKind detectLayoutKind(const std::filesystem::path& home);
+
+// How a running app is named when a rule leaves its data alone while it runs.
+enum class RunningAppKey {
+  bundleIdentifier,  // "com.example.editor", from the .app bundle
+  processName,       // "chromium", the executable's name
+};
+
+// The English texts that name the platform; the front ends translate them
+// with the English text as the key.
+struct PlatformTexts {
+  const char* alreadyTidy;
+  const char* keptSafe;           // an item the safety rules refused
+  const char* protectedLocation;  // a dropped item in a protected place
+  const char* showInFileManager;
+  const char* promise;            // the onboarding's first line
+  const char* filesStayHere;
+  const char* appLeftBehind;      // the drop review's subtitle
+  const char* languageFollows;    // %1: the program's name
+  // A refused move; null where the item itself tells why (see refusalCause).
+  const char* notPermitted;
+};
+
+// Everything that differs between the two layouts. Code asks the layout; a
+// default-made layout is the macOS one.
+struct HomeLayout {
+  LayoutKind kind = LayoutKind::macosHome;
+  // The catalogue in the resources folder.
+  std::string catalogueFile = "rules.json";
+  TrashKind trash = TrashKind::homeFolder;
+  SafetyRules safety;
+  // Where "$XDG_CACHE_HOME" and the others in rule paths lead; an empty
+  // folder means the default below the home.
+  XdgDirs xdg;
+  RunningAppKey runningApps = RunningAppKey::bundleIdentifier;
+  // macOS only: the Full Disk Access permission (probe, banner, onboarding
+  // page) and links into System Settings.
+  bool asksFullDiskAccess = true;
+  bool hasSystemSettings = true;
+  PlatformTexts texts = macosTexts();
+
+  static HomeLayout macos();
+  // `environment` answers the XDG variables; `mountInfo` lists the mounts.
+  static HomeLayout linuxDesktop(const std::filesystem::path& home,
+                                 const EnvironmentLookup& environment = processEnvironment,
+                                 const std::filesystem::path& mountInfo = "/proc/self/mountinfo");
+  static PlatformTexts macosTexts();
+  static PlatformTexts linuxTexts();
+};
+
+// The layout of `kind` for `home`.
+HomeLayout makeHomeLayout(LayoutKind kind, const std::filesystem::path& home,
+                          const EnvironmentLookup& environment = processEnvironment);
+
+}  // namespace tidemark

@@ -1,0 +1,96 @@
+// The home's layout on the command line: chosen with --layout, otherwise
+// from the home itself.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+#include "cli/cli_arguments.h"
+#include "platform/process.h"
+#include "support/linux_home.h"
+#include "support/temp_home.h"
+
+namespace tidemark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(linuxHome);
+    LinuxHome::build(linuxHome);
+    makeFile(macHome / "Library/Caches/com.example.a/blob", 8192);
+    makeFile(macHome / ".cache/tool/blob", 8192);
+  }
+
+  static ProcessOutput run(const std::vector<std::string>& args) {
+    const ProcessResult result = runProcess(TIDEMARK_CLI, args, "");
+    EXPECT_TRUE(result.launched());
+    return result.output;
+  }
+
+  // The ids of the categories a scan found.
+  static std::set<std::string> scannedIds(std::vector<std::string> args) {
+    args.insert(args.begin(), "scan");
+    args.push_back("--json");
+    const ProcessOutput out = run(args);
+    EXPECT_EQ(out.exitStatus, 0) << out.standardError;
+    const auto json = nlohmann::json::parse(out.standardOutput, nullptr, false);
+    std::set<std::string> ids;
+    for (const auto& category : json["categories"]) {
+      ids.insert(category["id"].get<std::string>());
+    }
+    return ids;
+  }
+
+  TempDir dir;
+  fs::path linuxHome = dir / "linux";
+  fs::path macHome = dir / "mac";
+};
+
+TEST_F(CliLayout, AHomeWithoutLibraryIsScannedAsALinuxHome) {
+  const std::set<std::string> ids = scannedIds({"--home", linuxHome.string()});
+  for (const char* id : {"thumbnails", "firefoxCache", "developerCaches", "downloadedInstallers"}) {
+    EXPECT_TRUE(ids.contains(id)) << id;
+  }
+  EXPECT_FALSE(ids.contains("toolCaches"));
+  EXPECT_EQ(scannedIds({"--home", linuxHome.string(), "--layout", "linux"}), ids);
+}
+
+TEST_F(CliLayout, TheFlagOverridesWhatTheHomeLooksLike) {
+  EXPECT_EQ(scannedIds({"--home", macHome.string()}), (std::set<std::string>{"caches", "toolCaches"}));
+  // The macOS catalogue on a Linux home finds only what it knows there.
+  const std::set<std::string> asMac = scannedIds({"--home", linuxHome.string(), "--layout", "macos"});
+  EXPECT_TRUE(asMac.contains("toolCaches"));
+  EXPECT_FALSE(asMac.contains("thumbnails"));
+  const std::set<std::string> asLinux = scannedIds({"--home", macHome.string(), "--layout", "linux"});
+  EXPECT_EQ(asLinux, (std::set<std::string>{"otherCaches"}));
+}
+
+TEST_F(CliLayout, ListShowsTheLayoutsCatalogue) {
+  const ProcessOutput linux = run({"list", "--layout", "linux"});
+  EXPECT_EQ(linux.exitStatus, 0) << linux.standardError;
+  EXPECT_NE(linux.standardOutput.find("developerCaches"), std::string::npos);
+  EXPECT_EQ(linux.standardOutput.find("derivedData"), std::string::npos);
+  const ProcessOutput mac = run({"list", "--layout", "macos"});
+  EXPECT_NE(mac.standardOutput.find("derivedData"), std::string::npos);
+}
+
+TEST_F(CliLayout, ABadLayoutIsAUsageError) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"scan", "--layout", "windows"},
+                                              {"scan", "--layout=Linux"},
+                                              {"list", "--layout", ""},
+                                              {"scan", "--layout"}}) {
+    const ProcessOutput out = run(args);
+    EXPECT_EQ(out.exitStatus, 2) << args.back();
+    EXPECT_TRUE(out.standardOutput.empty());
+    EXPECT_NE(out.standardError.find("--layout"), std::string::npos) << out.standardError;
+  }
+  const auto parsed = cli::parseArguments({"clean", "--layout", "linux", "--recommended"});
+  ASSERT_TRUE(parsed.arguments) << parsed.error;
+  EXPECT_EQ(parsed.arguments->layout, LayoutKind::linuxHome);
+}
+
+}  // namespace
+}  // namespace tidemark::test

@@ -1,0 +1,155 @@
+#include "rules/home_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/mounted_tmpfs.h"
+#include "support/temp_home.h"
+
+namespace tidemark {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+EnvironmentLookup environmentOf(std::map<std::string, std::string> values) {
+  return [values = std::move(values)](const char* name) -> std::optional<std::string> {
+    const auto found = values.find(name);
+    if (found == values.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+TEST(HomeLayout, ALibraryFolderMakesAMacosHome) {
+  TempDir dir;
+  EXPECT_EQ(detectLayoutKind(dir.path()), LayoutKind::linuxHome);
+  test::writeText(dir / "Library", "a file, not a folder");
+  EXPECT_EQ(detectLayoutKind(dir.path()), LayoutKind::linuxHome);
+  fs::remove(dir / "Library");
+  fs::create_directory(dir / "Library");
+  EXPECT_EQ(detectLayoutKind(dir.path()), LayoutKind::macosHome);
+}
+
+TEST(HomeLayout, NamesAsTheCommandLineWritesThem) {
+  EXPECT_EQ(layoutKindFromString("macos"), LayoutKind::macosHome);
+  EXPECT_EQ(layoutKindFromString("linux"), LayoutKind::linuxHome);
+  for (const char* bad : {"", "Linux", "mac", "windows", "linux "}) EXPECT_FALSE(layoutKindFromString(bad)) << bad;
+  EXPECT_EQ(toString(LayoutKind::macosHome), "macos");
+  EXPECT_EQ(toString(LayoutKind::linuxHome), "linux");
+}
+
+TEST(HomeLayout, EachLayoutHoldsItsOwnFacts) {
+  TempDir dir;
+  const HomeLayout mac = makeHomeLayout(LayoutKind::macosHome, dir.path());
+  EXPECT_EQ(mac.catalogueFile, "rules.json");
+  EXPECT_EQ(mac.trash, TrashKind::homeFolder);
+  EXPECT_TRUE(mac.asksFullDiskAccess);
+  EXPECT_STREQ(mac.texts.alreadyTidy, "Your Mac is already tidy!");
+  EXPECT_EQ(mac.safety.places.size(), protectedPaths().size());
+  EXPECT_FALSE(mac.safety.sameDeviceOnly);
+
+  const HomeLayout linux = makeHomeLayout(LayoutKind::linuxHome, dir.path(), environmentOf({}));
+  EXPECT_EQ(linux.catalogueFile, "rules-linux.json");
+  EXPECT_EQ(linux.trash, TrashKind::freedesktop);
+  EXPECT_FALSE(linux.asksFullDiskAccess);
+  EXPECT_FALSE(linux.hasSystemSettings);
+  EXPECT_EQ(linux.runningApps, RunningAppKey::processName);
+  EXPECT_EQ(linux.texts.notPermitted, nullptr);
+  EXPECT_STREQ(linux.texts.showInFileManager, "Show in Files");
+  EXPECT_TRUE(linux.safety.sameDeviceOnly);
+}
+
+// Absolute folders inside the home are taken; relative ones and those outside
+// the home fall back to the defaults.
+TEST(HomeLayout, XdgVariablesWithTheirDefaults) {
+  const fs::path home = "/home/u";
+  const XdgDirs defaults = XdgDirs::resolve(home, environmentOf({}));
+  EXPECT_EQ(defaults.cacheHome, "/home/u/.cache");
+  EXPECT_EQ(defaults.configHome, "/home/u/.config");
+  EXPECT_EQ(defaults.dataHome, "/home/u/.local/share");
+  EXPECT_EQ(defaults.stateHome, "/home/u/.local/state");
+
+  const XdgDirs moved = XdgDirs::resolve(home, environmentOf({{"XDG_CACHE_HOME", "/home/u/var/cache/"},
+                                                              {"XDG_CONFIG_HOME", "relative/config"},
+                                                              {"XDG_DATA_HOME", "/srv/data"},
+                                                              {"XDG_STATE_HOME", ""}}));
+  EXPECT_EQ(moved.cacheHome, "/home/u/var/cache");
+  EXPECT_EQ(moved.configHome, "/home/u/.config");
+  EXPECT_EQ(moved.dataHome, "/home/u/.local/share");
+  EXPECT_EQ(moved.stateHome, "/home/u/.local/state");
+  EXPECT_EQ(moved.folderOf("XDG_CACHE_HOME"), fs::path("/home/u/var/cache"));
+  EXPECT_FALSE(moved.folderOf("HOME"));
+}
+
+class LinuxSafety : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(home()); }
+  const fs::path& home() const { return home_; }
+  bool allowed(const std::string& relative, const EnvironmentLookup& environment = environmentOf({})) const {
+    const HomeLayout layout = HomeLayout::linuxDesktop(home(), environment);
+    if (!fs::exists(home() / relative)) test::makeFile(home() / relative);
+    return isSafeToRemove(home() / relative, home(), layout.safety);
+  }
+
+  TempDir dir;
+  fs::path home_ = dir / "home";
+};
+
+TEST_F(LinuxSafety, KeysProfilesSettingsAndStateAreNeverOffered) {
+  const std::pair<const char*, bool> cases[] = {
+      {".cache/pip/http", true},
+      {".ssh/id_ed25519", false},
+      {".gnupg/private-keys-v1.d/x.key", false},
+      {".local/share/keyrings/login.keyring", false},
+      {".local/share/flatpak/app/org.example.App", false},
+      {".local/state/wireplumber/x", false},
+      {".mozilla/firefox/abc.default/places.sqlite", false},
+      {".config/chromium/Default/Bookmarks", false},
+      {".config/chromium/Default/Cache/Cache_Data", true},
+      {".config/chromium/Default/Cache", false},
+      {".config/chromium/Default/Code Cache/js", true},
+      {".config/Code/User/settings.json", false},
+      {".config/Code/GPUCache/data_0", true},
+      {".config/Cache", false},
+      {".configs/x", true},
+      {".local/share/Trash/files/x", true},
+  };
+  for (const auto& [relative, expected] : cases) EXPECT_EQ(allowed(relative), expected) << relative;
+}
+
+TEST_F(LinuxSafety, MovedXdgFoldersKeepTheirProtection) {
+  const auto moved = environmentOf({{"XDG_CONFIG_HOME", (home() / "etc").string()},
+                                    {"XDG_STATE_HOME", (home() / "var/state").string()}});
+  EXPECT_FALSE(allowed("etc/app/settings.ini", moved));
+  EXPECT_TRUE(allowed("etc/chromium/Default/Cache/x", moved));
+  EXPECT_FALSE(allowed("var/state/history", moved));
+}
+
+TEST_F(LinuxSafety, NothingAtOrBelowAMountPoint) {
+  test::writeText(dir / "mountinfo",
+                  "36 35 98:0 / " + (home() / "bind\\040mount").string() + " rw - ext4 /dev/x rw\n"
+                  "37 35 98:0 / /elsewhere rw - ext4 /dev/x rw\n");
+  const HomeLayout layout = HomeLayout::linuxDesktop(home(), environmentOf({}), dir / "mountinfo");
+  test::makeFile(home() / "bind mount/x/y");
+  test::makeFile(home() / "bind mounted/x");
+  EXPECT_FALSE(isSafeToRemove(home() / "bind mount/x/y", home(), layout.safety));
+  EXPECT_FALSE(isSafeToRemove(home() / "bind mount/x", home(), layout.safety));
+  EXPECT_TRUE(isSafeToRemove(home() / "bind mounted/x", home(), layout.safety));
+}
+
+TEST_F(LinuxSafety, NothingOnAnotherDevice) {
+  test::MountedTmpfs tmpfs(home() / ".cache/portal");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "mounting is not permitted here";
+  const HomeLayout layout = HomeLayout::linuxDesktop(home(), environmentOf({}), "/nonexistent");
+  test::makeFile(home() / ".cache/portal/x");
+  test::makeFile(home() / ".cache/other/x");
+  EXPECT_FALSE(isSafeToRemove(home() / ".cache/portal", home(), layout.safety));
+  EXPECT_FALSE(isSafeToRemove(home() / ".cache/portal/x", home(), layout.safety));
+  EXPECT_TRUE(isSafeToRemove(home() / ".cache/other/x", home(), layout.safety));
+  // The macOS rules stay as they were: no device test.
+  EXPECT_TRUE(isSafeToRemove(home() / ".cache/portal/x", home()));
+}
+
+}  // namespace
+}  // namespace tidemark
