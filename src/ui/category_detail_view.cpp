@@ -46,7 +46,6 @@ QWidget* iconLabel(const QString& symbol, const QString& text, style::TextStyle 
 QPushButton* barButton(const QString& text, const QString& objectName, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(objectName);
-  button->setAutoDefault(false);  // Return always means "Done"
   return button;
 }
 
@@ -117,6 +116,10 @@ QWidget* CategoryDetailView::makeBottomBar() {
   done->setDefault(true);
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
   done->setFocus();  // the list shows its focus only once the user goes there
+  // After the header the items come first, whatever order the parts were built in.
+  QWidget::setTabOrder(list_, all);
+  QWidget::setTabOrder(all, none);
+  QWidget::setTabOrder(none, done);
   layout->addWidget(all);
   layout->addWidget(none);
   layout->addWidget(count_);

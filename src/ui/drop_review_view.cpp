@@ -118,7 +118,7 @@ QWidget* DropReviewView::makeFooter() {
   move_->setAutoDefault(false);
   style::makeProminent(move_);
   style::makeLarge(move_);
-  setDefaultAction(move_);
+  setDefaultAction(this, move_);
   connect(move_, &QPushButton::clicked, this, &DropReviewView::confirm);
 
   layout->addWidget(cancel);

@@ -69,8 +69,8 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
   layout->addWidget(makeDropZoneCard(model, this));
   layout->addWidget(limitedMode_);
 
-  // Return starts a scan wherever the focus is in the window.
-  setDefaultAction(scan_);
+  // Return starts a scan unless another button has the focus.
+  setDefaultAction(this, scan_);
   connect(scan_, &QPushButton::clicked, &model_, &AppModel::startScan);
   enableWhile(scan_, model_, &AppModel::canScan, &AppModel::canScanChanged);
   connect(&model_, &AppModel::diskChanged, this, &HomeView::showDisk);

@@ -106,11 +106,17 @@ void makeProminent(QPushButton* button) {
                                  withAlpha(accent, 0.4).name(QColor::HexArgb), accent.darker(200).name()));
 }
 
+// The keyboard focus is a ring in the accent colour; a click leaves the
+// focus where it was, as links do, so Return keeps its meaning.
 void makeBorderless(QAbstractButton* button) {
   button->setStyleSheet(QStringLiteral(
-      "QAbstractButton { border: none; background: transparent; padding: 2px 4px; text-align: left; }"
-      "QAbstractButton:hover { background: rgba(127,127,127,40); border-radius: 4px; }"));
+      "QAbstractButton { border: 1px solid transparent; background: transparent; padding: 1px 3px;"
+      " text-align: left; border-radius: 4px; }"
+      "QAbstractButton:hover { background: rgba(127,127,127,40); }"
+      "QAbstractButton:focus { border-color: %1; }")
+                            .arg(colour(Colour::accent, button->palette()).name()));
   button->setCursor(Qt::PointingHandCursor);
+  button->setFocusPolicy(Qt::TabFocus);
 }
 
 void makeLink(QAbstractButton* button) {

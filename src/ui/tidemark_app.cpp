@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "model/stored_settings.h"
+#include "ui/cleaning_view.h"
+#include "ui/content_view.h"
 #include "ui/item_chooser.h"
 #include "ui/main_window.h"
 #include "ui/menu_bar_item.h"
@@ -53,7 +55,11 @@ void TidemarkApp::quit() {
   quitPending_ = true;
   // While a cleanup runs the window shows it; the program ends once its
   // report is written.
-  if (model_->phase() == AppModel::Phase::cleaning) return openMainWindow();
+  if (model_->phase() == AppModel::Phase::cleaning) {
+    openMainWindow();
+    if (auto* cleaning = qobject_cast<CleaningView*>(mainWindow_->content()->currentScreen())) cleaning->showQuitting();
+    return;
+  }
   quitWhenIdle();
 }
 

@@ -237,6 +237,8 @@ TEST_F(HomeViewTest, ReturnOrTheButtonStartsAScan) {
   auto model = makeModel();
   {
     auto view = showHome(*model);
+    view->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), find(*view, "scanButton")) << "the focus starts on Scan";
     QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_NE(model->phase(), Phase::idle);
   }
@@ -261,6 +263,22 @@ TEST_F(HomeViewTest, ChooseHandsTheChosenItemsToTheModel) {
   EXPECT_EQ(asked, 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return model->dropReview().has_value(); }, 5000));
   EXPECT_EQ(model->dropReview()->allEntries().size(), 1u);
+}
+
+// A focused button answers Return itself; the screen's default does not.
+TEST_F(HomeViewTest, ReturnOnAFocusedChooseChoosesRatherThanScans) {
+  auto model = makeModel();
+  int asked = 0;
+  model->setItemChooser([&] {
+    ++asked;
+    return std::vector<fs::path>{};
+  });
+  auto view = showHome(*model);
+  auto* choose = find<QPushButton>(*view, "chooseButton");
+  choose->setFocus();
+  QTest::keyClick(choose, Qt::Key_Return);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(model->phase(), Phase::idle);
 }
 
 // Receives the links the program asks the desktop to open.
