@@ -15,7 +15,7 @@
 #include "cli/path_review_text.h"
 #include "cli/shown_categories.h"
 #include "cli/terminal_progress.h"
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "model/signal_route.h"

@@ -10,7 +10,7 @@
 #include "cli/cli_json.h"
 #include "cli/cli_text.h"
 #include "cli/terminal_progress.h"
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 #include "model/app_model.h"
 #include "platform/home_folder.h"
 

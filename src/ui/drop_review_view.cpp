@@ -72,7 +72,7 @@ QWidget* DropReviewView::makeHeader() {
   const bool oneApp = review.groups.size() == 1 && !apps.empty() && apps.front().title;
   QString title = uiText("Nothing to remove");
   if (oneApp) {
-    title = uiText("Remove %1?").arg(QString::fromStdString(*apps.front().title));
+    title = uiText("Remove %1?").arg(shownName(*apps.front().title));
   } else if (!review.groups.empty()) {
     title = uiText("Remove these items?");
   }

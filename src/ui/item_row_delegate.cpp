@@ -248,8 +248,13 @@ bool ItemRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, cons
 bool ItemRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) {
   if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-  if (parts(rowOption(option), index).reveal.contains(event->pos())) {
+  const Parts where = parts(rowOption(option), index);
+  const QString name = index.data(Qt::DisplayRole).toString();
+  const bool cut = QFontMetrics(style::font(kNameStyle)).horizontalAdvance(name) > where.text.width();
+  if (where.reveal.contains(event->pos())) {
     QToolTip::showText(event->globalPos(), uiText("Show in Finder"), view);
+  } else if (cut && where.text.contains(event->pos()) && index.data(Qt::ToolTipRole).isValid()) {
+    QToolTip::showText(event->globalPos(), index.data(Qt::ToolTipRole).toString(), view);
   } else {
     QToolTip::hideText();
   }

@@ -146,6 +146,21 @@ TEST_F(DetailTest, ReturnOnAFocusedButtonPressesThatButton) {
   EXPECT_EQ(view->detail(), sheet) << "the sheet stays open";
 }
 
+TEST_F(DetailTest, NamesShowTheirControlAndFormattingCharacters) {
+  test::makeFile(home() / "Library/Caches" / "visible\nhidden", 4096);
+  test::makeFile(home() / "Library/Caches" / "cod\u202Egnp.exe", 4096);
+  writeRules({rule("caches", "~/Library/Caches")});
+  showResults();
+  CategoryDetailView* sheet = openDetails(QStringLiteral("caches"));
+  ASSERT_NE(sheet, nullptr);
+  QStringList names;
+  for (int r = 0; r < sheet->list()->model()->rowCount(); ++r) {
+    names << sheet->list()->model()->index(r, 0).data(Qt::DisplayRole).toString();
+  }
+  names.sort();
+  EXPECT_EQ(names, QStringList({R"($'cod\u202Egnp.exe')", R"($'visible\nhidden')"}));
+}
+
 // After the header the items come first, then the bar's buttons.
 TEST_F(DetailTest, TabGoesFromDoneToTheItemsFirst) {
   CategoryDetailView* sheet = openCaches(2);

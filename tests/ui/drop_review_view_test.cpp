@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QApplication>
 
 #include "model/category_text.h"
 #include "model/model_fixture.h"
@@ -147,6 +150,31 @@ TEST_F(DropReviewTest, HeaderNamesTheOneAppOrSpeaksOfItems) {
   EXPECT_EQ(title(), "Remove these items?");
   EXPECT_FALSE(hasSubtitle());
   EXPECT_EQ(rowsOf(Kind::groupHeader)[0].data().toString(), "Files and folders");
+}
+
+// A name may try to reverse itself or hide its end; it is shown as it is,
+// and a name cut short tells its whole self and folder in a tooltip.
+TEST_F(DropReviewTest, NamesShowTheirControlAndFormattingCharacters) {
+  const fs::path reversed = home() / "Downloads" / "report\u202Etxt.exe";
+  const fs::path twoLines = home() / "Downloads" / ("visible\nhidden" + std::string(80, 'x'));
+  test::makeFile(reversed);
+  test::makeFile(twoLines);
+  ASSERT_NE(review({reversed, twoLines}), nullptr);
+  const auto shown = [&](const fs::path& url) { return entriesOf(url).at(0).data(Qt::DisplayRole).toString(); };
+  EXPECT_EQ(shown(reversed), R"($'report\u202Etxt.exe')");
+  EXPECT_EQ(shown(twoLines), "$'visible\\nhidden" + QString(80, u'x') + "'");
+
+  const QModelIndex longOne = entriesOf(twoLines).at(0);
+  EXPECT_EQ(longOne.data(Qt::ToolTipRole).toString(), shown(twoLines) + "\n" + QString::fromStdString(twoLines.parent_path()));
+  QListView* list = sheet->list();
+  QStyleOptionViewItem option;
+  option.initFrom(list->viewport());
+  option.widget = list;
+  option.rect = list->visualRect(longOne);
+  const QPoint at = DropReviewDelegate::parts(option, longOne).text.center();
+  QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(list->viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), longOne.data(Qt::ToolTipRole).toString());
 }
 
 TEST_F(DropReviewTest, TheButtonFollowsTheTicksButTheGroupTotalDoesNot) {
