@@ -52,7 +52,7 @@ QPushButton* barButton(const QString& text, const QString& objectName, QWidget* 
 }  // namespace
 
 CategoryDetailView::CategoryDetailView(AppModel& model, CategoryResult result, QWidget* parent)
-    : QDialog(parent), model_(model), result_(std::move(result)), reveal_(revealInFileManager) {
+    : QDialog(parent), model_(model), result_(std::move(result)), reveal_([this](const std::filesystem::path& item) { revealOrSay(item, this); }) {
   setObjectName(QStringLiteral("categoryDetailView"));
   setWindowTitle(categoryText(result_.rule, "title"));
   setWindowModality(Qt::WindowModal);

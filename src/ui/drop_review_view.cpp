@@ -45,7 +45,7 @@ QString appNames(const std::vector<RunningApp>& apps) {
 }  // namespace
 
 DropReviewView::DropReviewView(AppModel& model, DropReview review, QWidget* parent)
-    : QDialog(parent), model_(model), reveal_(revealInFileManager) {
+    : QDialog(parent), model_(model), reveal_([this](const std::filesystem::path& item) { revealOrSay(item, this); }) {
   setObjectName(QStringLiteral("dropReviewView"));
   setFixedSize(kSize);
   auto selection = review.preselectedURLs();

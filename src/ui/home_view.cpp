@@ -12,6 +12,7 @@
 #include "ui/disk_ring_view.h"
 #include "ui/home_panel.h"
 #include "ui/home_panels.h"
+#include "ui/icon_label.h"
 #include "ui/style.h"
 #include "ui/trash_reminder_banner.h"
 #include "ui/ui_text.h"
@@ -59,6 +60,17 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(kSpacing);
   layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  // Nothing can be scanned or removed here: say why, above everything else.
+  if (const QString problem = model_.homeProblemText(); !problem.isEmpty()) {
+    const QString text = problem + u' ' +
+                         uiText("Nothing can be scanned or removed until %1 is started with a home folder it can use.")
+                             .arg(appDisplayName());
+    auto* homeProblem = new IconLabel(QStringLiteral("exclamationmark.triangle.fill"), text,
+                                      style::TextStyle::body, this);
+    homeProblem->setObjectName(QStringLiteral("homeProblem"));
+    homeProblem->setColour(style::Colour::red);
+    layout->addWidget(homeProblem);
+  }
   layout->addStretch(1);
   layout->addWidget(ring_, 0, Qt::AlignHCenter);
   layout->addWidget(usage_);

@@ -85,7 +85,7 @@ void paintNote(QPainter* painter, const QStyleOptionViewItem& option, const Item
   painter->drawPixmap(rect.left(), rect.top() + (lineHeight(kDetailStyle) - symbol) / 2,
                       symbolPixmap(note.symbol, colour, symbol, painter->device()->devicePixelRatioF()));
   painter->setFont(style::font(kDetailStyle));
-  painter->setPen(colour);
+  painter->setPen(style::textColour(note.colour, option.palette));
   painter->drawText(rect.adjusted(symbol + kNoteIconGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                     note.text);
 }
@@ -108,7 +108,7 @@ void paintText(QPainter* painter, const QStyleOptionViewItem& option, const QRec
   if (detail.isValid()) {
     line = QRect(rect.left(), line.bottom() + 1 + kListLineSpacing, rect.width(), detailMetrics.height());
     painter->setFont(detailFont);
-    painter->setPen(style::colour(style::Colour::secondaryText, option.palette));
+    painter->setPen(style::textColour(style::Colour::secondaryText, option.palette));
     painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                       detailMetrics.elidedText(detail.toString(), Qt::ElideMiddle, rect.width()));
   }

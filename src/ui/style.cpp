@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/contrast.h"
+
 namespace tidemark::style {
 namespace {
 
@@ -74,6 +76,10 @@ QColor colour(Colour which, const QPalette& palette) {
 
 QColor colour(Colour which) { return colour(which, QApplication::palette()); }
 
+QColor textColour(Colour which, const QPalette& palette) {
+  return readableOn(colour(which, palette), {palette.color(QPalette::Window), palette.color(QPalette::Base)});
+}
+
 QFont systemFont(int pixelSize, bool bold) {
   QFont f = QApplication::font();
   f.setPixelSize(pixelSize);
@@ -89,10 +95,15 @@ void setTextStyle(QLabel* label, TextStyle style, bool bold) { label->setFont(fo
 
 void setSecondary(QWidget* widget) { setForeground(widget, Colour::secondaryText); }
 
-void setForeground(QWidget* widget, Colour which) { setTextColour(widget, colour(which, widget->palette())); }
+// Lines and tracks keep their colour; text is made readable.
+void setForeground(QWidget* widget, Colour which) {
+  const bool text = which != Colour::quaternary && which != Colour::material && which != Colour::windowBackground;
+  setTextColour(widget, text ? textColour(which, widget->palette()) : colour(which, widget->palette()));
+}
 
 void makeProminent(QPushButton* button) {
-  const QColor accent = colour(Colour::accent, button->palette());
+  // The fill is darkened as far as white text on it needs.
+  const QColor accent = readableOn(colour(Colour::accent, button->palette()), {QColor(Qt::white)});
   button->setProperty("prominent", true);
   button->setStyleSheet(QStringLiteral(
                             "QPushButton { background-color: %1; color: white; border: none;"

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolTip>
+
+#include <cmath>
 #include <QHelpEvent>
 #include <QApplication>
 
@@ -175,6 +177,47 @@ TEST_F(DropReviewTest, NamesShowTheirControlAndFormattingCharacters) {
   QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
   QApplication::sendEvent(list->viewport(), &help);
   EXPECT_EQ(QToolTip::text(), longOne.data(Qt::ToolTipRole).toString());
+}
+
+// Where no file manager answers (none offscreen, nor a bus), the sheet says so.
+TEST_F(DropReviewTest, RevealSaysWhenNothingCouldShowTheItem) {
+  const fs::path file = home() / "Downloads/a.zip";
+  test::makeFile(file);
+  ASSERT_NE(review({file}), nullptr);
+  click(entriesOf(file).at(0), &ItemRowDelegate::Parts::reveal);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (box = find<QMessageBox>(QStringLiteral("revealFailedMessage"))); }, 15000));
+  EXPECT_TRUE(box->text().contains(QString::fromStdString(file.parent_path()))) << box->text().toStdString();
+}
+
+// Section headers take no input but are read: their darkest pixel stands
+// out from the background as text must (4.5:1), never in the disabled grey.
+TEST_F(DropReviewTest, SectionHeadersAreDrawnReadably) {
+  const fs::path app = makeApp("Example", "com.example.app");
+  test::makeBundle(home() / "Applications/Calculator.app", {{"CFBundleIdentifier", "com.apple.calculator"}});
+  ASSERT_NE(review({app, home() / "Applications/Calculator.app"}), nullptr);
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  QListView* list = sheet->list();
+  const QImage picture = list->viewport()->grab().toImage();
+  const qreal ratio = picture.devicePixelRatio();
+  std::vector<QModelIndex> headers = rowsOf(Kind::groupHeader);
+  const std::vector<QModelIndex> rejected = rowsOf(Kind::rejectedHeader);
+  headers.insert(headers.end(), rejected.begin(), rejected.end());
+  ASSERT_EQ(headers.size(), 2u);
+  for (const QModelIndex& header : headers) {
+    const QRect rect = list->visualRect(header);
+    const double background = luminance(picture.pixelColor(QPoint(rect.left() + 2, rect.top() + 2) * ratio));
+    double darkest = background;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      for (int x = rect.left(); x < rect.left() + rect.width() / 2; ++x) {
+        darkest = std::min(darkest, luminance(picture.pixelColor(QPoint(x, y) * ratio)));
+      }
+    }
+    EXPECT_GE((background + 0.05) / (darkest + 0.05), 4.5) << header.data().toString().toStdString();
+  }
 }
 
 TEST_F(DropReviewTest, TheButtonFollowsTheTicksButTheGroupTotalDoesNot) {

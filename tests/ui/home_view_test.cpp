@@ -19,6 +19,7 @@
 #include "ui/disk_ring_view.h"
 #include "ui/content_view.h"
 #include "ui/home_view.h"
+#include "ui/icon_label.h"
 #include "ui/style.h"
 #include "ui/main_window.h"
 
@@ -263,6 +264,23 @@ TEST_F(HomeViewTest, ChooseHandsTheChosenItemsToTheModel) {
   EXPECT_EQ(asked, 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return model->dropReview().has_value(); }, 5000));
   EXPECT_EQ(model->dropReview()->allEntries().size(), 1u);
+}
+
+// A home the model refuses is said on the home screen, with its reason.
+TEST_F(HomeViewTest, ARefusedHomeSaysWhyNothingCanBeDone) {
+  for (const fs::path& refused : {fs::path("/"), home() / "no such folder"}) {
+    AppModelOptions options = modelOptions();
+    options.home = refused;
+    AppModel model(options);
+    auto view = showHome(model);
+    const auto* problem = find<IconLabel>(*view, "homeProblem");
+    ASSERT_NE(problem, nullptr) << refused;
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().startsWith(model.homeProblemText())) << problem->text().toStdString();
+    EXPECT_FALSE(find(*view, "scanButton")->isEnabled());
+  }
+  auto model = makeModel();
+  EXPECT_EQ(find<IconLabel>(*showHome(*model), "homeProblem"), nullptr) << "a usable home says nothing";
 }
 
 // A focused button answers Return itself; the screen's default does not.
