@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 #include "platform/main_bundle.h"
 
 namespace tidemark::cli {

@@ -16,7 +16,7 @@
 #include "cli/remove_command.h"
 #include "cli/shown_categories.h"
 #include "cli/terminal_progress.h"
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "platform/home_folder.h"

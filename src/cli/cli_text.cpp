@@ -9,7 +9,7 @@
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "cli/shown_categories.h"
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 
 namespace tidemark::cli {
 

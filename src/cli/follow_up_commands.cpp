@@ -11,7 +11,7 @@
 #include "cli/cli_text.h"
 #include "cli/hint_command.h"
 #include "cli/terminal_progress.h"
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 #include "model/app_model.h"
 #include "platform/home_folder.h"
 

@@ -10,7 +10,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 #include "model/category_text.h"
 
 namespace {
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     status = parseAndRun(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& failure) {
     // Kept to one line, whatever the message holds.
-    std::cerr << "tidemark-cli: " << tidemark::cli::quoteForTerminal(failure.what()) << '\n';
+    std::cerr << "tidemark-cli: " << tidemark::quoteForTerminal(failure.what()) << '\n';
   } catch (...) {
     std::cerr << "tidemark-cli: unexpected failure\n";
   }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/cli_text.h"
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 #include "format/byte_count.h"
 
 namespace tidemark::cli {

@@ -31,6 +31,8 @@ AppMenus installMenus(QMainWindow& window, AppModel& model, const ShellActions& 
   menus.settings = addCommand(file, QStringLiteral("settingsAction"), uiText("Settings\u2026"),
                               QKeySequence(Qt::CTRL | Qt::Key_Comma));
   file->addSeparator();
+  menus.closeWindow = addCommand(file, QStringLiteral("closeWindowAction"), uiText("Close Window"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_W));
   menus.quit = addCommand(file, QStringLiteral("quitAction"), uiText("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
   menus.settings->setMenuRole(QAction::PreferencesRole);
   menus.quit->setMenuRole(QAction::QuitRole);
@@ -38,6 +40,7 @@ AppMenus installMenus(QMainWindow& window, AppModel& model, const ShellActions& 
   QObject::connect(menus.scan, &QAction::triggered, &model, &AppModel::startScan);
   QObject::connect(menus.chooseItems, &QAction::triggered, &model, &AppModel::chooseItemsToRemove);
   QObject::connect(menus.settings, &QAction::triggered, &window, [open = actions.openSettings] { open(); });
+  QObject::connect(menus.closeWindow, &QAction::triggered, &window, &QWidget::close);
   QObject::connect(menus.quit, &QAction::triggered, &window, [quit = actions.quit] { quit(); });
   enableWhile(menus.scan, model, &AppModel::canScan, &AppModel::canScanChanged);
   enableWhile(menus.chooseItems, model, &AppModel::canAcceptDrop, &AppModel::canAcceptDropChanged);

@@ -14,11 +14,13 @@ struct AppMenus {
   QAction* scan;
   QAction* chooseItems;
   QAction* settings;
+  QAction* closeWindow;
   QAction* quit;
 };
 
 // File: "Scan" and "Choose Items to Remove…" (unavailable while a scan, a
-// cleanup or an inspection runs), "Settings…" and "Quit".
+// cleanup or an inspection runs), "Settings…", "Close Window" (the program
+// stays in the tray) and "Quit".
 AppMenus installMenus(QMainWindow& window, AppModel& model, const ShellActions& actions);
 
 }  // namespace tidemark

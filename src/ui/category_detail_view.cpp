@@ -47,14 +47,13 @@ QWidget* iconLabel(const QString& symbol, const QString& text, style::TextStyle 
 QPushButton* barButton(const QString& text, const QString& objectName, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(objectName);
-  button->setAutoDefault(false);  // Return always means "Done"
   return button;
 }
 
 }  // namespace
 
 CategoryDetailView::CategoryDetailView(AppModel& model, CategoryResult result, QWidget* parent)
-    : QDialog(parent), model_(model), result_(std::move(result)), reveal_(revealInFileManager) {
+    : QDialog(parent), model_(model), result_(std::move(result)), reveal_([this](const std::filesystem::path& item) { revealOrSay(item, this); }) {
   setObjectName(QStringLiteral("categoryDetailView"));
   setWindowTitle(categoryText(result_.rule, "title"));
   setWindowModality(Qt::WindowModal);
@@ -119,6 +118,10 @@ QWidget* CategoryDetailView::makeBottomBar() {
   done->setDefault(true);
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
   done->setFocus();  // the list shows its focus only once the user goes there
+  // After the header the items come first, whatever order the parts were built in.
+  QWidget::setTabOrder(list_, all);
+  QWidget::setTabOrder(all, none);
+  QWidget::setTabOrder(none, done);
   layout->addWidget(all);
   layout->addWidget(none);
   layout->addWidget(count_);

@@ -20,7 +20,8 @@ QVariant CategoryItemsModel::data(const QModelIndex& index, int role) const {
   const CleanupItem& it = item(index);
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return QString::fromStdString(it.name);
+    case Qt::AccessibleTextRole: return shownName(it.name);
+    case Qt::ToolTipRole: return nameAndFolder(it.url);
     case Qt::CheckStateRole: return model_.isSelected(it.url) ? Qt::Checked : Qt::Unchecked;
     case ItemRowDelegate::detailRole: return it.detail ? QVariant(QString::fromStdString(*it.detail)) : QVariant();
     case ItemRowDelegate::sizeTextRole: return byteCountText(it.size);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "model/category_text.h"
 #include "ui/busy_indicator.h"
 #include "ui/style.h"
 #include "ui/ui_text.h"
@@ -20,7 +21,18 @@ CleaningView::CleaningView(QWidget* parent) : QWidget(parent) {
   text->setAlignment(Qt::AlignCenter);
   style::setTextStyle(text, style::TextStyle::title2, true);
   layout->addWidget(text);
+  quitting_ = new QLabel(uiText("Finishing the cleanup and recording it. %1 quits as soon as it is done.")
+                             .arg(appDisplayName()),
+                         this);
+  quitting_->setObjectName(QStringLiteral("quittingNote"));
+  quitting_->setAlignment(Qt::AlignCenter);
+  quitting_->setWordWrap(true);
+  style::setSecondary(quitting_);
+  quitting_->hide();
+  layout->addWidget(quitting_);
   layout->addStretch();
 }
+
+void CleaningView::showQuitting() { quitting_->show(); }
 
 }  // namespace tidemark

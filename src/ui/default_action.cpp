@@ -1,26 +1,51 @@
 #include "ui/default_action.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeySequence>
+#include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
-
-#include <initializer_list>
+#include <QToolButton>
 
 namespace tidemark {
 namespace {
 
-void clickOn(QAbstractButton* button, std::initializer_list<Qt::Key> keys) {
-  for (const Qt::Key key : keys) {
-    // Scoped to the button: a hidden or disabled button takes no keys.
-    auto* shortcut = new QShortcut(QKeySequence(key), button, nullptr, nullptr, Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
-  }
+// Check boxes are left out: Return in a form means its default, not a tick.
+QAbstractButton* focusedButton(const QWidget* screen) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != screen->window() || !focus->isEnabled()) return nullptr;
+  if (!qobject_cast<QPushButton*>(focus) && !qobject_cast<QToolButton*>(focus)) return nullptr;
+  return static_cast<QAbstractButton*>(focus);
 }
+
+bool canClick(const QAbstractButton* button) { return button && button->isVisible() && button->isEnabled(); }
 
 }  // namespace
 
-void setDefaultAction(QAbstractButton* button) { clickOn(button, {Qt::Key_Return, Qt::Key_Enter}); }
+QList<QShortcut*> routeReturn(QWidget* screen, std::function<QAbstractButton*()> defaultButton) {
+  QList<QShortcut*> shortcuts;
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), screen, nullptr, nullptr, Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, screen, [screen, defaultButton] {
+      if (QAbstractButton* focused = focusedButton(screen)) return focused->click();
+      if (QAbstractButton* button = defaultButton(); canClick(button)) button->click();
+    });
+    shortcuts.append(shortcut);
+  }
+  return shortcuts;
+}
 
-void setCancelAction(QAbstractButton* button) { clickOn(button, {Qt::Key_Escape}); }
+QList<QShortcut*> setDefaultAction(QWidget* screen, QAbstractButton* button) {
+  screen->setFocusProxy(button);
+  if (screen->isWindow()) button->setFocus();  // taken when the window opens
+  return routeReturn(screen, [button = QPointer<QAbstractButton>(button)] { return button.data(); });
+}
+
+void setCancelAction(QAbstractButton* button) {
+  // Scoped to the button: a hidden or disabled button takes no keys.
+  auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), button, nullptr, nullptr, Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+}
 
 }  // namespace tidemark

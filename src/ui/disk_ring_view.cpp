@@ -36,6 +36,7 @@ QLabel* centredLabel(const QString& name, QWidget* parent) {
 DiskRingView::DiskRingView(std::optional<DiskSpace> disk, qreal lineWidth, bool isCompact, QWidget* parent)
     : QWidget(parent), lineWidth_(lineWidth), isCompact_(isCompact), animation_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("diskRingView"));
+  setAccessibleName(uiText("Disk usage"));
   animation_->setDuration(kEaseMilliseconds);
   animation_->setEasingCurve(QEasingCurve::InOutQuad);
   connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -50,6 +51,7 @@ DiskRingView::DiskRingView(std::optional<DiskSpace> disk, qreal lineWidth, bool 
   disk_ = disk;
   fraction_ = shown_ = usedFraction(disk_).value_or(0);
   updateCentre();
+  describe();
 }
 
 style::Colour DiskRingView::arcColour(double fraction) {
@@ -63,9 +65,15 @@ QSize DiskRingView::sizeHint() const {
   return {side, side};
 }
 
+void DiskRingView::describe() {
+  setAccessibleDescription(disk_ ? uiText("%1 of %2 used").arg(byteCountText(usedBytes(*disk_)), byteCountText(disk_->total))
+                                 : QString());
+}
+
 void DiskRingView::setDisk(const std::optional<DiskSpace>& disk) {
   if (disk == disk_) return;
   disk_ = disk;
+  describe();
   const double target = usedFraction(disk_).value_or(0);
   if (target != fraction_) {
     fraction_ = target;

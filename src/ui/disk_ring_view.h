@@ -41,6 +41,8 @@ class DiskRingView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Tells a screen reader what the ring shows.
+  void describe();
   void buildCentre();
   void updateCentre();
   void fitAvailable();

@@ -65,7 +65,7 @@ void paintHeader(QPainter* painter, const QStyleOptionViewItem& option, const QM
   painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                     metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, title.width()));
   if (total.isEmpty()) return;
-  painter->setPen(style::colour(style::Colour::secondaryText, option.palette));
+  painter->setPen(style::textColour(style::Colour::secondaryText, option.palette));
   painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter, total);
 }
 
@@ -79,8 +79,11 @@ QStyleOptionViewItem DropReviewDelegate::rowOption(const QStyleOptionViewItem& o
 
 void DropReviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   if (isHeader(index)) {
+    // Headers take no input, but they are read: never in the disabled colours.
+    QStyleOptionViewItem header = inset(option);
+    header.palette.setCurrentColorGroup(QPalette::Active);
     painter->save();
-    paintHeader(painter, inset(option), index);
+    paintHeader(painter, header, index);
     painter->restore();
     return;
   }

@@ -31,7 +31,7 @@ ItemNotes notesOf(const DropEntry& entry) {
                   uiText("Found by name only. Check that it belongs to this app."), style::Colour::orange});
   }
   if (entry.otherCopy) {
-    notes.append({QStringLiteral("info.circle"), uiText("Also used by another copy: %1").arg(qtPath(*entry.otherCopy)),
+    notes.append({QStringLiteral("info.circle"), uiText("Also used by another copy: %1").arg(shownName(entry.otherCopy->native())),
                   style::Colour::secondaryText});
   }
   return notes;
@@ -114,7 +114,7 @@ QVariant DropReviewRows::headerData(const Row& header, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-      return isApp ? QString::fromStdString(*shown.title) : uiText("Files and folders");
+      return isApp ? shownName(*shown.title) : uiText("Files and folders");
     case Qt::DecorationRole: return isApp ? icon(*shown.appURL, kGroupIconSize) : QVariant();
     case ItemRowDelegate::sizeTextRole: return byteCountText(shown.totalSize());
     default: return {};
@@ -124,7 +124,8 @@ QVariant DropReviewRows::headerData(const Row& header, int role) const {
 QVariant DropReviewRows::entryData(const DropEntry& shown, int role) const {
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return QString::fromStdString(shown.item.name);
+    case Qt::AccessibleTextRole: return shownName(shown.item.name);
+    case Qt::ToolTipRole: return nameAndFolder(shown.item.url);
     case Qt::CheckStateRole: return selection_.contains(shown.item.url) ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole: return icon(shown.item.url, ItemRowDelegate::kIconSize);
     case ItemRowDelegate::detailRole:
@@ -143,7 +144,8 @@ QVariant DropReviewRows::entryData(const DropEntry& shown, int role) const {
 QVariant DropReviewRows::rejectionData(const RejectedDrop& shown, int role) const {
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return qtPath(shown.url.filename());
+    case Qt::AccessibleTextRole: return shownName(shown.url.filename().native());
+    case Qt::ToolTipRole: return nameAndFolder(shown.url);
     case Qt::DecorationRole: return QStringLiteral("lock.fill");
     case ItemRowDelegate::detailRole: return rejectionText(shown.reason, texts_);
     case urlRole: return qtPath(shown.url);

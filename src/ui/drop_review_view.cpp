@@ -46,7 +46,7 @@ QString appNames(const std::vector<RunningApp>& apps) {
 }  // namespace
 
 DropReviewView::DropReviewView(AppModel& model, DropReview review, QWidget* parent)
-    : QDialog(parent), model_(model), reveal_(revealInFileManager) {
+    : QDialog(parent), model_(model), reveal_([this](const std::filesystem::path& item) { revealOrSay(item, this); }) {
   setObjectName(QStringLiteral("dropReviewView"));
   setFixedSize(fittedToScreen(kSize, parent));
   auto selection = review.preselectedURLs();
@@ -73,7 +73,7 @@ QWidget* DropReviewView::makeHeader() {
   const bool oneApp = review.groups.size() == 1 && !apps.empty() && apps.front().title;
   QString title = uiText("Nothing to remove");
   if (oneApp) {
-    title = uiText("Remove %1?").arg(QString::fromStdString(*apps.front().title));
+    title = uiText("Remove %1?").arg(shownName(*apps.front().title));
   } else if (!review.groups.empty()) {
     title = uiText("Remove these items?");
   }
@@ -120,7 +120,7 @@ QWidget* DropReviewView::makeFooter() {
   move_->setAutoDefault(false);
   style::makeProminent(move_);
   style::makeLarge(move_);
-  setDefaultAction(move_);
+  setDefaultAction(this, move_);
   connect(move_, &QPushButton::clicked, this, &DropReviewView::confirm);
 
   layout->addWidget(cancel);

@@ -53,7 +53,7 @@ class FailureEntryDelegate : public QStyledItemDelegate {
     const QString name = nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, area.width());
     painter->drawText(QRect(area.left(), area.top(), area.width(), nameMetrics.height()), Qt::AlignLeft, name);
     painter->setFont(reasonFont());
-    painter->setPen(style::colour(Colour::secondaryText, option.palette));
+    painter->setPen(style::textColour(Colour::secondaryText, option.palette));
     const QRect reason(area.left(), area.top() + nameMetrics.height() + kNameToReason, area.width(), area.height());
     painter->drawText(reason, kReasonFlags, index.data(kReasonRole).toString());
     painter->restore();

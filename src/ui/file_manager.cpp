@@ -6,7 +6,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
+
+#include "ui/ui_text.h"
 
 namespace tidemark {
 namespace {
@@ -14,16 +18,17 @@ namespace {
 // A file manager may first have to be started by the bus.
 constexpr int kCallTimeoutMilliseconds = 10000;
 
-void openContainingFolder(const std::filesystem::path& item) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(item.parent_path().c_str())));
+void openContainingFolder(const std::filesystem::path& item, const std::function<void()>& failed) {
+  const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(item.parent_path().c_str())));
+  if (!opened && failed) failed();
 }
 
 }  // namespace
 
-void revealInFileManager(const std::filesystem::path& item) {
+void revealInFileManager(const std::filesystem::path& item, std::function<void()> failed) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
-    openContainingFolder(item);
+    openContainingFolder(item, failed);
     return;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(
@@ -32,9 +37,22 @@ void revealInFileManager(const std::filesystem::path& item) {
   const QUrl url = QUrl::fromLocalFile(QFile::decodeName(item.c_str()));
   call << QStringList{QString::fromLatin1(url.toEncoded())} << QString();
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kCallTimeoutMilliseconds), qApp);
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [item](QDBusPendingCallWatcher* finished) {
-    if (finished->isError()) openContainingFolder(item);
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [item, failed](QDBusPendingCallWatcher* finished) {
+    if (finished->isError()) openContainingFolder(item, failed);
     finished->deleteLater();
+  });
+}
+
+void revealOrSay(const std::filesystem::path& item, QWidget* window) {
+  revealInFileManager(item, [item, window = QPointer<QWidget>(window)] {
+    if (!window) return;
+    auto* box = new QMessageBox(QMessageBox::Information, uiText("No file manager answered"),
+                                uiText("It is in the folder %1.").arg(shownName(item.parent_path().native())),
+                                QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("revealFailedMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
   });
 }
 

@@ -13,6 +13,7 @@
 #include "ui/home_panel.h"
 #include "ui/home_panels.h"
 #include "ui/scrolling_middle.h"
+#include "ui/icon_label.h"
 #include "ui/style.h"
 #include "ui/trash_reminder_banner.h"
 #include "ui/ui_text.h"
@@ -65,6 +66,17 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
   auto* layout = new QVBoxLayout(page);
   layout->setSpacing(kSpacing);
   layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  // Nothing can be scanned or removed here: say why, above everything else.
+  if (const QString problem = model_.homeProblemText(); !problem.isEmpty()) {
+    const QString text = problem + u' ' +
+                         uiText("Nothing can be scanned or removed until %1 is started with a home folder it can use.")
+                             .arg(appDisplayName());
+    auto* homeProblem = new IconLabel(QStringLiteral("exclamationmark.triangle.fill"), text,
+                                      style::TextStyle::body, this);
+    homeProblem->setObjectName(QStringLiteral("homeProblem"));
+    homeProblem->setColour(style::Colour::red);
+    layout->addWidget(homeProblem);
+  }
   layout->addStretch(1);
   layout->addWidget(ring_, 0, Qt::AlignHCenter);
   layout->addWidget(usage_);
@@ -75,8 +87,8 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
   layout->addWidget(makeDropZoneCard(model, this));
   layout->addWidget(limitedMode_);
 
-  // Return starts a scan wherever the focus is in the window.
-  setDefaultAction(scan_);
+  // Return starts a scan unless another button has the focus.
+  setDefaultAction(this, scan_);
   connect(scan_, &QPushButton::clicked, &model_, &AppModel::startScan);
   enableWhile(scan_, model_, &AppModel::canScan, &AppModel::canScanChanged);
   connect(&model_, &AppModel::diskChanged, this, &HomeView::showDisk);

@@ -85,7 +85,7 @@ void paintNote(QPainter* painter, const QStyleOptionViewItem& option, const Item
   painter->drawPixmap(rect.left(), rect.top() + (lineHeight(kDetailStyle) - symbol) / 2,
                       symbolPixmap(note.symbol, colour, symbol, painter->device()->devicePixelRatioF()));
   painter->setFont(style::font(kDetailStyle));
-  painter->setPen(colour);
+  painter->setPen(style::textColour(note.colour, option.palette));
   painter->drawText(rect.adjusted(symbol + kNoteIconGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                     note.text);
 }
@@ -108,7 +108,7 @@ void paintText(QPainter* painter, const QStyleOptionViewItem& option, const QRec
   if (detail.isValid()) {
     line = QRect(rect.left(), line.bottom() + 1 + kListLineSpacing, rect.width(), detailMetrics.height());
     painter->setFont(detailFont);
-    painter->setPen(style::colour(style::Colour::secondaryText, option.palette));
+    painter->setPen(style::textColour(style::Colour::secondaryText, option.palette));
     painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                       detailMetrics.elidedText(detail.toString(), Qt::ElideMiddle, rect.width()));
   }
@@ -248,8 +248,13 @@ bool ItemRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, cons
 bool ItemRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) {
   if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-  if (parts(rowOption(option), index).reveal.contains(event->pos())) {
+  const Parts where = parts(rowOption(option), index);
+  const QString name = index.data(Qt::DisplayRole).toString();
+  const bool cut = QFontMetrics(style::font(kNameStyle)).horizontalAdvance(name) > where.text.width();
+  if (where.reveal.contains(event->pos())) {
     QToolTip::showText(event->globalPos(), uiText(revealToolTip_), view);
+  } else if (cut && where.text.contains(event->pos()) && index.data(Qt::ToolTipRole).isValid()) {
+    QToolTip::showText(event->globalPos(), index.data(Qt::ToolTipRole).toString(), view);
   } else {
     QToolTip::hideText();
   }

@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
   tidemark::StoredSettings settings;
   const bool reduceMotion = parsed.options->reduceMotion || tidemark::desktopPrefersReducedMotion();
   tidemark::TidemarkApp program(tidemark::modelOptions(parsed.options->launch), settings, reduceMotion);
+  // Said in the window too; here for whoever started the program from a shell.
+  if (const QString problem = program.model().homeProblemText(); !problem.isEmpty()) {
+    std::cerr << "tidemark: " << problem.toStdString() << "\n";
+  }
   QObject::connect(&instance, &tidemark::SingleInstance::activationRequested, &program,
                    &tidemark::TidemarkApp::openMainWindow);
   tidemark::routeQuitSignals([&program] { program.quit(); });

@@ -9,6 +9,7 @@
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "model/disk_usage.h"
+#include "ui/button_ring.h"
 #include "ui/command_availability.h"
 #include "ui/disk_ring_view.h"
 #include "ui/icon_label.h"
@@ -112,6 +113,9 @@ MenuBarView::MenuBarView(AppModel& model, ShellActions actions, QWidget* parent)
     emit commandChosen();
     actions_.quit();
   });
+  // The popup would take the keys: the ring gives them to the commands.
+  keys_ = new ButtonRing(this);
+  for (auto* button : {scan, open, settings, quit}) keys_->add(button);
   connect(&model_, &AppModel::diskChanged, this, &MenuBarView::showFigures);
   connect(&model_, &AppModel::itemsStillInTrashChanged, this, &MenuBarView::showFigures);
   showFigures();
@@ -120,6 +124,7 @@ MenuBarView::MenuBarView(AppModel& model, ShellActions actions, QWidget* parent)
 void MenuBarView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   model_.refresh();
+  keys_->focusFirst();
 }
 
 void MenuBarView::showFigures() {

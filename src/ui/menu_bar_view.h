@@ -9,6 +9,7 @@ class QLabel;
 namespace tidemark {
 
 class AppModel;
+class ButtonRing;
 class DiskRingView;
 class IconLabel;
 
@@ -37,6 +38,7 @@ class MenuBarView : public QWidget {
   QLabel* used_;
   IconLabel* trashLine_;
   IconLabel* warningLine_;
+  ButtonRing* keys_;
 };
 
 }  // namespace tidemark

@@ -2,11 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "model/app_model.h"
 #include "model/stored_settings.h"
+#include "ui/default_action.h"
 #include "ui/onboarding_pages.h"
 #include "ui/scrolling_middle.h"
 
@@ -41,11 +41,7 @@ OnboardingView::OnboardingView(AppModel& model, StoredSettings& settings, bool r
   outer->addWidget(holder, 1);
   outer->addStretch();
 
-  for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &OnboardingView::pressDefault);
-  }
+  routeReturn(this, [this] { return static_cast<QAbstractButton*>(defaultButton_.data()); });
   connect(&settings, &StoredSettings::welcomeGuideRequestedAtChanged, this, [this] { setStep(0); });
   setStep(0);
 }
@@ -82,12 +78,9 @@ void OnboardingView::setStep(int step) {
   }
   column_->insertWidget(1, page_);
   page_->show();
-  // The pressed button went with the old page; keep Return working.
+  // The pressed button went with the old page: the focus starts on the new one's.
+  setFocusProxy(defaultButton_);
   setFocus();
-}
-
-void OnboardingView::pressDefault() {
-  if (defaultButton_ && defaultButton_->isVisible() && defaultButton_->isEnabled()) defaultButton_->click();
 }
 
 }  // namespace tidemark

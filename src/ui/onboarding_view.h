@@ -28,8 +28,6 @@ class OnboardingView : public QWidget {
   void setStep(int step);
 
  private:
-  void pressDefault();
-
   AppModel& model_;
   bool reduceMotion_;
   std::function<void()> onFinish_;

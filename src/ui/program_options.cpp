@@ -44,7 +44,10 @@ ProgramOptionsResult parseProgramOptions(const QStringList& arguments) {
       return {std::nullopt, QString::fromStdString(*error), false};
     }
   }
-  if (auto error = checkLaunchOptions(options.launch)) return {std::nullopt, QString::fromStdString(*error), false};
+  // The home is checked by the model, which says in the window what is wrong with it.
+  LaunchOptions checked = options.launch;
+  checked.home.clear();
+  if (auto error = checkLaunchOptions(checked)) return {std::nullopt, QString::fromStdString(*error), false};
   return {options, {}, false};
 }
 

@@ -22,8 +22,8 @@ struct ProgramOptionsResult {
   bool helpRequested = false;
 };
 
-// Parses the arguments (the program's name first) and checks the home and
-// the catalogue they name.
+// Parses the arguments (the program's name first) and checks the catalogue
+// they name; the home is left to the model, whose reason the window shows.
 ProgramOptionsResult parseProgramOptions(const QStringList& arguments);
 
 QString programUsageText();

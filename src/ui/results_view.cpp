@@ -11,6 +11,7 @@
 #include "ui/category_detail_view.h"
 #include "ui/category_row.h"
 #include "ui/cleanup_confirmation.h"
+#include "ui/default_action.h"
 #include "ui/inset_list.h"
 #include "ui/number_transition.h"
 #include "ui/ui_text.h"
@@ -85,11 +86,7 @@ QWidget* ResultsView::makeBottomBar() {
 
   // Return cleans up while this screen's window is the active one (a sheet
   // or the confirmation takes it over while shown).
-  for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    connect(shortcut, &QShortcut::activated, cleanUp_, &QPushButton::click);
-    returnKeys_.push_back(shortcut);
-  }
+  returnKeys_ = setDefaultAction(this, cleanUp_);
   return bar;
 }
 

@@ -48,7 +48,7 @@ class ResultsView : public QWidget {
   QLabel* subtitle_ = nullptr;
   InsetList* list_ = nullptr;
   QPushButton* cleanUp_ = nullptr;
-  std::vector<QShortcut*> returnKeys_;
+  QList<QShortcut*> returnKeys_;
   QPointer<CategoryDetailView> detail_;
   QPointer<QMessageBox> confirmation_;
 };

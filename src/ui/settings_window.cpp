@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -79,6 +80,9 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
   connect(&settings_, &StoredSettings::showMenuBarIconChanged, this, &SettingsWindow::showSettings);
   connect(&settings_, &StoredSettings::showFreeSpaceInMenuBarChanged, this, &SettingsWindow::showSettings);
   showSettings();
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+  }
 
   fitHeight();
 }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/contrast.h"
+
 namespace tidemark::style {
 namespace {
 
@@ -89,6 +91,10 @@ double desktopFontScale() {
 
 int scaled(int pixels) { return qMax(1, qRound(pixels * desktopFontScale())); }
 
+QColor textColour(Colour which, const QPalette& palette) {
+  return readableOn(colour(which, palette), {palette.color(QPalette::Window), palette.color(QPalette::Base)});
+}
+
 QFont systemFont(int pixelSize, bool bold) {
   QFont f = QApplication::font();
   f.setPixelSize(scaled(pixelSize));
@@ -104,10 +110,15 @@ void setTextStyle(QLabel* label, TextStyle style, bool bold) { label->setFont(fo
 
 void setSecondary(QWidget* widget) { setForeground(widget, Colour::secondaryText); }
 
-void setForeground(QWidget* widget, Colour which) { setTextColour(widget, colour(which, widget->palette())); }
+// Lines and tracks keep their colour; text is made readable.
+void setForeground(QWidget* widget, Colour which) {
+  const bool text = which != Colour::quaternary && which != Colour::material && which != Colour::windowBackground;
+  setTextColour(widget, text ? textColour(which, widget->palette()) : colour(which, widget->palette()));
+}
 
 void makeProminent(QPushButton* button) {
-  const QColor accent = colour(Colour::accent, button->palette());
+  // The fill is darkened as far as white text on it needs.
+  const QColor accent = readableOn(colour(Colour::accent, button->palette()), {QColor(Qt::white)});
   button->setProperty("prominent", true);
   button->setStyleSheet(QStringLiteral(
                             "QPushButton { background-color: %1; color: white; border: none;"
@@ -122,11 +133,17 @@ void makeProminent(QPushButton* button) {
                                  withAlpha(accent, 0.4).name(QColor::HexArgb), accent.darker(200).name()));
 }
 
+// The keyboard focus is a ring in the accent colour; a click leaves the
+// focus where it was, as links do, so Return keeps its meaning.
 void makeBorderless(QAbstractButton* button) {
   button->setStyleSheet(QStringLiteral(
-      "QAbstractButton { border: none; background: transparent; padding: 2px 4px; text-align: left; }"
-      "QAbstractButton:hover { background: rgba(127,127,127,40); border-radius: 4px; }"));
+      "QAbstractButton { border: 1px solid transparent; background: transparent; padding: 1px 3px;"
+      " text-align: left; border-radius: 4px; }"
+      "QAbstractButton:hover { background: rgba(127,127,127,40); }"
+      "QAbstractButton:focus { border-color: %1; }")
+                            .arg(colour(Colour::accent, button->palette()).name()));
   button->setCursor(Qt::PointingHandCursor);
+  button->setFocusPolicy(Qt::TabFocus);
 }
 
 void makeLink(QAbstractButton* button) {

@@ -47,6 +47,9 @@ bool isDark(const QPalette& palette);
 QColor colour(Colour which, const QPalette& palette);
 // The colour against the application's palette.
 QColor colour(Colour which);
+// The colour for text on the palette's window and base backgrounds: as
+// near `colour` as it stays while it reaches a contrast of 4.5:1 on both.
+QColor textColour(Colour which, const QPalette& palette);
 
 // The desktop's usual font, 9 points at 96 dpi, in pixels: the sizes below
 // are what the screens get with it.

@@ -129,7 +129,7 @@ void SummaryView::build() {
   buttons->addWidget(done_);
   buttons->addStretch();
   stack->addWidget(withPaddingAbove(content_, buttons));
-  setDefaultAction(done_);
+  setDefaultAction(this, done_);
 
   connect(undo_, &QPushButton::clicked, this, [this] { model_.restoreLastCleanup(); });
   connect(removeFromTrash_, &QPushButton::clicked, this, &SummaryView::askToRemoveFromTrash);

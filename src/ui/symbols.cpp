@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
+#include "ui/ui_text.h"
+
 #include "platform/main_bundle.h"
 
 namespace tidemark {
@@ -80,9 +82,23 @@ QIcon symbolIcon(const QString& name, const QColor& colour, int size) {
   return icon;
 }
 
+// What a screen reader says for a symbol shown on its own.
+QString spokenName(const QString& symbol) {
+  if (symbol.startsWith(QLatin1String("exclamationmark"))) return uiText("Warning");
+  if (symbol.startsWith(QLatin1String("checkmark"))) return uiText("Done");
+  if (symbol.startsWith(QLatin1String("arrow.uturn.backward"))) return uiText("Restored");
+  if (symbol.startsWith(QLatin1String("lock"))) return uiText("Protected");
+  if (symbol.startsWith(QLatin1String("info.circle"))) return uiText("Note");
+  if (symbol.startsWith(QLatin1String("trash"))) return uiText("Trash");
+  if (symbol.startsWith(QLatin1String("tray.and.arrow.down"))) return uiText("Drop here");
+  if (symbol == QLatin1String("magnifyingglass")) return uiText("Scanning");
+  return uiText("Icon");
+}
+
 void setSymbol(QLabel* label, const QString& name, const QColor& colour, int size) {
   label->setPixmap(symbolPixmap(name, colour, size, label->devicePixelRatioF()));
   label->setFixedSize(size, size);
+  label->setAccessibleName(spokenName(name));
 }
 
 }  // namespace tidemark

@@ -5,6 +5,8 @@
 #include "model/stored_settings.h"
 #include "ui/desktop_notification.h"
 #include "ui/disk_warning_notifier.h"
+#include "ui/cleaning_view.h"
+#include "ui/content_view.h"
 #include "ui/item_chooser.h"
 #include "ui/main_window.h"
 #include "ui/menu_bar_item.h"
@@ -58,7 +60,11 @@ void TidemarkApp::quit() {
   quitPending_ = true;
   // While a cleanup runs the window shows it; the program ends once its
   // report is written.
-  if (model_->phase() == AppModel::Phase::cleaning) return openMainWindow();
+  if (model_->phase() == AppModel::Phase::cleaning) {
+    openMainWindow();
+    if (auto* cleaning = qobject_cast<CleaningView*>(mainWindow_->content()->currentScreen())) cleaning->showQuitting();
+    return;
+  }
   quitWhenIdle();
 }
 

@@ -120,8 +120,60 @@ TEST_F(DetailTest, ReturnClosesTheSheetNotTheCleanup) {
     EXPECT_EQ(view->confirmation(), nullptr);
   }
   ASSERT_TRUE(activate());
+  view->setFocus();  // off the "Details" button that opened the sheet
   QTest::keyClick(view.get(), Qt::Key_Return);
   EXPECT_NE(view->confirmation(), nullptr) << "Return cleans up again once the sheet is gone";
+}
+
+// A focused button answers Return itself; Return on the results screen
+// goes to "Clean Up" only when no button has the focus.
+TEST_F(DetailTest, ReturnOnAFocusedButtonPressesThatButton) {
+  makeItems("Library/Caches", 2);
+  writeRules({rule("caches", "~/Library/Caches")});
+  showResults();
+  auto* details = row(QStringLiteral("caches"))->findChild<QPushButton*>(QStringLiteral("detailsButton"));
+  details->setFocus();
+  QTest::keyClick(details, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->detail() != nullptr; }));
+  EXPECT_EQ(view->confirmation(), nullptr) << "Details opened the sheet, not the cleanup";
+
+  CategoryDetailView* sheet = view->detail();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+  auto* none = sheet->findChild<QPushButton*>(QStringLiteral("selectNoneButton"));
+  none->setFocus();
+  QTest::keyClick(none, Qt::Key_Return);
+  EXPECT_EQ(model->selectedCount(sheet->result()), 0);
+  EXPECT_EQ(view->detail(), sheet) << "the sheet stays open";
+}
+
+TEST_F(DetailTest, NamesShowTheirControlAndFormattingCharacters) {
+  test::makeFile(home() / "Library/Caches" / "visible\nhidden", 4096);
+  test::makeFile(home() / "Library/Caches" / "cod\u202Egnp.exe", 4096);
+  writeRules({rule("caches", "~/Library/Caches")});
+  showResults();
+  CategoryDetailView* sheet = openDetails(QStringLiteral("caches"));
+  ASSERT_NE(sheet, nullptr);
+  QStringList names;
+  for (int r = 0; r < sheet->list()->model()->rowCount(); ++r) {
+    names << sheet->list()->model()->index(r, 0).data(Qt::DisplayRole).toString();
+  }
+  names.sort();
+  EXPECT_EQ(names, QStringList({R"($'cod\u202Egnp.exe')", R"($'visible\nhidden')"}));
+}
+
+// After the header the items come first, then the bar's buttons.
+TEST_F(DetailTest, TabGoesFromDoneToTheItemsFirst) {
+  CategoryDetailView* sheet = openCaches(2);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+  auto* done = sheet->findChild<QPushButton*>(QStringLiteral("doneButton"));
+  EXPECT_EQ(QApplication::focusWidget(), done);
+  QStringList order;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(order, QStringList({"itemList", "selectAllButton", "selectNoneButton", "doneButton"}));
 }
 
 // A category of ten thousand items opens, scrolls and selects at once: rows

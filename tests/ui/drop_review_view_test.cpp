@@ -7,6 +7,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolTip>
+
+#include <cmath>
+#include <QHelpEvent>
+#include <QApplication>
 
 #include "model/category_text.h"
 #include "model/model_fixture.h"
@@ -147,6 +152,72 @@ TEST_F(DropReviewTest, HeaderNamesTheOneAppOrSpeaksOfItems) {
   EXPECT_EQ(title(), "Remove these items?");
   EXPECT_FALSE(hasSubtitle());
   EXPECT_EQ(rowsOf(Kind::groupHeader)[0].data().toString(), "Files and folders");
+}
+
+// A name may try to reverse itself or hide its end; it is shown as it is,
+// and a name cut short tells its whole self and folder in a tooltip.
+TEST_F(DropReviewTest, NamesShowTheirControlAndFormattingCharacters) {
+  const fs::path reversed = home() / "Downloads" / "report\u202Etxt.exe";
+  const fs::path twoLines = home() / "Downloads" / ("visible\nhidden" + std::string(80, 'x'));
+  test::makeFile(reversed);
+  test::makeFile(twoLines);
+  ASSERT_NE(review({reversed, twoLines}), nullptr);
+  const auto shown = [&](const fs::path& url) { return entriesOf(url).at(0).data(Qt::DisplayRole).toString(); };
+  EXPECT_EQ(shown(reversed), R"($'report\u202Etxt.exe')");
+  EXPECT_EQ(shown(twoLines), "$'visible\\nhidden" + QString(80, u'x') + "'");
+
+  const QModelIndex longOne = entriesOf(twoLines).at(0);
+  EXPECT_EQ(longOne.data(Qt::ToolTipRole).toString(), shown(twoLines) + "\n" + QString::fromStdString(twoLines.parent_path()));
+  QListView* list = sheet->list();
+  QStyleOptionViewItem option;
+  option.initFrom(list->viewport());
+  option.widget = list;
+  option.rect = list->visualRect(longOne);
+  const QPoint at = DropReviewDelegate::parts(option, longOne).text.center();
+  QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(list->viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), longOne.data(Qt::ToolTipRole).toString());
+}
+
+// Where no file manager answers (none offscreen, nor a bus), the sheet says so.
+TEST_F(DropReviewTest, RevealSaysWhenNothingCouldShowTheItem) {
+  const fs::path file = home() / "Downloads/a.zip";
+  test::makeFile(file);
+  ASSERT_NE(review({file}), nullptr);
+  click(entriesOf(file).at(0), &ItemRowDelegate::Parts::reveal);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (box = find<QMessageBox>(QStringLiteral("revealFailedMessage"))); }, 15000));
+  EXPECT_TRUE(box->text().contains(QString::fromStdString(file.parent_path()))) << box->text().toStdString();
+}
+
+// Section headers take no input but are read: their darkest pixel stands
+// out from the background as text must (4.5:1), never in the disabled grey.
+TEST_F(DropReviewTest, SectionHeadersAreDrawnReadably) {
+  const fs::path app = makeApp("Example", "com.example.app");
+  test::makeBundle(home() / "Applications/Calculator.app", {{"CFBundleIdentifier", "com.apple.calculator"}});
+  ASSERT_NE(review({app, home() / "Applications/Calculator.app"}), nullptr);
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  QListView* list = sheet->list();
+  const QImage picture = list->viewport()->grab().toImage();
+  const qreal ratio = picture.devicePixelRatio();
+  std::vector<QModelIndex> headers = rowsOf(Kind::groupHeader);
+  const std::vector<QModelIndex> rejected = rowsOf(Kind::rejectedHeader);
+  headers.insert(headers.end(), rejected.begin(), rejected.end());
+  ASSERT_EQ(headers.size(), 2u);
+  for (const QModelIndex& header : headers) {
+    const QRect rect = list->visualRect(header);
+    const double background = luminance(picture.pixelColor(QPoint(rect.left() + 2, rect.top() + 2) * ratio));
+    double darkest = background;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      for (int x = rect.left(); x < rect.left() + rect.width() / 2; ++x) {
+        darkest = std::min(darkest, luminance(picture.pixelColor(QPoint(x, y) * ratio)));
+      }
+    }
+    EXPECT_GE((background + 0.05) / (darkest + 0.05), 4.5) << header.data().toString().toStdString();
+  }
 }
 
 TEST_F(DropReviewTest, TheButtonFollowsTheTicksButTheGroupTotalDoesNot) {

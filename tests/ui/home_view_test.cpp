@@ -22,6 +22,7 @@
 #include "ui/disk_ring_view.h"
 #include "ui/content_view.h"
 #include "ui/home_view.h"
+#include "ui/icon_label.h"
 #include "ui/style.h"
 #include "ui/main_window.h"
 #include "ui/window_fit.h"
@@ -251,6 +252,8 @@ TEST_F(HomeViewTest, ReturnOrTheButtonStartsAScan) {
   auto model = makeModel();
   {
     auto view = showHome(*model);
+    view->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), find(*view, "scanButton")) << "the focus starts on Scan";
     QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_NE(model->phase(), Phase::idle);
   }
@@ -275,6 +278,39 @@ TEST_F(HomeViewTest, ChooseHandsTheChosenItemsToTheModel) {
   EXPECT_EQ(asked, 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return model->dropReview().has_value(); }, 5000));
   EXPECT_EQ(model->dropReview()->allEntries().size(), 1u);
+}
+
+// A home the model refuses is said on the home screen, with its reason.
+TEST_F(HomeViewTest, ARefusedHomeSaysWhyNothingCanBeDone) {
+  for (const fs::path& refused : {fs::path("/"), home() / "no such folder"}) {
+    AppModelOptions options = modelOptions();
+    options.home = refused;
+    AppModel model(options);
+    auto view = showHome(model);
+    const auto* problem = find<IconLabel>(*view, "homeProblem");
+    ASSERT_NE(problem, nullptr) << refused;
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().startsWith(model.homeProblemText())) << problem->text().toStdString();
+    EXPECT_FALSE(find(*view, "scanButton")->isEnabled());
+  }
+  auto model = makeModel();
+  EXPECT_EQ(find<IconLabel>(*showHome(*model), "homeProblem"), nullptr) << "a usable home says nothing";
+}
+
+// A focused button answers Return itself; the screen's default does not.
+TEST_F(HomeViewTest, ReturnOnAFocusedChooseChoosesRatherThanScans) {
+  auto model = makeModel();
+  int asked = 0;
+  model->setItemChooser([&] {
+    ++asked;
+    return std::vector<fs::path>{};
+  });
+  auto view = showHome(*model);
+  auto* choose = find<QPushButton>(*view, "chooseButton");
+  choose->setFocus();
+  QTest::keyClick(choose, Qt::Key_Return);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(model->phase(), Phase::idle);
 }
 
 // Receives the links the program asks the desktop to open.

@@ -1,4 +1,5 @@
 // The tray item: its label, its panel, and following the settings.
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -128,6 +129,37 @@ TEST_F(MenuBarTest, ScanNowIsOffWhileADropReviewIsOpen) {
 
   model->dismissDropReview();
   EXPECT_TRUE(scan->isEnabled());
+}
+
+// Keys reach the panel as the window system sends them: to the popup.
+TEST_F(MenuBarTest, PanelAnswersTheKeyboard) {
+  writeRules({});
+  auto model = makeModel();
+  MenuBarItem item(*model, settings, actions);
+  item.setTrayAvailable([] { return true; });
+  QTest::qWait(0);
+  item.showPanel();
+  QMenu* panel = item.panel();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+  const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : ""; };
+  const auto press = [&](Qt::Key key) { QTest::keyClick(panel->windowHandle(), key); };
+  EXPECT_EQ(focused(), "menuBarScan") << "the first command has the focus";
+  QStringList walked;
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Backtab}) {
+    press(key);
+    walked << focused();
+  }
+  EXPECT_EQ(walked, QStringList({"menuBarOpen", "menuBarSettings", "menuBarQuit", "menuBarScan", "menuBarQuit",
+                                 "menuBarSettings"}));
+  press(Qt::Key_Return);
+  EXPECT_EQ(settingsOpened, 1);
+  EXPECT_FALSE(panel->isVisible()) << "a command closes the panel";
+
+  item.showPanel();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+  press(Qt::Key_Down);
+  press(Qt::Key_Space);
+  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(MenuBarTest, ItemFollowsTheSettingsAndWaitsForATray) {

@@ -33,9 +33,8 @@ TEST(ProgramOptions, ReadsTheSharedOptionsAndReducedMotion) {
 }
 
 TEST(ProgramOptions, RefusesWhatItCannotUse) {
-  for (const auto& bad : {args({"--full-disk-access", "maybe"}), args({"--home", "/no/such/folder"}),
-                          args({"--rules", "/no/such/rules.json"}), args({"--frobnicate"}), args({"stray"}),
-                          args({"--home"})}) {
+  for (const auto& bad : {args({"--full-disk-access", "maybe"}), args({"--rules", "/no/such/rules.json"}),
+                          args({"--frobnicate"}), args({"stray"}), args({"--home"})}) {
     const auto parsed = parseProgramOptions(bad);
     EXPECT_FALSE(parsed.options) << bad.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(parsed.error.isEmpty());
@@ -51,6 +50,13 @@ TEST(ProgramOptions, TheLayoutIsMacosOrLinux) {
     EXPECT_FALSE(parsed.options) << bad.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(parsed.error.contains(QStringLiteral("layout"))) << parsed.error.toStdString();
   }
+}
+
+// A home that cannot be used is the model's to judge: the window says why.
+TEST(ProgramOptions, LeavesAnUnusableHomeToTheWindow) {
+  const auto parsed = parseProgramOptions(args({"--home", "/no/such/folder"}));
+  ASSERT_TRUE(parsed.options);
+  EXPECT_EQ(parsed.options->launch.home, "/no/such/folder");
 }
 
 }  // namespace

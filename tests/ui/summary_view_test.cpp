@@ -246,9 +246,24 @@ TEST_F(SummaryViewTest, ReturnIsDone) {
   view.show();
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-  QTest::keyClick(find(view, "undoButton"), Qt::Key_Return);
+  view.setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), find(view, "doneButton"));
+  QTest::keyClick(&view, Qt::Key_Return);
   EXPECT_EQ(model->phase(), Phase::idle);
   EXPECT_FALSE(model->lastReport());
+}
+
+TEST_F(SummaryViewTest, ReturnOnAFocusedUndoUndoes) {
+  auto model = modelAfterCleanup();
+  SummaryView view(*model);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  auto* undo = find(view, "undoButton");
+  undo->setFocus();
+  QTest::keyClick(undo, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->lastReport() && model->lastReport()->restoredCount; }, 5000));
+  EXPECT_EQ(model->phase(), Phase::summary) << "Done was not pressed";
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ TEST_F(TidemarkAppTest, SettingsWindowIsTitledOnceAndSaysWhenThereIsNoTray) {
 }
 
 TEST_F(TidemarkAppTest, QuitWaitsForTheRunningCleanupToBeRecorded) {
+  settings.setHasCompletedOnboarding(true);
   test::makeFile(home() / "Library/Caches/a/blob", 8192);
   writeRules({rule("caches", "~/Library/Caches")});
   auto app = makeApp();
@@ -175,11 +176,32 @@ TEST_F(TidemarkAppTest, QuitWaitsForTheRunningCleanupToBeRecorded) {
   app->quit();
   EXPECT_EQ(exits, 0) << "the cleanup is still running";
   EXPECT_TRUE(app->isQuitPending());
+  auto* note = app->mainWindow().findChild<QLabel*>(QStringLiteral("quittingNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisible()) << "the window says why the program has not ended yet";
   ASSERT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 10000));
   EXPECT_EQ(loadHistory(dir / "history.json").size(), 1u) << "its report is in the history";
 
   app->quit();
   EXPECT_EQ(exits, 2) << "with nothing running, quitting is immediate";
+}
+
+TEST_F(TidemarkAppTest, EscapeAndCtrlWCloseWindowsWhileTheProgramStays) {
+  settings.setHasCompletedOnboarding(true);
+  writeRules({});
+  auto app = makeApp();
+  for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+    app->openSettings();
+    QPointer<SettingsWindow> window = app->settingsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); })) << QKeySequence(keys).toString().toStdString();
+  }
+  app->openMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app->mainWindow()));
+  QTest::keyClick(&app->mainWindow(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(app->mainWindow().isVisible());
+  EXPECT_EQ(exits, 0) << "the program stays in the tray";
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
-namespace tidemark::cli {
+namespace tidemark {
 
-// A file name as text output shows it: unchanged unless it holds control
-// characters or bytes that are not UTF-8, which would split a row or reach the
-// terminal as escape sequences. Those names are quoted as ls quotes them,
-// $'a\nb', with other such bytes in octal ($'\377').
+// A file name as it is shown, in a terminal or a window: unchanged unless it
+// holds control characters, bidirectional formatting characters or bytes that
+// are not UTF-8, which would split a row, reach the terminal as escape
+// sequences or show the name reversed. Those names are quoted as ls quotes
+// them, $'a\nb', with formatting characters as \u202E and other such bytes
+// in octal ($'\377').
 std::string quoteForTerminal(std::string_view name);
 // A whole path the same way.
 inline std::string quotedPath(const std::filesystem::path& path) { return quoteForTerminal(path.native()); }
@@ -24,4 +26,4 @@ std::string quotedInMessage(std::string_view text);
 // and bytes that are not UTF-8.
 std::string shellWord(std::string_view text);
 
-}  // namespace tidemark::cli
+}  // namespace tidemark

@@ -1,14 +1,23 @@
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 
 #include <unicode/utf8.h>
 
 #include <cstdint>
 
-namespace tidemark::cli {
+namespace tidemark {
 
 namespace {
 
 bool isControl(UChar32 c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
+
+// The embeddings, overrides and isolates that reorder the text around them.
+bool isBidiFormatting(UChar32 c) { return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069); }
+
+void appendHex(std::string& out, UChar32 c) {
+  static constexpr std::string_view kDigits = "0123456789ABCDEF";
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[static_cast<std::size_t>((c >> shift) & 0xf)];
+}
 
 void appendOctal(std::string& out, std::uint8_t byte) {
   out += '\\';
@@ -22,6 +31,8 @@ void appendEscaped(std::string& out, std::string_view bytes, UChar32 c) {
   if (c >= 7 && c <= 13) {
     out += '\\';
     out += kLetters[static_cast<std::size_t>(c - 7)];
+  } else if (isBidiFormatting(c)) {
+    appendHex(out, c);
   } else if (c < 0 || isControl(c)) {
     for (const char byte : bytes) appendOctal(out, static_cast<std::uint8_t>(byte));
   } else {
@@ -41,7 +52,7 @@ std::string quoteForTerminal(std::string_view name) {
     const std::int32_t start = i;
     UChar32 c = 0;
     U8_NEXT(bytes, i, length, c);
-    needed = needed || c < 0 || isControl(c);
+    needed = needed || c < 0 || isControl(c) || isBidiFormatting(c);
     appendEscaped(quoted, name.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)), c);
   }
   return needed ? quoted + "'" : std::string(name);
@@ -65,4 +76,4 @@ std::string shellWord(std::string_view text) {
   return quoted + '\'';
 }
 
-}  // namespace tidemark::cli
+}  // namespace tidemark

@@ -1,8 +1,8 @@
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 
 #include <gtest/gtest.h>
 
-namespace tidemark::cli {
+namespace tidemark {
 namespace {
 
 TEST(TerminalQuote, QuotesOnlyNamesThatWouldGarbleTheTerminal) {
@@ -26,6 +26,8 @@ TEST(TerminalQuote, QuotesOnlyNamesThatWouldGarbleTheTerminal) {
       {"cut \xc3", R"($'cut \303')"},
       {"overlong \xc0\xaf", R"($'overlong \300\257')"},
       {std::string_view("nul\0x", 5), R"($'nul\000x')"},
+      {"report\xe2\x80\xaetxt.exe", R"($'report\u202Etxt.exe')"},  // right-to-left override
+      {"a\xe2\x80\xaa" "b\xe2\x81\xa9", R"($'a\u202Ab\u2069')"},  // both ends of the ranges
   };
   for (const auto& c : cases) EXPECT_EQ(quoteForTerminal(c.name), c.shown) << c.shown;
 }
@@ -50,4 +52,4 @@ TEST(TerminalQuote, MessagesAndSuggestedCommandsQuoteEachWordOnce) {
 }
 
 }  // namespace
-}  // namespace tidemark::cli
+}  // namespace tidemark
