@@ -1,6 +1,7 @@
 // The shared look: colours per appearance, symbols and their fallback.
 #include <QImage>
 #include <QPalette>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,25 @@ TEST(Symbols, UnknownOrPathLikeNamesDrawTheFallback) {
     EXPECT_FALSE(pixmap.isNull());
     EXPECT_GT(tintedPixels(pixmap, blue), 20);
   }
+}
+
+TEST(Symbols, DrawnAheadOnAWorkerAreKeptForLaterUse) {
+  const QColor green("#34C759");
+  const QStringList names{QStringLiteral("hammer"), QStringLiteral("no.such.symbol"), QStringLiteral("hammer")};
+  QFuture<void> drawn = prepareSymbols(names, green, 20, 1.5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.isFinished(); }));
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QPixmap pixmap = symbolPixmap(name, green, 20, 1.5);
+    EXPECT_EQ(pixmap.width(), 30);
+    EXPECT_EQ(pixmap.devicePixelRatio(), 1.5);
+    EXPECT_GT(tintedPixels(pixmap, green), 20);
+  }
+  // One drawn already stays the one handed out.
+  const qint64 before = symbolPixmap(QStringLiteral("hammer"), green, 20, 1.5).cacheKey();
+  drawn = prepareSymbols(names, green, 20, 1.5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.isFinished(); }));
+  EXPECT_EQ(symbolPixmap(QStringLiteral("hammer"), green, 20, 1.5).cacheKey(), before);
 }
 
 }  // namespace
