@@ -3,19 +3,30 @@
 // of a scan of HOME until the results screen has been up for half a second.
 // The real main window shows every phase, as in the program.
 // Usage: tidemark_heartbeat_bench HOME [RULES]
-// Prints: longest gap, 99th percentile gap, ticks, scan seconds.
+// Prints: longest gap, 99th percentile gap, ticks, scan seconds, and the
+// most CPU time the GUI thread spent between two ticks (its own work, which
+// a busy machine does not inflate the way it does the gaps).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
 #include "model/app_model.h"
 #include "model/stored_settings.h"
 #include "ui/main_window.h"
+
+namespace {
+qint64 threadCpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -40,13 +51,22 @@ int main(int argc, char** argv) {
   std::vector<qint64> gaps;
   QElapsedTimer clock;
   qint64 last = 0;
+  qint64 lastCpu = 0;
+  qint64 mostCpu = 0;
+  qint64 mostCpuGap = 0;
   QTimer heartbeat;
   heartbeat.setTimerType(Qt::PreciseTimer);
   heartbeat.setInterval(1);
   QObject::connect(&heartbeat, &QTimer::timeout, [&] {
     const qint64 now = clock.nsecsElapsed();
     gaps.push_back(now - last);
+    const qint64 cpu = threadCpuNanoseconds();
+    if (cpu - lastCpu > mostCpu) {
+      mostCpu = cpu - lastCpu;
+      mostCpuGap = now - last;
+    }
     last = now;
+    lastCpu = cpu;
   });
 
   QElapsedTimer scanClock;
@@ -57,6 +77,7 @@ int main(int argc, char** argv) {
   });
   QTimer::singleShot(200, [&] {
     clock.start();
+    lastCpu = threadCpuNanoseconds();
     scanClock.start();
     heartbeat.start();
     model.startScan();
@@ -67,5 +88,6 @@ int main(int argc, char** argv) {
   const auto ms = [](qint64 ns) { return static_cast<double>(ns) / 1e6; };
   std::printf("longest gap %.1f ms; 99th percentile %.2f ms; %zu ticks\n", ms(gaps.back()),
               ms(gaps[gaps.size() * 99 / 100]), gaps.size());
+  std::printf("most CPU between two ticks %.1f ms (in a gap of %.1f ms)\n", ms(mostCpu), ms(mostCpuGap));
   return 0;
 }

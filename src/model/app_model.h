@@ -127,9 +127,9 @@ class AppModel : public QObject {
   void setItemSelected(const CleanupItem& item, bool on);
   bool isSelected(const Path& url) const { return selection_.contains(url); }
 
-  // Derived values.
-  std::vector<CategoryResult> recommendedResults() const;
-  std::vector<CategoryResult> reviewResults() const;
+  // Derived values. The categories point into results(), valid until it changes.
+  std::vector<const CategoryResult*> recommendedResults() const;
+  std::vector<const CategoryResult*> reviewResults() const;
   std::int64_t totalBytes() const;
   std::int64_t selectedBytes() const;
   bool selectionDeletesPermanently() const;

@@ -122,17 +122,21 @@ bool AppModel::changeSelection(const Path& url, bool on) {
 
 // Derived values.
 
-std::vector<CategoryResult> AppModel::recommendedResults() const {
-  std::vector<CategoryResult> out;
-  std::copy_if(results_.begin(), results_.end(), std::back_inserter(out),
-               [](const CategoryResult& r) { return r.rule.risk == RiskLevel::safe; });
+// Pointers into the results, not copies: a category may hold thousands of
+// items, and the results screen only reads them while it is built.
+std::vector<const CategoryResult*> AppModel::recommendedResults() const {
+  std::vector<const CategoryResult*> out;
+  for (const CategoryResult& r : results_) {
+    if (r.rule.risk == RiskLevel::safe) out.push_back(&r);
+  }
   return out;
 }
 
-std::vector<CategoryResult> AppModel::reviewResults() const {
-  std::vector<CategoryResult> out;
-  std::copy_if(results_.begin(), results_.end(), std::back_inserter(out),
-               [](const CategoryResult& r) { return r.rule.risk == RiskLevel::review; });
+std::vector<const CategoryResult*> AppModel::reviewResults() const {
+  std::vector<const CategoryResult*> out;
+  for (const CategoryResult& r : results_) {
+    if (r.rule.risk == RiskLevel::review) out.push_back(&r);
+  }
   return out;
 }
 

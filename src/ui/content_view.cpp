@@ -3,15 +3,13 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QFile>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMimeData>
-#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 #include "model/stored_settings.h"
 #include "ui/drop_overlay.h"
+#include "ui/fading_picture.h"
 
 namespace tidemark {
 namespace {
@@ -23,6 +21,7 @@ ContentView::ContentView(ScreenContext context, QWidget* parent)
     : QWidget(parent),
       context_(context),
       layout_(new QVBoxLayout(this)),
+      fade_(new FadingPicture(kFadeMilliseconds, this)),
       overlay_(new DropOverlay(this)),
       spinner_(new InspectionSpinner(this)) {
   setObjectName(QStringLiteral("contentView"));
@@ -56,7 +55,13 @@ void ContentView::route() {
 
 void ContentView::showScreen(QWidget* screen, bool fade) {
   if (screen_) {
-    if (fade && isVisible()) fadeOut(screen_->grab());
+    // The old screen's picture fades out under the new one; it takes no
+    // input, so the new screen answers at once.
+    if (fade && isVisible()) {
+      fade_->raise();
+      fade_->stackUnder(overlay_);
+      fade_->fadeOut(screen_);
+    }
     layout_->removeWidget(screen_);
     screen_->deleteLater();
   }
@@ -66,25 +71,6 @@ void ContentView::showScreen(QWidget* screen, bool fade) {
   screen->setFocus();
   overlay_->raise();
   spinner_->raise();
-}
-
-// The old screen's picture fades out on top of the new one; it takes no
-// input, so the new screen answers at once.
-void ContentView::fadeOut(const QPixmap& picture) {
-  auto* ghost = new QLabel(this);
-  ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
-  ghost->setPixmap(picture);
-  ghost->setGeometry(rect());
-  auto* effect = new QGraphicsOpacityEffect(ghost);
-  ghost->setGraphicsEffect(effect);
-  ghost->show();
-  ghost->stackUnder(overlay_);
-  auto* animation = new QPropertyAnimation(effect, "opacity", ghost);
-  animation->setDuration(kFadeMilliseconds);
-  animation->setStartValue(1.0);
-  animation->setEndValue(0.0);
-  connect(animation, &QPropertyAnimation::finished, ghost, &QObject::deleteLater);
-  animation->start();
 }
 
 QSize ContentView::minimumSizeHint() const {

@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace tidemark {
 
 class DropOverlay;
+class FadingPicture;
 class InspectionSpinner;
 
 // The main window's content: the welcome guide until it has been completed,
@@ -56,7 +57,6 @@ class ContentView : public QWidget {
  private:
   void route();
   void showScreen(QWidget* screen, bool fade);
-  void fadeOut(const QPixmap& picture);
   bool dropsAllowed() const;
   void setDropTargeted(bool on);
   void updateOverlay();
@@ -70,6 +70,7 @@ class ContentView : public QWidget {
   bool onboardingShown_ = false;
   AppModel::Phase shownPhase_ = AppModel::Phase::idle;
   bool isDropTargeted_ = false;
+  FadingPicture* fade_;
   DropOverlay* overlay_;
   InspectionSpinner* spinner_;
   QPointer<QDialog> sheet_;

@@ -12,11 +12,13 @@
 #include "ui/category_row.h"
 #include "ui/cleanup_confirmation.h"
 #include "ui/default_action.h"
+#include "ui/list_row.h"
 #include "ui/inset_list.h"
 #include "ui/number_transition.h"
 #include "ui/ui_text.h"
 #include "ui/stacks.h"
 #include "ui/style.h"
+#include "ui/symbols.h"
 #include "ui/tip_row.h"
 
 namespace tidemark {
@@ -101,11 +103,11 @@ void ResultsView::fillList() {
 }
 
 void ResultsView::addCategorySection(const QString& header, const QString& objectName,
-                                     const std::vector<CategoryResult>& results) {
+                                     const std::vector<const CategoryResult*>& results) {
   if (results.empty()) return;
   InsetPanel* panel = list_->addSection(header, objectName);
-  for (const CategoryResult& result : results) {
-    auto* row = new CategoryRow(model_, result, panel);
+  for (const CategoryResult* result : results) {
+    auto* row = new CategoryRow(model_, *result, panel);
     connect(row, &CategoryRow::showDetails, this, [this, row] { showDetails(row->result()); });
     panel->addRow(row);
   }
@@ -146,6 +148,17 @@ void ResultsView::holdReturnWhileOpen(QDialog* dialog) {
   connect(dialog, &QDialog::finished, this, [this] {
     for (QShortcut* key : returnKeys_) key->setEnabled(true);
   });
+}
+
+void prepareResultsIcons(const AppModel& model, const QWidget& where) {
+  const int size = symbolSize(style::TextStyle::title2);
+  const qreal ratio = where.devicePixelRatioF();
+  QStringList categories;
+  for (const CategoryRule& rule : model.rules()) categories.append(QString::fromStdString(rule.symbol));
+  prepareSymbols(categories, style::colour(style::Colour::accent, where.palette()), size, ratio);
+  QStringList tipSymbols;
+  for (const Tip& tip : tips()) tipSymbols.append(tip.symbol);
+  prepareSymbols(tipSymbols, style::colour(style::Colour::secondaryText, where.palette()), size, ratio);
 }
 
 }  // namespace tidemark

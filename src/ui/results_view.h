@@ -38,7 +38,8 @@ class ResultsView : public QWidget {
   QWidget* makeBottomBar();
   void fillList();
   void updateSelectionTexts();
-  void addCategorySection(const QString& header, const QString& objectName, const std::vector<CategoryResult>& results);
+  void addCategorySection(const QString& header, const QString& objectName,
+                          const std::vector<const CategoryResult*>& results);
   // Return belongs to an open sheet or confirmation while one is shown.
   void holdReturnWhileOpen(QDialog* dialog);
 
@@ -52,5 +53,10 @@ class ResultsView : public QWidget {
   QPointer<CategoryDetailView> detail_;
   QPointer<QMessageBox> confirmation_;
 };
+
+// Draws the icons of the rows a scan's results may show, off the window's
+// thread while the scan runs, so building the results screen does not wait
+// for them. `where` stands for the screen's palette and pixel ratio.
+void prepareResultsIcons(const AppModel& model, const QWidget& where);
 
 }  // namespace tidemark

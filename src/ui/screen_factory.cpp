@@ -36,7 +36,11 @@ QWidget* placeholder(const QString& name) {
 QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context) {
   switch (phase) {
     case AppModel::Phase::idle: return new HomeView(context.model, context.reduceMotion);
-    case AppModel::Phase::scanning: return new ScanningView(context.model);
+    case AppModel::Phase::scanning: {
+      auto* view = new ScanningView(context.model);
+      prepareResultsIcons(context.model, *view);
+      return view;
+    }
     case AppModel::Phase::results: return new ResultsView(context);
     case AppModel::Phase::cleaning: return new CleaningView;
     case AppModel::Phase::summary: return new SummaryView(context.model);

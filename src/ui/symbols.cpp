@@ -1,5 +1,6 @@
 #include "ui/symbols.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "ui/ui_text.h"
 
@@ -28,14 +30,17 @@ QString iconFile(const QString& name) {
          QStringLiteral(".svg");
 }
 
+// Safe on any thread: it keeps nothing.
+QByteArray readSvg(const QString& name) {
+  if (!isPlainName(name)) return {};
+  QFile file(iconFile(name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray svgText(const QString& name) {
   static QHash<QString, QByteArray> cache;
   if (auto it = cache.constFind(name); it != cache.constEnd()) return *it;
-  QByteArray text;
-  if (isPlainName(name)) {
-    QFile file(iconFile(name));
-    if (file.open(QIODevice::ReadOnly)) text = file.readAll();
-  }
+  const QByteArray text = readSvg(name);
   cache.insert(name, text);
   return text;
 }
@@ -60,20 +65,58 @@ QImage render(const QByteArray& svg, const QColor& colour, int pixels) {
   return image;
 }
 
+int pixelsFor(int size, qreal devicePixelRatio) { return qMax(1, qRound(size * devicePixelRatio)); }
+
+QString cacheKey(const QString& name, const QColor& colour, int pixels) {
+  return name + QLatin1Char('|') + colour.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(pixels);
+}
+
+// Drawn pixmaps, on the window's thread only.
+QHash<QString, QPixmap>& pixmapCache() {
+  static QHash<QString, QPixmap> cache;
+  return cache;
+}
+
+QPixmap keep(const QString& key, const QImage& image, qreal devicePixelRatio) {
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  pixmapCache().insert(key, pixmap);
+  return pixmap;
+}
+
 }  // namespace
 
 bool hasSymbol(const QString& name) { return !svgText(name).isEmpty(); }
 
 QPixmap symbolPixmap(const QString& name, const QColor& colour, int size, qreal devicePixelRatio) {
-  static QHash<QString, QPixmap> cache;
-  const int pixels = qMax(1, qRound(size * devicePixelRatio));
-  const QString key = name + QLatin1Char('|') + colour.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(pixels);
-  if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+  const int pixels = pixelsFor(size, devicePixelRatio);
+  const QString key = cacheKey(name, colour, pixels);
+  if (auto it = pixmapCache().constFind(key); it != pixmapCache().constEnd()) return *it;
   const QByteArray svg = hasSymbol(name) ? svgText(name) : svgText(kFallback);
-  QPixmap pixmap = QPixmap::fromImage(render(svg, colour, pixels));
-  pixmap.setDevicePixelRatio(devicePixelRatio);
-  cache.insert(key, pixmap);
-  return pixmap;
+  return keep(key, render(svg, colour, pixels), devicePixelRatio);
+}
+
+QFuture<void> prepareSymbols(const QStringList& names, const QColor& colour, int size, qreal devicePixelRatio) {
+  const int pixels = pixelsFor(size, devicePixelRatio);
+  QStringList missing;
+  for (const QString& name : names) {
+    if (!missing.contains(name) && !pixmapCache().contains(cacheKey(name, colour, pixels))) missing.append(name);
+  }
+  const auto draw = [missing, colour, pixels] {
+    QList<QImage> images;
+    for (const QString& name : missing) {
+      const QByteArray svg = readSvg(name);
+      images.append(render(svg.isEmpty() ? readSvg(kFallback) : svg, colour, pixels));
+    }
+    return images;
+  };
+  // Kept on the window's thread; one drawn there meanwhile stays.
+  return QtConcurrent::run(draw).then(qApp, [missing, colour, pixels, devicePixelRatio](const QList<QImage>& images) {
+    for (qsizetype i = 0; i < missing.size(); ++i) {
+      const QString key = cacheKey(missing[i], colour, pixels);
+      if (!pixmapCache().contains(key)) keep(key, images[i], devicePixelRatio);
+    }
+  });
 }
 
 QIcon symbolIcon(const QString& name, const QColor& colour, int size) {

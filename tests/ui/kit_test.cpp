@@ -151,5 +151,24 @@ TEST(Symbols, UnknownOrPathLikeNamesDrawTheFallback) {
   }
 }
 
+TEST(Symbols, DrawnAheadOnAWorkerAreKeptForLaterUse) {
+  const QColor green("#34C759");
+  const QStringList names{QStringLiteral("hammer"), QStringLiteral("no.such.symbol"), QStringLiteral("hammer")};
+  QFuture<void> drawn = prepareSymbols(names, green, 20, 1.5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.isFinished(); }));
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QPixmap pixmap = symbolPixmap(name, green, 20, 1.5);
+    EXPECT_EQ(pixmap.width(), 30);
+    EXPECT_EQ(pixmap.devicePixelRatio(), 1.5);
+    EXPECT_GT(tintedPixels(pixmap, green), 20);
+  }
+  // One drawn already stays the one handed out.
+  const qint64 before = symbolPixmap(QStringLiteral("hammer"), green, 20, 1.5).cacheKey();
+  drawn = prepareSymbols(names, green, 20, 1.5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.isFinished(); }));
+  EXPECT_EQ(symbolPixmap(QStringLiteral("hammer"), green, 20, 1.5).cacheKey(), before);
+}
+
 }  // namespace
 }  // namespace tidemark
