@@ -24,8 +24,8 @@ struct LinuxProcess {
   bool operator==(const LinuxProcess&) const = default;
 };
 
-// The live (not zombie) processes of `uid` under `procRoot`, in listing
-// order. Processes whose executable cannot be read and that are no Flatpak
+// The live (not zombie) processes of `uid` under `procRoot`, by pid.
+// Processes whose executable cannot be read and that are no Flatpak
 // instance are left out: nothing about them names an app.
 std::vector<LinuxProcess> listLinuxProcesses(const std::filesystem::path& procRoot, uid_t uid);
 

@@ -1,5 +1,6 @@
 #include "platform/process_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -60,6 +61,7 @@ std::vector<pid_t> processIdsOfUser(const fs::path& procRoot, uid_t uid) {
     const std::optional<pid_t> pid = pidOfName(it->path().filename().string());
     if (pid && realUserOf(it->path()) == uid) pids.push_back(*pid);
   }
+  std::sort(pids.begin(), pids.end());
   return pids;
 }
 

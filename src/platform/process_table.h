@@ -20,7 +20,7 @@ struct ProcessState {
 // State and start time from <procRoot>/<pid>/stat.
 std::optional<ProcessState> readProcessState(const std::filesystem::path& procRoot, pid_t pid);
 
-// The pids in <procRoot> whose real user is `uid`, in listing order.
+// The pids in <procRoot> whose real user is `uid`, in increasing order.
 std::vector<pid_t> processIdsOfUser(const std::filesystem::path& procRoot, uid_t uid);
 
 struct ProcessExecutable {
