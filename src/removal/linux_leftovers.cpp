@@ -60,7 +60,8 @@ std::vector<fs::path> realChildren(const fs::path& home, const fs::path& relativ
 
 // The app name a child stands for in `place`, when it has the place's shape.
 std::optional<std::string> nameIn(const Place& place, const fs::path& child) {
-  std::string_view name = child.filename().native();
+  const std::string filename = child.filename().string();
+  std::string_view name = filename;
   if (!name.starts_with(place.prefix) || !name.ends_with(place.suffix)) return std::nullopt;
   name.remove_prefix(place.prefix.size());
   if (name.size() <= place.suffix.size()) return std::nullopt;
