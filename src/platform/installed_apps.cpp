@@ -105,6 +105,14 @@ std::vector<InstalledFlatpak> installedFlatpaks(const fs::path& home, const fs::
   return flatpaks;
 }
 
+std::vector<DesktopEntry> flatpakLaunchers(std::string_view id, const std::vector<DesktopEntry>& launchers) {
+  std::vector<DesktopEntry> found;
+  for (const DesktopEntry& launcher : launchers) {
+    if (launcher.flatpakId == id || launcher.appId() == id) found.push_back(launcher);
+  }
+  return found;
+}
+
 std::set<std::string> installedDebianPackages(const fs::path& root) {
   std::set<std::string> packages;
   std::error_code error;

@@ -38,6 +38,10 @@ struct InstalledFlatpak {
 std::vector<InstalledFlatpak> installedFlatpaks(const std::filesystem::path& home,
                                                 const std::filesystem::path& systemInstallation);
 
+// The launchers a Flatpak exported: X-Flatpak names `id`, or the
+// desktop-file id is "<id>.desktop".
+std::vector<DesktopEntry> flatpakLaunchers(std::string_view id, const std::vector<DesktopEntry>& launchers);
+
 // Names of the Debian packages installed under `root` ("/" normally), from
 // its var/lib/dpkg/status: every package not gone or left as config files.
 std::set<std::string> installedDebianPackages(const std::filesystem::path& root);

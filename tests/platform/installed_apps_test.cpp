@@ -67,6 +67,14 @@ TEST(InstalledApps, FlatpaksOfTheUserThenTheSystem) {
               ElementsAre(InstalledFlatpak{"org.x.Paint", true, dir / "home/.local/share/flatpak/app/org.x.Paint"},
                           InstalledFlatpak{"org.y.Mail", false, dir / "system/app/org.y.Mail"}));
   EXPECT_THAT(installedFlatpaks(dir / "nowhere", dir / "nowhere"), IsEmpty());
+
+  DesktopEntry exported, named, other;
+  exported.fileId = "org.x.Paint.desktop";
+  named.fileId = "paint-extra.desktop";
+  named.flatpakId = "org.x.Paint";
+  other.fileId = "org.x.Paint.Plugin.desktop";
+  EXPECT_THAT(ids(flatpakLaunchers("org.x.Paint", {exported, named, other})),
+              ElementsAre("org.x.Paint.desktop", "paint-extra.desktop"));
 }
 
 TEST(InstalledApps, DebianPackagesAndTheirFiles) {
