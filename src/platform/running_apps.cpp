@@ -3,14 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <charconv>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 
 #include "platform/bundle_info.h"
 #include "platform/paths.h"
+#include "platform/process_table.h"
 
 namespace tidemark {
 
@@ -19,60 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kExecutableFolder = "/Contents/MacOS/";
-
-struct ProcessState {
-  char state = '?';
-  std::uint64_t startTime = 0;
-};
-
-// State and start time from /proc/<pid>/stat. The command name in brackets
-// may hold spaces and parentheses, so fields are counted after the last ')'.
-std::optional<ProcessState> readProcessState(const fs::path& procRoot, pid_t pid) {
-  std::ifstream in(procRoot / std::to_string(pid) / "stat");
-  if (!in) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(text.substr(close + 1));
-  ProcessState result;
-  std::string skipped;
-  fields >> result.state;
-  // Fields 4 to 21 come before the start time (field 22).
-  for (int i = 4; i <= 21 && fields >> skipped;) ++i;
-  if (!(fields >> result.startTime)) return std::nullopt;
-  return result;
-}
-
-// The real user id from /proc/<pid>/status. The owner of /proc/<pid> itself
-// reads as root for processes that are not dumpable, so it is no guide.
-std::optional<uid_t> realUserOf(const fs::path& processFolder) {
-  std::ifstream in(processFolder / "status");
-  for (std::string line; std::getline(in, line);) {
-    if (!line.starts_with("Uid:")) continue;
-    std::istringstream fields(line.substr(4));
-    unsigned long uid = 0;
-    if (fields >> uid) return static_cast<uid_t>(uid);
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-std::optional<pid_t> pidOfName(const std::string& name) {
-  pid_t pid = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
-  if (error != std::errc() || end != name.data() + name.size() || pid <= 0) return std::nullopt;
-  return pid;
-}
-
-std::optional<fs::path> executableOf(const fs::path& processFolder) {
-  std::error_code ec;
-  std::string target = fs::read_symlink(processFolder / "exe", ec).native();
-  if (ec || target.empty()) return std::nullopt;
-  // The kernel marks executables that were deleted while running.
-  constexpr std::string_view deleted = " (deleted)";
-  if (target.ends_with(deleted)) target.resize(target.size() - deleted.size());
-  return fs::path(target);
-}
 
 std::string displayName(const BundleInfo& info, const fs::path& bundle) {
   if (auto name = info.value("CFBundleDisplayName"); name && !name->empty()) return *name;
@@ -123,18 +66,14 @@ ProcessRunningApps::ProcessRunningApps(fs::path procRoot) : procRoot_(std::move(
 std::vector<RunningApp> ProcessRunningApps::list() const {
   std::vector<RunningApp> apps;
   std::map<fs::path, BundleInfo> bundles;  // helpers of one app share its Info.plist
-  std::error_code ec;
-  for (fs::directory_iterator it(procRoot_, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::optional<pid_t> pid = pidOfName(it->path().filename().string());
-    if (!pid) continue;
-    if (realUserOf(it->path()) != ::getuid()) continue;
-    const auto executable = executableOf(it->path());
-    const auto bundle = executable ? appBundleOfExecutable(*executable) : std::nullopt;
-    const auto state = bundle ? readProcessState(procRoot_, *pid) : std::nullopt;
+  for (const pid_t pid : processIdsOfUser(procRoot_, ::getuid())) {
+    const auto executable = processExecutable(procRoot_ / std::to_string(pid));
+    const auto bundle = executable ? appBundleOfExecutable(executable->path) : std::nullopt;
+    const auto state = bundle ? readProcessState(procRoot_, pid) : std::nullopt;
     if (!state || state->state == 'Z') continue;
     auto known = bundles.find(*bundle);
     if (known == bundles.end()) known = bundles.emplace(*bundle, BundleInfo::read(*bundle)).first;
-    apps.push_back({known->second.identifier(), displayName(known->second, *bundle), *bundle, *pid,
+    apps.push_back({known->second.identifier(), displayName(known->second, *bundle), *bundle, pid,
                     state->startTime});
   }
   return apps;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tidemark {
+
+// What every reader of the process table needs about one process.
+struct ProcessState {
+  char state = '?';  // 'R', 'S', 'Z'…
+  // Clock ticks since boot: tells a recycled pid apart from the listed instance.
+  std::uint64_t startTime = 0;
+};
+
+// State and start time from <procRoot>/<pid>/stat.
+std::optional<ProcessState> readProcessState(const std::filesystem::path& procRoot, pid_t pid);
+
+// The pids in <procRoot> whose real user is `uid`, in increasing order.
+std::vector<pid_t> processIdsOfUser(const std::filesystem::path& procRoot, uid_t uid);
+
+struct ProcessExecutable {
+  std::filesystem::path path;  // without the kernel's " (deleted)" mark
+  bool deleted = false;        // replaced or removed while running
+};
+
+// The target of <processFolder>/exe; absent when it cannot be read.
+std::optional<ProcessExecutable> processExecutable(const std::filesystem::path& processFolder);
+
+}  // namespace tidemark
