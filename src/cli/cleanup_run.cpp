@@ -10,7 +10,7 @@
 #include "cli/hint_command.h"
 #include "cli/model_wait.h"
 #include "cli/terminal_progress.h"
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 #include "model/app_model.h"
 #include "model/signal_route.h"
 

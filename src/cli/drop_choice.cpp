@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/model_wait.h"
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 #include "platform/paths.h"
 
 namespace tidemark::cli {

@@ -1,6 +1,6 @@
 #include "cli/hint_command.h"
 
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 
 namespace tidemark::cli {
 

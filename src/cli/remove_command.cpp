@@ -12,7 +12,7 @@
 #include "cli/cli_json.h"
 #include "cli/drop_choice.h"
 #include "cli/path_review_text.h"
-#include "cli/terminal_quote.h"
+#include "format/quoted_text.h"
 #include "format/list_text.h"
 #include "model/app_model.h"
 #include "platform/running_apps.h"

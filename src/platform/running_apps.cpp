@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <map>
 
 #include "platform/bundle_info.h"
@@ -81,13 +82,12 @@ std::vector<RunningApp> ProcessRunningApps::list() const {
 
 std::set<std::string> ProcessRunningApps::processNames() const {
   std::set<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(procRoot_, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!pidOfName(it->path().filename().string()) || realUserOf(it->path()) != ::getuid()) continue;
-    if (const auto executable = executableOf(it->path())) {
-      names.insert(asciiLowercased(executable->filename().string()));
+  for (const pid_t pid : processIdsOfUser(procRoot_, ::getuid())) {
+    const fs::path folder = procRoot_ / std::to_string(pid);
+    if (const auto executable = processExecutable(folder)) {
+      names.insert(asciiLowercased(executable->path.filename().string()));
     }
-    std::ifstream in(it->path() / "comm");
+    std::ifstream in(folder / "comm");
     if (std::string comm; std::getline(in, comm) && !comm.empty()) names.insert(asciiLowercased(comm));
   }
   return names;
