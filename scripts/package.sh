@@ -74,5 +74,7 @@ linux=$work/linux-home
 mkdir -p "$linux/.cache/thumbnails/normal" "$linux/.config" "$linux/Downloads"
 head -c 100000 /dev/zero >"$linux/.cache/thumbnails/normal/0123.png"
 scan_unpacked "$linux"
+grep -qF "\"path\":\"$linux/.cache/thumbnails/normal\"" "$work/scan.json" ||
+  fail "the scan of a Linux-style home did not find its thumbnails: $(cat "$work/scan.json")"
 
 echo "Package $deb checked."
