@@ -20,8 +20,8 @@
 
 #include "model/app_model.h"
 #include "model/stored_settings.h"
-#include "ui/category_detail_view.h"
-#include "ui/results_view.h"
+#include "ui/screens/results/category_detail_view.h"
+#include "ui/screens/results/results_view.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "model/app_model.h"
 #include "model/stored_settings.h"
-#include "ui/main_window.h"
+#include "ui/shell/main_window.h"
 
 namespace {
 qint64 threadCpuNanoseconds() {

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui/robot_cleaning_frame.h"
+#include "ui/screens/cleaning/robot_cleaning_frame.h"
 
 namespace {
 

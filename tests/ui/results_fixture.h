@@ -10,8 +10,8 @@
 
 #include "model/model_fixture.h"
 #include "model/stored_settings.h"
-#include "ui/category_row.h"
-#include "ui/results_view.h"
+#include "ui/screens/results/category_row.h"
+#include "ui/screens/results/results_view.h"
 
 namespace tidemark::test {
 

@@ -1,0 +1,51 @@
+#include "ui/kit/default_action.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeySequence>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace tidemark {
+namespace {
+
+// Check boxes are left out: Return in a form means its default, not a tick.
+QAbstractButton* focusedButton(const QWidget* screen) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != screen->window() || !focus->isEnabled()) return nullptr;
+  if (!qobject_cast<QPushButton*>(focus) && !qobject_cast<QToolButton*>(focus)) return nullptr;
+  return static_cast<QAbstractButton*>(focus);
+}
+
+bool canClick(const QAbstractButton* button) { return button && button->isVisible() && button->isEnabled(); }
+
+}  // namespace
+
+QList<QShortcut*> routeReturn(QWidget* screen, std::function<QAbstractButton*()> defaultButton) {
+  QList<QShortcut*> shortcuts;
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), screen, nullptr, nullptr, Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, screen, [screen, defaultButton] {
+      if (QAbstractButton* focused = focusedButton(screen)) return focused->click();
+      if (QAbstractButton* button = defaultButton(); canClick(button)) button->click();
+    });
+    shortcuts.append(shortcut);
+  }
+  return shortcuts;
+}
+
+QList<QShortcut*> setDefaultAction(QWidget* screen, QAbstractButton* button) {
+  screen->setFocusProxy(button);
+  if (screen->isWindow()) button->setFocus();  // taken when the window opens
+  return routeReturn(screen, [button = QPointer<QAbstractButton>(button)] { return button.data(); });
+}
+
+void setCancelAction(QAbstractButton* button) {
+  // Scoped to the button: a hidden or disabled button takes no keys.
+  auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), button, nullptr, nullptr, Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+}
+
+}  // namespace tidemark

@@ -1,0 +1,123 @@
+#include "ui/screens/home/home_view.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "model/app_model.h"
+#include "model/disk_usage.h"
+#include "ui/kit/command_availability.h"
+#include "ui/kit/default_action.h"
+#include "ui/kit/disk_ring_view.h"
+#include "ui/screens/home/home_panel.h"
+#include "ui/screens/home/home_panels.h"
+#include "ui/kit/scrolling_middle.h"
+#include "ui/kit/icon_label.h"
+#include "ui/kit/style.h"
+#include "ui/screens/home/trash_reminder_banner.h"
+#include "ui/kit/ui_text.h"
+
+namespace tidemark {
+namespace {
+constexpr int kSpacing = 24;
+constexpr int kPadding = 32;
+constexpr int kRingSize = 210;
+constexpr qreal kRingLineWidth = 22;
+constexpr int kScanMinimumWidth = 180;
+constexpr int kScanMinimumHeight = 36;
+
+QLabel* makeCentredLabel(const char* objectName, style::TextStyle textStyle, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(objectName));
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  style::setTextStyle(label, textStyle);
+  style::setSecondary(label);
+  return label;
+}
+
+QPushButton* makeScanButton(QWidget* parent) {
+  auto* button = new QPushButton(uiText("Scan"), parent);
+  button->setObjectName(QStringLiteral("scanButton"));
+  button->setFont(style::font(style::TextStyle::title2, true));
+  style::makeProminent(button);
+  style::makeLarge(button);
+  button->setMinimumSize(kScanMinimumWidth, kScanMinimumHeight);
+  return button;
+}
+}  // namespace
+
+HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
+    : QWidget(parent), model_(model), ring_(new DiskRingView(model.disk(), kRingLineWidth, false, this)),
+      usage_(makeCentredLabel("usageLabel", style::TextStyle::title3, this)), scan_(makeScanButton(this)),
+      trashReminder_(new TrashReminderBanner(model, this)), limitedMode_(makeLimitedModeBanner(this)) {
+  setObjectName(QStringLiteral("homeView"));
+  ring_->setFixedSize(kRingSize, kRingSize);
+  ring_->setAnimated(!reduceMotion);
+  QLabel* promise = makeCentredLabel("promiseLabel", style::TextStyle::callout, this);
+  promise->setText(uiText("Scanning only looks. Nothing is removed without your approval."));
+
+  // Everything scrolls on a screen too short for the ring and the panels.
+  auto* page = new QWidget(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(new ScrollingMiddle(page, this));
+  auto* layout = new QVBoxLayout(page);
+  layout->setSpacing(kSpacing);
+  layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  // Nothing can be scanned or removed here: say why, above everything else.
+  if (const QString problem = model_.homeProblemText(); !problem.isEmpty()) {
+    const QString text = problem + u' ' +
+                         uiText("Nothing can be scanned or removed until %1 is started with a home folder it can use.")
+                             .arg(appDisplayName());
+    auto* homeProblem = new IconLabel(QStringLiteral("exclamationmark.triangle.fill"), text,
+                                      style::TextStyle::body, this);
+    homeProblem->setObjectName(QStringLiteral("homeProblem"));
+    homeProblem->setColour(style::Colour::red);
+    layout->addWidget(homeProblem);
+  }
+  layout->addStretch(1);
+  layout->addWidget(ring_, 0, Qt::AlignHCenter);
+  layout->addWidget(usage_);
+  layout->addWidget(scan_, 0, Qt::AlignHCenter);
+  layout->addWidget(promise);
+  layout->addStretch(1);
+  layout->addWidget(trashReminder_);
+  layout->addWidget(makeDropZoneCard(model, this));
+  layout->addWidget(limitedMode_);
+
+  // Return starts a scan unless another button has the focus.
+  setDefaultAction(this, scan_);
+  connect(scan_, &QPushButton::clicked, &model_, &AppModel::startScan);
+  enableWhile(scan_, model_, &AppModel::canScan, &AppModel::canScanChanged);
+  connect(&model_, &AppModel::diskChanged, this, &HomeView::showDisk);
+  connect(&model_, &AppModel::itemsStillInTrashChanged, this, &HomeView::showTrashReminder);
+  connect(&model_, &AppModel::hasFullDiskAccessChanged, this, &HomeView::showAccess);
+  showDisk();
+  showTrashReminder();
+  showAccess();
+}
+
+// Coming back to this screen shows current figures and a current reminder.
+void HomeView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) model_.refresh();
+}
+
+void HomeView::showDisk() {
+  const auto& disk = model_.disk();
+  ring_->setDisk(disk);
+  usage_->setVisible(disk.has_value());
+  if (!disk) return;
+  usage_->setText(uiText("%1 of %2 used").arg(byteCountText(usedBytes(*disk)), byteCountText(disk->total)));
+}
+
+void HomeView::showTrashReminder() { trashReminder_->setVisible(model_.bytesStillInTrash() >= 1); }
+
+// Where no such permission exists there is nothing to grant.
+void HomeView::showAccess() {
+  limitedMode_->setVisible(model_.layout().asksFullDiskAccess && !model_.hasFullDiskAccess());
+}
+
+}  // namespace tidemark

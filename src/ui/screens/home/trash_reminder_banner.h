@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+
+#include "ui/screens/home/home_panel.h"
+
+class QMessageBox;
+class QPushButton;
+
+namespace tidemark {
+
+class AppModel;
+
+// Space that earlier cleanups still hold in the Trash, and the permanent
+// removal of exactly those items after a confirmation.
+class TrashReminderBanner : public HomePanel {
+  Q_OBJECT
+
+ public:
+  explicit TrashReminderBanner(AppModel& model, QWidget* parent = nullptr);
+
+  bool isConfirming() const { return !confirmation_.isNull(); }
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void showTotal();
+  void showFollowUp();
+  void confirm();
+
+  AppModel& model_;
+  QPushButton* removeButton_;
+  QPointer<QMessageBox> confirmation_;
+};
+
+}  // namespace tidemark

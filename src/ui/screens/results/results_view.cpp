@@ -1,0 +1,164 @@
+#include "ui/screens/results/results_view.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "ui/screens/results/category_detail_view.h"
+#include "ui/screens/results/category_row.h"
+#include "ui/screens/results/cleanup_confirmation.h"
+#include "ui/kit/default_action.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/inset_list.h"
+#include "ui/kit/number_transition.h"
+#include "ui/kit/ui_text.h"
+#include "ui/kit/stacks.h"
+#include "ui/kit/style.h"
+#include "ui/kit/symbols.h"
+#include "ui/screens/results/tip_row.h"
+
+namespace tidemark {
+namespace {
+constexpr int kHeaderPadding = 24;
+constexpr int kHeaderSpacing = 6;
+constexpr int kBarPadding = 16;
+constexpr int kCleanUpMinimumWidth = 140;
+}  // namespace
+
+ResultsView::ResultsView(const ScreenContext& context, QWidget* parent)
+    : QWidget(parent), model_(context.model), reduceMotion_(context.reduceMotion) {
+  setObjectName(QStringLiteral("resultsView"));
+  auto* layout = verticalStack(this, 0, 0);
+  layout->addWidget(makeHeader());
+  list_ = new InsetList(this);
+  list_->setObjectName(QStringLiteral("resultsList"));
+  layout->addWidget(list_, 1);
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFrameShadow(QFrame::Plain);
+  style::setForeground(divider, style::Colour::quaternary);
+  layout->addWidget(divider);
+  layout->addWidget(makeBottomBar());
+
+  connect(&model_, &AppModel::resultsChanged, this, [this] {
+    fillList();
+    updateSelectionTexts();
+  });
+  connect(&model_, &AppModel::selectionChanged, this, &ResultsView::updateSelectionTexts);
+  fillList();
+  updateSelectionTexts();
+}
+
+QWidget* ResultsView::makeHeader() {
+  auto* header = new QWidget(this);
+  auto* layout = verticalStack(header, kHeaderPadding, kHeaderSpacing);
+  title_ = new QLabel(header);
+  title_->setObjectName(QStringLiteral("resultsTitle"));
+  title_->setAlignment(Qt::AlignCenter);
+  style::setTextStyle(title_, style::TextStyle::largeTitle, true);
+  subtitle_ = new QLabel(header);
+  subtitle_->setObjectName(QStringLiteral("resultsSubtitle"));
+  subtitle_->setAlignment(Qt::AlignCenter);
+  subtitle_->setWordWrap(true);
+  style::setSecondary(subtitle_);
+  layout->addWidget(title_);
+  layout->addWidget(subtitle_);
+  return header;
+}
+
+QWidget* ResultsView::makeBottomBar() {
+  auto* bar = new QWidget(this);
+  auto* layout = horizontalStack(bar, kBarPadding);
+  auto* startOver = new QPushButton(uiText("Start Over"), bar);
+  startOver->setObjectName(QStringLiteral("startOverButton"));
+  connect(startOver, &QPushButton::clicked, &model_, &AppModel::startOver);
+  cleanUp_ = new QPushButton(bar);
+  cleanUp_->setObjectName(QStringLiteral("cleanUpButton"));
+  cleanUp_->setMinimumWidth(kCleanUpMinimumWidth);
+  style::makeProminent(cleanUp_);
+  style::makeLarge(cleanUp_);
+  connect(cleanUp_, &QPushButton::clicked, this, &ResultsView::confirmCleanup);
+  layout->addWidget(startOver);
+  layout->addStretch();
+  layout->addWidget(cleanUp_);
+
+  // Return cleans up while this screen's window is the active one (a sheet
+  // or the confirmation takes it over while shown).
+  returnKeys_ = setDefaultAction(this, cleanUp_);
+  return bar;
+}
+
+void ResultsView::fillList() {
+  list_->clear();
+  addCategorySection(uiText("Recommended"), QStringLiteral("recommendedSection"), model_.recommendedResults());
+  addCategorySection(uiText("Check before cleaning"), QStringLiteral("reviewSection"), model_.reviewResults());
+  // The tips name macOS's own services and settings.
+  if (!model_.layout().hasSystemSettings) return;
+  InsetPanel* tipsPanel = list_->addSection(uiText("More ways to save space"), QStringLiteral("tipsSection"));
+  for (const Tip& tip : tips()) tipsPanel->addRow(new TipRow(tip, tipsPanel));
+}
+
+void ResultsView::addCategorySection(const QString& header, const QString& objectName,
+                                     const std::vector<const CategoryResult*>& results) {
+  if (results.empty()) return;
+  InsetPanel* panel = list_->addSection(header, objectName);
+  for (const CategoryResult* result : results) {
+    auto* row = new CategoryRow(model_, *result, panel);
+    connect(row, &CategoryRow::showDetails, this, [this, row] { showDetails(row->result()); });
+    panel->addRow(row);
+  }
+}
+
+void ResultsView::updateSelectionTexts() {
+  const QString freed = byteCountText(model_.selectedBytes());
+  const QString title = model_.results().empty() ? uiText(model_.layout().texts.alreadyTidy)
+                                                 : uiText("You can free up %1").arg(freed);
+  if (title_->text() != title) {
+    const bool changed = !title_->text().isEmpty();
+    title_->setText(title);
+    if (changed && !reduceMotion_) playNumberTransition(title_);
+  }
+  subtitle_->setVisible(!model_.results().empty());
+  subtitle_->setText(uiText("Found %1 in total. Recommended items are already selected.")
+                         .arg(byteCountText(model_.totalBytes())));
+  cleanUp_->setText(uiText("Clean Up %1").arg(freed));
+  cleanUp_->setEnabled(!model_.selection().empty());
+}
+
+void ResultsView::showDetails(const CategoryResult& result) {
+  if (detail_) return;
+  detail_ = new CategoryDetailView(model_, result, this);
+  detail_->setAttribute(Qt::WA_DeleteOnClose);
+  holdReturnWhileOpen(detail_);
+  detail_->open();
+}
+
+void ResultsView::confirmCleanup() {
+  if (confirmation_ || model_.selection().empty()) return;
+  confirmation_ = openCleanupConfirmation(model_, this);
+  holdReturnWhileOpen(confirmation_);
+}
+
+void ResultsView::holdReturnWhileOpen(QDialog* dialog) {
+  for (QShortcut* key : returnKeys_) key->setEnabled(false);
+  connect(dialog, &QDialog::finished, this, [this] {
+    for (QShortcut* key : returnKeys_) key->setEnabled(true);
+  });
+}
+
+void prepareResultsIcons(const AppModel& model, const QWidget& where) {
+  const int size = symbolSize(style::TextStyle::title2);
+  const qreal ratio = where.devicePixelRatioF();
+  QStringList categories;
+  for (const CategoryRule& rule : model.rules()) categories.append(QString::fromStdString(rule.symbol));
+  prepareSymbols(categories, style::colour(style::Colour::accent, where.palette()), size, ratio);
+  QStringList tipSymbols;
+  for (const Tip& tip : tips()) tipSymbols.append(tip.symbol);
+  prepareSymbols(tipSymbols, style::colour(style::Colour::secondaryText, where.palette()), size, ratio);
+}
+
+}  // namespace tidemark

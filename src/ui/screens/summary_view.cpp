@@ -1,0 +1,209 @@
+#include "ui/screens/summary_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "format/number_text.h"
+#include "model/app_model.h"
+#include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/default_action.h"
+#include "ui/kit/failure_list.h"
+#include "ui/kit/scrolling_middle.h"
+#include "ui/kit/style.h"
+#include "ui/kit/symbols.h"
+#include "ui/kit/ui_text.h"
+
+namespace tidemark {
+namespace {
+
+using style::Colour;
+using style::TextStyle;
+
+constexpr int kSpacing = 18;
+constexpr int kPadding = 40;
+constexpr int kTitleSpacing = 8;
+constexpr int kIconSize = 64;
+constexpr int kTrashSentenceWidth = 460;
+constexpr int kButtonSpacing = 12;
+constexpr int kPaddingAbove = 8;
+constexpr int kTitleWidth = 600;
+
+QLabel* centredLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAlignment(Qt::AlignCenter);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+// A wrapping label as wide as its text needs, up to `maxWidth`, and as tall
+// as its lines: a centred label is otherwise given too few lines.
+void fitWrapped(QLabel* label, int maxWidth) {
+  const int width = qMin(label->fontMetrics().horizontalAdvance(label->text()) + 1, maxWidth);
+  label->setFixedSize(width, label->heightForWidth(width));
+}
+
+// A widget that holds `child` with some room above it, so both go together.
+QWidget* withPaddingAbove(QWidget* parent, QLayout* child) {
+  auto* holder = new QWidget(parent);
+  child->setContentsMargins(0, kPaddingAbove, 0, 0);
+  holder->setLayout(child);
+  return holder;
+}
+
+QPushButton* largeButton(QWidget* parent, const QString& text, const char* name) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  style::makeLarge(button);
+  return button;
+}
+
+}  // namespace
+
+SummaryView::SummaryView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("summaryView"));
+  build();
+  connect(&model_, &AppModel::lastReportChanged, this, &SummaryView::showFromModel);
+  connect(&model_, &AppModel::diskChanged, this, &SummaryView::showFromModel);
+  connect(&model_, &AppModel::isFollowUpRunningChanged, this, &SummaryView::showFromModel);
+  showFromModel();
+}
+
+void SummaryView::build() {
+  // A long list of failures scrolls rather than growing the window.
+  auto* page = new QWidget(this);
+  auto* pageLayout = new QVBoxLayout(page);
+  pageLayout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  content_ = new QWidget(page);
+  pageLayout->addStretch();
+  pageLayout->addWidget(content_, 0, Qt::AlignHCenter);
+  pageLayout->addStretch();
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(new ScrollingMiddle(page, this));
+
+  auto* stack = new QVBoxLayout(content_);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(kSpacing);
+
+  icon_ = centredLabel(content_, "summaryIcon");
+  stack->addWidget(icon_, 0, Qt::AlignHCenter);
+
+  auto* titleBlock = new QVBoxLayout;
+  titleBlock->setSpacing(kTitleSpacing);
+  title_ = centredLabel(content_, "summaryTitle");
+  title_->setWordWrap(true);
+  freed_ = centredLabel(content_, "freedSpace");
+  style::setTextStyle(freed_, TextStyle::title3);
+  trashSentence_ = centredLabel(content_, "trashSentence");
+  trashSentence_->setWordWrap(true);
+  style::setSecondary(trashSentence_);
+  titleBlock->addWidget(title_, 0, Qt::AlignHCenter);
+  titleBlock->addWidget(freed_, 0, Qt::AlignHCenter);
+  titleBlock->addWidget(trashSentence_, 0, Qt::AlignHCenter);
+  stack->addLayout(titleBlock);
+
+  failures_ = new FailureList(content_);
+  stack->addWidget(failures_, 0, Qt::AlignHCenter);
+
+  auto* availableLayout = new QHBoxLayout;
+  available_ = centredLabel(content_, "availableNow");
+  style::setTextStyle(available_, TextStyle::headline);
+  availableLayout->addWidget(available_, 0, Qt::AlignHCenter);
+  availableRow_ = withPaddingAbove(content_, availableLayout);
+  stack->addWidget(availableRow_);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(kButtonSpacing);
+  undo_ = largeButton(content_, uiText("Undo"), "undoButton");
+  removeFromTrash_ = largeButton(content_, uiText("Remove from Trash Now"), "removeFromTrashButton");
+  style::makeProminent(removeFromTrash_);
+  done_ = largeButton(content_, uiText("Done"), "doneButton");
+  buttons->addStretch();
+  buttons->addWidget(undo_);
+  buttons->addWidget(removeFromTrash_);
+  buttons->addWidget(done_);
+  buttons->addStretch();
+  stack->addWidget(withPaddingAbove(content_, buttons));
+  setDefaultAction(this, done_);
+
+  connect(undo_, &QPushButton::clicked, this, [this] { model_.restoreLastCleanup(); });
+  connect(removeFromTrash_, &QPushButton::clicked, this, &SummaryView::askToRemoveFromTrash);
+  connect(done_, &QPushButton::clicked, this, [this] { model_.startOver(); });
+}
+
+void SummaryView::showFromModel() { present(model_.lastReport(), model_.disk(), model_.isFollowUpRunning()); }
+
+void SummaryView::present(const std::optional<CleanupReport>& report, const std::optional<DiskSpace>& disk,
+                          bool followUpRunning) {
+  content_->setVisible(report.has_value());
+  if (!report) return;
+
+  const bool restored = report->restoredCount.has_value();
+  const bool nothingRemoved = removedNothing(*report);
+  const QString symbol = restored         ? QStringLiteral("arrow.uturn.backward.circle.fill")
+                         : nothingRemoved ? QStringLiteral("exclamationmark.circle.fill")
+                                          : QStringLiteral("checkmark.circle.fill");
+  setSymbol(icon_, symbol, style::colour(nothingRemoved ? Colour::orange : Colour::green, palette()), kIconSize);
+  icon_->setProperty("symbol", symbol);
+  showTitle(*report);
+
+  failures_->setVisible(!report->failures.empty());
+  failures_->setFailures(report->failures, model_.layout());
+
+  availableRow_->setVisible(disk.has_value());
+  if (disk) available_->setText(uiText("Available now: %1").arg(byteCountText(disk->available)));
+
+  const bool inTrash = isInTrash(*report);
+  undo_->setVisible(inTrash);
+  removeFromTrash_->setVisible(inTrash);
+  undo_->setEnabled(!followUpRunning);
+  removeFromTrash_->setEnabled(!followUpRunning);
+}
+
+void SummaryView::showTitle(const CleanupReport& report) {
+  freed_->setVisible(false);
+  trashSentence_->setVisible(false);
+  if (report.restoredCount) {
+    title_->setText(uiText("Restored %1 items to their original place.")
+                        .arg(QString::fromStdString(formatInteger(*report.restoredCount))));
+    style::setTextStyle(title_, TextStyle::title2, true);
+    fitWrapped(title_, kTitleWidth);
+    return;
+  }
+  style::setTextStyle(title_, TextStyle::largeTitle, true);
+  if (removedNothing(report)) {
+    title_->setText(uiText("Nothing could be removed"));
+    fitWrapped(title_, kTitleWidth);
+    return;
+  }
+  title_->setText(report.failures.empty() ? uiText("All done!") : uiText("Partly done"));
+  fitWrapped(title_, kTitleWidth);
+  if (report.deletedBytes >= 1) {
+    freed_->setText(uiText("%1 of space freed.").arg(byteCountText(report.deletedBytes)));
+    freed_->setVisible(true);
+  }
+  const std::int64_t inTrash = trashedBytes(report);
+  if (!report.trashed.empty() && !report.trashEmptied && inTrash >= 1) {
+    trashSentence_->setText(
+        uiText("%1 was moved to the Trash. The space comes back once these items are removed from the Trash.")
+            .arg(byteCountText(inTrash)));
+    fitWrapped(trashSentence_, kTrashSentenceWidth);
+    trashSentence_->setVisible(true);
+  }
+}
+
+void SummaryView::askToRemoveFromTrash() {
+  if (confirmation_) return;
+  confirmation_ = askToConfirm(
+      this, uiText("Delete these items permanently?"),
+      uiText("Only the items cleaned up just now are removed from the Trash. This can't be undone."),
+      uiText("Delete Permanently"), ConfirmationKind::destructive, [this] { model_.removeLastCleanupFromTrash(); });
+  confirmation_->setObjectName(QStringLiteral("deleteConfirmation"));
+}
+
+}  // namespace tidemark

@@ -1,0 +1,30 @@
+#include "ui/shell/disk_warning_notifier.h"
+
+#include "model/app_model.h"
+#include "model/category_text.h"
+#include "model/disk_usage.h"
+#include "ui/shell/tray/menu_bar_item.h"
+#include "ui/kit/ui_text.h"
+
+namespace tidemark {
+
+DiskWarningNotifier::DiskWarningNotifier(AppModel& model, MenuBarItem& item, Notify notify, QObject* parent)
+    : QObject(parent), model_(model), item_(item), notify_(std::move(notify)) {
+  connect(&model_, &AppModel::diskChanged, this, &DiskWarningNotifier::check);
+  connect(&item_, &MenuBarItem::trayMissingChanged, this, &DiskWarningNotifier::check);
+  check();
+}
+
+void DiskWarningNotifier::check() {
+  const auto& disk = model_.disk();
+  if (!isAlmostFull(disk)) {
+    warned_ = false;
+    return;
+  }
+  if (warned_ || !item_.isTrayMissing()) return;
+  warned_ = true;
+  notify_(uiText("Your disk is almost full."),
+          uiText("%1 available. Open %2 to free up space.").arg(byteCountText(disk->available), appDisplayName()));
+}
+
+}  // namespace tidemark

@@ -1,0 +1,60 @@
+#include "ui/shell/program_options.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+namespace tidemark {
+namespace {
+
+const QStringList kLaunchOptions = {QStringLiteral("home"), QStringLiteral("layout"), QStringLiteral("rules"),
+                                    QStringLiteral("full-disk-access")};
+
+void describe(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QStringLiteral("Frees disk space in your home folder, safely."));
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addOption({QStringLiteral("home"), QStringLiteral("Use DIR as the home folder."), QStringLiteral("DIR")});
+  parser.addOption({QStringLiteral("layout"),
+                    QStringLiteral("Treat the home as a macOS or a Linux home (default: macos when it has a Library "
+                                   "folder, else linux)."),
+                    QStringLiteral("macos|linux")});
+  parser.addOption({QStringLiteral("rules"), QStringLiteral("Use FILE as the catalogue."), QStringLiteral("FILE")});
+  parser.addOption({QStringLiteral("full-disk-access"), QStringLiteral("Take Full Disk Access as granted or not."),
+                    QStringLiteral("yes|no")});
+  parser.addOption({QStringLiteral("reduce-motion"), QStringLiteral("Show changes without animation.")});
+  parser.addHelpOption();
+}
+
+}  // namespace
+
+ProgramOptionsResult parseProgramOptions(const QStringList& arguments) {
+  QCommandLineParser parser;
+  describe(parser);
+  if (!parser.parse(arguments)) return {std::nullopt, parser.errorText(), false};
+  if (parser.isSet(QStringLiteral("help"))) return {std::nullopt, {}, true};
+  if (!parser.positionalArguments().isEmpty()) {
+    return {std::nullopt, QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()),
+            false};
+  }
+  ProgramOptions options;
+  options.reduceMotion = parser.isSet(QStringLiteral("reduce-motion"));
+  for (const QString& name : kLaunchOptions) {
+    if (!parser.isSet(name)) continue;
+    const std::string value = QFile::encodeName(parser.value(name)).toStdString();
+    if (auto error = applyLaunchOption(options.launch, "--" + name.toStdString(), value)) {
+      return {std::nullopt, QString::fromStdString(*error), false};
+    }
+  }
+  // The home is checked by the model, which says in the window what is wrong with it.
+  LaunchOptions checked = options.launch;
+  checked.home.clear();
+  if (auto error = checkLaunchOptions(checked)) return {std::nullopt, QString::fromStdString(*error), false};
+  return {options, {}, false};
+}
+
+QString programUsageText() {
+  QCommandLineParser parser;
+  describe(parser);
+  return parser.helpText();
+}
+
+}  // namespace tidemark

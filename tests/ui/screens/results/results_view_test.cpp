@@ -1,0 +1,182 @@
+// The results screen: the header and the clean button follow the selection,
+// the categories fall into their sections, and cleaning asks first.
+#include <QMessageBox>
+#include <QTranslator>
+
+#include "model/category_text.h"
+#include "platform/main_bundle.h"
+#include "desktop_font.h"
+#include "results_fixture.h"
+#include "ui/screens/results/tip_row.h"
+
+namespace tidemark {
+namespace {
+
+using test::ResultsTest;
+
+TEST_F(ResultsTest, WithNothingFoundSaysTidyAndOnlyOffersTips) {
+  writeRules({});
+  showResults();
+  EXPECT_EQ(title(), "Your Mac is already tidy!");
+  EXPECT_FALSE(find(QStringLiteral("resultsSubtitle"))->isVisible());
+  EXPECT_EQ(find(QStringLiteral("recommendedSection")), nullptr);
+  EXPECT_EQ(find(QStringLiteral("reviewSection")), nullptr);
+  EXPECT_NE(find(QStringLiteral("tipsSection")), nullptr);
+  EXPECT_FALSE(cleanUp()->isEnabled());
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  EXPECT_EQ(view->confirmation(), nullptr);
+}
+
+// The tips name macOS services and open its settings: a Linux home has none.
+TEST_F(ResultsTest, OnALinuxHomeSaysComputerAndOffersNoTips) {
+  layout = LayoutKind::linuxHome;
+  writeRules({});
+  showResults();
+  EXPECT_EQ(title(), "Your computer is already tidy!");
+  EXPECT_EQ(find(QStringLiteral("tipsSection")), nullptr);
+}
+
+TEST_F(ResultsTest, OnlyReviewResultsStartUnselected) {
+  makeItems("Downloads", 2);
+  writeRules({rule("downloads", "~/Downloads", "review")});
+  showResults();
+  EXPECT_EQ(find(QStringLiteral("recommendedSection")), nullptr);
+  ASSERT_NE(find(QStringLiteral("reviewSection")), nullptr);
+  EXPECT_EQ(title(), "You can free up Zero KB");
+  EXPECT_EQ(find<QLabel>(QStringLiteral("resultsSubtitle"))->text(),
+            "Found 8 KB in total. Recommended items are already selected.");
+  EXPECT_FALSE(checkBox("downloads")->isChecked());
+  EXPECT_FALSE(cleanUp()->isEnabled());
+}
+
+TEST_F(ResultsTest, HeaderAndCleanButtonFollowTheSelection) {
+  makeItems("Library/Caches", 2, 8192);
+  makeItems("Downloads", 1);
+  writeRules({rule("caches", "~/Library/Caches"), rule("downloads", "~/Downloads", "review")});
+  showResults();
+  EXPECT_EQ(title(), "You can free up 16 KB");
+  EXPECT_EQ(cleanUp()->text(), "Clean Up 16 KB");
+  EXPECT_EQ(row(QStringLiteral("caches"))->findChild<QLabel*>(QStringLiteral("categorySize"))->text(), "16 KB");
+
+  checkBox("downloads")->click();
+  EXPECT_EQ(title(), "You can free up 20 KB");
+  checkBox("caches")->click();
+  checkBox("downloads")->click();
+  EXPECT_EQ(title(), "You can free up Zero KB");
+  EXPECT_EQ(cleanUp()->text(), "Clean Up Zero KB");
+  EXPECT_FALSE(cleanUp()->isEnabled());
+}
+
+TEST_F(ResultsTest, PartlySelectedCategoryShowsUntickedAndTickingSelectsAll) {
+  makeItems("Library/Caches", 3);
+  writeRules({rule("caches", "~/Library/Caches")});
+  showResults();
+  const CategoryResult& caches = model->results().front();
+  EXPECT_TRUE(checkBox("caches")->isChecked());
+
+  model->setItemSelected(caches.items[1], false);
+  EXPECT_FALSE(checkBox("caches")->isChecked());
+  checkBox("caches")->click();
+  EXPECT_EQ(model->selectedCount(caches), 3);
+  EXPECT_TRUE(checkBox("caches")->isChecked());
+  checkBox("caches")->click();
+  EXPECT_EQ(model->selectedCount(caches), 0);
+}
+
+// With a larger system font the whole row grows alike: the "Details" link
+// never outgrows the category's title, and the title is larger than before.
+TEST_F(ResultsTest, RowsScaleEvenlyWithTheDesktopFont) {
+  makeItems("Library/Caches", 1);
+  writeRules({rule("caches", "~/Library/Caches")});
+  const test::DesktopFont desktop(12);
+  showResults();
+  auto* title = row(QStringLiteral("caches"))->findChild<QLabel*>(QStringLiteral("rowTitle"));
+  auto* details = row(QStringLiteral("caches"))->findChild<QPushButton*>(QStringLiteral("detailsButton"));
+  const auto pixels = [](const QWidget* w) { return QFontInfo(w->font()).pixelSize(); };
+  EXPECT_GT(pixels(title), 13);
+  EXPECT_LE(pixels(details), pixels(title));
+}
+
+TEST_F(ResultsTest, TipsOfferSettingsExceptTimeMachine) {
+  writeRules({});
+  showResults();
+  for (const Tip& tip : tips()) {
+    auto* tipRow = find(QStringLiteral("tipRow.") + tip.id);
+    ASSERT_NE(tipRow, nullptr) << tip.id.toStdString();
+    EXPECT_EQ(tipRow->findChild<QPushButton*>(QStringLiteral("openSettingsButton")) != nullptr,
+              tip.opensStorageSettings)
+        << tip.id.toStdString();
+  }
+  EXPECT_EQ(find(QStringLiteral("tipRow.timeMachine"))->findChildren<QPushButton*>().size(), 0);
+}
+
+TEST(TipTexts, EveryTipHasItsEnglishTexts) {
+  QTranslator english;
+  ASSERT_TRUE(english.load(QStringLiteral("tidemark_en"),
+                           QString::fromStdString((resourceDirectory() / "translations").string())));
+  for (const Tip& tip : tips()) {
+    for (const char* kind : {"title", "body"}) {
+      const QString key = QStringLiteral("tip.%1.%2").arg(tip.id, QLatin1String(kind));
+      EXPECT_FALSE(english.translate(kTextContext, key.toUtf8().constData()).isEmpty()) << key.toStdString();
+    }
+  }
+}
+
+class ConfirmationTest : public ResultsTest {
+ protected:
+  // Opens the confirmation with Return, as a user would.
+  QMessageBox* confirm() {
+    if (!activate()) return nullptr;
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    QMessageBox* box = view->confirmation();
+    if (box && !QTest::qWaitForWindowExposed(box)) return nullptr;
+    return box;
+  }
+};
+
+TEST_F(ConfirmationTest, MentionsPermanentDeletionOnlyWhenTheSelectionDoesIt) {
+  makeItems("Library/Caches", 1, 8192);
+  makeItems(".Trash", 1);
+  writeRules({rule("caches", "~/Library/Caches"), rule("trash", "~/.Trash", "review", "deletePermanently")});
+  showResults();
+  const QString trashOnly = "Selected items will be moved to the Trash, so you can still restore them.";
+  const QString permanent = trashOnly + " Items that are already in the Trash will be deleted permanently.";
+
+  QMessageBox* box = confirm();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Clean up 8 KB?");
+  EXPECT_EQ(box->informativeText(), trashOnly);
+  QTest::keyClick(box, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->confirmation() == nullptr; }));
+  EXPECT_EQ(model->phase(), AppModel::Phase::results);
+
+  checkBox("trash")->click();
+  box = confirm();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Clean up 12 KB?");
+  EXPECT_EQ(box->informativeText(), permanent);
+  QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->confirmation() == nullptr; }));
+  EXPECT_EQ(model->phase(), AppModel::Phase::results);
+  EXPECT_EQ(model->selectedBytes(), 12288);
+}
+
+TEST_F(ConfirmationTest, ReturnConfirmsAndTheSelectionGoesToTheTrash) {
+  makeItems("Library/Caches", 2);
+  makeItems("Downloads", 1);
+  writeRules({rule("caches", "~/Library/Caches"), rule("downloads", "~/Downloads", "review")});
+  showResults();
+  QMessageBox* box = confirm();
+  ASSERT_NE(box, nullptr);
+  QTest::keyClick(box, Qt::Key_Return);
+  ASSERT_TRUE(waitForPhase(*model, AppModel::Phase::summary));
+
+  EXPECT_FALSE(std::filesystem::exists(home() / "Library/Caches/item0"));
+  EXPECT_TRUE(std::filesystem::exists(home() / ".Trash/item0"));
+  EXPECT_TRUE(std::filesystem::exists(home() / "Downloads/item0")) << "not selected, never touched";
+  ASSERT_TRUE(model->lastReport().has_value());
+  EXPECT_EQ(model->lastReport()->trashed.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tidemark
