@@ -17,7 +17,7 @@ std::optional<std::string> processEnvironment(const char* name);
 // The XDG base folders of a home: the variable when it holds an absolute
 // path inside the home, otherwise the default below the home (~/.cache,
 // ~/.config, ~/.local/share, ~/.local/state). Relative values are ignored, as
-// the XDG Base Directory specification asks; folders outside the home are
+// the XDG Base Directory rules ask; folders outside the home are
 // ignored too, since nothing outside it is ever removed (and another --home
 // must not lead to the caller's own folders).
 struct XdgDirs {

@@ -219,8 +219,8 @@ TEST_F(FreedesktopTrash, OnlyTheUsersOwnTrashDirectoriesOpen) {
   EXPECT_FALSE(isInFreedesktopTrash(trash / "files", home.path()));
 }
 
-// A volume mounted inside the home: its own trash, as the specification of
-// the Trash says, and never a copy into the home's.
+// A volume mounted inside the home: its own trash, as FreeDesktop.org
+// says for trashes, and never a copy into the home's.
 class VolumeTrash : public FreedesktopTrash {
  protected:
   void SetUp() override {
