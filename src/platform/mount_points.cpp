@@ -32,15 +32,21 @@ std::string unescaped(const std::string& field) {
 }
 }  // namespace
 
-std::vector<std::filesystem::path> mountPointsInside(const std::filesystem::path& folder,
-                                                     const std::filesystem::path& mountInfo) {
-  std::vector<std::filesystem::path> inside;
+std::vector<std::filesystem::path> mountPoints(const std::filesystem::path& mountInfo) {
+  std::vector<std::filesystem::path> points;
   std::ifstream in(mountInfo);
   for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line);
     std::string id, parent, device, root, point;
-    if (!(fields >> id >> parent >> device >> root >> point)) continue;
-    const std::filesystem::path mount = unescaped(point);
+    if (fields >> id >> parent >> device >> root >> point) points.emplace_back(unescaped(point));
+  }
+  return points;
+}
+
+std::vector<std::filesystem::path> mountPointsInside(const std::filesystem::path& folder,
+                                                     const std::filesystem::path& mountInfo) {
+  std::vector<std::filesystem::path> inside;
+  for (const std::filesystem::path& mount : mountPoints(mountInfo)) {
     if (isInside(mount, folder)) inside.push_back(standardized(mount));
   }
   return inside;

@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "platform/freedesktop_trash.h"
+#include "platform/mount_points.h"
 #include "platform/open_folder.h"
 #include "platform/paths.h"
-#include "platform/regular_file.h"
 
 namespace tidemark {
 
@@ -34,41 +34,6 @@ bool isVolumeTop(const fs::path& folder) {
   if (folder == folder.root_path()) return true;
   const std::optional<dev_t> device = deviceOf(folder);
   return device && device != deviceOf(folder.parent_path());
-}
-
-// "\040" and the like in /proc/self/mountinfo stand for one byte each.
-std::string unescapedMountPoint(std::string_view text) {
-  std::string path;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 3 < text.size() && std::all_of(text.begin() + i + 1, text.begin() + i + 4, [](char c) {
-          return c >= '0' && c <= '7';
-        })) {
-      path += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
-      i += 3;
-    } else {
-      path += text[i];
-    }
-  }
-  return path;
-}
-
-// The mount points of this process's view of the file systems.
-std::vector<fs::path> mountPoints() {
-  std::error_code error;
-  const std::string table = readRegularFileAt(AT_FDCWD, "/proc/self/mountinfo", error).value_or("");
-  std::vector<fs::path> points;
-  for (std::size_t start = 0; start < table.size();) {
-    const std::size_t end = std::min(table.find('\n', start), table.size());
-    std::string_view line(table.data() + start, end - start);
-    start = end + 1;
-    // The fifth field is the mount point.
-    for (int field = 0; field < 4 && !line.empty(); ++field) {
-      const std::size_t space = line.find(' ');
-      line.remove_prefix(space == std::string_view::npos ? line.size() : space + 1);
-    }
-    if (!line.empty()) points.emplace_back(unescapedMountPoint(line.substr(0, line.find(' '))));
-  }
-  return points;
 }
 
 // The top of the file system `device` that `path` lies on: the highest
