@@ -10,6 +10,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+export TIDEMARK_WINDOW_STEPS="$(dirname "$(realpath "$0")")/window_steps.sh"
 drag_source=$(realpath "$2")
 if ! command -v xvfb-run >/dev/null; then
   echo "xvfb-run is not installed: skipped" >&2
@@ -54,26 +55,8 @@ program=$1 drag_source=$2 home=$3 work=$4
 log=$work/program.log
 history=$home/.local/share/app.tidemark.Tidemark/history.json
 step=start
-
-fail() {
-  echo "FAILED at '$step': $*" >&2
-  import -window root "$work/failure.png" 2>/dev/null && echo "screen: $work/failure.png" >&2
-  echo "--- program log" >&2; tail -n 40 "$log" >&2
-  exit 1
-}
-
-# Polls a shell condition for at most $2 seconds.
-wait_until() {
-  local deadline=$((SECONDS + $2))
-  until eval "$1"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for: $1"
-    sleep 0.2
-  done
-}
-logged() { grep -q -- "$1" "$log"; }
-# The log lines seen so far, so a wait only counts what came after.
-mark() { lines=$(wc -l < "$log"); }
-logged_since() { tail -n +"$((lines + 1))" "$log" | grep -q -- "$1"; }
+# shellcheck source=window_steps.sh
+source "$TIDEMARK_WINDOW_STEPS"
 
 # Every file below the home but the Trash and the program's own data, with its
 # checksum: what must come out unchanged.
@@ -85,14 +68,9 @@ expect_manifest() { diff <(manifest) "$1" > "$work/diff.txt" || fail "the home c
 trashed_count() { python3 -c "import json,sys; print(sum(len(c['trashed']) for c in json.load(open(sys.argv[1]))))" "$history"; }
 
 windows() { xdotool search --onlyvisible --class tidemark 2>/dev/null | wc -l; }
-window=
-main_window() { window=$(xdotool search --onlyvisible --name '^Tidemark$' 2>/dev/null | head -n 1); [[ -n $window ]]; }
-key() { xdotool windowactivate --sync "$window" >/dev/null 2>&1; xdotool key --clearmodifiers "$@"; sleep 0.4; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
 
-openbox > "$work/openbox.log" 2>&1 &
-wmsystemtray --non-wmaker > "$work/tray.log" 2>&1 &
-sleep 1
+start_desktop
 
 manifest > "$work/before.txt"
 "$program" --home "$home" --full-disk-access yes > "$log" 2>&1 &

@@ -8,6 +8,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+export TIDEMARK_WINDOW_STEPS="$(dirname "$(realpath "$0")")/window_steps.sh"
 if ! command -v xvfb-run >/dev/null; then
   echo "xvfb-run is not installed: skipped" >&2
   exit 77
@@ -40,27 +41,10 @@ program=$1 home=$2 work=$3
 log=$work/program.log
 screen_height=560
 step=start
+# shellcheck source=window_steps.sh
+source "$TIDEMARK_WINDOW_STEPS"
 
-fail() {
-  echo "FAILED at '$step': $*" >&2
-  import -window root "$work/failure.png" 2>/dev/null && echo "screen: $work/failure.png" >&2
-  echo "--- program log" >&2; tail -n 40 "$log" >&2
-  exit 1
-}
-wait_until() {
-  local deadline=$((SECONDS + $2))
-  until eval "$1"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for: $1"
-    sleep 0.2
-  done
-}
-mark() { lines=$(wc -l < "$log"); }
-logged_since() { tail -n +"$((lines + 1))" "$log" | grep -q -- "$1"; }
 
-window=
-named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-main_window() { window=$(named '^Tidemark$'); [[ -n $window ]]; }
-key() { xdotool windowactivate --sync "$window" >/dev/null 2>&1; xdotool key --clearmodifiers "$@"; sleep 0.4; }
 # Top, left, width and height of a window's inside, on the screen.
 inside() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
   /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
@@ -73,9 +57,7 @@ accent_share() {
     -fill black +opaque white -format '%[fx:mean]' info:
 }
 
-openbox > "$work/openbox.log" 2>&1 &
-wmsystemtray --non-wmaker > "$work/tray.log" 2>&1 &
-sleep 1
+start_desktop
 "$program" --home "$home" --full-disk-access no > "$log" 2>&1 &
 pid=$!
 
