@@ -19,6 +19,10 @@ std::string_view rejectionText(RejectedDrop::Reason reason) {
     case RejectedDrop::Reason::thisApp: return "thisApp";
     case RejectedDrop::Reason::appOutsideApplications: return "appOutsideApplications";
     case RejectedDrop::Reason::protectedLocation: return "protectedLocation";
+    case RejectedDrop::Reason::debianPackage: return "debianPackage";
+    case RejectedDrop::Reason::systemFlatpak: return "systemFlatpak";
+    case RejectedDrop::Reason::snap: return "snap";
+    case RejectedDrop::Reason::systemLauncher: return "systemLauncher";
   }
   return "protectedLocation";
 }
@@ -110,6 +114,8 @@ Json reviewJson(const PathReview& pathReview) {
       row["nameMatchOnly"] = entry.isNameMatchOnly;
       row["needsFullDiskAccess"] = entry.needsFullDiskAccess;
       row["otherCopy"] = entry.otherCopy ? Json(entry.otherCopy->string()) : Json(nullptr);
+      // Only Linux apps have these; other reviews read as before.
+      if (entry.uninstallsFlatpak) row["uninstallsFlatpak"] = *entry.uninstallsFlatpak;
       entries.push_back(std::move(row));
     }
     groups.push_back({{"id", group.id},
@@ -117,9 +123,13 @@ Json reviewJson(const PathReview& pathReview) {
                       {"appPath", group.appURL ? Json(group.appURL->string()) : Json(nullptr)},
                       {"bundleID", optionalText(group.bundleID)},
                       {"entries", std::move(entries)}});
+    if (group.icon) groups.back()["icon"] = *group.icon;
   }
   Json rejected = Json::array();
-  for (const auto& r : review.rejected) rejected.push_back({{"path", r.url.string()}, {"reason", rejectionText(r.reason)}});
+  for (const auto& r : review.rejected) {
+    rejected.push_back({{"path", r.url.string()}, {"reason", rejectionText(r.reason)}});
+    if (r.command) rejected.back()["command"] = *r.command;
+  }
   for (const auto& path : pathReview.missing) rejected.push_back({{"path", path.string()}, {"reason", "missing"}});
   return {{"groups", std::move(groups)}, {"rejected", std::move(rejected)}};
 }

@@ -16,12 +16,17 @@ const char* reasonText(RejectedDrop::Reason reason) {
     case RejectedDrop::Reason::thisApp: return "this program";
     case RejectedDrop::Reason::appOutsideApplications: return "app outside the Applications folders";
     case RejectedDrop::Reason::protectedLocation: return "protected location";
+    case RejectedDrop::Reason::debianPackage: return "installed as a Debian package";
+    case RejectedDrop::Reason::systemFlatpak: return "a Flatpak installed for all users";
+    case RejectedDrop::Reason::snap: return "installed as a snap";
+    case RejectedDrop::Reason::systemLauncher: return "installed for all users";
   }
   return "protected location";
 }
 
 // Why an entry starts unticked, as far as the review says; empty otherwise.
 std::string untickedNote(const DropEntry& entry) {
+  if (entry.uninstallsFlatpak) return "  (uninstalls the Flatpak " + quoteForTerminal(*entry.uninstallsFlatpak) + "; can't be undone)";
   if (entry.isPreselected) return {};
   std::string note;
   if (entry.needsFullDiskAccess) note = "needs Full Disk Access";
@@ -71,6 +76,7 @@ void printPathReview(const PathReview& pathReview, std::ostream& out) {
   }
   for (const auto& rejected : review.rejected) {
     out << "Refused (" << reasonText(rejected.reason) << "): " << quotedPath(rejected.url) << '\n';
+    if (rejected.command) out << "  To remove it: " << quoteForTerminal(*rejected.command) << '\n';
   }
   for (const auto& missing : pathReview.missing) out << "Refused (no such file or folder): " << quotedPath(missing) << '\n';
   printTotal(review, out);

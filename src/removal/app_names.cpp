@@ -30,8 +30,12 @@ std::string foldedName(std::string_view name) {
 
 bool isSameName(std::string_view a, std::string_view b) { return foldedName(a) == foldedName(b); }
 
+bool isRunnerProgram(std::string_view programName) {
+  return std::find(kRunnerPrograms.begin(), kRunnerPrograms.end(), programName) != kRunnerPrograms.end();
+}
+
 bool AppName::isExactId() const {
-  return (source == NameSource::desktopId || source == NameSource::flatpakId) && text.find('.') != std::string::npos;
+  return source == NameSource::desktopId || source == NameSource::flatpakId;
 }
 
 AppNames::AppNames(std::vector<AppName> names) {
@@ -52,9 +56,7 @@ AppNames AppNames::of(const DesktopEntry& launcher, const std::optional<std::str
     addName(names, id.substr(dot + 1), NameSource::idLastPart);
   }
   const std::string program = launcher.program.filename().string();
-  if (std::find(kRunnerPrograms.begin(), kRunnerPrograms.end(), program) == kRunnerPrograms.end()) {
-    addName(names, program, NameSource::exec);
-  }
+  if (!isRunnerProgram(program)) addName(names, program, NameSource::exec);
   addName(names, launcher.startupWMClass, NameSource::wmClass);
   // An icon given by its path names a file, not the app.
   if (launcher.icon && launcher.icon->find('/') == std::string::npos) addName(names, launcher.icon, NameSource::icon);

@@ -16,6 +16,10 @@ std::string foldedName(std::string_view name);
 // True when two whole names are the same after folding; never a part of one.
 bool isSameName(std::string_view a, std::string_view b);
 
+// A program that runs some other app (env, sh, flatpak, python…): its name
+// says nothing about the app, and its processes are not the app's.
+bool isRunnerProgram(std::string_view programName);
+
 // Where a name of an app came from.
 enum class NameSource {
   desktopId,    // the launcher's id without ".desktop"
@@ -31,8 +35,10 @@ struct AppName {
   std::string text;
   NameSource source = NameSource::desktopId;
 
-  // An id that says which app it is: a desktop-file id or Flatpak id with a
-  // dot in it. An id without one ("gimp") says no more than a name.
+  // An id that says which app it is: the desktop-file id or the Flatpak id,
+  // dotted or not ("gimp.desktop" is the launcher of gimp, as
+  // "org.gimp.GIMP" is). Still a whole-name match, and what another
+  // installed program claims or many programs share is never offered.
   bool isExactId() const;
   bool operator==(const AppName&) const = default;
 };

@@ -10,6 +10,8 @@
 #include "platform/paths.h"
 #include "platform/uuid.h"
 #include "removal/app_leftover_finder.h"
+#include "removal/linux_app_inspector.h"
+#include "removal/reviewed_item.h"
 #include "rules/safety_rules.h"
 #include "scan/allocated_size.h"
 
@@ -20,13 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDetailSeparator = " \u00B7 ";
-
-// An item offered for removal, measured, with the object it is now: only
-// that very object is removed once the review is confirmed.
-CleanupItem reviewedItem(const fs::path& url, std::string name, std::optional<std::string> detail) {
-  const std::optional<ItemIdentity> identity = identityAt(url);
-  return {url, std::move(name), allocatedSize(url), std::move(detail), CleanupScope::standard(), identity};
-}
 
 DropEntry looseEntry(const fs::path& url, const fs::path& home) {
   return {reviewedItem(url, url.filename().string(), locationDetail(url, home)), CleanupScope::standard(), true, false,
@@ -49,9 +44,11 @@ DropReview DropInspector::inspect(const std::vector<fs::path>& urls) const {
   DropReview review{randomUuid(), {}, {}};
   std::vector<DropEntry> looseEntries;
   std::unordered_set<std::string> seen;
+  std::optional<LinuxSystem> system;
   for (const fs::path& input : urls) {
     const fs::path url = standardized(input);
     if (!seen.insert(url.string()).second) continue;
+    if (addLauncherApp(url, review, system)) continue;
     if (lowercaseExtension(url) == "app") {
       auto outcome = appGroup(url);
       if (auto* group = std::get_if<DropGroup>(&outcome)) {
@@ -72,6 +69,19 @@ DropReview DropInspector::inspect(const std::vector<fs::path>& urls) const {
   return review;
 }
 
+bool DropInspector::addLauncherApp(const fs::path& url, DropReview& review, std::optional<LinuxSystem>& system) const {
+  if (!launcherApps || !launcherApps->isApp(url)) return false;
+  if (!system) system = launcherApps->readSystem();
+  LinuxAppOutcome outcome = launcherApps->inspect(url, *system);
+  if (!outcome.group && !outcome.rejected) return false;
+  if (outcome.rejected) review.rejected.push_back(std::move(*outcome.rejected));
+  // A launcher and the AppImage it starts are one app, listed once.
+  const bool listed = outcome.group && std::any_of(review.groups.begin(), review.groups.end(),
+                                                   [&](const DropGroup& group) { return group.id == outcome.group->id; });
+  if (outcome.group && !listed) review.groups.push_back(std::move(*outcome.group));
+  return true;
+}
+
 std::variant<DropGroup, RejectedDrop> DropInspector::inspectApp(const fs::path& url) const {
   auto outcome = appGroup(url);
   if (auto* group = std::get_if<DropGroup>(&outcome)) markCopiesThatStay({group, 1});
@@ -87,7 +97,7 @@ void DropInspector::markCopiesThatStay(std::span<DropGroup> groups) const {
   }
   std::shared_ptr<const AppRegistry> registry = appRegistry;
   for (DropGroup& group : groups) {
-    if (!group.appURL || !group.bundleID) continue;
+    if (!group.appURL || !group.bundleID || lowercaseExtension(*group.appURL) != "app") continue;
     if (!registry) registry = std::make_shared<FolderAppRegistry>(home);
     const std::optional<fs::path> staying = copyThatStays(*registry, *group.bundleID, leaving);
     if (!staying) continue;

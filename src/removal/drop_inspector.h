@@ -14,6 +14,8 @@
 namespace tidemark {
 
 class AppRegistry;
+struct LinuxAppInspector;
+struct LinuxSystem;
 
 // Turns dropped or chosen items into a review: each removable app with its
 // leftovers, the loose files and folders, and what is refused. Reads and
@@ -27,6 +29,9 @@ struct DropInspector {
   std::shared_ptr<const AppRegistry> appRegistry = nullptr;
   // The home layout's safety rules for dropped files and folders.
   SafetyRules safety = {};
+  // On a Linux home: turns launchers, AppImages and user Flatpaks into app
+  // groups. Null where apps are bundles.
+  std::shared_ptr<const LinuxAppInspector> launcherApps = nullptr;
 
   DropReview inspect(const std::vector<std::filesystem::path>& urls) const;
 
@@ -35,6 +40,10 @@ struct DropInspector {
 
  private:
   std::variant<DropGroup, RejectedDrop> appGroup(const std::filesystem::path& url) const;
+  // Adds a Linux app to the review; false when `url` is none. `system` is
+  // read at the first one.
+  bool addLauncherApp(const std::filesystem::path& url, DropReview& review,
+                      std::optional<LinuxSystem>& system) const;
   // Unticks the leftovers of each app that another installed copy, one these
   // groups do not remove, may still use.
   void markCopiesThatStay(std::span<DropGroup> groups) const;

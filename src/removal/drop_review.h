@@ -21,6 +21,10 @@ struct DropEntry {
   // Another installed copy of the app (same identifier) that stays, and may
   // still use this leftover; the entry then starts unticked.
   std::optional<std::filesystem::path> otherCopy = std::nullopt;
+  // A user Flatpak, removed by `flatpak uninstall --user <id>` after the
+  // Trash moves rather than moved itself: it cannot be undone, so it never
+  // starts ticked and never enters the history.
+  std::optional<std::string> uninstallsFlatpak = std::nullopt;
 
   const std::filesystem::path& id() const { return item.url; }
   bool operator==(const DropEntry&) const = default;
@@ -35,6 +39,11 @@ struct DropGroup {
   std::optional<std::filesystem::path> appURL;
   std::optional<std::string> bundleID;
   std::vector<DropEntry> entries;
+  // A launcher's Icon: a name in the icon theme, or a file's path.
+  std::optional<std::string> icon = std::nullopt;
+  // The programs the app runs as (absolute paths), to find it running; a
+  // bundle's instances are found by its identifier instead.
+  std::vector<std::filesystem::path> programs = {};
 
   // The sizes of all entries, selected or not.
   std::int64_t totalSize() const;
@@ -44,10 +53,22 @@ struct DropGroup {
 
 // An input that may not be removed, and why.
 struct RejectedDrop {
-  enum class Reason { systemApp, thisApp, appOutsideApplications, protectedLocation };
+  enum class Reason {
+    systemApp,
+    thisApp,
+    appOutsideApplications,
+    protectedLocation,
+    // Installed for every user: only the system's tools remove it.
+    debianPackage,
+    systemFlatpak,
+    snap,
+    systemLauncher,
+  };
 
   std::filesystem::path url;  // standardized
   Reason reason = Reason::protectedLocation;
+  // The command the user can run instead ("sudo apt remove gimp").
+  std::optional<std::string> command = std::nullopt;
 
   const std::filesystem::path& id() const { return url; }
   bool operator==(const RejectedDrop&) const = default;

@@ -74,6 +74,8 @@ SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& x
   protectMoved(xdg.stateHome);
   protectMoved(xdg.dataHome / "keyrings");
   protectMoved(xdg.dataHome / "flatpak");
+  // An app's own settings, state and Flatpak data go with it when it is removed.
+  rules.leftoverFolders = {".config", ".local/state", ".var/app", ".config/autostart", ".config/systemd/user"};
   rules.sameDeviceOnly = true;
   rules.mountPoints = mountPointsInside(home, mountInfo);
   return rules;
@@ -89,6 +91,7 @@ HomeLayout HomeLayout::linuxDesktop(const std::filesystem::path& home, const Env
   layout.xdg = XdgDirs::resolve(home, environment);
   layout.safety = linuxSafetyRules(standardized(home), layout.xdg, mountInfo);
   layout.runningApps = RunningAppKey::processName;
+  layout.apps = AppFormat::launchers;
   layout.asksFullDiskAccess = false;
   layout.hasSystemSettings = false;
   layout.texts = linuxTexts();

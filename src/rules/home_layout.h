@@ -28,6 +28,10 @@ enum class RunningAppKey {
   processName,       // "chromium", the executable's name
 };
 
+// What a dropped or chosen app is: an .app bundle, or a launcher (.desktop
+// file), an AppImage or a user Flatpak with its removal per kind.
+enum class AppFormat { bundles, launchers };
+
 // The English texts that name the platform; the front ends translate them
 // with the English text as the key.
 struct PlatformTexts {
@@ -55,6 +59,7 @@ struct HomeLayout {
   // folder means the default below the home.
   XdgDirs xdg;
   RunningAppKey runningApps = RunningAppKey::bundleIdentifier;
+  AppFormat apps = AppFormat::bundles;
   // macOS only: the Full Disk Access permission (probe, banner, onboarding
   // page) and links into System Settings.
   bool asksFullDiskAccess = true;

@@ -100,6 +100,23 @@ bool passesThroughLink(const std::filesystem::path& url, const std::filesystem::
   }
   return false;
 }
+// A direct child of one of the rules' leftover folders that passes every
+// other rule once the places holding it no longer count.
+bool liesInLeftoverFolder(const std::filesystem::path& item, const std::filesystem::path& home,
+                          const SafetyRules& rules) {
+  const std::string parent = relativePath(item.parent_path(), home);
+  if (std::find(rules.leftoverFolders.begin(), rules.leftoverFolders.end(), parent) == rules.leftoverFolders.end()) {
+    return false;
+  }
+  const std::string relative = relativePath(item, home);
+  SafetyRules open = rules;
+  // A place that is the item itself (~/.config/<x> protected on its own) still holds.
+  std::erase_if(open.places, [&](const ProtectedPlace& place) {
+    return place.path != relative && startsWithComponents(relative, place.path);
+  });
+  open.leftoverFolders.clear();
+  return isSafeToRemove(item, home, open);
+}
 }  // namespace
 
 bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home) {
@@ -126,6 +143,7 @@ bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID,
   // The exceptions below name places inside the home; with a home of "/"
   // they would be the system's own Library.
   if (!isInside(item, home) || isSymbolicLink(item) || passesThroughLink(item, home)) return false;
+  if (liesInLeftoverFolder(item, home, rules)) return true;
   const std::filesystem::path library = standardized(home) / "Library";
   if (item == library / "Preferences" / (std::string(bundleID) + ".plist")) return true;
   if (standardized(item.parent_path()) == library / "Group Containers") {

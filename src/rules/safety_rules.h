@@ -42,6 +42,10 @@ struct SafetyRules {
   // or below one of `mountPoints` (bind mounts share the home's device).
   bool sameDeviceOnly = false;
   std::vector<std::filesystem::path> mountPoints = {};
+  // Home-relative folders, protected as a whole, whose direct children an
+  // app may still leave behind as its own (~/.config/<app> on Linux): such a
+  // child may go as that app's leftover, and nothing deeper.
+  std::vector<std::string> leftoverFolders = {};
 
   static std::vector<ProtectedPlace> macosPlaces();
 };

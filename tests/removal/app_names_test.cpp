@@ -52,7 +52,7 @@ TEST(AppNames, WholeNamesOnly) {
       {gedit, "gnome", std::nullopt},
       {gedit, "gedit-plugins", std::nullopt},
       {gedit, "org.gnome.Gedit.Devel", std::nullopt},
-      {code, "code", NameMatch::nameOnly},  // an id without a dot is just a name
+      {code, "code", NameMatch::exactId},  // the launcher's id, dotted or not
       {code, "code-oss", std::nullopt},
       {code, "vscode", std::nullopt},
       {code, "Code - OSS", std::nullopt},

@@ -93,10 +93,11 @@ TEST_F(LinuxLeftovers, WhatAnotherInstalledAppClaimsIsNotOffered) {
   const fs::path own = file(".local/share/icons/hicolor/48x48/apps/libreoffice-writer.png");
   software.launchers = {writer, calc};
   const ClaimsExclusion self = selfOf(writer);
-  EXPECT_THAT(find(writer, self), ElementsAre(LinuxLeftover{own, true}));
+  // The icon bears the launcher's own id: an exact match.
+  EXPECT_THAT(find(writer, self), ElementsAre(LinuxLeftover{own, false}));
   // With Calc gone too, the shared folder is Writer's alone.
   software.launchers = {writer};
-  EXPECT_THAT(find(writer, self), ElementsAre(LinuxLeftover{shared, true}, LinuxLeftover{own, true}));
+  EXPECT_THAT(find(writer, self), ElementsAre(LinuxLeftover{shared, true}, LinuxLeftover{own, false}));
 }
 
 TEST_F(LinuxLeftovers, ClaimsOfFlatpaksPackagesAndProcesses) {

@@ -118,6 +118,31 @@ TEST_F(LinuxSafety, KeysProfilesSettingsAndStateAreNeverOffered) {
   for (const auto& [relative, expected] : cases) EXPECT_EQ(allowed(relative), expected) << relative;
 }
 
+TEST_F(LinuxSafety, AnAppsOwnFolderGoesAsItsLeftoverAndNothingDeeper) {
+  const HomeLayout layout = HomeLayout::linuxDesktop(home(), environmentOf({}));
+  const std::pair<const char*, bool> cases[] = {
+      {".config/notes", true},
+      {".config/notes/settings.ini", false},
+      {".local/state/notes", true},
+      {".var/app/org.example.Paint", true},
+      {".var/app/org.example.Paint/config", false},
+      {".config/autostart/notes.desktop", true},
+      {".config/systemd/user/notes.service", true},
+      {".ssh/notes", false},
+      {".local/share/keyrings/notes", false},
+      {".local/share/flatpak/app/org.example.Paint", false},
+      {".mozilla/notes", false},
+  };
+  for (const auto& [relative, expected] : cases) {
+    test::makeFile(home() / relative / "data");
+    EXPECT_EQ(isSafeLeftover(home() / relative, "notes", home(), layout.safety), expected) << relative;
+  }
+  // A linked folder is never one of the app's.
+  test::makeLink(home() / ".config/linked", dir / "elsewhere");
+  fs::create_directories(dir / "elsewhere");
+  EXPECT_FALSE(isSafeLeftover(home() / ".config/linked", "notes", home(), layout.safety));
+}
+
 TEST_F(LinuxSafety, MovedXdgFoldersKeepTheirProtection) {
   const auto moved = environmentOf({{"XDG_CONFIG_HOME", (home() / "etc").string()},
                                     {"XDG_STATE_HOME", (home() / "var/state").string()}});

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 
 #include "model/category_text.h"
 #include "ui/kit/file_icon.h"
@@ -18,6 +19,17 @@ QVariant icon(const std::filesystem::path& item, int size) {
   return fileIcon(item, size, qApp ? qApp->devicePixelRatio() : 1.0);
 }
 
+// A Linux app's own icon: a name in the icon theme or an image's path; the
+// file's icon where neither gives one.
+QVariant groupIcon(const DropGroup& group, int size) {
+  if (group.icon) {
+    const QString name = QString::fromStdString(*group.icon);
+    const QIcon themed = name.startsWith(u'/') ? QIcon(name) : QIcon::fromTheme(name);
+    if (!themed.isNull()) return themed.pixmap(size, size);
+  }
+  return icon(*group.appURL, size);
+}
+
 ItemNotes notesOf(const DropEntry& entry) {
   ItemNotes notes;
   if (entry.needsFullDiskAccess) {
@@ -29,6 +41,11 @@ ItemNotes notesOf(const DropEntry& entry) {
   if (entry.isNameMatchOnly) {
     notes.append({QStringLiteral("exclamationmark.triangle"),
                   uiText("Found by name only. Check that it belongs to this app."), style::Colour::orange});
+  }
+  if (entry.uninstallsFlatpak) {
+    notes.append({QStringLiteral("exclamationmark.triangle"),
+                  uiText("Uninstalled with Flatpak, not moved to the Trash. This can't be undone."),
+                  style::Colour::orange});
   }
   if (entry.otherCopy) {
     notes.append({QStringLiteral("info.circle"), uiText("Also used by another copy: %1").arg(shownName(entry.otherCopy->native())),
@@ -47,8 +64,18 @@ QString rejectionText(RejectedDrop::Reason reason, const PlatformTexts& texts) {
     case RejectedDrop::Reason::appOutsideApplications:
       return uiText("Only apps in the Applications folder can be removed.");
     case RejectedDrop::Reason::protectedLocation: return uiText(texts.protectedLocation);
+    case RejectedDrop::Reason::debianPackage: return uiText("Installed by the system's package manager.");
+    case RejectedDrop::Reason::systemFlatpak: return uiText("A Flatpak installed for all users.");
+    case RejectedDrop::Reason::snap: return uiText("Installed as a snap.");
+    case RejectedDrop::Reason::systemLauncher: return uiText("Installed for all users.");
   }
   return {};
+}
+
+QString rejectionText(const RejectedDrop& rejected, const PlatformTexts& texts) {
+  const QString reason = rejectionText(rejected.reason, texts);
+  if (!rejected.command) return reason;
+  return uiText("%1 To remove it, run: %2").arg(reason, QString::fromStdString(*rejected.command));
 }
 
 DropReviewRows::DropReviewRows(DropReview review, Selection selection, QObject* parent, const PlatformTexts& texts)
@@ -115,7 +142,7 @@ QVariant DropReviewRows::headerData(const Row& header, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
       return isApp ? shownName(*shown.title) : uiText("Files and folders");
-    case Qt::DecorationRole: return isApp ? icon(*shown.appURL, kGroupIconSize) : QVariant();
+    case Qt::DecorationRole: return isApp ? groupIcon(shown, kGroupIconSize) : QVariant();
     case ItemRowDelegate::sizeTextRole: return byteCountText(shown.totalSize());
     default: return {};
   }
@@ -147,7 +174,7 @@ QVariant DropReviewRows::rejectionData(const RejectedDrop& shown, int role) cons
     case Qt::AccessibleTextRole: return shownName(shown.url.filename().native());
     case Qt::ToolTipRole: return nameAndFolder(shown.url);
     case Qt::DecorationRole: return QStringLiteral("lock.fill");
-    case ItemRowDelegate::detailRole: return rejectionText(shown.reason, texts_);
+    case ItemRowDelegate::detailRole: return rejectionText(shown, texts_);
     case urlRole: return qtPath(shown.url);
     default: return {};
   }

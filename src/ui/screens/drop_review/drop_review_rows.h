@@ -75,5 +75,7 @@ class DropReviewRows : public QAbstractListModel {
 
 // Why an input cannot be removed, as the review says it.
 QString rejectionText(RejectedDrop::Reason reason, const PlatformTexts& texts = HomeLayout::macosTexts());
+// The same, with the command the user can run instead where there is one.
+QString rejectionText(const RejectedDrop& rejected, const PlatformTexts& texts = HomeLayout::macosTexts());
 
 }  // namespace tidemark
