@@ -11,9 +11,20 @@
 #include "platform/main_bundle.h"
 #include "clean/history.h"
 #include "platform/paths.h"
+#include "platform/flatpak_uninstall.h"
+#include "platform/linux_running_apps.h"
 #include "platform/running_apps.h"
 
 namespace tidemark {
+
+namespace {
+// Bundles on a macOS home; on a Linux one any program (an AppImage, a
+// launcher's program, a Flatpak instance).
+std::shared_ptr<RunningApps> makeRunningApps(const HomeLayout& layout) {
+  if (layout.apps == AppFormat::launchers) return std::make_shared<LinuxRunningApps>();
+  return std::make_shared<ProcessRunningApps>();
+}
+}  // namespace
 
 AppModel::Path AppModel::resolveHome(const AppModelOptions& options) {
   // Without HOME the password database answers; without either the home
@@ -47,7 +58,6 @@ QString AppModel::homeProblemText() const {
 
 AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {
   if (!options_.ownBundleID) options_.ownBundleID = ownBundleIdentifier();
-  if (!options_.runningApps) options_.runningApps = std::make_shared<ProcessRunningApps>();
   if (!options_.cleanerCalls) options_.cleanerCalls = std::make_shared<CleanerCalls>();
   if (!options_.diskSpace) options_.diskSpace = currentDiskSpace;
   if (!options_.fullDiskAccessProbe) options_.fullDiskAccessProbe = probeFullDiskAccess;
@@ -59,6 +69,10 @@ AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), 
   homeProblem_ = homeFolderProblem(home_);
   layout_ = makeHomeLayout(options_.layout.value_or(detectLayoutKind(home_)), home_, options_.environment);
   if (options_.rulesFile.empty()) options_.rulesFile = resourcePath(layout_.catalogueFile);
+  if (!options_.runningApps) options_.runningApps = makeRunningApps(layout_);
+  if (!options_.flatpaks) {
+    options_.flatpaks = std::make_shared<FlatpakCommand>(options_.environment("PATH").value_or("/usr/local/bin:/usr/bin:/bin"));
+  }
   lastCanAcceptDrop_ = canAcceptDrop();
   lastCanScan_ = canScan();
   disk_ = options_.diskSpace(home_);
@@ -141,6 +155,7 @@ void AppModel::setSelection(Selection value) {
 }
 
 void AppModel::setLastReport(std::optional<CleanupReport> value) {
+  if (!value) lastUninstalls_.clear();
   lastReport_ = std::move(value);
   ++reportGeneration_;
   emit lastReportChanged();

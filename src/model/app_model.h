@@ -20,6 +20,7 @@
 #include "model/app_model_options.h"
 #include "platform/disk_space.h"
 #include "platform/home_folder.h"
+#include "platform/flatpak_uninstall.h"
 #include "platform/paths.h"
 #include "platform/running_apps.h"
 #include "removal/drop_review.h"
@@ -32,6 +33,7 @@ namespace tidemark {
 struct Cleaner;
 class CleanupJournal;
 class CleanerCalls;
+struct LinuxAppInspector;
 
 // The one observable object behind every screen. Lives on the GUI thread;
 // background work gets copied values and its results are applied here.
@@ -75,6 +77,9 @@ class AppModel : public QObject {
   const std::vector<CategoryResult>& notOwned() const { return notOwned_; }
   const Selection& selection() const { return selection_; }
   const std::optional<CleanupReport>& lastReport() const { return lastReport_; }
+  // The apps the last cleanup uninstalled (or failed to), apart from what
+  // went to the Trash; set before lastReport changes.
+  const std::vector<FlatpakUninstall>& lastUninstalls() const { return lastUninstalls_; }
   const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return itemsStillInTrash_; }
   const std::optional<DropReview>& dropReview() const { return dropReview_; }
   bool isInspectingDrop() const { return isInspectingDrop_; }
@@ -137,7 +142,8 @@ class AppModel : public QObject {
 
   // Cleaning and the follow-ups of the last report.
   void cleanSelection();
-  void runCleanup(std::vector<CleanupTask> tasks);
+  // Moves `tasks` to the Trash, then uninstalls `uninstalls` (user Flatpaks).
+  void runCleanup(std::vector<CleanupTask> tasks, std::vector<FlatpakRemoval> uninstalls = {});
   // Stops a running cleanup after its current item; what it did is recorded
   // as usual. (The command line's answer to Ctrl+C; the window lets a
   // cleanup finish.)
@@ -188,6 +194,12 @@ class AppModel : public QObject {
   void isFollowUpRunningChanged();
 
  private:
+  // What a cleanup did: the Trash moves, then the uninstalls.
+  struct CleanupOutcome {
+    CleanupReport report;
+    std::vector<FlatpakUninstall> uninstalled;
+  };
+
   struct ScanRun;
 
   // The cleaner for a cleanup, telling cleaningProgress as it goes.
@@ -210,6 +222,7 @@ class AppModel : public QObject {
   void setHistoryWrite(std::error_code error, std::optional<Path> setAside);
   void setItemsStillInTrash(std::vector<CleanupLogEntry> value);
   void setDropReview(std::optional<DropReview> value);
+  std::shared_ptr<const LinuxAppInspector> launcherApps() const;
   void setInspectingDrop(bool value);
   // Tells canAcceptDrop and canScan observers what changed.
   void updateCanStartWork();
@@ -255,6 +268,7 @@ class AppModel : public QObject {
   std::vector<CategoryResult> notOwned_;
   Selection selection_;
   std::optional<CleanupReport> lastReport_;
+  std::vector<FlatpakUninstall> lastUninstalls_;
   std::error_code historyWriteError_;
   std::optional<Path> historySetAsidePath_;
   std::vector<CleanupLogEntry> itemsStillInTrash_;

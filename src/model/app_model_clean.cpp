@@ -54,25 +54,36 @@ void AppModel::cleanSelection() {
 // One scan or cleanup at a time.
 bool AppModel::cleanupMayStart() const { return !homeProblem_ && phase_ != Phase::scanning && phase_ != Phase::cleaning; }
 
-void AppModel::runCleanup(std::vector<CleanupTask> tasks) {
-  if (tasks.empty() || !cleanupMayStart()) return;
+void AppModel::runCleanup(std::vector<CleanupTask> tasks, std::vector<FlatpakRemoval> uninstalls) {
+  if ((tasks.empty() && uninstalls.empty()) || !cleanupMayStart()) return;
+  const bool trashes = !tasks.empty();
   // A history that cannot be read is set aside before anything moves, so
   // that the report can be recorded afterwards.
-  std::optional<Path> setAside = prepareHistory(options_.historyFile).setAside;
+  std::optional<Path> setAside = trashes ? prepareHistory(options_.historyFile).setAside : std::nullopt;
   setCleaningProgress(0);
   setPhase(Phase::cleaning);
   cleanupStop_ = std::stop_source();
   Cleaner cleaner = makeCleanupCleaner();
-  cleaner.journal = startJournal();
+  cleaner.journal = trashes ? startJournal() : nullptr;
   cleaner.stop = cleanupStop_.get_token();
-  runInBackground([calls = options_.cleanerCalls, cleaner, tasks = std::move(tasks)] {
-                    return calls->clean(cleaner, tasks);
+  // Uninstalls cannot be undone: they run after the Trash moves, never once stopped.
+  runInBackground([calls = options_.cleanerCalls, cleaner, tasks = std::move(tasks),
+                   flatpaks = options_.flatpaks, uninstalls = std::move(uninstalls)] {
+                    CleanupOutcome outcome{tasks.empty() ? CleanupReport{} : calls->clean(cleaner, tasks), {}};
+                    for (const auto& app : uninstalls) {
+                      if (cleaner.stop.stop_requested()) break;
+                      outcome.uninstalled.push_back(flatpaks->uninstall(app.id, app.name));
+                    }
+                    return outcome;
                   },
-                  [this, journal = cleaner.journal, setAside = std::move(setAside)](CleanupReport report) {
-                    recordInHistory(report, setAside);
+                  [this, journal = cleaner.journal, setAside = std::move(setAside), trashes](CleanupOutcome outcome) {
+                    CleanupReport& report = outcome.report;
+                    // Only what went to the Trash is history.
+                    if (trashes) recordInHistory(report, setAside);
                     // Kept when the report is not in the history: the next
                     // start records it from there.
                     if (journal && !historyWriteError_) journal->finish();
+                    lastUninstalls_ = std::move(outcome.uninstalled);
                     setLastReport(std::move(report));
                     refresh();
                     setPhase(Phase::summary);

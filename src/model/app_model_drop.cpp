@@ -6,7 +6,9 @@
 
 #include "model/background.h"
 #include "platform/running_apps.h"
+#include "platform/installed_apps.h"
 #include "removal/drop_inspector.h"
+#include "removal/linux_app_inspector.h"
 
 namespace tidemark {
 
@@ -20,7 +22,8 @@ void AppModel::handleDrop(const std::vector<Path>& urls) {
   }
   if (!canAcceptDrop() || files.empty()) return;
   setInspectingDrop(true);
-  const DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry, layout_.safety};
+  DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry, layout_.safety};
+  if (layout_.apps == AppFormat::launchers) inspector.launcherApps = launcherApps();
   runInBackground([inspector, files = std::move(files)] { return inspector.inspect(files); },
                   [this](DropReview review) {
                     setDropReview(std::move(review));
@@ -37,8 +40,16 @@ void AppModel::chooseItemsToRemove() {
 std::vector<RunningApp> AppModel::runningAppsToQuit(const DropReview& review, const DropSelection& selection) const {
   std::vector<RunningApp> apps;
   for (const DropGroup& group : review.appGroups()) {
-    if (!group.appURL || !selection.contains(*group.appURL) || !group.bundleID) continue;
-    for (auto& app : options_.runningApps->withBundleIdentifier(*group.bundleID)) apps.push_back(std::move(app));
+    if (!group.appURL || !selection.contains(*group.appURL)) continue;
+    if (group.bundleID) {
+      for (auto& app : options_.runningApps->withBundleIdentifier(*group.bundleID)) apps.push_back(std::move(app));
+    }
+    // A Linux app runs as its program or AppImage.
+    for (const Path& program : group.programs) {
+      for (auto& app : options_.runningApps->fromBundle(program)) {
+        if (std::find(apps.begin(), apps.end(), app) == apps.end()) apps.push_back(std::move(app));
+      }
+    }
   }
   return apps;
 }
@@ -65,13 +76,39 @@ void AppModel::quitApps(std::vector<RunningApp> apps, std::function<void()> done
 
 void AppModel::confirmDropReview(const DropReview& review, const DropSelection& selection) {
   std::vector<CleanupTask> tasks;
-  for (const DropEntry& entry : review.allEntries()) {
-    if (selection.contains(entry.item.url)) tasks.push_back({entry.item, CleanupAction::moveToTrash, entry.scope});
+  std::vector<FlatpakRemoval> uninstalls;
+  for (const DropGroup& group : review.groups) {
+    for (const DropEntry& entry : group.entries) {
+      if (!selection.contains(entry.item.url)) continue;
+      if (entry.uninstallsFlatpak) {
+        uninstalls.push_back({*entry.uninstallsFlatpak, group.title.value_or(*entry.uninstallsFlatpak)});
+      } else {
+        tasks.push_back({entry.item, CleanupAction::moveToTrash, entry.scope});
+      }
+    }
   }
   // Closing it now would drop the user's choice without a word.
-  if (!tasks.empty() && !cleanupMayStart()) return;
+  if ((!tasks.empty() || !uninstalls.empty()) && !cleanupMayStart()) return;
   setDropReview(std::nullopt);
-  runCleanup(std::move(tasks));
+  runCleanup(std::move(tasks), std::move(uninstalls));
+}
+
+// Launchers in the data folders the desktop reads, the system's packages
+// and Flatpaks, the processes running now.
+std::shared_ptr<const LinuxAppInspector> AppModel::launcherApps() const {
+  auto apps = std::make_shared<LinuxAppInspector>();
+  apps->home = home_;
+  apps->safety = layout_.safety;
+  const auto dataHome = options_.environment("XDG_DATA_HOME");
+  const auto dataDirs = options_.environment("XDG_DATA_DIRS");
+  apps->dataFolders = launcherDataFolders(home_, dataHome ? dataHome->c_str() : nullptr,
+                                          dataDirs ? dataDirs->c_str() : nullptr);
+  apps->systemRoot = options_.systemRoot;
+  apps->systemFlatpaks = options_.systemRoot / "var/lib/flatpak";
+  apps->snapLaunchers = options_.systemRoot / "var/lib/snapd/desktop/applications";
+  apps->searchPath = options_.environment("PATH").value_or("");
+  apps->locale = messagesLocale();
+  return apps;
 }
 
 void AppModel::dismissDropReview() { setDropReview(std::nullopt); }

@@ -14,6 +14,7 @@ namespace tidemark {
 
 class RunningApps;
 class AppRegistry;
+class FlatpakUninstaller;
 class CleanerCalls;
 
 // What the model needs from outside, with the real program's values as
@@ -50,6 +51,10 @@ struct AppModelOptions {
   // Platform services; null means the real ones.
   std::shared_ptr<RunningApps> runningApps;
   std::shared_ptr<AppRegistry> appRegistry;
+  std::shared_ptr<const FlatpakUninstaller> flatpaks;
+  // The system a Linux home's apps are installed in: its var/lib/dpkg,
+  // var/lib/flatpak and snap launchers.
+  std::filesystem::path systemRoot = "/";
   // How the cleaner's operations are run; null means directly.
   std::shared_ptr<const CleanerCalls> cleanerCalls;
 };

@@ -12,6 +12,14 @@ namespace tidemark {
 // can never read as an option or a path.
 bool isFlatpakId(std::string_view id);
 
+// A user Flatpak to uninstall, as the review named it.
+struct FlatpakRemoval {
+  std::string id;
+  std::string name;
+
+  bool operator==(const FlatpakRemoval&) const = default;
+};
+
 // How one `flatpak uninstall` went.
 struct FlatpakUninstall {
   std::string id;
