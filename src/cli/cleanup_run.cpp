@@ -1,5 +1,6 @@
 #include "cli/cleanup_run.h"
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -33,6 +34,26 @@ std::optional<std::string> commandToRestore(const AppModel& model, const CliArgu
   return hintCommand("restore", model.home(), !args.home.empty());
 }
 
+// The apps uninstalled apart from the Trash: they cannot be put back.
+void printUninstalls(const std::vector<FlatpakUninstall>& uninstalls, std::ostream& out, std::ostream& err) {
+  for (const auto& app : uninstalls) {
+    const std::string named = quoteForTerminal(app.name) + " (" + quoteForTerminal(app.id) + ")";
+    if (app.succeeded) {
+      out << "Uninstalled the Flatpak " << named << "; restore cannot bring it back.\n";
+    } else {
+      err << "tidemark-cli: the Flatpak " << named << " was not uninstalled: " << quoteForTerminal(app.message) << '\n';
+    }
+  }
+}
+
+Json uninstallsJson(const std::vector<FlatpakUninstall>& uninstalls) {
+  Json list = Json::array();
+  for (const auto& app : uninstalls) {
+    list.push_back({{"id", app.id}, {"name", app.name}, {"succeeded", app.succeeded}, {"message", app.message}});
+  }
+  return list;
+}
+
 }  // namespace
 
 int runCleanup(AppModel& model, const std::function<void()>& start) {
@@ -53,12 +74,20 @@ int reportCleanup(const AppModel& model, const CliArguments& args, const std::ve
                   int stoppedBy, std::ostream& out, std::ostream& err) {
   tellHistorySetAside(model, err);
   const CleanupReport report = model.lastReport().value_or(CleanupReport{});
+  const auto& uninstalls = model.lastUninstalls();
   if (args.json) {
-    out << dumpJson(reportJson(report, skipped)) << '\n';
+    Json json = reportJson(report, skipped);
+    if (!uninstalls.empty()) json["uninstalled"] = uninstallsJson(uninstalls);
+    out << dumpJson(json) << '\n';
   } else {
-    printReport(report, skipped, commandToRestore(model, args), out);
+    if (!report.trashed.empty() || !report.failures.empty() || uninstalls.empty()) {
+      printReport(report, skipped, commandToRestore(model, args), out);
+    }
+    printUninstalls(uninstalls, out, err);
   }
+  const auto failedUninstalls = std::count_if(uninstalls.begin(), uninstalls.end(), [](const auto& app) { return !app.succeeded; });
   int status = statusAfterActing(report.failures.size(), "move or delete", err);
+  if (failedUninstalls > 0) status = kExitFailed;
   if (model.historyWriteFailed()) {
     err << "tidemark-cli: the cleanup could not be recorded in the history "
         << quotedInMessage(model.options().historyFile.native()) << " (" << model.historyWriteError().message()
