@@ -62,5 +62,16 @@ TEST_F(CliRemoveLinux, YesMovesTheTickedItemsToTheDesktopsTrash) {
   EXPECT_TRUE(fs::exists(settings() / "notes.ini"));
 }
 
+TEST_F(CliRemoveLinux, SnapIsRefusedWithTheCommandThatRemovesIt) {
+  const fs::path snap = dir / "share/applications/firefox_firefox.desktop";
+  writeText(snap, "[Desktop Entry]\nType=Application\nName=Firefox\nExec=/snap/bin/firefox\nX-SnapInstanceName=firefox\n");
+  const ProcessOutput shown = run({"inspect", "--layout", "linux", snap.string()});
+  EXPECT_EQ(shown.standardOutput,
+            "Refused (installed as a snap): " + snap.string() + "\n  To remove it: sudo snap remove firefox\n");
+  const auto json = outputJson({"inspect", "--layout", "linux", "-j", snap.string()});
+  EXPECT_EQ(json["rejected"][0]["reason"], "snap") << json.dump();
+  EXPECT_EQ(json["rejected"][0]["command"], "sudo snap remove firefox") << json.dump();
+}
+
 }  // namespace
 }  // namespace tidemark::test

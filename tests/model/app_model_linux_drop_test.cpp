@@ -22,11 +22,7 @@ class ModelLinuxDrop : public ModelTest {
 
   std::unique_ptr<AppModel> makeLinuxModel() {
     AppModelOptions options = modelOptions(fixture.home());
-    options.environment = [this](const char* name) -> std::optional<std::string> {
-      if (std::string_view(name) == "XDG_DATA_DIRS") return fixture.dataDirs();
-      if (std::string_view(name) == "PATH") return fixture.bin().string();
-      return std::nullopt;
-    };
+    options.environment = [this](const char* name) { return fixture.variable(name); };
     options.systemRoot = fixture.system();
     return std::make_unique<AppModel>(std::move(options));
   }

@@ -64,6 +64,13 @@ std::string LinuxAppsHome::dataDirs() const {
          (system() / "var/lib/flatpak/exports/share").string() + ":" + (system() / "var/lib/snapd/desktop").string();
 }
 
+std::optional<std::string> LinuxAppsHome::variable(const char* name) const {
+  const std::string_view wanted = name;
+  if (wanted == "XDG_DATA_DIRS") return dataDirs();
+  if (wanted == "PATH") return bin().string();
+  return std::nullopt;
+}
+
 std::vector<fs::path> LinuxAppsHome::dataFolders() const {
   return {home() / ".local/share", system() / "usr/share", home() / ".local/share/flatpak/exports/share",
           system() / "var/lib/flatpak/exports/share", system() / "var/lib/snapd/desktop"};

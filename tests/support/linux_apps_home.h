@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct LinuxAppsHome {
   std::filesystem::path flatpakArguments() const { return root / "flatpak-arguments"; }
   // $XDG_DATA_DIRS for the fixture: the system's and the Flatpaks' data folders.
   std::string dataDirs() const;
+  // The environment a program on this home sees: XDG_DATA_DIRS as above,
+  // PATH the bin folder, nothing else set.
+  std::optional<std::string> variable(const char* name) const;
   // The user's data folder, then dataDirs().
   std::vector<std::filesystem::path> dataFolders() const;
 

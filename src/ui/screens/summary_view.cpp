@@ -105,6 +105,10 @@ void SummaryView::build() {
   titleBlock->addWidget(title_, 0, Qt::AlignHCenter);
   titleBlock->addWidget(freed_, 0, Qt::AlignHCenter);
   titleBlock->addWidget(trashSentence_, 0, Qt::AlignHCenter);
+  uninstalled_ = centredLabel(content_, "uninstalledApps");
+  uninstalled_->setWordWrap(true);
+  style::setSecondary(uninstalled_);
+  titleBlock->addWidget(uninstalled_, 0, Qt::AlignHCenter);
   stack->addLayout(titleBlock);
 
   failures_ = new FailureList(content_);
@@ -151,6 +155,7 @@ void SummaryView::present(const std::optional<CleanupReport>& report, const std:
   setSymbol(icon_, symbol, style::colour(nothingRemoved ? Colour::orange : Colour::green, palette()), kIconSize);
   icon_->setProperty("symbol", symbol);
   showTitle(*report);
+  showUninstalls(restored);
 
   failures_->setVisible(!report->failures.empty());
   failures_->setFailures(report->failures, model_.layout());
@@ -195,6 +200,18 @@ void SummaryView::showTitle(const CleanupReport& report) {
     fitWrapped(trashSentence_, kTrashSentenceWidth);
     trashSentence_->setVisible(true);
   }
+}
+
+void SummaryView::showUninstalls(bool restored) {
+  QStringList lines;
+  for (const FlatpakUninstall& app : model_.lastUninstalls()) {
+    const QString name = QString::fromStdString(app.name);
+    lines << (app.succeeded ? uiText("%1 was uninstalled with Flatpak. This can't be undone.").arg(name)
+                            : uiText("%1 could not be uninstalled: %2").arg(name, QString::fromStdString(app.message)));
+  }
+  uninstalled_->setText(lines.join(u'\n'));
+  if (!lines.isEmpty()) fitWrapped(uninstalled_, kTrashSentenceWidth);
+  uninstalled_->setVisible(!lines.isEmpty() && !restored);
 }
 
 void SummaryView::askToRemoveFromTrash() {

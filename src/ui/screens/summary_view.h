@@ -36,6 +36,8 @@ class SummaryView : public QWidget {
   void build();
   void showFromModel();
   void showTitle(const CleanupReport& report);
+  // The apps uninstalled apart from the Trash, which Undo cannot bring back.
+  void showUninstalls(bool restored);
   void askToRemoveFromTrash();
 
   AppModel& model_;
@@ -44,6 +46,7 @@ class SummaryView : public QWidget {
   QLabel* title_ = nullptr;
   QLabel* freed_ = nullptr;
   QLabel* trashSentence_ = nullptr;
+  QLabel* uninstalled_ = nullptr;
   FailureList* failures_ = nullptr;
   QWidget* availableRow_ = nullptr;
   QLabel* available_ = nullptr;
