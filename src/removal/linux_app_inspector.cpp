@@ -101,6 +101,8 @@ LinuxSystem LinuxAppInspector::readSystem() const {
 
 namespace {
 
+bool isRemovable(Kind kind) { return kind == Kind::appImage || kind == Kind::userLauncher || kind == Kind::userFlatpak; }
+
 class Inspection {
  public:
   Inspection(const LinuxAppInspector& inspector, const LinuxSystem& system)
@@ -121,7 +123,7 @@ class Inspection {
                     app.removable.empty() ? app.url : app.removable, app.id, {}};
     if (app.launcher && app.launcher->icon) group.icon = app.launcher->icon;
     group.programs = programs(app);
-    if (app.kind == Kind::appImage || app.kind == Kind::userLauncher || app.kind == Kind::userFlatpak) {
+    if (isRemovable(app.kind)) {
       if (!addOwnEntries(app, group)) {
         outcome.rejected = RejectedDrop{app.url, RejectedDrop::Reason::protectedLocation};
         return outcome;
@@ -320,6 +322,10 @@ class Inspection {
       DropEntry found = entry(leftover.url, leftover.url.filename().string(), home_, CleanupScope::appLeftover(app.id),
                               !leftover.isNameMatchOnly);
       found.isNameMatchOnly = leftover.isNameMatchOnly;
+      // An app that stays installed unless the user asks (a Flatpak is only
+      // uninstalled when ticked, the system's apps by a command) may still use these.
+      if (app.kind != Kind::appImage && app.kind != Kind::userLauncher) found.isPreselected = false;
+      if (!isRemovable(app.kind)) found.otherCopy = app.url;
       group.entries.push_back(std::move(found));
     }
   }

@@ -53,7 +53,9 @@ TEST_F(ModelLinuxDrop, TickedFlatpakIsUninstalledByItsReviewedIdAndKeptOutOfTheH
 TEST_F(ModelLinuxDrop, UntickedFlatpakIsNeverUninstalled) {
   auto model = makeLinuxModel();
   const DropReview review = inspect(*model, {fixture.paintFolder()});
-  model->confirmDropReview(review, review.preselectedURLs());
+  // The app stays installed unless ticked, so nothing of it starts ticked.
+  EXPECT_TRUE(review.preselectedURLs().empty());
+  model->confirmDropReview(review, {fixture.home() / ".var/app/org.example.Paint"});
   ASSERT_TRUE(waitForPhase(*model, Phase::summary));
 
   EXPECT_FALSE(fs::exists(fixture.flatpakArguments()));

@@ -101,7 +101,7 @@ TEST_F(LinuxAppReview, UserFlatpakIsUninstalledOnlyWhenTicked) {
     EXPECT_EQ(review.groups[0].bundleID, "org.example.Paint");
     EXPECT_THAT(rows(review.groups[0]),
                 ElementsAre(Row{fixture.paintFolder(), false, false, "org.example.Paint"},
-                            Row{home(".var/app/org.example.Paint"), true}))
+                            Row{home(".var/app/org.example.Paint"), false}))
         << input;
   }
 }
@@ -113,11 +113,13 @@ TEST_F(LinuxAppReview, SystemInstallsAreRefusedWithTheCommandTheirLeftoversOffer
                           RejectedDrop{fixture.chatLauncher(), Reason::systemFlatpak,
                                        "flatpak uninstall --system org.example.Chat"},
                           RejectedDrop{fixture.firefoxLauncher(), Reason::snap, "sudo snap remove firefox"}));
-  // The snap left nothing in this home, so it has no group.
+  // The snap left nothing in this home, so it has no group. The apps stay
+  // installed until the command runs, so their folders start unticked.
   ASSERT_EQ(review.groups.size(), 2u);
   EXPECT_EQ(review.groups[0].title, "GNU Image Manipulation Program");
-  EXPECT_THAT(rows(review.groups[0]), ElementsAre(Row{home(".config/gimp"), true}));
-  EXPECT_THAT(rows(review.groups[1]), ElementsAre(Row{home(".var/app/org.example.Chat"), true}));
+  EXPECT_THAT(rows(review.groups[0]), ElementsAre(Row{home(".config/gimp"), false}));
+  EXPECT_THAT(rows(review.groups[1]), ElementsAre(Row{home(".var/app/org.example.Chat"), false}));
+  EXPECT_EQ(review.groups[0].entries[0].otherCopy, fixture.gimpLauncher());
 }
 
 TEST_F(LinuxAppReview, FolderAnotherInstalledAppSharesIsNeverOffered) {

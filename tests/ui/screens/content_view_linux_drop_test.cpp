@@ -94,8 +94,8 @@ TEST_F(ContentViewLinuxDropTest, FlatpakSaysItCannotBeUndoneAndPackagesSayWhatTo
   const DropReviewRows* rows = drop({fixture.paintLauncher(), fixture.gimpLauncher()});
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(shown(*rows), (std::vector<std::string>{
-                              "header: Paint", "[ ] Paint", "[x] org.example.Paint",
-                              "header: GNU Image Manipulation Program", "[x] gimp", "header: Can't be removed",
+                              "header: Paint", "[ ] Paint", "[ ] org.example.Paint",
+                              "header: GNU Image Manipulation Program", "[ ] gimp", "header: Can't be removed",
                               "refused: gimp.desktop - Installed by the system's package manager. To remove it, "
                               "run: sudo apt remove gimp"}));
   const ItemNotes notes = rows->index(1).data(ItemRowDelegate::notesRole).value<ItemNotes>();
