@@ -74,6 +74,11 @@ SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& x
   protectMoved(xdg.stateHome);
   protectMoved(xdg.dataHome / "keyrings");
   protectMoved(xdg.dataHome / "flatpak");
+  // An app's own folder in them may go as its leftover, never the rest.
+  for (const auto& folder : {xdg.configHome, xdg.dataHome, xdg.stateHome, home / ".var/app"}) {
+    const std::string relative = relativePath(folder, home);
+    if (!relative.empty()) rules.leftoverFolders.push_back(relative);
+  }
   rules.sameDeviceOnly = true;
   rules.mountPoints = mountPointsInside(home, mountInfo);
   return rules;

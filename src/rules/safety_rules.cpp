@@ -71,8 +71,9 @@ bool liesInOpenFolder(std::string_view relative, const ProtectedPlace& place) {
   return false;
 }
 
-bool isProtected(const std::string& relative, const SafetyRules& rules) {
+bool isProtected(const std::string& relative, const SafetyRules& rules, std::string_view exceptFolder = {}) {
   for (const ProtectedPlace& place : rules.places) {
+    if (!exceptFolder.empty() && place.path == exceptFolder) continue;
     if (startsWithComponents(relative, place.path) && !liesInOpenFolder(relative, place)) return true;
   }
   return false;
@@ -99,6 +100,17 @@ bool passesThroughLink(const std::filesystem::path& url, const std::filesystem::
     if (isSymbolicLink(parent)) return true;
   }
   return false;
+}
+// A child of a leftover folder named exactly `name`, protected by nothing
+// but that folder, on the home's device and reached through no link.
+bool isLeftoverFolderChild(const std::filesystem::path& item, std::string_view name,
+                           const std::filesystem::path& home, const SafetyRules& rules) {
+  if (item.filename() != name) return false;
+  const std::string folder = relativePath(item.parent_path(), home);
+  const auto& open = rules.leftoverFolders;
+  if (folder.empty() || std::find(open.begin(), open.end(), folder) == open.end()) return false;
+  if (isProtected(relativePath(item, home), rules, folder)) return false;
+  return !rules.sameDeviceOnly || !crossesMount(item, standardized(home), rules);
 }
 }  // namespace
 
@@ -131,7 +143,7 @@ bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID,
   if (standardized(item.parent_path()) == library / "Group Containers") {
     return matchesGroupContainer(item.filename().string(), bundleID);
   }
-  return false;
+  return isLeftoverFolderChild(item, bundleID, home, rules);
 }
 
 bool matchesGroupContainer(std::string_view name, std::string_view bundleID) {

@@ -42,6 +42,10 @@ struct SafetyRules {
   // or below one of `mountPoints` (bind mounts share the home's device).
   bool sameDeviceOnly = false;
   std::vector<std::filesystem::path> mountPoints = {};
+  // Home-relative folders (~/.config on Linux) whose children an app's
+  // leftovers may be even though the folder is protected: a child named
+  // exactly after the leftover's name, and not itself a protected place.
+  std::vector<std::string> leftoverFolders = {};
 
   static std::vector<ProtectedPlace> macosPlaces();
 };

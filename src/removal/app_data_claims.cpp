@@ -1,0 +1,163 @@
+#include "removal/app_data_claims.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "format/text_case.h"
+#include "platform/installed_apps.h"
+#include "removal/app_names.h"
+
+namespace tidemark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The system's own folders whose entries are named after the programs and
+// libraries installed (relative to the system root).
+constexpr std::string_view kSystemFolders[] = {"etc",        "etc/xdg", "usr/share", "usr/local/share", "usr/lib",
+                                               "usr/local/lib", "usr/libexec", "opt", "usr/lib64"};
+// Where a user keeps programs of their own in the home.
+constexpr std::string_view kHomeProgramFolders[] = {".local/bin", "bin",          ".local/opt", ".local/lib",
+                                                    "opt",        "Applications", "AppImages",  "Apps"};
+// Where AppImages are often run from as downloaded.
+constexpr std::string_view kHomeAppImageFolders[] = {"Downloads", "Desktop"};
+
+// Entry names of one folder, links included; none when it cannot be read.
+std::vector<std::string> entryNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+// The absolute entries of a ":"-separated variable, or `fallback` when unset.
+std::vector<fs::path> pathList(const EnvironmentLookup& environment, const char* variable, std::string_view fallback) {
+  const std::optional<std::string> value = environment ? environment(variable) : std::nullopt;
+  const std::string text = value && !value->empty() ? *value : std::string(fallback);
+  std::vector<fs::path> folders;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(':', start), text.size());
+    const fs::path folder = text.substr(start, end - start);
+    if (folder.is_absolute()) folders.push_back(folder);
+    start = end + 1;
+  }
+  return folders;
+}
+
+// "/usr/lib" below the system root.
+fs::path underRoot(const fs::path& root, const fs::path& path) { return root / path.relative_path(); }
+
+// A file's name and each beginning of it that ends before a "-", "_" or
+// "." ("Player-1.2-x86_64.AppImage" also gives "Player" and "Player-1.2").
+void claimFileName(AppDataClaims& claims, const std::string& name) {
+  claims.claim(name);
+  for (std::size_t end = name.find_first_of("-_."); end != std::string::npos; end = name.find_first_of("-_.", end + 1)) {
+    claims.claim(std::string_view(name).substr(0, end));
+  }
+}
+
+void claimLauncher(AppDataClaims& claims, const DesktopEntry& launcher) {
+  const AppNames names = AppNames::of(launcher);
+  for (const AppName& name : names.all()) claims.claim(name.text);
+  // The folders the program lies in ("/opt/zoom/zoom") and what TryExec tests.
+  for (const fs::path& program : {launcher.program, fs::path(launcher.tryExec.value_or(""))}) {
+    for (const fs::path& part : program) claims.claim(part.string());
+  }
+}
+
+}  // namespace
+
+InstalledSoftware installedSoftware(const fs::path& home, const SoftwareSources& sources) {
+  const auto variable = [&](const char* name) { return sources.environment ? sources.environment(name) : std::nullopt; };
+  const std::optional<std::string> dataHome = variable("XDG_DATA_HOME");
+  const std::optional<std::string> dataDirs = variable("XDG_DATA_DIRS");
+  InstalledSoftware software;
+  software.launchers = installedLaunchers(
+      launcherDataFolders(home, dataHome ? dataHome->c_str() : nullptr, dataDirs ? dataDirs->c_str() : nullptr), "");
+  software.flatpaks = installedFlatpaks(home, sources.flatpakSystemInstallation);
+  software.debianPackages = installedDebianPackages(sources.systemRoot);
+  const uid_t uid = sources.uid == static_cast<uid_t>(-1) ? ::getuid() : sources.uid;
+  software.processes = listLinuxProcesses(sources.procRoot, uid);
+  return software;
+}
+
+std::string looseNameKey(std::string_view name) {
+  std::string key = foldedName(name);
+  std::erase_if(key, [](char c) { return c == '-' || c == '.'; });
+  while (!key.empty() && key.back() >= '0' && key.back() <= '9') key.pop_back();
+  if (key.starts_with("lib") && key.size() > 3) key.erase(0, 3);
+  return key;
+}
+
+AppDataClaims AppDataClaims::of(const InstalledSoftware& software) {
+  AppDataClaims claims;
+  claims.exact_ = ClaimsIndex::build(software, {});
+  for (const DesktopEntry& launcher : software.launchers) claimLauncher(claims, launcher);
+  for (const InstalledFlatpak& flatpak : software.flatpaks) claims.claim(flatpak.id);
+  for (const std::string& package : software.debianPackages) claims.claim(package);
+  for (const LinuxProcess& process : software.processes) {
+    if (process.flatpakAppId) claims.claim(*process.flatpakAppId);
+    for (const fs::path& part : process.executable) claims.claim(part.string());
+  }
+  return claims;
+}
+
+AppDataClaims AppDataClaims::gather(const fs::path& home, const SoftwareSources& sources) {
+  AppDataClaims claims = of(installedSoftware(home, sources));
+  std::vector<fs::path> folders = pathList(sources.environment, "PATH", "/usr/local/bin:/usr/bin:/bin");
+  for (std::string_view folder : kHomeProgramFolders) folders.push_back(home / folder);
+  for (const fs::path& folder : folders) {
+    for (const std::string& name : entryNames(folder)) claimFileName(claims, name);
+  }
+  for (std::string_view folder : kHomeAppImageFolders) {
+    for (const std::string& name : entryNames(home / folder)) {
+      if (lowercased(name).ends_with(".appimage")) claimFileName(claims, name);
+    }
+  }
+  std::vector<fs::path> system;
+  for (std::string_view folder : kSystemFolders) system.push_back(underRoot(sources.systemRoot, folder));
+  // Multiarch library folders ("usr/lib/x86_64-linux-gnu") hold program folders too.
+  for (const std::string& name : entryNames(underRoot(sources.systemRoot, "usr/lib"))) {
+    if (name.ends_with("-linux-gnu")) system.push_back(underRoot(sources.systemRoot, "usr/lib") / name);
+  }
+  for (const char* variable : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
+    for (const fs::path& folder : pathList(sources.environment, variable, "")) system.push_back(folder);
+  }
+  for (const fs::path& folder : system) {
+    for (const std::string& name : entryNames(folder)) claimFileName(claims, name);
+  }
+  return claims;
+}
+
+void AppDataClaims::claim(std::string_view name) {
+  // The loose key covers the exact comparison; the index adds the shared names.
+  const auto add = [this](std::string_view text) {
+    if (std::string key = looseNameKey(text); !key.empty()) loose_.insert(std::move(key));
+  };
+  add(name);
+  // The vendor or suite may name the folder: "QtProject" of
+  // "org.qt-project.qtcreator", "libreoffice" of "libreoffice-writer".
+  for (std::size_t start = 0, dot = 0; dot != std::string_view::npos && start < name.size(); start = dot + 1) {
+    dot = name.find('.', start);
+    const std::string_view part = name.substr(start, dot == std::string_view::npos ? name.npos : dot - start);
+    add(part);
+    add(part.substr(0, part.find_first_of("-_ ")));
+  }
+}
+
+bool AppDataClaims::isClaimed(std::string_view name) const {
+  return exact_.blocks(name) || loose_.contains(looseNameKey(name));
+}
+
+NameClaims systemAppDataClaims(const fs::path& home, const SoftwareSources& sources) {
+  auto claims = std::make_shared<const AppDataClaims>(AppDataClaims::gather(home, sources));
+  return [claims](std::string_view name) { return claims->isClaimed(name); };
+}
+
+}  // namespace tidemark
