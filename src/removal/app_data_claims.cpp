@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "format/text_case.h"
+#include "platform/folder_entries.h"
 #include "platform/installed_apps.h"
 #include "removal/app_names.h"
 
@@ -24,16 +25,6 @@ constexpr std::string_view kHomeProgramFolders[] = {".local/bin", "bin",        
                                                     "opt",        "Applications", "AppImages",  "Apps"};
 // Where AppImages are often run from as downloaded.
 constexpr std::string_view kHomeAppImageFolders[] = {"Downloads", "Desktop"};
-
-// Entry names of one folder, links included; none when it cannot be read.
-std::vector<std::string> entryNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    names.push_back(it->path().filename().string());
-  }
-  return names;
-}
 
 // The absolute entries of a ":"-separated variable, or `fallback` when unset.
 std::vector<fs::path> pathList(const EnvironmentLookup& environment, const char* variable, std::string_view fallback) {
