@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 
 #include "format/text_case.h"
@@ -20,9 +21,18 @@ namespace {
 // libraries installed (relative to the system root).
 constexpr std::string_view kSystemFolders[] = {"etc",        "etc/xdg", "usr/share", "usr/local/share", "usr/lib",
                                                "usr/local/lib", "usr/libexec", "opt", "usr/lib64"};
-// Where a user keeps programs of their own in the home.
-constexpr std::string_view kHomeProgramFolders[] = {".local/bin", "bin",          ".local/opt", ".local/lib",
-                                                    "opt",        "Applications", "AppImages",  "Apps"};
+// Where a user keeps programs of their own in the home: a desktop session's
+// PATH often lacks what only the shell's startup files add.
+constexpr std::string_view kHomeProgramFolders[] = {
+    ".local/bin",  "bin",         ".local/opt",   ".local/lib",  "opt",           "Applications",
+    "AppImages",   "Apps",        ".cargo/bin",   "go/bin",      ".npm-global/bin", ".yarn/bin",
+    ".deno/bin",   ".bun/bin",    ".pyenv/shims", ".rbenv/shims", ".dotnet/tools", ".krew/bin",
+    ".nix-profile/bin", ".linuxbrew/bin", "google-cloud-sdk/bin", ".local/share/pnpm"};
+// The same for every installed version ("~/.nvm/versions/node/v20/bin").
+constexpr std::string_view kHomeVersionedPrograms[][2] = {{".nvm/versions/node", "bin"},
+                                                          {".sdkman/candidates", "current/bin"}};
+// Program folders of the system beside PATH's.
+constexpr std::string_view kSystemProgramFolders[] = {"snap/bin", "home/linuxbrew/.linuxbrew/bin"};
 // Where AppImages are often run from as downloaded.
 constexpr std::string_view kHomeAppImageFolders[] = {"Downloads", "Desktop"};
 
@@ -99,21 +109,37 @@ AppDataClaims AppDataClaims::of(const InstalledSoftware& software) {
   return claims;
 }
 
-AppDataClaims AppDataClaims::gather(const fs::path& home, const SoftwareSources& sources) {
-  AppDataClaims claims = of(installedSoftware(home, sources));
+namespace {
+
+// Commands and the apps of the home: each name, and for a link (pipx,
+// Poetry: ~/.local/bin/poetry -> ~/.local/share/pypoetry/venv/bin/poetry)
+// the folders it leads into.
+void claimPrograms(AppDataClaims& claims, const fs::path& home, const SoftwareSources& sources) {
   std::vector<fs::path> folders = pathList(sources.environment, "PATH", "/usr/local/bin:/usr/bin:/bin");
   for (std::string_view folder : kHomeProgramFolders) folders.push_back(home / folder);
+  for (const auto& [parent, below] : kHomeVersionedPrograms) {
+    for (const std::string& version : entryNames(home / parent)) folders.push_back(home / parent / version / below);
+  }
+  for (std::string_view folder : kSystemProgramFolders) folders.push_back(underRoot(sources.systemRoot, folder));
   for (const fs::path& folder : folders) {
-    for (const std::string& name : entryNames(folder)) claimFileName(claims, name);
+    for (const std::string& name : entryNames(folder)) {
+      claimFileName(claims, name);
+      std::error_code ec;
+      for (const fs::path& part : fs::read_symlink(folder / name, ec)) claims.claim(part.string());
+    }
   }
   for (std::string_view folder : kHomeAppImageFolders) {
     for (const std::string& name : entryNames(home / folder)) {
       if (lowercased(name).ends_with(".appimage")) claimFileName(claims, name);
     }
   }
+}
+
+// Entries of the system's own folders, multiarch library folders
+// ("usr/lib/x86_64-linux-gnu") and the XDG data and config folders.
+void claimSystemFolders(AppDataClaims& claims, const SoftwareSources& sources) {
   std::vector<fs::path> system;
   for (std::string_view folder : kSystemFolders) system.push_back(underRoot(sources.systemRoot, folder));
-  // Multiarch library folders ("usr/lib/x86_64-linux-gnu") hold program folders too.
   for (const std::string& name : entryNames(underRoot(sources.systemRoot, "usr/lib"))) {
     if (name.ends_with("-linux-gnu")) system.push_back(underRoot(sources.systemRoot, "usr/lib") / name);
   }
@@ -123,6 +149,30 @@ AppDataClaims AppDataClaims::gather(const fs::path& home, const SoftwareSources&
   for (const fs::path& folder : system) {
     for (const std::string& name : entryNames(folder)) claimFileName(claims, name);
   }
+}
+
+// Flatpaks of the installations an administrator added beside the default
+// one (/etc/flatpak/installations.d/*.conf, "Path=").
+void claimOtherFlatpakInstallations(AppDataClaims& claims, const fs::path& home, const SoftwareSources& sources) {
+  const fs::path configs = underRoot(sources.systemRoot, "etc/flatpak/installations.d");
+  for (const std::string& name : entryNames(configs)) {
+    std::ifstream config(configs / name);
+    for (std::string line; std::getline(config, line);) {
+      if (!line.starts_with("Path=")) continue;
+      for (const InstalledFlatpak& flatpak : installedFlatpaks(home, underRoot(sources.systemRoot, line.substr(5)))) {
+        claims.claim(flatpak.id);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+AppDataClaims AppDataClaims::gather(const fs::path& home, const SoftwareSources& sources) {
+  AppDataClaims claims = of(installedSoftware(home, sources));
+  claimPrograms(claims, home, sources);
+  claimSystemFolders(claims, sources);
+  claimOtherFlatpakInstallations(claims, home, sources);
   return claims;
 }
 

@@ -54,6 +54,8 @@ std::vector<RemovedAppsHome::Folder> RemovedAppsHome::kept() {
           {".config/tmorphan-pkgtool", "an installed Debian package"},
           {".config/tmorphanlib-2.0", "the Debian package libtmorphanlib3, versions and lib aside"},
           {".config/tmorphan-cli", "a command on PATH"},
+          {".config/tmorphan-rusttool", "a command in ~/.cargo/bin, which PATH lacks"},
+          {".local/share/tmorphan-venvs", "where a link in ~/.local/bin leads"},
           {".config/Tmorphan-Player", "an AppImage in ~/Applications"},
           {std::string(".config/") + kRunningProgram, "a running program"},
           {".var/app/org.example.TmorphanKept", "a Flatpak installed for the user"},
@@ -88,6 +90,9 @@ void RemovedAppsHome::build() const {
   makeFile(commands / "tmorphan-cli", 4096);
   fs::permissions(commands / "tmorphan-cli", fs::perms::owner_all);
   makeFile(home / "Applications/Tmorphan-Player-1.2-x86_64.AppImage", 4096);
+  makeFile(home / ".cargo/bin/tmorphan-rusttool", 4096);
+  makeFile(home / ".local/share/tmorphan-venvs/tool/bin/tool", 4096);
+  makeLink(home / ".local/bin/tool", home / ".local/share/tmorphan-venvs/tool/bin/tool");
   fs::create_directories(home / ".local/share/flatpak/app/org.example.TmorphanKept/current");
   fs::create_directories(system / "var/lib/flatpak/app/org.example.TmorphanSystem/current");
   fs::create_directories(programs);
