@@ -364,6 +364,18 @@
         <translation>Moved to the Trash. Only past records are gone. Left alone while the display server runs.</translation>
     </message>
     <message>
+        <source>category.removedAppData.title</source>
+        <translation>Leftovers of Removed Apps</translation>
+    </message>
+    <message>
+        <source>category.removedAppData.what</source>
+        <translation>Settings and data folders in .config, .local/share and .local/state of your home folder, and data of Flatpak apps, that no installed app, command or running program uses. Folders changed in the last 30 days are left alone.</translation>
+    </message>
+    <message>
+        <source>category.removedAppData.effect</source>
+        <translation>Moved to the Trash. If you install one of these apps again, it starts without its old settings and data, so check each folder first.</translation>
+    </message>
+    <message>
         <source>category.downloadedInstallers.title</source>
         <translation>Installers</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "model/background.h"
 #include "model/category_text.h"
 #include "platform/running_apps.h"
+#include "removal/app_data_claims.h"
 #include "model/scan_run.h"
 
 namespace tidemark {
@@ -34,6 +35,11 @@ void AppModel::startScan() {
   auto run = std::make_shared<ScanRun>();
   run->scanner = Scanner{home_, runningAppIDs(), probe(), options_.appRegistry};
   run->scanner.layout = layout_;
+  run->scanner.appDataClaims = [home = home_, environment = options_.environment] {
+    SoftwareSources sources;
+    if (environment) sources.environment = environment;
+    return systemAppDataClaims(home, sources);
+  };
   run->rules = rules_;
   scanTask_ = run;
   scanNextRule(run);

@@ -11,7 +11,15 @@ namespace tidemark {
 
 enum class RiskLevel { safe, review };
 enum class CleanupAction { moveToTrash, deletePermanently };
-enum class ScanStrategy { directoryChildren, filesByExtension, largeFiles, iOSBackups, orphanedAppData, freedesktopTrash };
+enum class ScanStrategy {
+  directoryChildren,
+  filesByExtension,
+  largeFiles,
+  iOSBackups,
+  orphanedAppData,
+  freedesktopTrash,
+  unclaimedAppData,
+};
 
 // Raw JSON strings of the enumerations (equal to the case names).
 std::string_view toString(RiskLevel value);

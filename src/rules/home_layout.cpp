@@ -74,8 +74,14 @@ SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& x
   protectMoved(xdg.stateHome);
   protectMoved(xdg.dataHome / "keyrings");
   protectMoved(xdg.dataHome / "flatpak");
-  // An app's own settings, state and Flatpak data go with it when it is removed.
-  rules.leftoverFolders = {".config", ".local/state", ".var/app", ".config/autostart", ".config/systemd/user"};
+  // An app's own settings, data, state and Flatpak data, its autostart entry
+  // and user units go with it when it is removed; nothing deeper.
+  const auto leftoverFolders = {xdg.configHome, xdg.dataHome, xdg.stateHome, home / ".var/app",
+                                xdg.configHome / "autostart", xdg.configHome / "systemd/user"};
+  for (const auto& folder : leftoverFolders) {
+    const std::string relative = relativePath(folder, home);
+    if (!relative.empty()) rules.leftoverFolders.push_back(relative);
+  }
   rules.sameDeviceOnly = true;
   rules.mountPoints = mountPointsInside(home, mountInfo);
   return rules;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "format/text_case.h"
+#include "platform/folder_entries.h"
 #include "platform/bundle_info.h"
 #include "rules/safety_rules.h"
 #include "scan/item_walk.h"
@@ -21,16 +22,6 @@ constexpr std::string_view kGroupContainers = "Library/Group Containers";
 
 bool startsWithAny(std::string_view text, const auto& prefixes) {
   return std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return text.starts_with(p); });
-}
-
-// Entry names of one folder, hidden ones included; none when it cannot be read.
-std::vector<std::string> entryNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    names.push_back(it->path().filename().string());
-  }
-  return names;
 }
 
 std::vector<std::string_view> splitAtPoints(std::string_view text, bool keepEmpty) {

@@ -33,6 +33,20 @@ std::vector<CleanupItem> findOrphans(const Scanner& scanner, std::stop_token sto
   return finder.find(std::move(stop), &pool);
 }
 
+// Running programs and this program itself claim their folders too.
+std::vector<CleanupItem> findUnclaimedAppData(const Scanner& scanner, const CategoryRule& rule, std::stop_token stop,
+                                              WorkPool& pool) {
+  if (!scanner.appDataClaims) return {};
+  UnclaimedAppData search{scanner.home, scanner.layout.xdg, nullptr};
+  search.isClaimed = [claims = scanner.appDataClaims(), &running = scanner.runningAppIDs](std::string_view name) {
+    return (claims && claims(name)) || running.contains(lowercased(name));
+  };
+  for (const std::string& name : rule.excludeNames.value_or(std::vector<std::string>{})) {
+    search.excludedNames.insert(lowercased(name));
+  }
+  return search.find(std::move(stop), &pool);
+}
+
 // The items that may be offered, each stamped with the object it is now so
 // that a cleanup later acts on that object alone; one gone meanwhile is not
 // offered.
@@ -139,6 +153,9 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
       break;
     case ScanStrategy::freedesktopTrash:
       items = freedesktopTrashItems(home, stop, &pool);
+      break;
+    case ScanStrategy::unclaimedAppData:
+      items = findUnclaimedAppData(*this, rule, stop, pool);
       break;
   }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <stop_token>
@@ -13,6 +14,7 @@
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
 #include "rules/home_layout.h"
+#include "scan/unclaimed_app_data.h"
 
 namespace tidemark {
 
@@ -40,6 +42,10 @@ struct Scanner {
   unsigned threads = 0;
   // Where rule paths lead and what the safety rules protect; macOS's by default.
   HomeLayout layout = {};
+  // Builds, once per unclaimedAppData rule, the test whether something
+  // installed or running still uses a folder name of the home. Null: that
+  // strategy finds nothing.
+  std::function<NameClaims()> appDataClaims = nullptr;
 
   // The rule's items that pass the safety rules, largest first (equal sizes
   // keep the order found); at most 100 for large files. Runs synchronously;

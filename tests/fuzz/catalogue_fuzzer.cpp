@@ -47,7 +47,7 @@ bool isValidRule(const json& rule) {
          isOneOf(rule.at("action"), {"moveToTrash", "deletePermanently"}) && has("strategy") &&
          isOneOf(rule.at("strategy"),
                  {"directoryChildren", "filesByExtension", "largeFiles", "iOSBackups", "orphanedAppData",
-                  "freedesktopTrash"}) &&
+                  "freedesktopTrash", "unclaimedAppData"}) &&
          has("paths") && isStringList(rule.at("paths")) && optionalOk("extensions", isStringList) &&
          optionalOk("minimumSizeMB", isMinimumSize) &&
          optionalOk("skipRunningApps", [](const json& v) { return v.is_boolean(); }) &&
