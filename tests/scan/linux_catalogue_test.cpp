@@ -72,6 +72,8 @@ TEST_F(LinuxCatalogue, CachesOfRunningProgramsAreLeftAlone) {
   Found during = scan({"chromium"});
   EXPECT_FALSE(during.contains("chromiumCache"));
   EXPECT_EQ(during["firefoxCache"], before["firefoxCache"]);
+  // The session's own logs too, while the display server runs.
+  EXPECT_FALSE(scan({"xorg"}).contains("sessionLogs"));
 }
 
 TEST_F(LinuxCatalogue, RulePathsFollowTheXdgVariables) {
