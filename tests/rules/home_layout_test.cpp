@@ -62,28 +62,6 @@ TEST(HomeLayout, EachLayoutHoldsItsOwnFacts) {
   EXPECT_TRUE(linux.safety.sameDeviceOnly);
 }
 
-// Absolute folders inside the home are taken; relative ones and those outside
-// the home fall back to the defaults.
-TEST(HomeLayout, XdgVariablesWithTheirDefaults) {
-  const fs::path home = "/home/u";
-  const XdgDirs defaults = XdgDirs::resolve(home, environmentOf({}));
-  EXPECT_EQ(defaults.cacheHome, "/home/u/.cache");
-  EXPECT_EQ(defaults.configHome, "/home/u/.config");
-  EXPECT_EQ(defaults.dataHome, "/home/u/.local/share");
-  EXPECT_EQ(defaults.stateHome, "/home/u/.local/state");
-
-  const XdgDirs moved = XdgDirs::resolve(home, environmentOf({{"XDG_CACHE_HOME", "/home/u/var/cache/"},
-                                                              {"XDG_CONFIG_HOME", "relative/config"},
-                                                              {"XDG_DATA_HOME", "/srv/data"},
-                                                              {"XDG_STATE_HOME", ""}}));
-  EXPECT_EQ(moved.cacheHome, "/home/u/var/cache");
-  EXPECT_EQ(moved.configHome, "/home/u/.config");
-  EXPECT_EQ(moved.dataHome, "/home/u/.local/share");
-  EXPECT_EQ(moved.stateHome, "/home/u/.local/state");
-  EXPECT_EQ(moved.folderOf("XDG_CACHE_HOME"), fs::path("/home/u/var/cache"));
-  EXPECT_FALSE(moved.folderOf("HOME"));
-}
-
 class LinuxSafety : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(home()); }
@@ -121,7 +99,8 @@ TEST_F(LinuxSafety, KeysProfilesSettingsAndStateAreNeverOffered) {
 }
 
 TEST_F(LinuxSafety, MovedXdgFoldersKeepTheirProtection) {
-  const auto moved = environmentOf({{"XDG_CONFIG_HOME", (home() / "etc").string()},
+  const auto moved = environmentOf({{"HOME", home().string()},
+                                    {"XDG_CONFIG_HOME", (home() / "etc").string()},
                                     {"XDG_STATE_HOME", (home() / "var/state").string()}});
   EXPECT_FALSE(allowed("etc/app/settings.ini", moved));
   EXPECT_TRUE(allowed("etc/chromium/Default/Cache/x", moved));

@@ -80,6 +80,7 @@ TEST_F(LinuxCatalogue, RulePathsFollowTheXdgVariables) {
   test::makeFile(home / "var/cache/pip/wheels/w", 8192);
   const auto moved = [this](const char* name) -> std::optional<std::string> {
     if (std::string_view(name) == "XDG_CACHE_HOME") return (home / "var/cache").string();
+    if (std::string_view(name) == "HOME") return home.string();
     return std::nullopt;
   };
   const Found found = scan({}, moved);
