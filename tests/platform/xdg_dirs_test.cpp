@@ -4,18 +4,14 @@
 
 #include <map>
 
+#include "support/fake_environment.h"
+
 namespace tidemark {
 namespace {
 
 namespace fs = std::filesystem;
 
-EnvironmentLookup environmentOf(std::map<std::string, std::string> values) {
-  return [values = std::move(values)](const char* name) -> std::optional<std::string> {
-    const auto found = values.find(name);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  };
-}
+using test::environmentOf;
 
 // The variables count only for the user's own home, inside it or not;
 // another home, relative and empty values fall back to the defaults.
@@ -39,7 +35,7 @@ TEST(XdgDirs, TheVariablesOfTheUsersOwnHomeElseTheDefaults) {
     std::map<std::string, std::string> values{{c.variable, c.value}};
     if (c.home != nullptr) values["HOME"] = c.home;
     const XdgDirs dirs = XdgDirs::resolve("/home/u", environmentOf(values));
-    EXPECT_EQ(dirs.folderOf(c.variable), c.expected) << c.variable << "=" << c.value << " HOME=" << c.home;
+    EXPECT_EQ(dirs.folderOf(c.variable), c.expected) << c.variable << "=" << c.value << " HOME=" << (c.home ? c.home : "unset");
   }
   const XdgDirs defaults = XdgDirs::resolve("/home/u", environmentOf({{"HOME", "/home/u"}}));
   EXPECT_EQ(defaults.cacheHome, "/home/u/.cache");

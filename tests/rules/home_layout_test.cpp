@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "support/fake_environment.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
 
@@ -14,14 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
-
-EnvironmentLookup environmentOf(std::map<std::string, std::string> values) {
-  return [values = std::move(values)](const char* name) -> std::optional<std::string> {
-    const auto found = values.find(name);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  };
-}
+using test::environmentOf;
 
 TEST(HomeLayout, ALibraryFolderMakesAMacosHome) {
   TempDir dir;
