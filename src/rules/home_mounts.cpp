@@ -20,8 +20,7 @@ bool isUserVolume(const MountEntry& mount, const std::vector<MountEntry>& table)
 }
 
 bool liesIn(const fs::path& point, const std::vector<fs::path>& folders) {
-  return std::any_of(folders.begin(), folders.end(),
-                     [&](const fs::path& folder) { return point == folder || isInside(point, folder); });
+  return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) { return isInside(point, folder); });
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ TEST_F(LinuxSafety, OnlyTheUsersOwnVolumesAreOpenAndNeverTheirMountPoints) {
   mount("0:55", "/", ".config/disk", "ext4", "/dev/sde1");
   mount("8:17", "/", "Media", "ext4", "/dev/sdb1");
   mount("0:56", "/", "Ram", "tmpfs", "tmpfs");
+  mount("0:57", "/", ".cache", "tmpfs", "tmpfs");
   mount("8:33", "/", "Holder/disk", "ext4", "/dev/sdd1");
   test::writeText(dir / "mountinfo", table);
   const HomeLayout layout = HomeLayout::linuxDesktop(home(), environmentOf({}), dir / "mountinfo");
@@ -130,7 +131,7 @@ TEST_F(LinuxSafety, OnlyTheUsersOwnVolumesAreOpenAndNeverTheirMountPoints) {
       {".config/disk/Cache/x", false},
       {"Media", false},          {"Media/x", true},          {"Media/deep/x", true},
       {"Ram/x", true},           {"Holder", false},          {"Holder/disk", false},
-      {"Holder/disk/x", true},   {"Holder/other", true},
+      {"Holder/disk/x", true},   {"Holder/other", true},     {".cache/pip/x", true},
   };
   for (const auto& [relative, expected] : cases) {
     test::makeFile(home() / relative / "inner");
