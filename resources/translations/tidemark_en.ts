@@ -357,7 +357,7 @@
     </message>
     <message>
         <source>category.sessionLogs.what</source>
-        <translation>Records of activity and errors that the X display server writes.</translation>
+        <translation>Records of activity and errors that the X display server and your X session write.</translation>
     </message>
     <message>
         <source>category.sessionLogs.effect</source>

@@ -14,8 +14,8 @@ namespace tidemark {
 // trash directory holds each item in "files" and, beside it, where it came
 // from in "info/<name>.trashinfo".
 
-// The folder of user data of `home`: $XDG_DATA_HOME when it is an absolute
-// path and `home` is the user's own home ($HOME), otherwise
+// The folder of user data of `home` by the process's environment, as
+// xdgBaseFolder says: $XDG_DATA_HOME for the user's own home, otherwise
 // "<home>/.local/share". A home that is not the user's own (another user's,
 // a copy) keeps its Trash inside itself.
 std::filesystem::path dataHomeOf(const std::filesystem::path& home);

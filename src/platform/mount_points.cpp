@@ -1,10 +1,10 @@
 #include "platform/mount_points.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
-#include "platform/paths.h"
 
 namespace tidemark {
 
@@ -30,26 +30,34 @@ std::string unescaped(const std::string& field) {
   }
   return out;
 }
+
+// "36 35 98:0 /root /point options [optional fields] - type source super-options"
+std::optional<MountEntry> parsedLine(const std::string& line) {
+  std::istringstream fields(line);
+  std::string id, parent, device, root, point, options;
+  if (!(fields >> id >> parent >> device >> root >> point >> options)) return std::nullopt;
+  std::string field;
+  while (fields >> field && field != "-") {
+  }
+  std::string type, source;
+  if (field != "-" || !(fields >> type >> source)) return std::nullopt;
+  return MountEntry{unescaped(point), device, unescaped(root), unescaped(type), unescaped(source)};
+}
 }  // namespace
+
+std::vector<MountEntry> mountTable(const std::filesystem::path& mountInfo) {
+  std::vector<MountEntry> table;
+  std::ifstream in(mountInfo);
+  for (std::string line; std::getline(in, line);) {
+    if (std::optional<MountEntry> entry = parsedLine(line)) table.push_back(std::move(*entry));
+  }
+  return table;
+}
 
 std::vector<std::filesystem::path> mountPoints(const std::filesystem::path& mountInfo) {
   std::vector<std::filesystem::path> points;
-  std::ifstream in(mountInfo);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string id, parent, device, root, point;
-    if (fields >> id >> parent >> device >> root >> point) points.emplace_back(unescaped(point));
-  }
+  for (MountEntry& entry : mountTable(mountInfo)) points.push_back(std::move(entry.point));
   return points;
-}
-
-std::vector<std::filesystem::path> mountPointsInside(const std::filesystem::path& folder,
-                                                     const std::filesystem::path& mountInfo) {
-  std::vector<std::filesystem::path> inside;
-  for (const std::filesystem::path& mount : mountPoints(mountInfo)) {
-    if (isInside(mount, folder)) inside.push_back(standardized(mount));
-  }
-  return inside;
 }
 
 }  // namespace tidemark

@@ -1,18 +1,27 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace tidemark {
 
-// Every mount point of a mountinfo table (proc(5)), this process's view of
-// the file systems by default. Empty when the table cannot be read.
-std::vector<std::filesystem::path> mountPoints(const std::filesystem::path& mountInfo = "/proc/self/mountinfo");
+// One line of a mountinfo table (proc(5)).
+struct MountEntry {
+  std::filesystem::path point;
+  std::string device;  // "major:minor" of the file system
+  std::string root;    // the folder of that file system seen at the point: "/" unless a bind mount of a part
+  std::string type;    // "ext4", "tmpfs", "fuse.sshfs"
+  std::string source;  // "/dev/sdb1", "tmpfs", "server:/export"
 
-// The mount points strictly inside `folder`, from a mountinfo table
-// (proc(5)); bind mounts of the folder's own file system included. Empty when
-// the table cannot be read.
-std::vector<std::filesystem::path> mountPointsInside(const std::filesystem::path& folder,
-                                                     const std::filesystem::path& mountInfo = "/proc/self/mountinfo");
+  bool operator==(const MountEntry&) const = default;
+};
+
+// Every mount of a mountinfo table, this process's view of the file systems
+// by default, escapes read. Empty when the table cannot be read.
+std::vector<MountEntry> mountTable(const std::filesystem::path& mountInfo = "/proc/self/mountinfo");
+
+// Every mount point of a mountinfo table.
+std::vector<std::filesystem::path> mountPoints(const std::filesystem::path& mountInfo = "/proc/self/mountinfo");
 
 }  // namespace tidemark

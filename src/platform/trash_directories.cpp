@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 
 #include "platform/freedesktop_trash.h"
 #include "platform/mount_points.h"
 #include "platform/open_folder.h"
 #include "platform/paths.h"
+#include "platform/xdg_dirs.h"
 
 namespace tidemark {
 
@@ -90,15 +90,7 @@ std::error_code checkShared(int topFd) {
 
 }  // namespace
 
-fs::path dataHomeOf(const fs::path& home) {
-  const char* own = std::getenv("HOME");
-  const char* data = std::getenv("XDG_DATA_HOME");
-  const fs::path place = standardized(home);
-  if (own != nullptr && data != nullptr && fs::path(data).is_absolute() && standardized(own) == place) {
-    return standardized(data);
-  }
-  return place / ".local/share";
-}
+fs::path dataHomeOf(const fs::path& home) { return xdgBaseFolder(processEnvironment, "XDG_DATA_HOME", home); }
 
 fs::path homeTrashOf(const fs::path& home) { return dataHomeOf(home) / "Trash"; }
 

@@ -1,6 +1,7 @@
 #include "platform/xdg_dirs.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/paths.h"
 
@@ -13,20 +14,33 @@ std::optional<std::string> processEnvironment(const char* name) {
 }
 
 namespace {
-std::filesystem::path baseFolder(const EnvironmentLookup& environment, const char* variable,
-                                 const std::filesystem::path& home, const char* fallback) {
-  const std::optional<std::string> value = environment ? environment(variable) : std::nullopt;
-  if (!value || value->empty() || value->front() != '/' || !isInside(*value, home)) return home / fallback;
-  return standardized(*value);
+constexpr std::pair<std::string_view, const char*> kDefaults[] = {{"XDG_CACHE_HOME", ".cache"},
+                                                                  {"XDG_CONFIG_HOME", ".config"},
+                                                                  {"XDG_DATA_HOME", ".local/share"},
+                                                                  {"XDG_STATE_HOME", ".local/state"}};
+
+// Another home (another user's, a copy) keeps its folders inside itself
+// whatever the caller's variables say.
+bool isOwnHome(const EnvironmentLookup& environment, const std::filesystem::path& home) {
+  const std::optional<std::string> own = environment("HOME");
+  return own && !own->empty() && standardized(*own) == standardized(home);
 }
 }  // namespace
 
+std::filesystem::path xdgBaseFolder(const EnvironmentLookup& environment, const char* variable,
+                                    const std::filesystem::path& home) {
+  const std::optional<std::string> value =
+      environment && isOwnHome(environment, home) ? environment(variable) : std::nullopt;
+  if (value && !value->empty() && value->front() == '/') return standardized(*value);
+  for (const auto& [name, fallback] : kDefaults) {
+    if (name == variable) return standardized(home) / fallback;
+  }
+  return {};
+}
+
 XdgDirs XdgDirs::resolve(const std::filesystem::path& home, const EnvironmentLookup& environment) {
-  const std::filesystem::path h = standardized(home);
-  return {baseFolder(environment, "XDG_CACHE_HOME", h, ".cache"),
-          baseFolder(environment, "XDG_CONFIG_HOME", h, ".config"),
-          baseFolder(environment, "XDG_DATA_HOME", h, ".local/share"),
-          baseFolder(environment, "XDG_STATE_HOME", h, ".local/state")};
+  return {xdgBaseFolder(environment, "XDG_CACHE_HOME", home), xdgBaseFolder(environment, "XDG_CONFIG_HOME", home),
+          xdgBaseFolder(environment, "XDG_DATA_HOME", home), xdgBaseFolder(environment, "XDG_STATE_HOME", home)};
 }
 
 std::optional<std::filesystem::path> XdgDirs::folderOf(std::string_view variable) const {

@@ -14,12 +14,17 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 // The process's own environment.
 std::optional<std::string> processEnvironment(const char* name);
 
-// The XDG base folders of a home: the variable when it holds an absolute
-// path inside the home, otherwise the default below the home (~/.cache,
-// ~/.config, ~/.local/share, ~/.local/state). Relative values are ignored, as
-// the XDG Base Directory rules ask; folders outside the home are
-// ignored too, since nothing outside it is ever removed (and another --home
-// must not lead to the caller's own folders).
+// The folder of one XDG base variable ("XDG_DATA_HOME") for `home`, the one
+// rule every part of the program follows: the variable when it holds an
+// absolute path and `home` is the user's own ($HOME), otherwise the default
+// below `home` (~/.cache, ~/.config, ~/.local/share, ~/.local/state); empty
+// for any other variable. Relative values are ignored, as the XDG Base Directory rules
+// ask; another --home never leads to the caller's own folders. A folder
+// outside the home may be looked at, but nothing outside it is ever removed.
+std::filesystem::path xdgBaseFolder(const EnvironmentLookup& environment, const char* variable,
+                                    const std::filesystem::path& home);
+
+// The four XDG base folders of a home, each by xdgBaseFolder.
 struct XdgDirs {
   std::filesystem::path cacheHome;
   std::filesystem::path configHome;

@@ -87,6 +87,11 @@ std::size_t hashValue(const CategoryRule& rule) {
     hashCombine(seed, rule.skipWhileRunning->size());
     for (const auto& name : *rule.skipWhileRunning) hashCombine(seed, name);
   }
+  hashCombine(seed, rule.files.has_value());
+  if (rule.files) {
+    hashCombine(seed, rule.files->size());
+    for (const auto& file : *rule.files) hashCombine(seed, file);
+  }
   return seed;
 }
 
@@ -121,14 +126,16 @@ std::optional<CategoryRule> ruleFromJson(const json& object) {
   auto skipRunningApps = jf::optional<bool>(object, "skipRunningApps", jf::asBool);
   auto excludeNames = jf::optional<std::vector<std::string>>(object, "excludeNames", jf::asStrings);
   auto skipWhileRunning = jf::optional<std::vector<std::string>>(object, "skipWhileRunning", jf::asStrings);
+  auto files = jf::optional<std::vector<std::string>>(object, "files", jf::asStrings);
   if (!(id.ok && symbol.ok && risk.ok && action.ok && strategy.ok && paths.ok && extensions.ok &&
-        minimumSizeMB.ok && skipRunningApps.ok && excludeNames.ok && skipWhileRunning.ok)) {
+        minimumSizeMB.ok && skipRunningApps.ok && excludeNames.ok && skipWhileRunning.ok && files.ok)) {
     return std::nullopt;
   }
   return CategoryRule{std::move(*id.value),     std::move(*symbol.value),     *risk.value,
                       *action.value,            *strategy.value,              std::move(*paths.value),
                       std::move(extensions.value), minimumSizeMB.value,       skipRunningApps.value,
-                      std::move(excludeNames.value),  std::move(skipWhileRunning.value)};
+                      std::move(excludeNames.value),  std::move(skipWhileRunning.value),
+                      std::move(files.value)};
 }
 
 nlohmann::ordered_json ruleToJson(const CategoryRule& rule) {
@@ -144,6 +151,7 @@ nlohmann::ordered_json ruleToJson(const CategoryRule& rule) {
   if (rule.skipRunningApps) object["skipRunningApps"] = *rule.skipRunningApps;
   if (rule.excludeNames) object["excludeNames"] = *rule.excludeNames;
   if (rule.skipWhileRunning) object["skipWhileRunning"] = *rule.skipWhileRunning;
+  if (rule.files) object["files"] = *rule.files;
   return object;
 }
 }  // namespace

@@ -43,6 +43,9 @@ struct CategoryRule {
   std::optional<std::vector<std::string>> excludeNames;
   // Executable names ("chromium"): while one of them runs, the rule finds nothing.
   std::optional<std::vector<std::string>> skipWhileRunning = std::nullopt;
+  // Single files the rule also offers, whatever its strategy ("~/.xsession-errors"),
+  // each while it is a regular file.
+  std::optional<std::vector<std::string>> files = std::nullopt;
 
   bool operator==(const CategoryRule&) const = default;
 

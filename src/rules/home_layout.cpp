@@ -4,6 +4,7 @@
 
 #include "platform/mount_points.h"
 #include "platform/paths.h"
+#include "rules/home_mounts.h"
 
 namespace tidemark {
 
@@ -50,7 +51,8 @@ HomeLayout HomeLayout::macos() { return {}; }
 
 namespace {
 // Key stores, browser and Flatpak data, state that should persist, and the
-// settings folder: only the cache folders inside it may go.
+// settings folder: only the cache folders inside it may go. Of the files
+// directly in the home, only the X session's logs.
 SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& xdg,
                              const std::filesystem::path& mountInfo) {
   const std::vector<std::string> cacheFolders = {"Cache", "Code Cache", "GPUCache", "ShaderCache", "GrShaderCache"};
@@ -83,7 +85,11 @@ SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& x
     if (!relative.empty()) rules.leftoverFolders.push_back(relative);
   }
   rules.sameDeviceOnly = true;
-  rules.mountPoints = mountPointsInside(home, mountInfo);
+  HomeMounts mounts = homeMounts(home, {home / ".cache", home / ".config", xdg.cacheHome, xdg.configHome},
+                                 mountTable(mountInfo));
+  rules.guardedMounts = std::move(mounts.guarded);
+  rules.userVolumes = std::move(mounts.volumes);
+  rules.homeFiles = {".xsession-errors", ".xsession-errors.old"};
   return rules;
 }
 }  // namespace

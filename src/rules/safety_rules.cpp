@@ -6,6 +6,7 @@
 
 #include "format/text_case.h"
 #include "platform/bundle_info.h"
+#include "platform/freedesktop_trash.h"
 #include "platform/main_bundle.h"
 #include "platform/paths.h"
 
@@ -78,16 +79,35 @@ bool isProtected(const std::string& relative, const SafetyRules& rules) {
   return false;
 }
 
-// On another device than the home (another file system, a FUSE mount such as
-// the document portal), or at or below a mount point inside the home.
-bool crossesMount(const std::filesystem::path& item, const std::filesystem::path& home, const SafetyRules& rules) {
-  for (const auto& mount : rules.mountPoints) {
-    if (item == mount || isInside(item, mount)) return true;
+bool isListedHomeFile(const std::filesystem::path& url, const std::string& name, const SafetyRules& rules) {
+  if (std::find(rules.homeFiles.begin(), rules.homeFiles.end(), name) == rules.homeFiles.end()) return false;
+  struct stat st {};
+  return ::lstat(standardized(url).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isOrHolds(const std::filesystem::path& item, const std::vector<std::filesystem::path>& mounts) {
+  return std::any_of(mounts.begin(), mounts.end(),
+                     [&](const auto& mount) { return item == mount || isInside(mount, item); });
+}
+
+// The innermost user volume holding the item, else the home.
+std::filesystem::path fileSystemTop(const std::filesystem::path& item, const std::filesystem::path& home,
+                                    const SafetyRules& rules) {
+  std::filesystem::path top = home;
+  for (const auto& volume : rules.userVolumes) {
+    if (isInside(item, volume) && volume.native().size() > top.native().size()) top = volume;
   }
-  struct stat itemStat {};
-  struct stat homeStat {};
-  if (::lstat(item.c_str(), &itemStat) != 0 || ::stat(home.c_str(), &homeStat) != 0) return true;
-  return itemStat.st_dev != homeStat.st_dev;
+  return top;
+}
+
+// ".Trash" and ".Trash-<uid>" at a volume's top are its Trash: only their
+// entries may go, as the Trash's own.
+bool liesInVolumeTrash(const std::filesystem::path& item, const std::filesystem::path& top,
+                       const std::filesystem::path& home) {
+  const std::string relative = relativePath(item, top);
+  const std::string_view first = std::string_view(relative).substr(0, relative.find('/'));
+  if (first != ".Trash" && !first.starts_with(".Trash-")) return false;
+  return !isInFreedesktopTrash(item, home);
 }
 
 // True when a folder between `top` and the item is a symbolic link: the item
@@ -119,6 +139,21 @@ bool liesInLeftoverFolder(const std::filesystem::path& item, const std::filesyst
 }
 }  // namespace
 
+bool crossesMount(const std::filesystem::path& url, const std::filesystem::path& home, const SafetyRules& rules) {
+  if (!rules.sameDeviceOnly) return false;
+  const std::filesystem::path item = standardized(url);
+  if (isOrHolds(item, rules.guardedMounts) || isOrHolds(item, rules.userVolumes)) return true;
+  for (const auto& mount : rules.guardedMounts) {
+    if (isInside(item, mount)) return true;
+  }
+  const std::filesystem::path top = fileSystemTop(item, standardized(home), rules);
+  if (top != standardized(home) && liesInVolumeTrash(item, top, home)) return true;
+  struct stat itemStat {};
+  struct stat topStat {};
+  if (::lstat(item.c_str(), &itemStat) != 0 || ::stat(top.c_str(), &topStat) != 0) return true;
+  return itemStat.st_dev != topStat.st_dev;
+}
+
 bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home) {
   return isSafeToRemove(url, home, SafetyRules{});
 }
@@ -126,13 +161,16 @@ bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::pat
 bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home, const SafetyRules& rules) {
   const std::string relative = relativePath(url, home);
   if (relative.empty()) return false;
-  // Items directly inside the home (Documents, Library…) are never removed.
-  if (relative.find('/') == std::string::npos) return false;
+  // Items directly inside the home (Documents, Library…) are never removed,
+  // but for the files the layout names.
+  if (relative.find('/') == std::string::npos) {
+    return isListedHomeFile(url, relative, rules) && !crossesMount(url, home, rules);
+  }
   if (isProtected(relative, rules)) return false;
   // The link test looks at the item the path names once standardized: the
   // system would resolve "x/.." through x, which may be a link elsewhere.
   if (isSymbolicLink(standardized(url)) || passesThroughLink(url, home)) return false;
-  return !rules.sameDeviceOnly || !crossesMount(standardized(url), standardized(home), rules);
+  return !crossesMount(url, home, rules);
 }
 
 bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID,

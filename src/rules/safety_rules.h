@@ -38,10 +38,17 @@ struct ProtectedPlace {
 // protectedPaths() and nothing else.
 struct SafetyRules {
   std::vector<ProtectedPlace> places = macosPlaces();
-  // Also refuse what lies on another device than the home, and what lies at
-  // or below one of `mountPoints` (bind mounts share the home's device).
+  // Also refuse a mount point inside the home and a folder holding one,
+  // anything at or below `guardedMounts` (bind mounts share the home's
+  // device), and anything on another device than the home unless it lies in
+  // one of `userVolumes` on that volume's own device (and outside its trash
+  // folders, but for their entries).
   bool sameDeviceOnly = false;
-  std::vector<std::filesystem::path> mountPoints = {};
+  std::vector<std::filesystem::path> guardedMounts = {};
+  std::vector<std::filesystem::path> userVolumes = {};
+  // Names of files directly in the home that may go (".xsession-errors"):
+  // only regular files, never a folder or a link.
+  std::vector<std::string> homeFiles = {};
   // Home-relative folders, protected as a whole, whose direct children an
   // app may still leave behind as its own (~/.config/<app> on Linux): such a
   // child may go as that app's leftover, and nothing deeper.
@@ -52,6 +59,10 @@ struct SafetyRules {
 
 bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home);
 bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home, const SafetyRules& rules);
+// With sameDeviceOnly, whether the item is a mount point or holds one, lies
+// in a guarded mount or a volume's trash folders, or sits on a file system
+// the rules do not know: such an item is neither offered nor walked into.
+bool crossesMount(const std::filesystem::path& url, const std::filesystem::path& home, const SafetyRules& rules);
 bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID,
                     const std::filesystem::path& home, const SafetyRules& rules = {});
 // A ten-character team prefix of A-Z/0-9, a point, then exactly bundleID.

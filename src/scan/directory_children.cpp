@@ -3,6 +3,7 @@
 
 #include "format/date_text.h"
 #include "format/text_case.h"
+#include "rules/safety_rules.h"
 #include "scan/allocated_size.h"
 #include "scan/item_detail.h"
 #include "scan/item_walk.h"
@@ -56,6 +57,8 @@ std::vector<CleanupItem> Scanner::directoryChildren(const fs::path& root, const 
     const std::string lower = lowercased(name);
     if (excluded.contains(lower)) continue;
     if (skipRunning && isNamedAfterRunningApp(lower, runningAppIDs)) continue;
+    // Measuring would walk into it: a portal, a remote or a system folder.
+    if (crossesMount(child, home, layout.safety)) continue;
     const bool owned = isOwnedByCurrentUser(child);
     if (!owned && notOwned == nullptr) continue;
     std::optional<std::string> detail;

@@ -7,6 +7,7 @@
 #include "scan/files_by_extension.h"
 #include "scan/ios_backups.h"
 #include "scan/large_files.h"
+#include "scan/named_files.h"
 #include "scan/orphan_finder.h"
 #include "scan/trash_entries.h"
 #include "scan/work_pool.h"
@@ -128,7 +129,14 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
   for (const std::string& path : rule.paths) {
     for (fs::path& root : expandRulePaths(path, home, layout.xdg)) roots.push_back(std::move(root));
   }
-  if (ownerIsRunning(rule, runningAppIDs)) roots.clear();
+  std::vector<fs::path> files;
+  for (const std::string& file : rule.files.value_or(std::vector<std::string>{})) {
+    for (fs::path& path : expandRulePaths(file, home, layout.xdg)) files.push_back(std::move(path));
+  }
+  if (ownerIsRunning(rule, runningAppIDs)) {
+    roots.clear();
+    files.clear();
+  }
 
   WorkPool pool(threads);
   RuleScan found;
@@ -159,6 +167,7 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
       break;
   }
 
+  append(items, namedFiles(files, home));
   for (std::vector<CleanupItem>* list : {&found.items, &found.notOwned}) {
     *list = offeredItems(std::move(*list), home, layout.safety);
     std::stable_sort(list->begin(), list->end(),

@@ -54,7 +54,8 @@ struct Scanner {
   // The same, with what was left out as another user's.
   RuleScan scanRule(const CategoryRule& rule, std::stop_token stop = {}) const;
 
-  // The children of one folder, for a directoryChildren rule, unfiltered;
+  // The children of one folder, for a directoryChildren rule, unfiltered but
+  // for those the layout's mount rules refuse, which are never walked into;
   // those another user owns are left out, into `notOwned` when given.
   std::vector<CleanupItem> directoryChildren(const std::filesystem::path& root, const CategoryRule& rule,
                                              std::stop_token stop = {}, WorkPool* pool = nullptr,

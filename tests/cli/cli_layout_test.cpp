@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <set>
 
 #include "cli/cli_arguments.h"
 #include "platform/process.h"
 #include "support/linux_home.h"
+#include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
 
 namespace tidemark::test {
@@ -66,6 +69,48 @@ TEST_F(CliLayout, TheFlagOverridesWhatTheHomeLooksLike) {
   EXPECT_FALSE(asMac.contains("thumbnails"));
   const std::set<std::string> asLinux = scannedIds({"--home", macHome.string(), "--layout", "linux"});
   EXPECT_EQ(asLinux, (std::set<std::string>{"otherCaches"}));
+}
+
+// A tmpfs at ~/Downloads is the user's own volume: its installers are
+// offered, go to its own trash where trash-list finds them, and the Trash
+// category counts them there.
+TEST_F(CliLayout, InstallersOnAVolumeInTheHomeGoToThatVolumesTrash) {
+  const fs::path downloads = linuxHome / "Downloads";
+  const MountedTmpfs volume(downloads);
+  if (!volume.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  makeFile(downloads / "tool.deb", 8192);
+  makeFile(downloads / "disk.iso", 8192);
+  const auto pathsOf = [](const nlohmann::json& category) {
+    std::set<std::string> paths;
+    for (const auto& item : category["items"]) paths.insert(item["path"].get<std::string>());
+    return paths;
+  };
+  const auto categoryOf = [&](const std::string& id) {
+    const ProcessOutput out = run({"scan", "--home", linuxHome.string(), "--json"});
+    const auto json = nlohmann::json::parse(out.standardOutput, nullptr, false);
+    for (const auto& category : json["categories"]) {
+      if (category["id"] == id) return pathsOf(category);
+    }
+    return std::set<std::string>{};
+  };
+  EXPECT_EQ(categoryOf("downloadedInstallers"),
+            (std::set<std::string>{(downloads / "tool.deb").string(), (downloads / "disk.iso").string()}));
+
+  const ProcessOutput cleaned =
+      run({"clean", "--home", linuxHome.string(), "--category", "downloadedInstallers", "--yes", "--json"});
+  ASSERT_EQ(cleaned.exitStatus, 0) << cleaned.standardError;
+  const fs::path own = downloads / (".Trash-" + std::to_string(::getuid()));
+  EXPECT_TRUE(fs::exists(own / "files/tool.deb"));
+  EXPECT_TRUE(fs::exists(own / "files/disk.iso"));
+  EXPECT_FALSE(fs::exists(downloads / "tool.deb"));
+  const std::set<std::string> inTrash = categoryOf("trash");
+  EXPECT_TRUE(inTrash.contains((own / "files/tool.deb").string()));
+  EXPECT_TRUE(inTrash.contains((own / "files/disk.iso").string()));
+  if (::access("/usr/bin/trash-list", X_OK) != 0) return;
+  const ProcessResult listed = runProcess(
+      "/usr/bin/env", {"-u", "XDG_DATA_HOME", "-C", linuxHome.string(), "HOME=" + linuxHome.string(), "trash-list"}, "");
+  EXPECT_NE(listed.output.standardOutput.find(" " + (downloads / "tool.deb").string() + "\n"), std::string::npos)
+      << listed.output.standardOutput;
 }
 
 TEST_F(CliLayout, ListShowsTheLayoutsCatalogue) {

@@ -51,7 +51,8 @@ bool isValidRule(const json& rule) {
          has("paths") && isStringList(rule.at("paths")) && optionalOk("extensions", isStringList) &&
          optionalOk("minimumSizeMB", isMinimumSize) &&
          optionalOk("skipRunningApps", [](const json& v) { return v.is_boolean(); }) &&
-         optionalOk("excludeNames", isStringList) && optionalOk("skipWhileRunning", isStringList);
+         optionalOk("excludeNames", isStringList) && optionalOk("skipWhileRunning", isStringList) &&
+         optionalOk("files", isStringList);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Moving items into the FreeDesktop Trash of a home, and what its trash
 // directories then hold.
 #include "platform/freedesktop_trash.h"
+#include "platform/xdg_dirs.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -154,6 +155,20 @@ TEST_F(FreedesktopTrash, TheDataHomeOfTheUsersOwnHomeIsHonouredAndMadeWhenMissin
   EXPECT_EQ(homeTrashOf(other.path()), other / ".local/share/Trash");
   const ScopedVariable relative("XDG_DATA_HOME", "data/here");
   EXPECT_EQ(homeTrashOf(home.path()), home / ".local/share/Trash");
+}
+
+// The Trash finds the data home by the same rule as the catalogue's paths.
+TEST_F(FreedesktopTrash, TheDataHomeIsTheOneTheLayoutUses) {
+  TempDir other;
+  const ScopedVariable ownHome("HOME", home.path().string());
+  for (const fs::path& data : {home / "data/here", fs::path("/srv/data")}) {
+    const ScopedVariable dataHome("XDG_DATA_HOME", data.string());
+    for (const fs::path& which : {home.path(), other.path()}) {
+      EXPECT_EQ(dataHomeOf(which), XdgDirs::resolve(which, processEnvironment).dataHome) << which << " " << data;
+    }
+  }
+  const ScopedVariable dataHome("XDG_DATA_HOME", (other / "data").string());
+  EXPECT_EQ(dataHomeOf(other.path()), other / ".local/share");
 }
 
 TEST_F(FreedesktopTrash, ATrashThatIsALinkOrAnotherUsersIsNotUsed) {

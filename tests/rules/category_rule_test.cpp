@@ -15,7 +15,7 @@ namespace {
 std::string fullRuleJson() {
   return R"({"id":"caches","symbol":"archivebox","risk":"safe","action":"moveToTrash",)"
          R"("strategy":"directoryChildren","paths":["~/Library/Caches"],"extensions":["log"],)"
-         R"("minimumSizeMB":1,"skipRunningApps":true,"excludeNames":["com.apple.akd"]})";
+         R"("minimumSizeMB":1,"skipRunningApps":true,"excludeNames":["com.apple.akd"],"files":["~/x.log"]})";
 }
 
 // A valid rule with only the required keys; `value` replaces the one of `key`,
@@ -40,9 +40,11 @@ std::string minimalRuleWith(const std::string& extra) {
 }
 
 CategoryRule fullRule() {
-  return {"caches", "archivebox", RiskLevel::safe, CleanupAction::moveToTrash, ScanStrategy::directoryChildren,
-          {"~/Library/Caches"}, std::vector<std::string>{"log"}, 1, true,
-          std::vector<std::string>{"com.apple.akd"}};
+  CategoryRule rule{"caches", "archivebox", RiskLevel::safe, CleanupAction::moveToTrash,
+                    ScanStrategy::directoryChildren, {"~/Library/Caches"}, std::vector<std::string>{"log"}, 1, true,
+                    std::vector<std::string>{"com.apple.akd"}};
+  rule.files = std::vector<std::string>{"~/x.log"};
+  return rule;
 }
 
 TEST(CatalogueDecoding, ReadsEveryField) {
@@ -105,6 +107,7 @@ TEST(CatalogueDecoding, AnyInvalidRuleEmptiesTheWholeCatalogue) {
       minimalRuleWith(R"(,"skipRunningApps":1)"),
       minimalRuleWith(R"(,"skipRunningApps":"true")"),
       minimalRuleWith(R"(,"excludeNames":[null])"),
+      minimalRuleWith(R"(,"files":"~/x.log")"),
       R"({"Id":"x","symbol":"s","risk":"safe","action":"moveToTrash","strategy":"largeFiles","paths":[]})",
       "[]",
       "42",
@@ -129,7 +132,7 @@ TEST(CatalogueEncoding, RoundTripsAndWritesOnlyPresentOptionals) {
 
 TEST(CategoryRuleValue, EqualityAndHashingCoverEveryField) {
   const CategoryRule base = fullRule();
-  std::vector<CategoryRule> variants(10, base);
+  std::vector<CategoryRule> variants(11, base);
   variants[0].id = "Caches";
   variants[1].symbol = "trash";
   variants[2].risk = RiskLevel::review;
@@ -140,13 +143,14 @@ TEST(CategoryRuleValue, EqualityAndHashingCoverEveryField) {
   variants[7].minimumSizeMB = 2;
   variants[8].skipRunningApps.reset();
   variants[9].excludeNames = std::vector<std::string>{};
+  variants[10].files.reset();
   std::unordered_set<CategoryRule> set = {base};
   for (const auto& variant : variants) {
     EXPECT_NE(variant, base);
     EXPECT_NE(hashValue(variant), hashValue(base)) << variant.id;
     set.insert(variant);
   }
-  EXPECT_EQ(set.size(), 11u);
+  EXPECT_EQ(set.size(), 12u);
   CategoryRule copy = base;
   EXPECT_EQ(copy, base);
   EXPECT_EQ(hashValue(copy), hashValue(base));

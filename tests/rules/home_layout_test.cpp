@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <map>
 
+#include "support/fake_environment.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
 
@@ -12,14 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
-
-EnvironmentLookup environmentOf(std::map<std::string, std::string> values) {
-  return [values = std::move(values)](const char* name) -> std::optional<std::string> {
-    const auto found = values.find(name);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  };
-}
+using test::environmentOf;
 
 TEST(HomeLayout, ALibraryFolderMakesAMacosHome) {
   TempDir dir;
@@ -58,28 +54,6 @@ TEST(HomeLayout, EachLayoutHoldsItsOwnFacts) {
   EXPECT_EQ(linux.texts.notPermitted, nullptr);
   EXPECT_STREQ(linux.texts.showInFileManager, "Show in Files");
   EXPECT_TRUE(linux.safety.sameDeviceOnly);
-}
-
-// Absolute folders inside the home are taken; relative ones and those outside
-// the home fall back to the defaults.
-TEST(HomeLayout, XdgVariablesWithTheirDefaults) {
-  const fs::path home = "/home/u";
-  const XdgDirs defaults = XdgDirs::resolve(home, environmentOf({}));
-  EXPECT_EQ(defaults.cacheHome, "/home/u/.cache");
-  EXPECT_EQ(defaults.configHome, "/home/u/.config");
-  EXPECT_EQ(defaults.dataHome, "/home/u/.local/share");
-  EXPECT_EQ(defaults.stateHome, "/home/u/.local/state");
-
-  const XdgDirs moved = XdgDirs::resolve(home, environmentOf({{"XDG_CACHE_HOME", "/home/u/var/cache/"},
-                                                              {"XDG_CONFIG_HOME", "relative/config"},
-                                                              {"XDG_DATA_HOME", "/srv/data"},
-                                                              {"XDG_STATE_HOME", ""}}));
-  EXPECT_EQ(moved.cacheHome, "/home/u/var/cache");
-  EXPECT_EQ(moved.configHome, "/home/u/.config");
-  EXPECT_EQ(moved.dataHome, "/home/u/.local/share");
-  EXPECT_EQ(moved.stateHome, "/home/u/.local/state");
-  EXPECT_EQ(moved.folderOf("XDG_CACHE_HOME"), fs::path("/home/u/var/cache"));
-  EXPECT_FALSE(moved.folderOf("HOME"));
 }
 
 class LinuxSafety : public ::testing::Test {
@@ -144,23 +118,93 @@ TEST_F(LinuxSafety, AnAppsOwnFolderGoesAsItsLeftoverAndNothingDeeper) {
 }
 
 TEST_F(LinuxSafety, MovedXdgFoldersKeepTheirProtection) {
-  const auto moved = environmentOf({{"XDG_CONFIG_HOME", (home() / "etc").string()},
+  const auto moved = environmentOf({{"HOME", home().string()},
+                                    {"XDG_CONFIG_HOME", (home() / "etc").string()},
                                     {"XDG_STATE_HOME", (home() / "var/state").string()}});
   EXPECT_FALSE(allowed("etc/app/settings.ini", moved));
   EXPECT_TRUE(allowed("etc/chromium/Default/Cache/x", moved));
   EXPECT_FALSE(allowed("var/state/history", moved));
 }
 
-TEST_F(LinuxSafety, NothingAtOrBelowAMountPoint) {
-  test::writeText(dir / "mountinfo",
-                  "36 35 98:0 / " + (home() / "bind\\040mount").string() + " rw - ext4 /dev/x rw\n"
-                  "37 35 98:0 / /elsewhere rw - ext4 /dev/x rw\n");
+// Every mount below is of the home's own file system really, so the table
+// alone decides.
+TEST_F(LinuxSafety, OnlyTheUsersOwnVolumesAreOpenAndNeverTheirMountPoints) {
+  std::string table = "37 35 98:0 / /elsewhere rw - ext4 /dev/x rw\n";
+  const auto mount = [&](const char* device, const char* root, const std::string& point, const char* type,
+                         const char* source) {
+    table += std::string("40 35 ") + device + " " + root + " " + (home() / point).string() + " rw shared:1 - " +
+             type + " " + source + " rw\n";
+  };
+  mount("98:0", "/etc", "bind\\040mount", "ext4", "/dev/x");
+  mount("98:0", "/", "Root", "ext4", "/dev/x");
+  mount("0:50", "/", ".cache/doc", "fuse.portal", "portal");
+  mount("0:51", "/", "Remote", "fuse.sshfs", "me@host:");
+  mount("0:52", "/", "Net", "nfs4", "server:/export");
+  mount("0:53", "/", "Stick", "fuseblk", "/dev/sdc1");
+  mount("0:54", "/", ".cache/scratch", "tmpfs", "tmpfs");
+  mount("0:55", "/", ".config/disk", "ext4", "/dev/sde1");
+  mount("8:17", "/", "Media", "ext4", "/dev/sdb1");
+  mount("0:56", "/", "Ram", "tmpfs", "tmpfs");
+  mount("0:57", "/", ".cache", "tmpfs", "tmpfs");
+  mount("8:33", "/", "Holder/disk", "ext4", "/dev/sdd1");
+  test::writeText(dir / "mountinfo", table);
   const HomeLayout layout = HomeLayout::linuxDesktop(home(), environmentOf({}), dir / "mountinfo");
-  test::makeFile(home() / "bind mount/x/y");
-  test::makeFile(home() / "bind mounted/x");
-  EXPECT_FALSE(isSafeToRemove(home() / "bind mount/x/y", home(), layout.safety));
-  EXPECT_FALSE(isSafeToRemove(home() / "bind mount/x", home(), layout.safety));
-  EXPECT_TRUE(isSafeToRemove(home() / "bind mounted/x", home(), layout.safety));
+  const std::pair<const char*, bool> cases[] = {
+      {"bind mount/x", false},   {"bind mounted/x", true},   {"Root/x", false},
+      {".cache/doc", false},     {".cache/doc/x", false},    {"Remote/x", false},
+      {"Net/x/y", false},        {"Stick/x", false},         {".cache/scratch/x", false},
+      {".config/disk/Cache/x", false},
+      {"Media", false},          {"Media/x", true},          {"Media/deep/x", true},
+      {"Ram/x", true},           {"Holder", false},          {"Holder/disk", false},
+      {"Holder/disk/x", true},   {"Holder/other", true},     {".cache/pip/x", true},
+  };
+  for (const auto& [relative, expected] : cases) {
+    test::makeFile(home() / relative / "inner");
+    EXPECT_EQ(isSafeToRemove(home() / relative, home(), layout.safety), expected) << relative;
+  }
+}
+
+// A tmpfs at ~/Downloads is the user's: its items may go to its own trash,
+// whose folders are the Trash's alone.
+TEST_F(LinuxSafety, AVolumeInTheHomeIsOpenButNotItsTrashFolders) {
+  test::MountedTmpfs tmpfs(home() / "Downloads");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "mounting is not permitted here";
+  const HomeLayout layout = HomeLayout::linuxDesktop(home(), environmentOf({}));
+  const std::string own = ".Trash-" + std::to_string(::getuid());
+  test::makeFile(home() / "Downloads" / own / "info/old.deb.trashinfo");
+  test::makeFile(home() / "Downloads" / own / "files/old.deb");
+  test::makeFile(home() / "Downloads/.Trash/x");
+  test::makeFile(home() / "Downloads/tool.deb");
+  const std::pair<std::string, bool> cases[] = {
+      {"Downloads", false},
+      {"Downloads/tool.deb", true},
+      {"Downloads/" + own, false},
+      {"Downloads/" + own + "/info/old.deb.trashinfo", false},
+      {"Downloads/" + own + "/files", false},
+      {"Downloads/" + own + "/files/old.deb", true},
+      {"Downloads/.Trash/x", false},
+  };
+  for (const auto& [relative, expected] : cases) {
+    EXPECT_EQ(isSafeToRemove(home() / relative, home(), layout.safety), expected) << relative;
+  }
+  // A file system missing from the table is not known to be the user's.
+  const HomeLayout unknown = HomeLayout::linuxDesktop(home(), environmentOf({}), "/nonexistent");
+  EXPECT_FALSE(isSafeToRemove(home() / "Downloads/tool.deb", home(), unknown.safety));
+}
+
+TEST_F(LinuxSafety, OnlyTheListedFilesDirectlyInTheHome) {
+  EXPECT_TRUE(allowed(".xsession-errors"));
+  EXPECT_TRUE(allowed(".xsession-errors.old"));
+  // The macOS layout lists none.
+  EXPECT_FALSE(isSafeToRemove(home() / ".xsession-errors", home()));
+  EXPECT_FALSE(allowed(".bashrc"));
+  EXPECT_FALSE(allowed(".xsession-errors.older"));
+  fs::rename(home() / ".xsession-errors", home() / "elsewhere");
+  fs::create_symlink(home() / "elsewhere", home() / ".xsession-errors");
+  EXPECT_FALSE(allowed(".xsession-errors"));
+  fs::remove(home() / ".xsession-errors.old");
+  fs::create_directory(home() / ".xsession-errors.old");
+  EXPECT_FALSE(allowed(".xsession-errors.old"));
 }
 
 TEST_F(LinuxSafety, NothingOnAnotherDevice) {

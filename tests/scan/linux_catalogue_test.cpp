@@ -30,9 +30,10 @@ class LinuxCatalogue : public ::testing::Test {
 
   // What each category offers while the `running` programs run (the
   // Trash's own entries left out: its reader is tested with the Trash).
-  Found scan(std::set<std::string> running, const EnvironmentLookup& environment = noVariables()) const {
+  Found scan(std::set<std::string> running, const EnvironmentLookup& environment = noVariables(),
+             const fs::path& mountInfo = "/proc/self/mountinfo") const {
     Scanner scanner{home, std::move(running), true, nullptr};
-    scanner.layout = HomeLayout::linuxDesktop(home, environment);
+    scanner.layout = HomeLayout::linuxDesktop(home, environment, mountInfo);
     Found found;
     for (const CategoryRule& rule : loadCatalogue(resourcePath("rules-linux.json"))) {
       if (rule.strategy == ScanStrategy::freedesktopTrash) continue;
@@ -71,12 +72,15 @@ TEST_F(LinuxCatalogue, CachesOfRunningProgramsAreLeftAlone) {
   Found during = scan({"chromium"});
   EXPECT_FALSE(during.contains("chromiumCache"));
   EXPECT_EQ(during["firefoxCache"], before["firefoxCache"]);
+  // The session's own logs too, while the display server runs.
+  EXPECT_FALSE(scan({"xorg"}).contains("sessionLogs"));
 }
 
 TEST_F(LinuxCatalogue, RulePathsFollowTheXdgVariables) {
   test::makeFile(home / "var/cache/pip/wheels/w", 8192);
   const auto moved = [this](const char* name) -> std::optional<std::string> {
     if (std::string_view(name) == "XDG_CACHE_HOME") return (home / "var/cache").string();
+    if (std::string_view(name) == "HOME") return home.string();
     return std::nullopt;
   };
   const Found found = scan({}, moved);
@@ -92,6 +96,32 @@ TEST_F(LinuxCatalogue, AMountedCacheFolderIsNotOffered) {
   test::makeFile(home / ".cache/mounted/blob", 8192);
   const Found found = scan({});
   for (const std::string& item : found.at("otherCaches")) EXPECT_FALSE(item.starts_with(".cache/mounted")) << item;
+}
+
+// The table says a FUSE file system is mounted on a cache folder: it is
+// neither offered nor listed for measuring, which would walk into it.
+TEST_F(LinuxCatalogue, AFuseMountInTheCacheIsNeitherOfferedNorWalked) {
+  test::makeFile(home / ".cache/remote/blob", 8192);
+  test::writeText(dir / "mountinfo",
+                  "40 35 0:60 / " + (home / ".cache/remote").string() + " rw - fuse.sshfs me@host: rw\n");
+  EXPECT_FALSE(scan({}, noVariables(), dir / "mountinfo").at("otherCaches").contains(".cache/remote"));
+  Scanner scanner{home, {}, true, nullptr};
+  scanner.layout = HomeLayout::linuxDesktop(home, noVariables(), dir / "mountinfo");
+  std::set<std::string> listed;
+  for (const CleanupItem& item : scanner.directoryChildren(home / ".cache", CategoryRule{})) {
+    listed.insert(relativePath(item.url, home));
+  }
+  EXPECT_TRUE(listed.contains(".cache/someapp"));
+  EXPECT_FALSE(listed.contains(".cache/remote"));
+}
+
+// A tmpfs at ~/Downloads is the user's own volume: its installers are offered.
+TEST_F(LinuxCatalogue, InstallersOnAVolumeMountedAtDownloadsAreOffered) {
+  test::MountedTmpfs tmpfs(home / "Downloads");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "mounting is not permitted here";
+  test::makeFile(home / "Downloads/tool.deb", 8192);
+  test::makeFile(home / "Downloads" / (".Trash-" + std::to_string(::getuid())) / "files/old.deb", 8192);
+  EXPECT_EQ(scan({}).at("downloadedInstallers"), (std::set<std::string>{"Downloads/tool.deb"}));
 }
 
 TEST(RulePaths, VariablesAndProfileFolders) {

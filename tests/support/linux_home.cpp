@@ -39,6 +39,8 @@ std::vector<LinuxHome::Item> LinuxHome::offered() {
       {"modelCaches", ".cache/huggingface/hub", true},
       {"otherCaches", ".cache/someapp", true},
       {"sessionLogs", ".local/share/xorg/Xorg.0.log", false},
+      {"sessionLogs", ".xsession-errors", false},
+      {"sessionLogs", ".xsession-errors.old", false},
       {"downloadedInstallers", "Downloads/tool.deb", false},
       {"downloadedInstallers", "Downloads/package.rpm", false},
       {"downloadedInstallers", "Downloads/distro.iso", false},
@@ -62,7 +64,8 @@ std::vector<std::string> LinuxHome::protectedItems() {
 }
 
 std::vector<std::string> LinuxHome::leftAlone() {
-  return {"Downloads/Tool-x86_64.AppImage", "Downloads/notes.txt", ".cache/doc/by-app", "Documents/thesis.odt"};
+  return {"Downloads/Tool-x86_64.AppImage", "Downloads/notes.txt", ".cache/doc/by-app", "Documents/thesis.odt",
+          ".bash_history"};
 }
 
 void LinuxHome::build(const fs::path& home) {

@@ -10,7 +10,7 @@ namespace tidemark::test {
 
 // A synthetic Linux home in the FreeDesktop layout: caches that regenerate,
 // developer and browser caches, installers and an AppImage in Downloads,
-// X logs, places that must never be offered (keys, keyrings, browser
+// X logs (in the home itself too), places that must never be offered (keys, keyrings, browser
 // profiles, settings, state, Flatpak data) and a FreeDesktop Trash with two
 // entries. Every path below is relative to the home.
 struct LinuxHome {
