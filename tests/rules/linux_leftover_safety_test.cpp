@@ -68,6 +68,7 @@ TEST_F(LinuxLeftoverSafety, LinksAndOtherDevicesAreRefused) {
 TEST_F(LinuxLeftoverSafety, AMovedConfigFolderIsTheOneOpened) {
   const auto moved = [this](const char* name) -> std::optional<std::string> {
     if (std::string_view(name) == "XDG_CONFIG_HOME") return (home / "etc").string();
+    if (std::string_view(name) == "HOME") return home.string();  // the variables count in one's own home
     return std::nullopt;
   };
   EXPECT_TRUE(allowed("etc/gone", "gone", moved));
