@@ -13,6 +13,7 @@
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
 #include "rules/home_layout.h"
+#include "scan/unreadable_folders.h"
 
 namespace tidemark {
 
@@ -40,6 +41,9 @@ struct Scanner {
   unsigned threads = 0;
   // Where rule paths lead and what the safety rules protect; macOS's by default.
   HomeLayout layout = {};
+  // Told of the folders the scan's walks cannot read, from every thread and
+  // rule; shared by the copies of one scan. None noted when null.
+  std::shared_ptr<UnreadableFolderLog> unreadable = nullptr;
 
   // The rule's items that pass the safety rules, largest first (equal sizes
   // keep the order found); at most 100 for large files. Runs synchronously;
