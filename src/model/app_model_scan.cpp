@@ -26,6 +26,7 @@ void AppModel::startScan() {
   setPhase(Phase::scanning);
   setScanProgress(0);
   notOwned_.clear();
+  unreadableFolders_ = {};
   setResults({});
   setSelection({});
   setLastReport(std::nullopt);
@@ -34,6 +35,7 @@ void AppModel::startScan() {
   auto run = std::make_shared<ScanRun>();
   run->scanner = Scanner{home_, runningAppIDs(), probe(), options_.appRegistry};
   run->scanner.layout = layout_;
+  run->scanner.unreadable = std::make_shared<UnreadableFolderLog>();
   run->rules = rules_;
   scanTask_ = run;
   scanNextRule(run);
@@ -71,6 +73,7 @@ void AppModel::finishScan(const std::shared_ptr<ScanRun>& run) {
     for (const auto& item : result.items) selected.insert(item.url);
   }
   notOwned_ = std::move(run->notOwned);
+  unreadableFolders_ = run->scanner.unreadable->folders();
   setResults(std::move(run->found));
   setSelection(std::move(selected));
   setPhase(Phase::results);
@@ -84,6 +87,7 @@ void AppModel::cancelScan() {
 
 void AppModel::startOver() {
   notOwned_.clear();
+  unreadableFolders_ = {};
   setResults({});
   setSelection({});
   setLastReport(std::nullopt);
