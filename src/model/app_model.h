@@ -27,6 +27,7 @@
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
 #include "rules/cleanup_report.h"
+#include "scan/unreadable_folders.h"
 
 namespace tidemark {
 
@@ -75,6 +76,9 @@ class AppModel : public QObject {
   // What the last scan left out because another user owns it, by category
   // (only categories with such items); set with results. Never offered.
   const std::vector<CategoryResult>& notOwned() const { return notOwned_; }
+  // The folders the last scan could not read (some by name, all counted);
+  // set with results.
+  const UnreadableFolders& unreadableFolders() const { return unreadableFolders_; }
   const Selection& selection() const { return selection_; }
   const std::optional<CleanupReport>& lastReport() const { return lastReport_; }
   // The apps the last cleanup uninstalled (or failed to), apart from what
@@ -266,6 +270,7 @@ class AppModel : public QObject {
   QString scanningCategoryTitle_;
   std::vector<CategoryResult> results_;
   std::vector<CategoryResult> notOwned_;
+  UnreadableFolders unreadableFolders_;
   Selection selection_;
   std::optional<CleanupReport> lastReport_;
   std::vector<FlatpakUninstall> lastUninstalls_;

@@ -27,6 +27,7 @@ void AppModel::startScan() {
   setPhase(Phase::scanning);
   setScanProgress(0);
   notOwned_.clear();
+  unreadableFolders_ = {};
   setResults({});
   setSelection({});
   setLastReport(std::nullopt);
@@ -40,6 +41,7 @@ void AppModel::startScan() {
     if (environment) sources.environment = environment;
     return systemAppDataClaims(home, sources);
   };
+  run->scanner.unreadable = std::make_shared<UnreadableFolderLog>();
   run->rules = rules_;
   scanTask_ = run;
   scanNextRule(run);
@@ -77,6 +79,7 @@ void AppModel::finishScan(const std::shared_ptr<ScanRun>& run) {
     for (const auto& item : result.items) selected.insert(item.url);
   }
   notOwned_ = std::move(run->notOwned);
+  unreadableFolders_ = run->scanner.unreadable->folders();
   setResults(std::move(run->found));
   setSelection(std::move(selected));
   setPhase(Phase::results);
@@ -90,6 +93,7 @@ void AppModel::cancelScan() {
 
 void AppModel::startOver() {
   notOwned_.clear();
+  unreadableFolders_ = {};
   setResults({});
   setSelection({});
   setLastReport(std::nullopt);

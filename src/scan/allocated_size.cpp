@@ -23,9 +23,10 @@ std::optional<std::int64_t> sizeWithoutWalk(const std::filesystem::path& url) {
 
 // What the removal of the item would free: it never leaves the file system
 // it starts on, so neither does the measure.
-WalkOptions sizeWalk() {
+WalkOptions sizeWalk(UnreadableFolderLog* unreadable = nullptr) {
   WalkOptions options;
   options.oneFileSystem = true;
+  options.unreadable = unreadable;
   return options;
 }
 
@@ -44,14 +45,14 @@ std::int64_t allocatedSize(const std::filesystem::path& url, std::stop_token sto
 }
 
 std::vector<std::int64_t> allocatedSizes(const std::vector<std::filesystem::path>& urls, std::stop_token stop,
-                                         WorkPool& pool) {
+                                         WorkPool& pool, UnreadableFolderLog* unreadable) {
   std::vector<std::int64_t> sizes(urls.size(), 0);
   pool.forEach(urls.size(), [&](std::size_t i) {
     if (const auto size = sizeWithoutWalk(urls[i])) {
       sizes[i] = *size;
       return;
     }
-    walkTreeGathering<std::int64_t>(urls[i], sizeWalk(), stop, pool, addFileSize,
+    walkTreeGathering<std::int64_t>(urls[i], sizeWalk(unreadable), stop, pool, addFileSize,
                                     [&sizes, i](std::int64_t share) { sizes[i] += share; });
   });
   return sizes;

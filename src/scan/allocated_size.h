@@ -15,9 +15,12 @@ std::int64_t allocatedSize(const std::filesystem::path& url, std::stop_token sto
 
 class WorkPool;
 
+class UnreadableFolderLog;
+
 // allocatedSize of each url, measured on every thread of `pool` at once.
+// Folders that cannot be read are noted in `unreadable` when given.
 std::vector<std::int64_t> allocatedSizes(const std::vector<std::filesystem::path>& urls, std::stop_token stop,
-                                         WorkPool& pool);
+                                         WorkPool& pool, UnreadableFolderLog* unreadable = nullptr);
 
 // True only when the item itself (not a link's target) belongs to getuid().
 bool isOwnedByCurrentUser(const std::filesystem::path& url);

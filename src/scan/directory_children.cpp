@@ -46,7 +46,10 @@ std::vector<CleanupItem> Scanner::directoryChildren(const fs::path& root, const 
   std::vector<CleanupItem> others;
   std::error_code ec;
   fs::directory_iterator it(root, ec);
-  if (ec) return items;
+  if (ec) {
+    if (unreadable) unreadable->addFailure(root, ec.value());
+    return items;
+  }
   const std::set<std::string> excluded = exclusionSet(rule);
   const bool skipRunning = rule.skipRunningApps.value_or(false);
   for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
@@ -65,9 +68,9 @@ std::vector<CleanupItem> Scanner::directoryChildren(const fs::path& root, const 
     if (const auto modified = modificationTime(child)) detail = formatMediumDate(*modified);
     (owned ? items : others).push_back({child, name, kNotMeasured, std::move(detail), CleanupScope::standard()});
   }
-  measureItems(items, stop, pool);
+  measureItems(items, stop, pool, unreadable.get());
   if (notOwned != nullptr && !others.empty()) {
-    measureItems(others, std::move(stop), pool);
+    measureItems(others, std::move(stop), pool, unreadable.get());
     notOwned->insert(notOwned->end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
   }
   return items;

@@ -29,11 +29,12 @@ std::string lowerExtension(std::string_view name) {
 }  // namespace
 
 std::vector<CleanupItem> filesByExtension(const std::filesystem::path& root, const CategoryRule& rule,
-                                          const std::filesystem::path& home, std::stop_token stop, WorkPool* pool) {
+                                          const std::filesystem::path& home, std::stop_token stop, WorkPool* pool,
+                                          UnreadableFolderLog* unreadable) {
   std::set<std::string> extensions;
   for (const std::string& ext : rule.extensions.value_or(std::vector<std::string>{})) extensions.insert(lowercased(ext));
   if (extensions.empty()) return {};
-  auto items = pickItems(root, stop, pool, [&](const WalkEntry& entry) -> std::optional<CleanupItem> {
+  const auto pick = [&](const WalkEntry& entry) -> std::optional<CleanupItem> {
     if (!entry.isRegularFile() && !entry.isPackage()) return std::nullopt;
     if (!extensions.contains(lowerExtension(entry.name()))) return std::nullopt;
     std::filesystem::path url = entry.path();
@@ -41,8 +42,9 @@ std::vector<CleanupItem> filesByExtension(const std::filesystem::path& root, con
     const std::int64_t size = entry.isRegularFile() ? entry.allocatedBytes() : kNotMeasured;
     std::string detail = fileDetail(url, home, entry.modificationTime());
     return CleanupItem{std::move(url), std::string(entry.name()), size, std::move(detail), CleanupScope::standard()};
-  });
-  measureItems(items, std::move(stop), pool);
+  };
+  auto items = pickItems(root, stop, pool, pick, unreadable);
+  measureItems(items, std::move(stop), pool, unreadable);
   return items;
 }
 

@@ -24,7 +24,7 @@ auto withPool(WorkPool* pool, const Work& work) {
 }  // namespace
 
 std::vector<CleanupItem> pickItems(const std::filesystem::path& root, std::stop_token stop, WorkPool* pool,
-                                   const ItemPicker& pick) {
+                                   const ItemPicker& pick, UnreadableFolderLog* unreadable) {
   Found found;
   const auto visit = [&pick](const WalkEntry& entry, Found& mine) {
     if (auto item = pick(entry)) mine.emplace_back(entry.position(), std::move(*item));
@@ -33,7 +33,8 @@ std::vector<CleanupItem> pickItems(const std::filesystem::path& root, std::stop_
   const auto merge = [&found](Found& mine) { std::move(mine.begin(), mine.end(), std::back_inserter(found)); };
   withPool(pool, [&](WorkPool& threads) {
     threads.forEach(1, [&](std::size_t) {
-      walkTreeGathering<Found>(root, {.skipHidden = true, .skipPackageContents = true}, stop, threads, visit, merge);
+      const WalkOptions options{.skipHidden = true, .skipPackageContents = true, .unreadable = unreadable};
+      walkTreeGathering<Found>(root, options, stop, threads, visit, merge);
     });
     return 0;
   });
@@ -44,7 +45,8 @@ std::vector<CleanupItem> pickItems(const std::filesystem::path& root, std::stop_
   return items;
 }
 
-void measureItems(std::vector<CleanupItem>& items, std::stop_token stop, WorkPool* pool) {
+void measureItems(std::vector<CleanupItem>& items, std::stop_token stop, WorkPool* pool,
+                  UnreadableFolderLog* unreadable) {
   std::vector<std::size_t> unmeasured;
   std::vector<std::filesystem::path> urls;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -52,7 +54,7 @@ void measureItems(std::vector<CleanupItem>& items, std::stop_token stop, WorkPoo
     unmeasured.push_back(i);
     urls.push_back(items[i].url);
   }
-  const auto sizes = withPool(pool, [&](WorkPool& threads) { return allocatedSizes(urls, stop, threads); });
+  const auto sizes = withPool(pool, [&](WorkPool& threads) { return allocatedSizes(urls, stop, threads, unreadable); });
   for (std::size_t k = 0; k < unmeasured.size(); ++k) items[unmeasured[k]].size = sizes[k];
 }
 

@@ -12,6 +12,7 @@
 
 namespace tidemark {
 
+class UnreadableFolderLog;
 class WorkPool;
 
 // Picks a walk's items out of what it meets; called on several threads at once.
@@ -19,15 +20,17 @@ using ItemPicker = std::function<std::optional<CleanupItem>(const WalkEntry&)>;
 
 // The items picked below `root` (hidden items and package contents never
 // looked at), in the order a plain walk meets them, found on every thread of
-// `pool`; on the calling thread alone without one.
+// `pool`; on the calling thread alone without one. Folders that cannot be
+// read are noted in `unreadable` when given.
 std::vector<CleanupItem> pickItems(const std::filesystem::path& root, std::stop_token stop, WorkPool* pool,
-                                   const ItemPicker& pick);
+                                   const ItemPicker& pick, UnreadableFolderLog* unreadable = nullptr);
 
 // The size of an item made before it was measured.
 inline constexpr std::int64_t kNotMeasured = -1;
 
 // Gives every item still kNotMeasured its allocatedSize, measured on every
 // thread of `pool` (the calling thread alone without one).
-void measureItems(std::vector<CleanupItem>& items, std::stop_token stop, WorkPool* pool);
+void measureItems(std::vector<CleanupItem>& items, std::stop_token stop, WorkPool* pool,
+                  UnreadableFolderLog* unreadable = nullptr);
 
 }  // namespace tidemark

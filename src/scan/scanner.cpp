@@ -146,11 +146,13 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
       for (const fs::path& root : roots) append(items, directoryChildren(root, rule, stop, &pool, &found.notOwned));
       break;
     case ScanStrategy::filesByExtension:
-      for (const fs::path& root : roots) append(items, filesByExtension(root, rule, home, stop, &pool));
+      for (const fs::path& root : roots) {
+        append(items, filesByExtension(root, rule, home, stop, &pool, unreadable.get()));
+      }
       break;
     case ScanStrategy::largeFiles: {
       const std::int64_t threshold = rule.minimumSizeBytes();
-      for (const fs::path& root : roots) append(items, largeFiles(root, threshold, home, stop, &pool));
+      for (const fs::path& root : roots) append(items, largeFiles(root, threshold, home, stop, &pool, unreadable.get()));
       break;
     }
     case ScanStrategy::iOSBackups:

@@ -15,6 +15,7 @@
 #include "rules/cleanup_item.h"
 #include "rules/home_layout.h"
 #include "scan/unclaimed_app_data.h"
+#include "scan/unreadable_folders.h"
 
 namespace tidemark {
 
@@ -46,6 +47,9 @@ struct Scanner {
   // installed or running still uses a folder name of the home. Null: that
   // strategy finds nothing.
   std::function<NameClaims()> appDataClaims = nullptr;
+  // Told of the folders the scan's walks cannot read, from every thread and
+  // rule; shared by the copies of one scan. None noted when null.
+  std::shared_ptr<UnreadableFolderLog> unreadable = nullptr;
 
   // The rule's items that pass the safety rules, largest first (equal sizes
   // keep the order found); at most 100 for large files. Runs synchronously;

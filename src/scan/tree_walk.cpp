@@ -11,6 +11,7 @@
 
 #include "platform/folder_identity.h"
 #include "platform/package_kind.h"
+#include "scan/unreadable_folders.h"
 #include "scan/work_pool.h"
 
 namespace tidemark {
@@ -128,7 +129,10 @@ class TreeWalker {
   // be opened as a folder.
   bool run(int fd = -1) {
     if (fd < 0) fd = ::open(root_.c_str(), kFolderOpenFlags);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      noteUnreadable(errno, [this] { return root_; });
+      return false;
+    }
     struct stat st {};
     if (options_.oneFileSystem && ::fstat(fd, &st) == 0) device_ = st.st_dev;
     buffer_.resize(kListingBufferBytes);
@@ -209,7 +213,7 @@ class TreeWalker {
     Frame& parent = frames_[depth_ - 1];
     std::uint32_t ordinal = 0;
     const char* name = takeSubfolder(parent, ordinal);
-    const int fd = openSubfolder(parent.fd, name);
+    const int fd = openSubfolder(depth_ - 1, name);
     if (fd < 0) return;  // unreadable, vanished, replaced by a link or off bounds: skip it
     std::string childName(name);
     Frame& child = pushFrame();
@@ -246,7 +250,7 @@ class TreeWalker {
       if (frame.fd < 0 || frame.next >= frame.pending.size()) continue;
       std::uint32_t ordinal = 0;
       const char* name = takeSubfolder(frame, ordinal);
-      const int fd = openSubfolder(frame.fd, name);
+      const int fd = openSubfolder(i, name);
       if (fd < 0) return;  // skipped, as descend would have
       WalkPosition prefix = folderPosition(i);
       prefix.push_back(ordinal + 1);
@@ -255,14 +259,23 @@ class TreeWalker {
     }
   }
 
-  // -1 also for a folder on another file system when the walk stays on the root's.
-  int openSubfolder(int parentFd, const char* name) const {
-    const int fd = ::openat(parentFd, name, kFolderOpenFlags);
+  // A subfolder of the open frame `index`; -1 also for a folder on another
+  // file system when the walk stays on the root's.
+  int openSubfolder(std::size_t index, const char* name) const {
+    const int fd = ::openat(frames_[index].fd, name, kFolderOpenFlags);
+    if (fd < 0) noteUnreadable(errno, [&] { return folderPath(index) / name; });
     if (fd < 0 || !options_.oneFileSystem) return fd;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_dev == device_) return fd;
     ::close(fd);
     return -1;
+  }
+
+  // Tells the options' log, when there is one, that a folder failed with
+  // `error`; its path is built only then.
+  template <typename Folder>
+  void noteUnreadable(int error, const Folder& folder) const {
+    if (options_.unreadable != nullptr) options_.unreadable->addFailure(folder(), error);
   }
 
   void closeEarly(Frame& frame) {
@@ -293,6 +306,7 @@ class TreeWalker {
     std::uint32_t entryIndex = 0;
     for (;;) {
       const ssize_t bytes = ::getdents64(fd, buffer_.data(), buffer_.size());
+      if (bytes < 0) noteUnreadable(errno, [&] { return folderPath(index); });
       if (bytes <= 0) return;  // end of the listing, or an error: keep what was read
       for (ssize_t offset = 0; offset < bytes;) {
         const auto* record = reinterpret_cast<const struct dirent64*>(buffer_.data() + offset);

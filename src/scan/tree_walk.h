@@ -15,10 +15,13 @@
 
 namespace tidemark {
 
+class UnreadableFolderLog;
+
 struct WalkOptions {
   bool skipHidden = false;           // names beginning with "." are neither yielded nor entered
   bool skipPackageContents = false;  // packages are yielded like files but never entered
   bool oneFileSystem = false;        // folders on another file system than the root's are yielded, never entered
+  UnreadableFolderLog* unreadable = nullptr;  // told of every folder, the root included, that cannot be read
 };
 
 enum class EntryKind { regular, directory, symlink, other };
@@ -75,9 +78,10 @@ enum class WalkAction { proceed, skipContents };
 using WalkVisitor = std::function<WalkAction(const WalkEntry&)>;
 
 // Depth-first walk of every item below `root` (the root itself is not
-// yielded). Links are never followed, unreadable folders and vanished items
-// are skipped, and a stop request ends the walk at the next item. Returns
-// false when the root cannot be opened as a folder.
+// yielded). Links are never followed, unreadable folders (noted in the
+// options' log) and vanished items are skipped, and a stop request ends the
+// walk at the next item. Returns false when the root cannot be opened as a
+// folder.
 bool walkTree(const std::filesystem::path& root, const WalkOptions& options, std::stop_token stop,
               const WalkVisitor& visitor);
 

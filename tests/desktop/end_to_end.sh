@@ -44,7 +44,8 @@ cat > "$home/Applications/Example.app/Contents/Info.plist" <<'PLIST'
 PLIST
 
 export HOME=$work/user XDG_CONFIG_HOME=$work/user/.config XDG_DATA_HOME=$work/user/.local/share
-export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="tidemark.model.info=true"
+export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+export QT_LOGGING_RULES="tidemark.model.info=true;tidemark.focus.info=true"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 
 cat > "$work/inside.sh" <<'INSIDE'
@@ -91,8 +92,19 @@ expect_manifest "$work/before.txt"
 step="the results: untick Logs, open and close the caches' details"
 click 39 229
 shown=$(windows)
+mark
 click 622 189
 wait_until "[[ \$(windows) -gt $shown ]]" 10
+wait_until "logged_since 'focus: doneButton'" 10
+
+step="Tab in the details: the items first, then the bar, round to Done"
+window=$(xdotool getactivewindow)
+for next in itemList rowRevealButton selectAllButton selectNoneButton doneButton; do
+  mark
+  key Tab
+  wait_until "logged_since 'focus: $next$'" 5
+done
+main_window
 key Return
 wait_until "[[ \$(windows) -eq $shown ]]" 10
 

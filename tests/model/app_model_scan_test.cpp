@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "model_fixture.h"
+#include "support/pool_read_override.h"
 
 namespace tidemark::test {
 namespace {
@@ -67,6 +68,24 @@ TEST_F(ModelScan, CancelDuringTheThirdRulePublishesNothing) {
   EXPECT_TRUE(model->selection().empty());
   EXPECT_DOUBLE_EQ(model->scanProgress(), 0.4);
   EXPECT_EQ(results.count(), 1);  // only the clearing at the start
+}
+
+TEST_F(ModelScan, FoldersThatCouldNotBeReadComeWithTheResultsOnce) {
+  const PoolWithoutReadOverride withoutOverride;
+  makeFile(home() / "Library/Caches/app/data", 4096);
+  makeFile(home() / "Library/Caches/app/sealed/x", 4096);
+  if (!makeUnreadableFolder(home() / "Library/Caches/app/sealed")) GTEST_SKIP() << "permission bits do not apply";
+  // Two rules walk the same folder; it counts once.
+  writeRules({rule("first", "~/Library/Caches"), rule("second", "~/Library/Caches", "review")});
+  auto model = makeModel();
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+  EXPECT_EQ(model->unreadableFolders().count, 1u);
+  EXPECT_EQ(model->unreadableFolders().paths, (std::vector<std::filesystem::path>{home() / "Library/Caches/app/sealed"}));
+
+  model->startOver();
+  EXPECT_EQ(model->unreadableFolders().count, 0u);
+  EXPECT_TRUE(model->unreadableFolders().paths.empty());
 }
 
 TEST_F(ModelScan, AnItemFoundTwiceStaysWithTheFirstCategory) {

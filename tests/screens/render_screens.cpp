@@ -19,10 +19,12 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "model/stored_settings.h"
+#include "support/pool_read_override.h"
 #include "support/temp_home.h"
 #include "ui/screens/results/category_detail_view.h"
 #include "ui/screens/cleaning/cleaning_view.h"
@@ -31,6 +33,8 @@
 #include "ui/shell/tray/menu_bar_view.h"
 #include "ui/screens/onboarding/onboarding_view.h"
 #include "ui/screens/results/results_view.h"
+#include "ui/screens/results/unreadable_folders_dialog.h"
+#include "ui/screens/results/unreadable_folders_note.h"
 #include "ui/screens/cleaning/robot_cleaning_frame.h"
 #include "ui/screens/scanning_view.h"
 #include "ui/shell/settings_window.h"
@@ -91,12 +95,44 @@ void setAppearance(bool dark) {
 struct StageSetup {
   bool fullDiskAccess = true;
   bool filled = true;  // false: an empty home, nothing to find
+  // For scenes that show the home's own path: a folder that is the same on
+  // every run, in place of a fresh temporary one, so the picture is too.
+  const char* fixedFolder = nullptr;
+};
+
+// The stage's folder: a fresh temporary one, or the fixed one emptied
+// first; removed with everything in it when done.
+class StageFolder {
+ public:
+  explicit StageFolder(const char* fixed) {
+    if (fixed == nullptr) {
+      temp_.emplace();
+      path_ = temp_->path();
+      return;
+    }
+    path_ = fixed;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+    fs::create_directories(path_);
+  }
+  ~StageFolder() {
+    std::error_code ec;
+    if (!temp_) fs::remove_all(path_, ec);
+  }
+  StageFolder(const StageFolder&) = delete;
+  StageFolder& operator=(const StageFolder&) = delete;
+
+  fs::path operator/(const fs::path& relative) const { return path_ / relative; }
+
+ private:
+  std::optional<test::TempDir> temp_;
+  fs::path path_;
 };
 
 // A model over a made-up home and a disk that is about two thirds full.
 class Stage {
  public:
-  explicit Stage(StageSetup setup) {
+  explicit Stage(StageSetup setup) : dir_(setup.fixedFolder) {
     fs::create_directories(home());
     if (setup.filled) fillHome(home());
     AppModelOptions options;
@@ -144,7 +180,7 @@ class Stage {
   }
 
  private:
-  test::TempDir dir_;
+  StageFolder dir_;
   StoredSettings settings_{QString::fromStdString((dir_ / "settings.ini").string())};
   std::unique_ptr<AppModel> model_;
 };
@@ -226,6 +262,33 @@ QImage cleanupConfirmation(Stage& stage) {
   shoot(&view, kWindow);
   view.confirmCleanup();
   return view.confirmation() ? shoot(view.confirmation()) : QImage();
+}
+
+// Scans with three folders the scan cannot read (root's right to read them
+// given up meanwhile) and shows the results screen with `look` at it.
+QImage withUnreadableFolders(Stage& stage, const std::function<QImage(ResultsView&)>& look) {
+  const test::PoolWithoutReadOverride withoutOverride;
+  for (const char* folder : {"Library/Caches/com.apple.Safari/WebKit", "Library/Caches/com.spotify.client/Data/Private",
+                             "Downloads/Tax Returns"}) {
+    test::makeFile(stage.home() / folder / "data");
+    if (!test::makeUnreadableFolder(stage.home() / folder)) return {};
+  }
+  if (!stage.scan()) return {};
+  ResultsView view(stage.context());
+  shoot(&view, kWindow);
+  return look(view);
+}
+
+QImage resultsWithUnreadableFolders(Stage& stage) {
+  return withUnreadableFolders(stage, [](ResultsView& view) { return view.grab().toImage(); });
+}
+
+QImage unreadableFolders(Stage& stage) {
+  return withUnreadableFolders(stage, [](ResultsView& view) {
+    auto* note = view.findChild<UnreadableFoldersNote*>();
+    if (note) note->showList();
+    return note && note->dialog() ? shoot(note->dialog()) : QImage();
+  });
 }
 
 // The robot's run in five moments, the last one at rest.
@@ -329,6 +392,8 @@ const std::vector<Scene>& scenes() {
       {"results", results},
       {"results-dark", darkResults},
       {"results-tidy", results, {.filled = false}},
+      {"results-unreadable-folders", resultsWithUnreadableFolders, {.fixedFolder = "/tmp/tidemark-screens"}},
+      {"unreadable-folders", unreadableFolders, {.fixedFolder = "/tmp/tidemark-screens"}},
       {"category-details", categoryDetails},
       {"cleanup-confirmation", cleanupConfirmation},
       {"cleaning", cleaning},
@@ -337,7 +402,7 @@ const std::vector<Scene>& scenes() {
       {"summary-nothing-removed", [](Stage& stage) { return summary(stage, -1); }},
       {"summary-restored", restoredSummary},
       {"drop-overlay", dropOverlay},
-      {"drop-review", dropReview, {.fullDiskAccess = false}},
+      {"drop-review", dropReview, {.fullDiskAccess = false, .fixedFolder = "/tmp/tidemark-screens"}},
       {"menu-bar-panel", menuBarPanel},
       {"settings", settings},
   };

@@ -11,6 +11,7 @@
 
 #include "ui/kit/inset_list.h"
 #include "ui/kit/list_row.h"
+#include "ui/kit/row_reveal_button.h"
 #include "ui/kit/symbols.h"
 #include "ui/kit/ui_text.h"
 
@@ -191,7 +192,7 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& viewO
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(where.size, Qt::AlignRight | Qt::AlignVCenter, sizeText(index));
   }
-  if (!where.reveal.isEmpty()) {
+  if (!where.reveal.isEmpty() && index != revealCovered_) {
     const int symbol = symbolSize(style::TextStyle::body);
     const QPixmap glass = symbolPixmap(QStringLiteral("magnifyingglass"),
                                        style::colour(style::Colour::accent, option.palette), symbol,
@@ -200,6 +201,14 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& viewO
   }
   if (separatorBelow(index)) paintSeparator(painter, option, where.text.left());
   painter->restore();
+}
+
+QRect ItemRowDelegate::revealRect(const QAbstractItemView& view, const QModelIndex& index) const {
+  QStyleOptionViewItem option;
+  option.initFrom(&view);
+  option.rect = view.visualRect(index);
+  option.widget = &view;
+  return parts(rowOption(option), index).reveal;
 }
 
 QSize ItemRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -275,6 +284,7 @@ QListView* makeItemRowList(QAbstractItemModel* rows, ItemRowDelegate* delegate, 
   list->setFrameShape(QFrame::NoFrame);
   list->viewport()->setAutoFillBackground(false);
   list->setMouseTracking(true);  // for the reveal button's tooltip
+  if (parent != nullptr) new RowRevealButton(list, delegate);
   return list;
 }
 

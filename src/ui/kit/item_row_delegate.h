@@ -43,6 +43,13 @@ class ItemRowDelegate : public QStyledItemDelegate {
 
   // The reveal button's tool tip ("Show in Finder", "Show in Files").
   void setRevealToolTip(const char* english) { revealToolTip_ = english; }
+  const char* revealToolTip() const { return revealToolTip_; }
+  // The row whose reveal button is a real one laid over it (RowRevealButton),
+  // so it is not painted twice; none when invalid.
+  void setRevealCovered(const QModelIndex& index) { revealCovered_ = index; }
+  // Where the reveal button of `index` lies in `view`'s viewport; empty when
+  // the row has none.
+  QRect revealRect(const QAbstractItemView& view, const QModelIndex& index) const;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -73,6 +80,7 @@ class ItemRowDelegate : public QStyledItemDelegate {
 
  private:
   const char* revealToolTip_ = "Show in Finder";
+  QPersistentModelIndex revealCovered_;
 };
 
 // A list view whose rows `delegate` paints over `rows`: no selection, no

@@ -4,6 +4,7 @@
 
 #include "model/stored_settings.h"
 #include "ui/shell/desktop_notification.h"
+#include "ui/shell/focus_log.h"
 #include "ui/shell/disk_warning_notifier.h"
 #include "ui/screens/cleaning/cleaning_view.h"
 #include "ui/screens/content_view.h"
@@ -25,6 +26,7 @@ TidemarkApp::TidemarkApp(AppModelOptions modelOptions, StoredSettings& settings,
   menuBarItem_ = std::make_unique<MenuBarItem>(*model_, settings_, actions());
   new DiskWarningNotifier(*model_, *menuBarItem_, &showDesktopNotification, menuBarItem_.get());
   connect(model_.get(), &AppModel::phaseChanged, this, &TidemarkApp::quitWhenIdle);
+  logFocusChanges();
 }
 
 // Windows go before the model they show.

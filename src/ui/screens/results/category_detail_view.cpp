@@ -14,6 +14,7 @@
 #include "ui/kit/inset_list.h"
 #include "ui/kit/item_row_delegate.h"
 #include "ui/kit/list_row.h"
+#include "ui/kit/row_reveal_button.h"
 #include "ui/kit/stacks.h"
 #include "ui/kit/style.h"
 #include "ui/kit/window_fit.h"
@@ -119,7 +120,7 @@ QWidget* CategoryDetailView::makeBottomBar() {
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
   done->setFocus();  // the list shows its focus only once the user goes there
   // After the header the items come first, whatever order the parts were built in.
-  QWidget::setTabOrder(list_, all);
+  QWidget::setTabOrder(tabAfterRevealButton(list_), all);
   QWidget::setTabOrder(all, none);
   QWidget::setTabOrder(none, done);
   layout->addWidget(all);

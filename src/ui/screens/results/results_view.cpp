@@ -20,6 +20,7 @@
 #include "ui/kit/style.h"
 #include "ui/kit/symbols.h"
 #include "ui/screens/results/tip_row.h"
+#include "ui/screens/results/unreadable_folders_note.h"
 
 namespace tidemark {
 namespace {
@@ -67,6 +68,7 @@ QWidget* ResultsView::makeHeader() {
   style::setSecondary(subtitle_);
   layout->addWidget(title_);
   layout->addWidget(subtitle_);
+  layout->addWidget(new UnreadableFoldersNote(model_, header));
   return header;
 }
 

@@ -161,7 +161,8 @@ TEST_F(DetailTest, NamesShowTheirControlAndFormattingCharacters) {
   EXPECT_EQ(names, QStringList({R"($'cod\u202Egnp.exe')", R"($'visible\nhidden')"}));
 }
 
-// After the header the items come first, then the bar's buttons.
+// After the header the items come first (with the current row's reveal
+// button), then the bar's buttons.
 TEST_F(DetailTest, TabGoesFromDoneToTheItemsFirst) {
   CategoryDetailView* sheet = openCaches(2);
   ASSERT_NE(sheet, nullptr);
@@ -169,11 +170,12 @@ TEST_F(DetailTest, TabGoesFromDoneToTheItemsFirst) {
   auto* done = sheet->findChild<QPushButton*>(QStringLiteral("doneButton"));
   EXPECT_EQ(QApplication::focusWidget(), done);
   QStringList order;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     order << QApplication::focusWidget()->objectName();
   }
-  EXPECT_EQ(order, QStringList({"itemList", "selectAllButton", "selectNoneButton", "doneButton"}));
+  EXPECT_EQ(order,
+            QStringList({"itemList", "rowRevealButton", "selectAllButton", "selectNoneButton", "doneButton"}));
 }
 
 // A category of ten thousand items opens, scrolls and selects at once: rows
