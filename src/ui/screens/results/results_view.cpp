@@ -151,7 +151,6 @@ void ResultsView::buildNextRow() {
   if (!pendingRows_.empty() || !nextRow_->isActive()) return;
   nextRow_->stop();
   list_->widget()->show();
-  emit rowsCompleted();
 }
 
 void ResultsView::updateSelectionTexts() {

@@ -22,8 +22,8 @@ class InsetList;
 
 // What a scan found: how much the selection frees, the categories to clean
 // and to check, other ways to save space, and the cleanup behind a
-// confirmation. Its own state is only the open detail sheet and the pending
-// confirmation; everything else is the model's.
+// confirmation. Its own state is only the open detail sheet, the pending
+// confirmation and the rows still to build; everything else is the model's.
 class ResultsView : public QWidget {
   Q_OBJECT
 
@@ -46,9 +46,6 @@ class ResultsView : public QWidget {
 
   void showDetails(const CategoryResult& result);
   void confirmCleanup();
-
- signals:
-  void rowsCompleted();
 
  private:
   QWidget* makeHeader();
