@@ -235,7 +235,6 @@ class AppModel : public QObject {
   void setFollowUpRunning(bool value);
 
   bool probe() const;
-  std::set<std::string> runningAppIDs() const;
   void scanNextRule(std::shared_ptr<ScanRun> run);
   void finishScan(const std::shared_ptr<ScanRun>& run);
   // Appends the rule's items no earlier rule claimed to `into`, as one result.

@@ -10,20 +10,30 @@
 
 namespace tidemark {
 
-std::set<std::string> AppModel::runningAppIDs() const {
+namespace {
+
+// Reads the whole process table, so it runs off the window's thread, on
+// values copied from the model.
+std::set<std::string> runningAppIDs(const RunningApps& apps, RunningAppKey key,
+                                    const std::optional<std::string>& ownBundleID) {
   std::set<std::string> ids;
-  if (layout_.runningApps == RunningAppKey::processName) ids = options_.runningApps->processNames();
-  for (const auto& app : options_.runningApps->list()) {
+  if (key == RunningAppKey::processName) ids = apps.processNames();
+  for (const auto& app : apps.list()) {
     if (app.bundleIdentifier) ids.insert(lowercased(*app.bundleIdentifier));
   }
-  if (options_.ownBundleID) ids.insert(lowercased(*options_.ownBundleID));
+  if (ownBundleID) ids.insert(lowercased(*ownBundleID));
   return ids;
 }
+
+}  // namespace
 
 bool AppModel::canScan() const { return cleanupMayStart() && !isInspectingDrop_ && !dropReview_; }
 
 void AppModel::startScan() {
   if (!canScan()) return;
+  // The scanning screen names the first rule while the running apps are
+  // still being listed, never the last one of an earlier scan.
+  if (!rules_.empty()) setScanningCategoryTitle(categoryText(rules_.front(), "title"));
   setPhase(Phase::scanning);
   setScanProgress(0);
   notOwned_.clear();
@@ -34,17 +44,23 @@ void AppModel::startScan() {
   setHistoryWrite({}, std::nullopt);
 
   auto run = std::make_shared<ScanRun>();
-  run->scanner = Scanner{home_, runningAppIDs(), probe(), options_.appRegistry};
-  run->scanner.layout = layout_;
-  run->scanner.appDataClaims = [home = home_, environment = options_.environment] {
-    SoftwareSources sources;
-    if (environment) sources.environment = environment;
-    return systemAppDataClaims(home, sources);
-  };
-  run->scanner.unreadable = std::make_shared<UnreadableFolderLog>();
   run->rules = rules_;
   scanTask_ = run;
-  scanNextRule(run);
+  const auto list = [apps = options_.runningApps, key = layout_.runningApps, own = options_.ownBundleID] {
+    return runningAppIDs(*apps, key, own);
+  };
+  runInBackground(list, [this, run, access = probe()](std::set<std::string> ids) {
+    if (run->stop.stop_requested()) return;
+    run->scanner = Scanner{home_, std::move(ids), access, options_.appRegistry};
+    run->scanner.layout = layout_;
+    run->scanner.appDataClaims = [home = home_, environment = options_.environment] {
+      SoftwareSources sources;
+      if (environment) sources.environment = environment;
+      return systemAppDataClaims(home, sources);
+    };
+    run->scanner.unreadable = std::make_shared<UnreadableFolderLog>();
+    scanNextRule(run);
+  });
 }
 
 void AppModel::scanNextRule(std::shared_ptr<ScanRun> run) {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <thread>
+
 #include "model_fixture.h"
 #include "support/pool_read_override.h"
 
@@ -107,6 +109,34 @@ TEST_F(ModelScan, EmptyCatalogueEndsInResultsAtOnce) {
   EXPECT_TRUE(model->results().empty());
   EXPECT_TRUE(model->selection().empty());
   EXPECT_EQ(model->scanProgress(), 0);
+}
+
+// Listing the running apps reads the whole process table: the window's
+// thread must not wait for it, and the scan still spares their caches.
+TEST_F(ModelScan, RunningAppsAreListedOffTheWindowsThreadAndSpared) {
+  struct RecordingApps : FakeRunningApps {
+    mutable std::vector<std::thread::id> listedOn;
+    std::vector<RunningApp> list() const override {
+      listedOn.push_back(std::this_thread::get_id());
+      return FakeRunningApps::list();
+    }
+  };
+  auto recording = std::make_shared<RecordingApps>();
+  recording->add("com.example.Editor", "Editor");
+  apps = recording;
+  makeFile(home() / "Library/Caches/com.example.editor/x", 4096);
+  makeFile(home() / "Library/Caches/com.example.gone/x", 4096);
+  writeRules({R"({"id":"caches","symbol":"x","risk":"safe","action":"moveToTrash",)"
+              R"("strategy":"directoryChildren","paths":["~/Library/Caches"],"skipRunningApps":true})"});
+  auto model = makeModel();
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+
+  ASSERT_EQ(recording->listedOn.size(), 1u);
+  EXPECT_NE(recording->listedOn.front(), std::this_thread::get_id());
+  ASSERT_EQ(model->results().size(), 1u);
+  ASSERT_EQ(model->results()[0].items.size(), 1u);
+  EXPECT_EQ(model->results()[0].items[0].url, home() / "Library/Caches/com.example.gone");
 }
 
 TEST_F(ModelScan, StartScanIsRefusedWhileScanningOrCleaning) {

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace tidemark {
@@ -23,11 +24,16 @@ class FadingPicture : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void takePicture(QWidget* widget);
+  void preparePicture();
+  // Makes the picture `pixels` large; true when it had to be made anew.
+  bool sizePicture(QSize pixels, qreal ratio);
 
   QVariantAnimation* animation_;
+  QTimer* prepare_;
   QPixmap picture_;
   qreal opacity_ = 1.0;
 };

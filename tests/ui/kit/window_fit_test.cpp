@@ -10,6 +10,7 @@
 #include "model/model_fixture.h"
 #include "model/stored_settings.h"
 #include "ui/screens/results/category_detail_view.h"
+#include "ui/screens/results/results_view.h"
 #include "ui/screens/content_view.h"
 #include "ui/shell/main_window.h"
 #include "ui/kit/window_fit.h"
@@ -30,6 +31,11 @@ class WindowFitTest : public test::ModelTest {
     window->show();
     model.startScan();
     EXPECT_TRUE(waitForPhase(model, AppModel::Phase::results));
+    // The window's results screen adds its rows over the next turns.
+    EXPECT_TRUE(QTest::qWaitFor([&window] {
+      const auto* results = window->findChild<ResultsView*>();
+      return results && results->rowsComplete();
+    }));
     QTest::qWait(50);
     return window;
   }

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/screens/results/category_detail_view.h"
@@ -30,8 +31,12 @@ constexpr int kBarPadding = 16;
 constexpr int kCleanUpMinimumWidth = 140;
 }  // namespace
 
-ResultsView::ResultsView(const ScreenContext& context, QWidget* parent)
-    : QWidget(parent), model_(context.model), reduceMotion_(context.reduceMotion) {
+ResultsView::ResultsView(const ScreenContext& context, QWidget* parent, RowBuild rowBuild)
+    : QWidget(parent),
+      model_(context.model),
+      reduceMotion_(context.reduceMotion),
+      rowBuild_(rowBuild),
+      nextRow_(new QTimer(this)) {
   setObjectName(QStringLiteral("resultsView"));
   auto* layout = verticalStack(this, 0, 0);
   layout->addWidget(makeHeader());
@@ -45,6 +50,8 @@ ResultsView::ResultsView(const ScreenContext& context, QWidget* parent)
   layout->addWidget(divider);
   layout->addWidget(makeBottomBar());
 
+  nextRow_->setInterval(0);
+  connect(nextRow_, &QTimer::timeout, this, &ResultsView::buildNextRow);
   connect(&model_, &AppModel::resultsChanged, this, [this] {
     fillList();
     updateSelectionTexts();
@@ -95,13 +102,27 @@ QWidget* ResultsView::makeBottomBar() {
 }
 
 void ResultsView::fillList() {
+  pendingRows_.clear();
   list_->clear();
   addCategorySection(uiText("Recommended"), QStringLiteral("recommendedSection"), model_.recommendedResults());
   addCategorySection(uiText("Check before cleaning"), QStringLiteral("reviewSection"), model_.reviewResults());
   // The tips name macOS's own services and settings.
-  if (!model_.layout().hasSystemSettings) return;
-  InsetPanel* tipsPanel = list_->addSection(uiText("More ways to save space"), QStringLiteral("tipsSection"));
-  for (const Tip& tip : tips()) tipsPanel->addRow(new TipRow(tip, tipsPanel));
+  if (model_.layout().hasSystemSettings) {
+    InsetPanel* tipsPanel = list_->addSection(uiText("More ways to save space"), QStringLiteral("tipsSection"));
+    for (const Tip& tip : tips()) {
+      pendingRows_.push_back([tipsPanel, &tip] {
+        auto* row = new TipRow(tip, tipsPanel);
+        tipsPanel->addRow(row);
+        return row;
+      });
+    }
+  }
+  if (rowBuild_ == RowBuild::atOnce) {
+    while (!pendingRows_.empty()) buildNextRow();
+    return;
+  }
+  list_->widget()->hide();
+  nextRow_->start();
 }
 
 void ResultsView::addCategorySection(const QString& header, const QString& objectName,
@@ -109,10 +130,29 @@ void ResultsView::addCategorySection(const QString& header, const QString& objec
   if (results.empty()) return;
   InsetPanel* panel = list_->addSection(header, objectName);
   for (const CategoryResult* result : results) {
-    auto* row = new CategoryRow(model_, *result, panel);
-    connect(row, &CategoryRow::showDetails, this, [this, row] { showDetails(row->result()); });
-    panel->addRow(row);
+    pendingRows_.push_back([this, panel, result] {
+      auto* row = new CategoryRow(model_, *result, panel);
+      connect(row, &CategoryRow::showDetails, this, [this, row] { showDetails(row->result()); });
+      panel->addRow(row);
+      return row;
+    });
   }
+}
+
+bool ResultsView::rowsComplete() const { return !nextRow_->isActive(); }
+
+// Over turns, each row is also given its style and fonts in its own turn,
+// so showing them all at the end costs only their layout.
+void ResultsView::buildNextRow() {
+  if (!pendingRows_.empty()) {
+    const auto make = std::move(pendingRows_.front());
+    pendingRows_.pop_front();
+    QWidget* row = make();
+    if (rowBuild_ == RowBuild::overTurns) row->ensurePolished();
+  }
+  if (!pendingRows_.empty() || !nextRow_->isActive()) return;
+  nextRow_->stop();
+  list_->widget()->show();
 }
 
 void ResultsView::updateSelectionTexts() {

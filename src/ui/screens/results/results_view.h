@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <deque>
+#include <functional>
+
 #include "ui/screens/results/category_detail_view.h"
 #include "ui/screens/screen_factory.h"
 
@@ -11,6 +14,7 @@ class QDialog;
 class QLabel;
 class QPushButton;
 class QShortcut;
+class QTimer;
 
 namespace tidemark {
 
@@ -18,13 +22,23 @@ class InsetList;
 
 // What a scan found: how much the selection frees, the categories to clean
 // and to check, other ways to save space, and the cleanup behind a
-// confirmation. Its own state is only the open detail sheet and the pending
-// confirmation; everything else is the model's.
+// confirmation. Its own state is only the open detail sheet, the pending
+// confirmation and the rows still to build; everything else is the model's.
 class ResultsView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ResultsView(const ScreenContext& context, QWidget* parent = nullptr);
+  // Built at once, the screen has all its rows when constructed. Built over
+  // turns, it adds one row per turn of the event loop, out of sight, and
+  // shows them all together once the last is in, so the window never waits
+  // for the whole list in one go.
+  enum class RowBuild { atOnce, overTurns };
+
+  explicit ResultsView(const ScreenContext& context, QWidget* parent = nullptr,
+                       RowBuild rowBuild = RowBuild::atOnce);
+
+  // Every row of the model's current results is in the list and shown.
+  bool rowsComplete() const;
 
   // The open detail sheet and confirmation, when shown.
   CategoryDetailView* detail() const { return detail_; }
@@ -37,6 +51,7 @@ class ResultsView : public QWidget {
   QWidget* makeHeader();
   QWidget* makeBottomBar();
   void fillList();
+  void buildNextRow();
   void updateSelectionTexts();
   void addCategorySection(const QString& header, const QString& objectName,
                           const std::vector<const CategoryResult*>& results);
@@ -50,6 +65,11 @@ class ResultsView : public QWidget {
   InsetList* list_ = nullptr;
   QPushButton* cleanUp_ = nullptr;
   QList<QShortcut*> returnKeys_;
+  RowBuild rowBuild_;
+  QTimer* nextRow_;
+  // Rows still to make. They point into the model's results, so they are
+  // dropped whenever the results change.
+  std::deque<std::function<QWidget*()>> pendingRows_;
   QPointer<CategoryDetailView> detail_;
   QPointer<QMessageBox> confirmation_;
 };

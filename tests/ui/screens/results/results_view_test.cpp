@@ -122,6 +122,98 @@ TEST(TipTexts, EveryTipHasItsEnglishTexts) {
   }
 }
 
+// The window's results screen: its rows come one per turn of the event loop,
+// out of sight, and show together once the last is in.
+class RowsOverTurnsTest : public ResultsTest {
+ protected:
+  void SetUp() override {
+    makeItems("Library/Caches", 2, 8192);
+    makeItems("Downloads", 1);
+    writeRules({rule("caches", "~/Library/Caches"), rule("downloads", "~/Downloads", "review")});
+    model = makeModel();
+    model->startScan();
+    ASSERT_TRUE(waitForPhase(*model, AppModel::Phase::results));
+  }
+
+  // As the window does: shown at once, the focus given to the screen.
+  void showOverTurns() {
+    view = std::make_unique<ResultsView>(ScreenContext{*model, settings, true}, nullptr,
+                                         ResultsView::RowBuild::overTurns);
+    view->resize(680, 600);
+    view->show();
+    view->setFocus();
+  }
+
+  [[nodiscard]] bool waitForRows() const {
+    return QTest::qWaitFor([this] { return view->rowsComplete(); });
+  }
+
+  // The rows a user can see, in the order of the list.
+  QStringList shownRows() const {
+    QStringList names;
+    for (const QWidget* widget : view->findChildren<QWidget*>()) {
+      const QString name = widget->objectName();
+      const bool row = name.startsWith(QLatin1String("categoryRow.")) || name.startsWith(QLatin1String("tipRow."));
+      if (row && widget->isVisible()) names << name;
+    }
+    return names;
+  }
+};
+
+TEST_F(RowsOverTurnsTest, RowsShowAllTogetherAndAsTheWholeBuildWouldHaveThem) {
+  const QStringList expected{"categoryRow.caches", "categoryRow.downloads", "tipRow.icloud", "tipRow.photos",
+                             "tipRow.timeMachine"};
+  showOverTurns();
+  int turns = 0;
+  while (!view->rowsComplete() && turns < 100) {
+    EXPECT_TRUE(shownRows().isEmpty()) << "turn " << turns << ": " << shownRows().join(", ").toStdString();
+    QCoreApplication::processEvents();
+    ++turns;
+  }
+  EXPECT_GT(turns, 1) << "not in one go";
+  ASSERT_TRUE(view->rowsComplete());
+  EXPECT_EQ(shownRows(), expected);
+  EXPECT_TRUE(checkBox("caches")->isChecked());
+  EXPECT_FALSE(checkBox("downloads")->isChecked());
+
+  ASSERT_TRUE(activate());
+  EXPECT_EQ(QApplication::focusWidget(), cleanUp()) << "the rows take no focus from the default";
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  EXPECT_NE(view->confirmation(), nullptr);
+}
+
+// Ticks, totals and clicks that come before the last row is built.
+TEST_F(RowsOverTurnsTest, ChangesWhileTheRowsAreBuiltShowInThem) {
+  showOverTurns();
+  model->setCategorySelected(model->results()[0], false);
+  QCoreApplication::processEvents();
+  model->setCategorySelected(model->results()[1], true);
+  EXPECT_EQ(title(), "You can free up 4 KB");
+  cleanUp()->click();
+  ASSERT_NE(view->confirmation(), nullptr);
+  EXPECT_EQ(view->confirmation()->text(), "Clean up 4 KB?");
+  view->confirmation()->reject();
+
+  ASSERT_TRUE(waitForRows());
+  EXPECT_FALSE(checkBox("caches")->isChecked());
+  EXPECT_TRUE(checkBox("downloads")->isChecked());
+  EXPECT_EQ(cleanUp()->text(), "Clean Up 4 KB");
+  checkBox("caches")->click();
+  EXPECT_EQ(title(), "You can free up 20 KB");
+}
+
+// New results drop the rows still to build from the old ones.
+TEST_F(RowsOverTurnsTest, ResultsChangingWhileTheRowsAreBuiltStartThemAgain) {
+  showOverTurns();
+  QCoreApplication::processEvents();
+  model->startOver();
+  ASSERT_TRUE(waitForRows());
+  EXPECT_EQ(title(), "Your Mac is already tidy!");
+  EXPECT_EQ(find(QStringLiteral("recommendedSection")), nullptr);
+  EXPECT_EQ(find(QStringLiteral("reviewSection")), nullptr);
+  EXPECT_EQ(shownRows(), (QStringList{"tipRow.icloud", "tipRow.photos", "tipRow.timeMachine"}));
+}
+
 class ConfirmationTest : public ResultsTest {
  protected:
   // Opens the confirmation with Return, as a user would.
