@@ -99,10 +99,7 @@ std::shared_ptr<const LinuxAppInspector> AppModel::launcherApps() const {
   auto apps = std::make_shared<LinuxAppInspector>();
   apps->home = home_;
   apps->safety = layout_.safety;
-  const auto dataHome = options_.environment("XDG_DATA_HOME");
-  const auto dataDirs = options_.environment("XDG_DATA_DIRS");
-  apps->dataFolders = launcherDataFolders(home_, dataHome ? dataHome->c_str() : nullptr,
-                                          dataDirs ? dataDirs->c_str() : nullptr);
+  apps->dataFolders = launcherDataFolders(home_, options_.environment);
   apps->systemRoot = options_.systemRoot;
   apps->systemFlatpaks = options_.systemRoot / "var/lib/flatpak";
   apps->snapLaunchers = options_.systemRoot / "var/lib/snapd/desktop/applications";

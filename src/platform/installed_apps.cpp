@@ -76,11 +76,10 @@ void addIfInstalled(std::string_view stanza, std::set<std::string>& packages) {
 
 }  // namespace
 
-std::vector<fs::path> launcherDataFolders(const fs::path& home, const char* xdgDataHome, const char* xdgDataDirs) {
-  std::vector<fs::path> folders;
-  const fs::path dataHome = xdgDataHome && *xdgDataHome ? fs::path(xdgDataHome) : home / ".local/share";
-  if (dataHome.is_absolute()) folders.push_back(dataHome);
-  const std::string dirs = xdgDataDirs && *xdgDataDirs ? xdgDataDirs : "/usr/local/share:/usr/share";
+std::vector<fs::path> launcherDataFolders(const fs::path& home, const EnvironmentLookup& environment) {
+  std::vector<fs::path> folders{xdgBaseFolder(environment, "XDG_DATA_HOME", home)};
+  const std::optional<std::string> value = environment ? environment("XDG_DATA_DIRS") : std::nullopt;
+  const std::string dirs = value && !value->empty() ? *value : "/usr/local/share:/usr/share";
   std::istringstream entries(dirs);
   for (std::string entry; std::getline(entries, entry, ':');) {
     if (fs::path(entry).is_absolute()) folders.push_back(entry);

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "platform/desktop_entry.h"
+#include "platform/xdg_dirs.h"
 
 namespace tidemark {
 
-// The data folders launchers are searched in, most important first:
-// $XDG_DATA_HOME (or <home>/.local/share), then each $XDG_DATA_DIRS entry
-// (or /usr/local/share:/usr/share). Relative entries are ignored, as the
-// base directory rules ask. Null or empty variables take the defaults.
-std::vector<std::filesystem::path> launcherDataFolders(const std::filesystem::path& home, const char* xdgDataHome,
-                                                       const char* xdgDataDirs);
+// The data folders launchers are searched in, most important first: the
+// data home (xdgBaseFolder's rule), then each $XDG_DATA_DIRS entry (or
+// /usr/local/share:/usr/share). Relative entries are ignored, as the base
+// directory rules ask.
+std::vector<std::filesystem::path> launcherDataFolders(const std::filesystem::path& home,
+                                                       const EnvironmentLookup& environment);
 
 // Every application launcher in the applications/ folder (and its
 // subfolders) of each data folder. For one desktop-file id the earliest

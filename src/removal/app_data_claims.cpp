@@ -75,12 +75,8 @@ void claimLauncher(AppDataClaims& claims, const DesktopEntry& launcher) {
 }  // namespace
 
 InstalledSoftware installedSoftware(const fs::path& home, const SoftwareSources& sources) {
-  const auto variable = [&](const char* name) { return sources.environment ? sources.environment(name) : std::nullopt; };
-  const std::optional<std::string> dataHome = variable("XDG_DATA_HOME");
-  const std::optional<std::string> dataDirs = variable("XDG_DATA_DIRS");
   InstalledSoftware software;
-  software.launchers = installedLaunchers(
-      launcherDataFolders(home, dataHome ? dataHome->c_str() : nullptr, dataDirs ? dataDirs->c_str() : nullptr), "");
+  software.launchers = installedLaunchers(launcherDataFolders(home, sources.environment), "");
   software.flatpaks = installedFlatpaks(home, sources.flatpakSystemInstallation);
   software.debianPackages = installedDebianPackages(sources.systemRoot);
   const uid_t uid = sources.uid == static_cast<uid_t>(-1) ? ::getuid() : sources.uid;

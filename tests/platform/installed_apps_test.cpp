@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "support/fake_environment.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -28,12 +29,21 @@ std::vector<std::string> ids(const std::vector<DesktopEntry>& entries) {
 }
 
 TEST(InstalledApps, DataFoldersFollowTheEnvironment) {
-  EXPECT_THAT(launcherDataFolders("/home/u", nullptr, nullptr),
-              ElementsAre("/home/u/.local/share", "/usr/local/share", "/usr/share"));
-  EXPECT_THAT(launcherDataFolders("/home/u", "", ""),
-              ElementsAre("/home/u/.local/share", "/usr/local/share", "/usr/share"));
-  EXPECT_THAT(launcherDataFolders("/home/u", "/data", "/a:relative::/b/"), ElementsAre("/data", "/a", "/b/"));
-  EXPECT_THAT(launcherDataFolders("/home/u", "relative", "/a"), ElementsAre("/a"));
+  using test::environmentOf;
+  const auto defaults = ElementsAre("/home/u/.local/share", "/usr/local/share", "/usr/share");
+  EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({})), defaults);
+  EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({{"XDG_DATA_HOME", ""}, {"XDG_DATA_DIRS", ""}})), defaults);
+  EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({{"HOME", "/home/u"},
+                                                            {"XDG_DATA_HOME", "/data"},
+                                                            {"XDG_DATA_DIRS", "/a:relative::/b/"}})),
+              ElementsAre("/data", "/a", "/b/"));
+  // A relative data home is ignored; so is one meant for another home.
+  EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({{"HOME", "/home/u"},
+                                                            {"XDG_DATA_HOME", "relative"},
+                                                            {"XDG_DATA_DIRS", "/a"}})),
+              ElementsAre("/home/u/.local/share", "/a"));
+  EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({{"HOME", "/root"}, {"XDG_DATA_HOME", "/data"}})),
+              defaults);
 }
 
 TEST(InstalledApps, EarlierFoldersWinAndHiddenDeletesTheId) {
