@@ -54,6 +54,7 @@ class RemovedAppsScan : public ::testing::Test {
     };
     s.systemRoot = fixture.system;
     s.flatpakSystemInstallation = fixture.system / "var/lib/flatpak";
+    if (!processesRunning) s.procRoot = dir.path() / "no-processes";
     return s;
   }
 
@@ -78,6 +79,8 @@ class RemovedAppsScan : public ::testing::Test {
 
   test::TempDir dir;
   test::RemovedAppsHome fixture{dir.path()};
+  // Off: an empty process table, since another test may run the same program at once.
+  bool processesRunning = true;
 };
 
 TEST_F(RemovedAppsScan, OffersExactlyTheFoldersNothingClaimsWithTheirReason) {
@@ -95,6 +98,8 @@ TEST_F(RemovedAppsScan, OffersExactlyTheFoldersNothingClaimsWithTheirReason) {
 // Without the program running, its folder is nobody's.
 TEST_F(RemovedAppsScan, AProgramThatStoppedNoLongerClaimsItsFolder) {
   const std::string folder = std::string(".config/") + test::RemovedAppsHome::kRunningProgram;
+  processesRunning = false;
+  fs::create_directories(dir.path() / "no-processes");
   EXPECT_TRUE(scan().contains(folder));
 }
 
