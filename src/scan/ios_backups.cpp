@@ -28,13 +28,14 @@ std::optional<CleanupItem> describedBackup(const fs::path& backup, std::stop_tok
 
 }  // namespace
 
-std::vector<CleanupItem> iOSBackups(const fs::path& root, std::stop_token stop, WorkPool* pool) {
+std::vector<CleanupItem> iOSBackups(const fs::path& root, std::stop_token stop, WorkPool* pool,
+                                    UnreadableFolderLog* unreadable) {
   std::vector<CleanupItem> items;
   std::error_code ec;
   for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     if (auto item = describedBackup(it->path(), stop)) items.push_back(std::move(*item));
   }
-  measureItems(items, std::move(stop), pool);
+  measureItems(items, std::move(stop), pool, unreadable);
   return items;
 }
 

@@ -9,13 +9,15 @@
 
 namespace tidemark {
 
+class UnreadableFolderLog;
 class WorkPool;
 
 // One item per child of a device backups folder, named after the device.
 // Unfiltered and unsorted; a stop request ends the list at the next backup.
-// Measured on every thread of `pool`.
+// Measured on every thread of `pool`; folders that cannot be read are noted
+// in `unreadable` when given.
 std::vector<CleanupItem> iOSBackups(const std::filesystem::path& root, std::stop_token stop = {},
-                                    WorkPool* pool = nullptr);
+                                    WorkPool* pool = nullptr, UnreadableFolderLog* unreadable = nullptr);
 
 // The item of one backup, described by its Info.plist when that can be read;
 // none only when a stop was requested.

@@ -178,7 +178,7 @@ std::vector<CleanupItem> OrphanFinder::find(std::stop_token stop, WorkPool* pool
       items.push_back({url, id, kNotMeasured, locationDetail(url, home), CleanupScope::appLeftover(id)});
     }
   }
-  measureItems(items, std::move(stop), pool);
+  measureItems(items, std::move(stop), pool, unreadable);
   return items;
 }
 

@@ -15,6 +15,7 @@
 
 namespace tidemark {
 
+class UnreadableFolderLog;
 class WorkPool;
 
 // Finds data in the home Library left behind by apps that no longer exist.
@@ -34,6 +35,8 @@ struct OrphanFinder {
   bool hasFullDiskAccess = false;
   std::set<std::string> knownAppIDs;  // lower-cased: installed and running apps
   std::function<bool(const std::string&)> isRegisteredApp;
+  // Told of the folders that cannot be read while measuring; none when null.
+  UnreadableFolderLog* unreadable = nullptr;
 
   // One item per entry of every orphaned identifier, unsorted. The entries
   // are measured on every thread of `pool`.

@@ -30,7 +30,8 @@ std::vector<CleanupItem> findOrphans(const Scanner& scanner, std::stop_token sto
   std::set<std::string> known = installedAppIDs(registry->installedApps());
   known.insert(scanner.runningAppIDs.begin(), scanner.runningAppIDs.end());
   const OrphanFinder finder{scanner.home, scanner.hasFullDiskAccess, std::move(known),
-                            [registry](const std::string& id) { return isRegisteredApp(*registry, id); }};
+                            [registry](const std::string& id) { return isRegisteredApp(*registry, id); },
+                            scanner.unreadable.get()};
   return finder.find(std::move(stop), &pool);
 }
 
@@ -156,13 +157,13 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
       break;
     }
     case ScanStrategy::iOSBackups:
-      for (const fs::path& root : roots) append(items, iOSBackups(root, stop, &pool));
+      for (const fs::path& root : roots) append(items, iOSBackups(root, stop, &pool, unreadable.get()));
       break;
     case ScanStrategy::orphanedAppData:
       items = findOrphans(*this, stop, pool);
       break;
     case ScanStrategy::freedesktopTrash:
-      items = freedesktopTrashItems(home, stop, &pool);
+      items = freedesktopTrashItems(home, stop, &pool, unreadable.get());
       break;
     case ScanStrategy::unclaimedAppData:
       items = findUnclaimedAppData(*this, rule, stop, pool);

@@ -10,7 +10,8 @@ namespace tidemark {
 
 namespace fs = std::filesystem;
 
-std::vector<CleanupItem> freedesktopTrashItems(const fs::path& home, std::stop_token stop, WorkPool* pool) {
+std::vector<CleanupItem> freedesktopTrashItems(const fs::path& home, std::stop_token stop, WorkPool* pool,
+                                               UnreadableFolderLog* unreadable) {
   std::vector<CleanupItem> items;
   HomeTrashes trashes(home, TrashKind::freedesktop);
   for (const HeldTrash* trash : trashes.all()) {
@@ -25,7 +26,7 @@ std::vector<CleanupItem> freedesktopTrashItems(const fs::path& home, std::stop_t
       items.push_back({url, name, kNotMeasured, std::move(detail), CleanupScope::standard()});
     }
   }
-  measureItems(items, std::move(stop), pool);
+  measureItems(items, std::move(stop), pool, unreadable);
   return items;
 }
 

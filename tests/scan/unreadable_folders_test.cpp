@@ -88,6 +88,12 @@ TEST_F(UnreadableScan, EachStrategyNotesTheFoldersItCouldNotRead) {
   // A child measured whole, and a root that cannot be listed.
   EXPECT_THAT(scan(ruleOf(ScanStrategy::directoryChildren, {"~/Library/Caches", "~/Projects/locked-root"})).paths,
               ElementsAre(folder("Library/Caches/app/sealed"), folder("Projects/locked-root")));
+  // A device backup measured whole.
+  const fs::path backups = home / "Library/Application Support/MobileSync/Backup";
+  makeFile(backups / "0000/sealed/file");
+  ASSERT_TRUE(makeUnreadableFolder(backups / "0000/sealed"));
+  EXPECT_THAT(scan(ruleOf(ScanStrategy::iOSBackups, {"~/Library/Application Support/MobileSync/Backup"})).paths,
+              ElementsAre(backups / "0000/sealed"));
 }
 
 TEST_F(UnreadableScan, MissingRootsAndFilesAreNotUnreadable) {
