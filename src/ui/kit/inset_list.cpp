@@ -18,6 +18,17 @@ void InsetPanel::addRow(QWidget* row) { rows_->addWidget(row); }
 
 void InsetPanel::setFlush() { rows_->setContentsMargins(0, 0, 0, 0); }
 
+QWidget* framedListPanel(QWidget* list, int sidePadding, QWidget* parent) {
+  auto* panel = new InsetPanel;
+  panel->setFlush();
+  panel->addRow(list);
+  auto* frame = new QWidget(parent);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(sidePadding, 0, sidePadding, 0);
+  layout->addWidget(panel);
+  return frame;
+}
+
 void InsetPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

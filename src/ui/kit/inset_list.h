@@ -35,6 +35,9 @@ class InsetPanel : public QWidget {
   QVBoxLayout* rows_;
 };
 
+// `list` in a flush panel, `sidePadding` from the returned frame's sides.
+QWidget* framedListPanel(QWidget* list, int sidePadding, QWidget* parent);
+
 // A scrolling list in the inset style: sections one under the other, each a
 // header over a rounded panel of rows.
 class InsetList : public QScrollArea {

@@ -94,14 +94,7 @@ QWidget* CategoryDetailView::makeList() {
   connect(delegate, &ItemRowDelegate::revealRequested, this,
           [this](const QModelIndex& index) { reveal_(items_->item(index).url); });
 
-  auto* panel = new InsetPanel;
-  panel->setFlush();
-  panel->addRow(list_);
-  auto* frame = new QWidget(this);
-  auto* layout = new QVBoxLayout(frame);
-  layout->setContentsMargins(kHeaderPadding, 0, kHeaderPadding, 0);
-  layout->addWidget(panel);
-  return frame;
+  return framedListPanel(list_, kHeaderPadding, this);
 }
 
 QWidget* CategoryDetailView::makeBottomBar() {

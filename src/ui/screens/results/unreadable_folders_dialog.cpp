@@ -85,14 +85,7 @@ QWidget* UnreadableFoldersDialog::makeList(const HomeLayout& layout) {
   connect(delegate, &ItemRowDelegate::revealRequested, this, [this](const QModelIndex& index) {
     revealOrSay(folders_.paths[static_cast<std::size_t>(index.row())], this);
   });
-  auto* panel = new InsetPanel;
-  panel->setFlush();
-  panel->addRow(list_);
-  auto* frame = new QWidget(this);
-  auto* stack = verticalStack(frame, 0, 0);
-  stack->setContentsMargins(kPadding, 0, kPadding, 0);
-  stack->addWidget(panel);
-  return frame;
+  return framedListPanel(list_, kPadding, this);
 }
 
 QWidget* UnreadableFoldersDialog::makeBottomBar() {
