@@ -276,6 +276,7 @@ class AppModel : public QObject {
   std::error_code historyWriteError_;
   std::optional<Path> historySetAsidePath_;
   std::vector<CleanupLogEntry> itemsStillInTrash_;
+  std::uint64_t trashListReloads_ = 0;
   std::vector<CategoryRule> rules_;
   Path home_;
   HomeLayout layout_;

@@ -155,7 +155,9 @@ void AppModel::runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entrie
 }
 
 void AppModel::reloadItemsStillInTrash() {
-  // Overlapping reloads are fine: the one that finishes last wins.
+  // Reloads may overlap and finish in any order; only the newest one may
+  // set the list, or a late, older one would bring back what is gone.
+  const std::uint64_t reload = ++trashListReloads_;
   runInBackground(
       [history = options_.historyFile, home = home_, kind = layout_.trash] {
         // A cleanup killed before it was recorded is recorded now, by the
@@ -163,7 +165,9 @@ void AppModel::reloadItemsStillInTrash() {
         if (!foreignHomeOwner(home)) recoverAbandonedCleanups(history, home, kind);
         return findItemsStillInTrash(readHistory(history).all(), home, kind);
       },
-                  [this](std::vector<CleanupLogEntry> entries) { setItemsStillInTrash(std::move(entries)); });
+      [this, reload](std::vector<CleanupLogEntry> entries) {
+        if (reload == trashListReloads_) setItemsStillInTrash(std::move(entries));
+      });
 }
 
 std::int64_t AppModel::bytesStillInTrash() const {
