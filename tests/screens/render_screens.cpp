@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <array>
 #include <functional>
@@ -225,7 +226,13 @@ QImage scanning(Stage& stage) {
   view.show();
   QImage image;
   QObject::connect(&stage.model(), &AppModel::scanProgressChanged, &view, [&] {
-    if (image.isNull() && stage.model().scanProgress() >= 0.45) image = view.grab().toImage();
+    if (!image.isNull() || stage.model().scanProgress() < 0.45) return;
+    // The glass pulses; catch it at full strength so every render is the same.
+    for (auto* pulse : view.findChildren<QVariantAnimation*>()) {
+      pulse->pause();
+      pulse->setCurrentTime(0);
+    }
+    image = view.grab().toImage();
   });
   stage.model().startScan();
   stage.waitForPhase(AppModel::Phase::results);
