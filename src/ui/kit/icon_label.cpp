@@ -8,8 +8,32 @@
 
 namespace tidemark {
 
+namespace {
+
+// QLabel guesses a narrow column for wrapped text of a few words, so a short
+// note split in two at larger fonts. This one asks for its text's own width
+// (up to a readable measure) and wraps only when the row gives it less.
+class NoteText : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  QSize sizeHint() const override {
+    const QFontMetrics metrics = fontMetrics();
+    const QRect measure(0, 0, metrics.averageCharWidth() * kMeasure, QWIDGETSIZE_MAX);
+    const QMargins margins = contentsMargins();
+    const int width = metrics.boundingRect(measure, Qt::TextWordWrap, text()).width() + margins.left() +
+                      margins.right();
+    return {width, heightForWidth(width)};
+  }
+
+ private:
+  static constexpr int kMeasure = 80;  // characters, as QLabel's own limit
+};
+
+}  // namespace
+
 IconLabel::IconLabel(const QString& symbol, const QString& text, style::TextStyle textStyle, QWidget* parent)
-    : QWidget(parent), symbol_(symbol), icon_(new QLabel(this)), text_(new QLabel(text, this)) {
+    : QWidget(parent), symbol_(symbol), icon_(new QLabel(this)), text_(new NoteText(text, this)) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);

@@ -1,7 +1,9 @@
 // The shared look: colours per appearance, text sizes that follow the
 // desktop's font, buttons, confirmations, symbols and their fallback.
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 
 #include "desktop_font.h"
 #include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/icon_label.h"
 #include "ui/kit/style.h"
 #include "ui/kit/symbols.h"
 
@@ -118,6 +121,36 @@ TEST(ConfirmationDialog, IsWideEnoughForItsTitleAndMessage) {
     box->close();
   }
   QGuiApplication::setApplicationDisplayName(QString());
+}
+
+// A short note centred in a wide row keeps to one line at any desktop font,
+// and still wraps when the row is too narrow for it.
+TEST(IconLabel, WrapsOnlyWhenTheRowIsTooNarrow) {
+  for (const double points : {9.0, 13.0}) {
+    SCOPED_TRACE(points);
+    const test::DesktopFont desktop(points);
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* note = new IconLabel(QStringLiteral("exclamationmark.triangle"), QStringLiteral("6 folders could not be read."),
+                               style::TextStyle::callout, &row);
+    layout->addStretch();
+    layout->addWidget(note);
+    layout->addStretch();
+    const QLabel* text = note->findChildren<QLabel*>().last();  // after its symbol
+    for (const int width : {680, 140}) {
+      row.resize(width, 200);
+      row.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+      layout->activate();
+      const int lines = text->heightForWidth(text->width()) / text->fontMetrics().lineSpacing();
+      if (width == 680) {
+        EXPECT_EQ(lines, 1) << "one line where there is room";
+      } else {
+        EXPECT_GE(lines, 2) << "wrapped where there is not";
+        EXPECT_LE(note->width(), width);
+      }
+    }
+  }
 }
 
 // Counts pixels of roughly the wanted colour.
