@@ -21,6 +21,21 @@ QAbstractButton* focusedButton(const QWidget* screen) {
 
 bool canClick(const QAbstractButton* button) { return button && button->isVisible() && button->isEnabled(); }
 
+// The screen's starting button, held by the screen as a child.
+class StartingFocus : public QObject {
+ public:
+  StartingFocus(QWidget* screen, QAbstractButton* button) : QObject(screen), button(button) {
+    setObjectName(kName);
+  }
+  QPointer<QAbstractButton> button;
+  static constexpr QLatin1StringView kName{"startingFocus"};
+};
+
+StartingFocus* startingFocusOf(const QWidget* screen) {
+  // Not a Q_OBJECT class, so found by name rather than by type.
+  return dynamic_cast<StartingFocus*>(screen->findChild<QObject*>(StartingFocus::kName, Qt::FindDirectChildrenOnly));
+}
+
 }  // namespace
 
 QList<QShortcut*> routeReturn(QWidget* screen, std::function<QAbstractButton*()> defaultButton) {
@@ -37,9 +52,27 @@ QList<QShortcut*> routeReturn(QWidget* screen, std::function<QAbstractButton*()>
 }
 
 QList<QShortcut*> setDefaultAction(QWidget* screen, QAbstractButton* button) {
-  screen->setFocusProxy(button);
+  setStartingFocus(screen, button);
   if (screen->isWindow()) button->setFocus();  // taken when the window opens
   return routeReturn(screen, [button = QPointer<QAbstractButton>(button)] { return button.data(); });
+}
+
+void setStartingFocus(QWidget* screen, QAbstractButton* button) {
+  if (StartingFocus* known = startingFocusOf(screen)) {
+    known->button = button;
+    return;
+  }
+  new StartingFocus(screen, button);
+}
+
+void focusScreen(QWidget* screen) {
+  const StartingFocus* start = startingFocusOf(screen);
+  QAbstractButton* button = start ? start->button.data() : nullptr;
+  if (button && button->isEnabled() && button->isVisibleTo(screen)) {
+    button->setFocus();
+  } else {
+    screen->setFocus();
+  }
 }
 
 void setCancelAction(QAbstractButton* button) {

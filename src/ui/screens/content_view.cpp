@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 
 #include "model/stored_settings.h"
-#include "ui/screens/drop_review/drop_overlay.h"
+#include "ui/kit/default_action.h"
 #include "ui/kit/fading_picture.h"
+#include "ui/screens/drop_review/drop_overlay.h"
 
 namespace tidemark {
 namespace {
@@ -68,7 +69,7 @@ void ContentView::showScreen(QWidget* screen, bool fade) {
   screen_ = screen;
   layout_->addWidget(screen);
   screen->show();
-  screen->setFocus();
+  focusScreen(screen);
   overlay_->raise();
   spinner_->raise();
 }

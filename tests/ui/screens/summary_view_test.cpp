@@ -11,6 +11,7 @@
 #include "format/byte_count.h"
 #include "model/category_text.h"
 #include "model/model_fixture.h"
+#include "ui/kit/default_action.h"
 #include "ui/kit/failure_list.h"
 #include "ui/screens/summary_view.h"
 
@@ -246,7 +247,7 @@ TEST_F(SummaryViewTest, ReturnIsDone) {
   view.show();
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-  view.setFocus();
+  focusScreen(&view);
   EXPECT_EQ(QApplication::focusWidget(), find(view, "doneButton"));
   QTest::keyClick(&view, Qt::Key_Return);
   EXPECT_EQ(model->phase(), Phase::idle);

@@ -79,8 +79,8 @@ void OnboardingView::setStep(int step) {
   column_->insertWidget(1, page_);
   page_->show();
   // The pressed button went with the old page: the focus starts on the new one's.
-  setFocusProxy(defaultButton_);
-  setFocus();
+  setStartingFocus(this, defaultButton_);
+  focusScreen(this);
 }
 
 }  // namespace tidemark

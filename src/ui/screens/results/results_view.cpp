@@ -82,16 +82,16 @@ QWidget* ResultsView::makeHeader() {
 QWidget* ResultsView::makeBottomBar() {
   auto* bar = new QWidget(this);
   auto* layout = horizontalStack(bar, kBarPadding);
-  auto* startOver = new QPushButton(uiText("Start Over"), bar);
-  startOver->setObjectName(QStringLiteral("startOverButton"));
-  connect(startOver, &QPushButton::clicked, &model_, &AppModel::startOver);
+  startOver_ = new QPushButton(uiText("Start Over"), bar);
+  startOver_->setObjectName(QStringLiteral("startOverButton"));
+  connect(startOver_, &QPushButton::clicked, &model_, &AppModel::startOver);
   cleanUp_ = new QPushButton(bar);
   cleanUp_->setObjectName(QStringLiteral("cleanUpButton"));
   cleanUp_->setMinimumWidth(kCleanUpMinimumWidth);
   style::makeProminent(cleanUp_);
   style::makeLarge(cleanUp_);
   connect(cleanUp_, &QPushButton::clicked, this, &ResultsView::confirmCleanup);
-  layout->addWidget(startOver);
+  layout->addWidget(startOver_);
   layout->addStretch();
   layout->addWidget(cleanUp_);
 
@@ -119,6 +119,7 @@ void ResultsView::fillList() {
   }
   if (rowBuild_ == RowBuild::atOnce) {
     while (!pendingRows_.empty()) buildNextRow();
+    putBarAfterRows();
     return;
   }
   list_->widget()->hide();
@@ -152,7 +153,18 @@ void ResultsView::buildNextRow() {
   }
   if (!pendingRows_.empty() || !nextRow_->isActive()) return;
   nextRow_->stop();
+  putBarAfterRows();
   list_->widget()->show();
+}
+
+// Rows are made after the bottom bar, so Tab would reach the bar first.
+void ResultsView::putBarAfterRows() {
+  QWidget* lastRowStop = list_;
+  for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && list_->isAncestorOf(w)) lastRowStop = w;
+  }
+  QWidget::setTabOrder(lastRowStop, startOver_);
+  QWidget::setTabOrder(startOver_, cleanUp_);
 }
 
 void ResultsView::updateSelectionTexts() {

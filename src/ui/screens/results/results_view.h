@@ -52,6 +52,7 @@ class ResultsView : public QWidget {
   QWidget* makeBottomBar();
   void fillList();
   void buildNextRow();
+  void putBarAfterRows();
   void updateSelectionTexts();
   void addCategorySection(const QString& header, const QString& objectName,
                           const std::vector<const CategoryResult*>& results);
@@ -63,6 +64,7 @@ class ResultsView : public QWidget {
   QLabel* title_ = nullptr;
   QLabel* subtitle_ = nullptr;
   InsetList* list_ = nullptr;
+  QPushButton* startOver_ = nullptr;
   QPushButton* cleanUp_ = nullptr;
   QList<QShortcut*> returnKeys_;
   RowBuild rowBuild_;

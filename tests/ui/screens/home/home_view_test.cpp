@@ -19,6 +19,7 @@
 #include "model/model_fixture.h"
 #include "model/settings_links.h"
 #include "model/stored_settings.h"
+#include "ui/kit/default_action.h"
 #include "ui/kit/disk_ring_view.h"
 #include "ui/screens/content_view.h"
 #include "ui/screens/home/home_view.h"
@@ -252,7 +253,7 @@ TEST_F(HomeViewTest, ReturnOrTheButtonStartsAScan) {
   auto model = makeModel();
   {
     auto view = showHome(*model);
-    view->setFocus();
+    focusScreen(view.get());
     EXPECT_EQ(QApplication::focusWidget(), find(*view, "scanButton")) << "the focus starts on Scan";
     QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_NE(model->phase(), Phase::idle);

@@ -7,6 +7,7 @@
 #include "platform/main_bundle.h"
 #include "desktop_font.h"
 #include "results_fixture.h"
+#include "ui/kit/default_action.h"
 #include "ui/screens/results/tip_row.h"
 
 namespace tidemark {
@@ -141,7 +142,7 @@ class RowsOverTurnsTest : public ResultsTest {
                                          ResultsView::RowBuild::overTurns);
     view->resize(680, 600);
     view->show();
-    view->setFocus();
+    focusScreen(view.get());
   }
 
   [[nodiscard]] bool waitForRows() const {

@@ -52,6 +52,32 @@ TEST_F(UnreadableFoldersTest, CountsThemAndListsEachWithItsFolder) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return note()->dialog() == nullptr; }));
 }
 
+// Tab reaches every control of the screen in the order they are seen, "Show"
+// and "Start Over" too, with the rows built over turns as in the window.
+TEST_F(UnreadableFoldersTest, TabReachesShowAndEveryButton) {
+  makeItems("Library/Caches/app", 1);
+  makeItems("Library/Caches/app/sealed", 1);
+  if (!test::makeUnreadableFolder(home() / "Library/Caches/app/sealed")) GTEST_SKIP() << "permission bits do not apply";
+  writeRules({rule("caches", "~/Library/Caches")});
+  model = makeModel();
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, AppModel::Phase::results));
+  view = std::make_unique<ResultsView>(ScreenContext{*model, settings, true}, nullptr, ResultsView::RowBuild::overTurns);
+  view->resize(680, 600);
+  view->show();
+  ASSERT_TRUE(activate());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->rowsComplete(); }));
+  cleanUp()->setFocus();
+  QStringList order;
+  for (int i = 0; i < 9; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(order, QStringList({"showUnreadableFoldersButton", "resultsList", "categoryCheckBox", "detailsButton",
+                                "openSettingsButton", "openSettingsButton", "startOverButton", "cleanUpButton",
+                                "showUnreadableFoldersButton"}));
+}
+
 TEST_F(UnreadableFoldersTest, SaysNothingWhenEveryFolderWasRead) {
   makeItems("Library/Caches/app", 1);
   writeRules({rule("caches", "~/Library/Caches")});
