@@ -30,7 +30,8 @@ std::string lowerExtension(std::string_view name) {
 
 std::vector<CleanupItem> filesByExtension(const std::filesystem::path& root, const CategoryRule& rule,
                                           const std::filesystem::path& home, std::stop_token stop, WorkPool* pool,
-                                          UnreadableFolderLog* unreadable) {
+                                          UnreadableFolderLog* unreadable,
+                                          const std::vector<std::filesystem::path>& fenced) {
   std::set<std::string> extensions;
   for (const std::string& ext : rule.extensions.value_or(std::vector<std::string>{})) extensions.insert(lowercased(ext));
   if (extensions.empty()) return {};
@@ -43,7 +44,7 @@ std::vector<CleanupItem> filesByExtension(const std::filesystem::path& root, con
     std::string detail = fileDetail(url, home, entry.modificationTime());
     return CleanupItem{std::move(url), std::string(entry.name()), size, std::move(detail), CleanupScope::standard()};
   };
-  auto items = pickItems(root, stop, pool, pick, unreadable);
+  auto items = pickItems(root, stop, pool, pick, unreadable, fenced);
   measureItems(items, std::move(stop), pool, unreadable);
   return items;
 }

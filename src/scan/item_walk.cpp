@@ -24,7 +24,8 @@ auto withPool(WorkPool* pool, const Work& work) {
 }  // namespace
 
 std::vector<CleanupItem> pickItems(const std::filesystem::path& root, std::stop_token stop, WorkPool* pool,
-                                   const ItemPicker& pick, UnreadableFolderLog* unreadable) {
+                                   const ItemPicker& pick, UnreadableFolderLog* unreadable,
+                                   const std::vector<std::filesystem::path>& fenced) {
   Found found;
   const auto visit = [&pick](const WalkEntry& entry, Found& mine) {
     if (auto item = pick(entry)) mine.emplace_back(entry.position(), std::move(*item));
@@ -33,7 +34,8 @@ std::vector<CleanupItem> pickItems(const std::filesystem::path& root, std::stop_
   const auto merge = [&found](Found& mine) { std::move(mine.begin(), mine.end(), std::back_inserter(found)); };
   withPool(pool, [&](WorkPool& threads) {
     threads.forEach(1, [&](std::size_t) {
-      const WalkOptions options{.skipHidden = true, .skipPackageContents = true, .unreadable = unreadable};
+      const WalkOptions options{
+          .skipHidden = true, .skipPackageContents = true, .unreadable = unreadable, .fenced = fenced};
       walkTreeGathering<Found>(root, options, stop, threads, visit, merge);
     });
     return 0;

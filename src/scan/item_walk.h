@@ -21,9 +21,11 @@ using ItemPicker = std::function<std::optional<CleanupItem>(const WalkEntry&)>;
 // The items picked below `root` (hidden items and package contents never
 // looked at), in the order a plain walk meets them, found on every thread of
 // `pool`; on the calling thread alone without one. Folders that cannot be
-// read are noted in `unreadable` when given.
+// read are noted in `unreadable` when given; `fenced` folders are never
+// entered (WalkOptions::fenced).
 std::vector<CleanupItem> pickItems(const std::filesystem::path& root, std::stop_token stop, WorkPool* pool,
-                                   const ItemPicker& pick, UnreadableFolderLog* unreadable = nullptr);
+                                   const ItemPicker& pick, UnreadableFolderLog* unreadable = nullptr,
+                                   const std::vector<std::filesystem::path>& fenced = {});
 
 // The size of an item made before it was measured.
 inline constexpr std::int64_t kNotMeasured = -1;

@@ -7,7 +7,8 @@ namespace tidemark {
 
 std::vector<CleanupItem> largeFiles(const std::filesystem::path& root, std::int64_t threshold,
                                     const std::filesystem::path& home, std::stop_token stop, WorkPool* pool,
-                                    UnreadableFolderLog* unreadable) {
+                                    UnreadableFolderLog* unreadable,
+                                    const std::vector<std::filesystem::path>& fenced) {
   const auto pick = [&](const WalkEntry& entry) -> std::optional<CleanupItem> {
     if (!entry.isRegularFile()) return std::nullopt;
     const std::int64_t size = entry.allocatedBytes();
@@ -16,7 +17,7 @@ std::vector<CleanupItem> largeFiles(const std::filesystem::path& root, std::int6
     std::string detail = fileDetail(url, home, entry.modificationTime());
     return CleanupItem{std::move(url), std::string(entry.name()), size, std::move(detail), CleanupScope::standard()};
   };
-  return pickItems(root, std::move(stop), pool, pick, unreadable);
+  return pickItems(root, std::move(stop), pool, pick, unreadable, fenced);
 }
 
 }  // namespace tidemark

@@ -148,12 +148,14 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
       break;
     case ScanStrategy::filesByExtension:
       for (const fs::path& root : roots) {
-        append(items, filesByExtension(root, rule, home, stop, &pool, unreadable.get()));
+        append(items, filesByExtension(root, rule, home, stop, &pool, unreadable.get(), layout.safety.guardedMounts));
       }
       break;
     case ScanStrategy::largeFiles: {
       const std::int64_t threshold = rule.minimumSizeBytes();
-      for (const fs::path& root : roots) append(items, largeFiles(root, threshold, home, stop, &pool, unreadable.get()));
+      for (const fs::path& root : roots) {
+        append(items, largeFiles(root, threshold, home, stop, &pool, unreadable.get(), layout.safety.guardedMounts));
+      }
       break;
     }
     case ScanStrategy::iOSBackups:

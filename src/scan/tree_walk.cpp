@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/folder_identity.h"
 #include "platform/package_kind.h"
+#include "platform/paths.h"
 #include "scan/unreadable_folders.h"
 #include "scan/work_pool.h"
 
@@ -21,6 +23,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+bool isFenced(const fs::path& folder, const WalkOptions& options) {
+  return std::find(options.fenced.begin(), options.fenced.end(), standardized(folder)) != options.fenced.end();
+}
+
+bool rootIsFenced(const fs::path& root, const WalkOptions& options) {
+  const fs::path standard = standardized(root);
+  return std::any_of(options.fenced.begin(), options.fenced.end(),
+                     [&](const fs::path& fence) { return standard == fence || isInside(standard, fence); });
+}
 
 // How many folder descriptors the walks of the process keep open besides the
 // one each is listing. Deeper trees close the shallowest ones and reopen them
@@ -334,6 +346,7 @@ class TreeWalker {
     const WalkAction action = visitor_(entry);
     if (entry.kind_ != EntryKind::directory || action != WalkAction::proceed) return;
     if (options_.skipPackageContents && hasPackageExtension(name)) return;
+    if (!options_.fenced.empty() && isFenced(folderPath(index) / name, options_)) return;
     std::string& pending = frames_[index].pending;
     pending.append(name);
     pending.push_back('\0');
@@ -398,12 +411,14 @@ fs::path WalkEntry::path() const { return walker_.pathOf(name_); }
 WalkPosition WalkEntry::position() const { return walker_.positionOf(index_); }
 
 bool walkTree(const fs::path& root, const WalkOptions& options, std::stop_token stop, const WalkVisitor& visitor) {
+  if (rootIsFenced(root, options)) return true;
   TreeWalker walker(root, options, std::move(stop), visitor);
   return walker.run();
 }
 
 bool walkTreeShared(const fs::path& root, const WalkOptions& options, std::stop_token stop, WorkPool& pool,
                     const std::function<WalkShare()>& newShare) {
+  if (rootIsFenced(root, options)) return true;
   WorkPool::Group group;
   const WalkSharing sharing{pool, group, newShare, options, stop};
   const WalkShare share = newShare();

@@ -22,6 +22,9 @@ struct WalkOptions {
   bool skipPackageContents = false;  // packages are yielded like files but never entered
   bool oneFileSystem = false;        // folders on another file system than the root's are yielded, never entered
   UnreadableFolderLog* unreadable = nullptr;  // told of every folder, the root included, that cannot be read
+  // Folders yielded but never entered, standardized: mounts a slow or remote
+  // file system may answer from. A root at or below one is not walked at all.
+  std::vector<std::filesystem::path> fenced = {};
 };
 
 enum class EntryKind { regular, directory, symlink, other };

@@ -59,6 +59,15 @@ TEST_F(TreeWalk, OptionsSkipHiddenItemsAndPackageContents) {
               UnorderedElementsAre("a.txt", "Tool.APP", "sub", "sub/b.txt", "sub/loop", "outside"));
 }
 
+TEST_F(TreeWalk, FencedFoldersAreYieldedButNeverEntered) {
+  const fs::path root = dir.path() / "root";
+  EXPECT_THAT(walked(root, {.skipHidden = true, .fenced = {root / "sub", root / "Tool.APP/Contents"}}),
+              UnorderedElementsAre("a.txt", "Tool.APP", "Tool.APP/Contents", "sub", "outside"));
+  // A root at or below a fence is not walked at all.
+  EXPECT_THAT(walked(root / "sub", {.fenced = {root / "sub"}}), ::testing::IsEmpty());
+  EXPECT_THAT(walked(root / "sub/", {.fenced = {root}}), ::testing::IsEmpty());
+}
+
 TEST_F(TreeWalk, ReportsKindsAndPackages) {
   std::set<std::string> packages, links, files;
   walkTree(dir / "root", {}, {}, [&](const WalkEntry& entry) {

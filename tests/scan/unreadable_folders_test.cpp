@@ -57,9 +57,10 @@ class UnreadableScan : public ::testing::Test {
     }
   }
 
-  UnreadableFolders scan(const CategoryRule& rule, unsigned threads = 1) const {
+  UnreadableFolders scan(const CategoryRule& rule, unsigned threads = 1, std::vector<fs::path> guarded = {}) const {
     Scanner scanner{home.path(), {}, true, nullptr};
     scanner.threads = threads;
+    scanner.layout.safety.guardedMounts = std::move(guarded);
     scanner.unreadable = std::make_shared<UnreadableFolderLog>();
     scanner.scanRule(rule);
     return scanner.unreadable->folders();
@@ -94,6 +95,15 @@ TEST_F(UnreadableScan, EachStrategyNotesTheFoldersItCouldNotRead) {
   ASSERT_TRUE(makeUnreadableFolder(backups / "0000/sealed"));
   EXPECT_THAT(scan(ruleOf(ScanStrategy::iOSBackups, {"~/Library/Application Support/MobileSync/Backup"})).paths,
               ElementsAre(backups / "0000/sealed"));
+}
+
+// A guarded mount (sshfs, a bind mount) may be slow or far away: the walks
+// that look for files never go into it, so they never meet what lies there.
+TEST_F(UnreadableScan, WalksNeverEnterGuardedMounts) {
+  const std::vector<fs::path> guarded = {home / "Downloads", home / "Projects/locked-root"};
+  EXPECT_THAT(scan(ruleOf(ScanStrategy::filesByExtension, {"~"}), 4, guarded).paths,
+              ElementsAre(home / "Library/Caches/app/sealed"));
+  EXPECT_THAT(scan(ruleOf(ScanStrategy::largeFiles, {"~/Downloads"}), 1, guarded).paths, IsEmpty());
 }
 
 TEST_F(UnreadableScan, MissingRootsAndFilesAreNotUnreadable) {
