@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "clean/history.h"
+#include "platform/freedesktop_trash.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 #include "platform/home_trashes.h"
@@ -114,6 +116,34 @@ struct JournalReader {
   }
 };
 
+JournalReader readJournal(const std::string& text) {
+  JournalReader reader;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    // A torn last line (killed while writing it) is simply not there.
+    reader.read(json::parse(line, nullptr, /*allow_exceptions=*/false));
+  }
+  return reader;
+}
+
+// A FreeDesktop move killed between its info file and its rename leaves the
+// info file alone, which trash-list still shows. Only one that names the
+// item announced last, is dated since the cleanup began, and has nothing
+// beside it goes, and only when that item is in no trash.
+void forgetHalfMadeEntry(const std::string& text, const fs::path& home, TrashKind kind) {
+  if (kind != TrashKind::freedesktop) return;
+  const JournalReader reader = readJournal(text);
+  if (!reader.report || !reader.moving || findUnconfirmedMove(*reader.moving, home, kind)) return;
+  const fs::path item = standardized(reader.moving->originalPath);
+  const std::time_t began = std::chrono::system_clock::to_time_t(reader.report->date);
+  HomeTrashes trashes(home, kind);
+  for (const HeldTrash* trash : trashes.all()) {
+    for (const TrashEntry& entry : entriesWithoutItem(*trash)) {
+      if (entry.originalPath == item && entry.deletedAt && *entry.deletedAt >= began) trash->forgetEntry(entry.name);
+    }
+  }
+}
+
 bool isEmpty(const CleanupReport& report) {
   return report.trashed.empty() && report.failures.empty() && report.deletedBytes == 0;
 }
@@ -192,12 +222,7 @@ void CleanupJournal::finish() {
 }
 
 std::optional<CleanupReport> reportFromJournal(const std::string& text, const fs::path& home, TrashKind kind) {
-  JournalReader reader;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    // A torn last line (killed while writing it) is simply not there.
-    reader.read(json::parse(line, nullptr, /*allow_exceptions=*/false));
-  }
+  JournalReader reader = readJournal(text);
   if (!reader.report) return std::nullopt;
   if (reader.moving) {
     if (auto entry = findUnconfirmedMove(*reader.moving, home, kind)) {
@@ -229,6 +254,7 @@ std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile,
       if (!appendToHistory(*report, historyFile)) continue;
       recovered.push_back(std::move(*report));
     }
+    if (text) forgetHalfMadeEntry(*text, home, kind);
     ::unlink(path.c_str());
   }
   return recovered;

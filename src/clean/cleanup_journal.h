@@ -83,7 +83,8 @@ class JournalTurn {
 // Folds the journals of cleanups that ended without recording their report
 // (killed, crashed, the machine went down) into the history `historyFile` of
 // `home`, then deletes them. Journals of cleanups still running are left
-// alone. Returns the reports it recorded.
+// alone, and an info file a FreeDesktop move left behind when it was killed
+// before its rename goes. Returns the reports it recorded.
 std::vector<CleanupReport> recoverAbandonedCleanups(const std::filesystem::path& historyFile,
                                                     const std::filesystem::path& home,
                                                     TrashKind kind = TrashKind::homeFolder);

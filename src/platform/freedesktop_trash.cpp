@@ -116,6 +116,41 @@ std::optional<HeldTrash> trashFor(const fs::path& home, const fs::path& source, 
   return std::nullopt;
 }
 
+// Calls `each` with every name in the folder `folderFd`.
+template <typename Each>
+void forEachName(int folderFd, const Each& each) {
+  // A descriptor of its own: a duplicate would share the place a listing
+  // before this one stopped at.
+  const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (dir == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  while (const dirent* found = ::readdir(dir)) {
+    const std::string name = found->d_name;
+    if (name != "." && name != "..") each(name);
+  }
+  ::closedir(dir);
+}
+
+// The entry `name` of `trash` with what its info file says.
+TrashEntry entryOf(const HeldTrash& trash, const std::string& name) {
+  TrashEntry entry{name, std::nullopt};
+  std::error_code error;
+  const std::optional<std::string> text = readRegularFileAt(trash.infoFd(), infoName(name), error, kLargestInfoFile);
+  const std::optional<TrashInfo> info = text ? parseTrashInfo(*text) : std::nullopt;
+  if (!info) return entry;
+  entry.deletedAt = deletionTime(*info);
+  const fs::path path(info->path);
+  if (path.is_absolute()) {
+    entry.originalPath = standardized(path);
+  } else if (!trash.volumeTop().empty()) {
+    entry.originalPath = standardized(trash.volumeTop() / path);
+  }
+  return entry;
+}
+
 }  // namespace
 
 TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home, const std::optional<ItemIdentity>& found) {
@@ -145,30 +180,19 @@ TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home, co
 
 std::vector<TrashEntry> trashEntries(const HeldTrash& trash) {
   std::vector<TrashEntry> entries;
-  // A descriptor of its own: a duplicate would share the place a listing
-  // before this one stopped at.
-  const int fd = ::openat(trash.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-  if (dir == nullptr) {
-    if (fd >= 0) ::close(fd);
-    return entries;
-  }
-  while (const dirent* found = ::readdir(dir)) {
-    const std::string name = found->d_name;
-    if (name == "." || name == "..") continue;
-    TrashEntry& entry = entries.emplace_back(TrashEntry{name, std::nullopt});
-    std::error_code error;
-    const std::optional<std::string> text = readRegularFileAt(trash.infoFd(), infoName(name), error, kLargestInfoFile);
-    const std::optional<TrashInfo> info = text ? parseTrashInfo(*text) : std::nullopt;
-    if (!info) continue;
-    const fs::path path(info->path);
-    if (path.is_absolute()) {
-      entry.originalPath = standardized(path);
-    } else if (!trash.volumeTop().empty()) {
-      entry.originalPath = standardized(trash.volumeTop() / path);
-    }
-  }
-  ::closedir(dir);
+  forEachName(trash.fd(), [&](const std::string& name) { entries.push_back(entryOf(trash, name)); });
+  return entries;
+}
+
+std::vector<TrashEntry> entriesWithoutItem(const HeldTrash& trash) {
+  std::vector<TrashEntry> entries;
+  forEachName(trash.infoFd(), [&](const std::string& infoFile) {
+    if (!infoFile.ends_with(kTrashInfoSuffix)) return;
+    const std::string name = infoFile.substr(0, infoFile.size() - kTrashInfoSuffix.size());
+    struct stat st {};
+    if (::fstatat(trash.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return;
+    entries.push_back(entryOf(trash, name));
+  });
   return entries;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,9 +55,14 @@ struct TrashEntry {
   std::string name;  // in "files"
   // Where it came from, by its info file; absent without a readable one.
   std::optional<std::filesystem::path> originalPath;
+  // When, by the same file.
+  std::optional<std::time_t> deletedAt = std::nullopt;
 };
 
 // The entries in the "files" folder of `trash`, in no particular order.
 std::vector<TrashEntry> trashEntries(const HeldTrash& trash);
+// The info files of `trash` with nothing of their name in "files": what a
+// move cut off between writing its info file and the rename leaves behind.
+std::vector<TrashEntry> entriesWithoutItem(const HeldTrash& trash);
 
 }  // namespace tidemark

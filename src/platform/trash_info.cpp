@@ -1,5 +1,7 @@
 #include "platform/trash_info.h"
 
+#include <time.h>
+
 #include "platform/percent_encoding.h"
 
 namespace tidemark {
@@ -40,6 +42,16 @@ std::optional<TrashInfo> parseTrashInfo(std::string_view text) {
   }
   if (!path || path->empty() || path->find('\0') != std::string::npos) return std::nullopt;
   return TrashInfo{std::move(*path), date.value_or("")};
+}
+
+std::optional<std::time_t> deletionTime(const TrashInfo& info) {
+  std::tm local{};
+  const char* end = ::strptime(info.deletionDate.c_str(), "%Y-%m-%dT%H:%M:%S", &local);
+  if (end == nullptr || *end != '\0') return std::nullopt;
+  local.tm_isdst = -1;  // whichever the date falls in
+  const std::time_t when = std::mktime(&local);
+  if (when == static_cast<std::time_t>(-1)) return std::nullopt;
+  return when;
 }
 
 }  // namespace tidemark

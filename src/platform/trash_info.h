@@ -24,6 +24,10 @@ std::string trashInfoText(std::string_view path, std::time_t deletedAt);
 // counts and other keys are ignored. Absent without a Path that decodes.
 std::optional<TrashInfo> parseTrashInfo(std::string_view text);
 
+// The moment `info.deletionDate` names, read as local time; absent when it
+// is missing or not of that form.
+std::optional<std::time_t> deletionTime(const TrashInfo& info);
+
 // The suffix of an info file's name: "<entry>.trashinfo".
 inline constexpr std::string_view kTrashInfoSuffix = ".trashinfo";
 

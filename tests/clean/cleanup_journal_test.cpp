@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <set>
 
 #include "clean/cleaner.h"
 #include "clean/history.h"
+#include "platform/freedesktop_trash.h"
+#include "platform/trash_info.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -128,6 +131,37 @@ TEST_F(Journal, MoveAnnouncedButNotConfirmedIsFoundInTheTrash) {
   EXPECT_EQ(recovered[0].trashed[0].originalPath, tasks[0].item.url.string());
   EXPECT_EQ(recovered[0].trashed[0].trashedPath, moved.trashedPath.string());
   EXPECT_FALSE(fs::exists(path));
+}
+
+// Killed between writing an info file and the rename: the item never moved,
+// and the info file alone would show in trash-list as a ghost.
+TEST_F(Journal, InfoFileOfAMoveThatNeverHappenedGoes) {
+  const fs::path item = home / ".cache/app";
+  test::makeFile(item / "blob");
+  test::makeFile(home / "other");
+  ASSERT_TRUE(trashItemFreedesktop(home / "other", home).succeeded());  // makes the Trash
+  const fs::path info = home / ".local/share/Trash/info";
+  const std::time_t now = std::time(nullptr);
+  const auto writeInfo = [&](const char* name, const fs::path& original, std::time_t when) {
+    std::ofstream(info / name) << trashInfoText(original.native(), when);
+  };
+  std::error_code error;
+  auto journal = CleanupJournal::start(historyFile, std::chrono::system_clock::from_time_t(now), error);
+  ASSERT_TRUE(journal) << error.message();
+  journal->aboutToMove(item, 4096);
+  writeInfo("app.trashinfo", item, now);
+  writeInfo("app.2.trashinfo", home / ".cache/elsewhere", now);  // another item's
+  writeInfo("app.3.trashinfo", item, now - 3600);                // older than the cleanup
+  journal.reset();
+
+  EXPECT_TRUE(recoverAbandonedCleanups(historyFile, home, TrashKind::freedesktop).empty());
+
+  EXPECT_FALSE(fs::exists(info / "app.trashinfo"));
+  EXPECT_TRUE(fs::exists(info / "app.2.trashinfo"));
+  EXPECT_TRUE(fs::exists(info / "app.3.trashinfo"));
+  EXPECT_TRUE(fs::exists(info / "other.trashinfo"));
+  EXPECT_TRUE(fs::exists(item / "blob"));
+  EXPECT_TRUE(journals().empty());
 }
 
 TEST_F(Journal, RunningCleanupsFinishedOnesAndTornLinesAreHandled) {

@@ -25,6 +25,14 @@ TEST(TrashInfo, AnyPathComesBackExactlyFromOneLineOfText) {
   EXPECT_EQ(trashInfoText("/h/a b%.txt", 0).substr(13, 20), "Path=/h/a%20b%25.txt");
 }
 
+TEST(TrashInfo, DeletionDateIsReadBackAsTheMomentWritten) {
+  const std::time_t when = 1797500000;
+  EXPECT_EQ(deletionTime(*parseTrashInfo(trashInfoText("/a", when))), when);
+  for (const char* date : {"", "2026-12-17", "2026-12-17T09:30:00Z", "20040831T22:32:08", "yesterday"}) {
+    EXPECT_FALSE(deletionTime(TrashInfo{"/a", date})) << date;
+  }
+}
+
 TEST(TrashInfo, OnlyTheFirstKeyOfItsOwnGroupCounts) {
   struct Case {
     const char* text;
