@@ -111,9 +111,13 @@ TEST_F(SummaryViewTest, TitleBlockFollowsTheOutcome) {
     EXPECT_EQ(find(view, "summaryIcon")->property("symbol").toString(), c.symbol);
     EXPECT_EQ(text(view, "summaryTitle"), c.title);
     EXPECT_EQ(shown(view, "freedSpace"), !c.freed.isEmpty());
-    if (!c.freed.isEmpty()) EXPECT_EQ(text(view, "freedSpace"), c.freed);
+    if (!c.freed.isEmpty()) {
+      EXPECT_EQ(text(view, "freedSpace"), c.freed);
+    }
     EXPECT_EQ(shown(view, "trashSentence"), !c.trash.isEmpty());
-    if (!c.trash.isEmpty()) EXPECT_EQ(text(view, "trashSentence"), c.trash);
+    if (!c.trash.isEmpty()) {
+      EXPECT_EQ(text(view, "trashSentence"), c.trash);
+    }
     EXPECT_EQ(shown(view, "failureList"), !c.report.failures.empty());
     EXPECT_EQ(buttons(view), c.buttons);
     EXPECT_EQ(text(view, "availableNow"), "Available now: " + bytes(400));
