@@ -18,6 +18,12 @@ ScrollingMiddle::ScrollingMiddle(QWidget* content, QWidget* parent) : QScrollAre
   viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
   setWidget(content);
+  // A Tab stop only while there is something to scroll with the keys: an
+  // area that shows all of its content would be a stop that shows nothing.
+  // Tabbing to a control inside scrolls it into view either way.
+  setFocusPolicy(Qt::NoFocus);
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this](int, int maximum) { setFocusPolicy(maximum > 0 ? Qt::StrongFocus : Qt::NoFocus); });
 }
 
 QSize ScrollingMiddle::sizeHint() const {

@@ -1,5 +1,6 @@
 // The shared look: colours per appearance, text sizes that follow the
 // desktop's font, buttons, confirmations, symbols and their fallback.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -7,14 +8,17 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "desktop_font.h"
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/icon_label.h"
+#include "ui/kit/scrolling_middle.h"
 #include "ui/kit/style.h"
 #include "ui/kit/symbols.h"
 
@@ -163,6 +167,32 @@ int tintedPixels(const QPixmap& pixmap, const QColor& colour) {
       if (c.alpha() > 200 && qAbs(c.red() - colour.red()) < 40 && qAbs(c.blue() - colour.blue()) < 40) ++count;
     }
   return count;
+}
+
+TEST(ScrollingMiddle, IsATabStopOnlyWhileItCanScroll) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* first = new QPushButton(QStringLiteral("First"));
+  auto* content = new QLabel(QStringLiteral("Tall"));
+  content->setMinimumHeight(400);
+  auto* middle = new ScrollingMiddle(content);
+  auto* last = new QPushButton(QStringLiteral("Last"));
+  for (QWidget* widget : {static_cast<QWidget*>(first), static_cast<QWidget*>(middle), static_cast<QWidget*>(last)}) {
+    layout->addWidget(widget);
+  }
+  const auto afterFirst = [&] {
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    return QApplication::focusWidget();
+  };
+  window.resize(300, 700);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(afterFirst(), last);
+  window.resize(300, 200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return middle->verticalScrollBar()->maximum() > 0; }));
+  EXPECT_EQ(afterFirst(), middle);
 }
 
 TEST(Symbols, DrawsKnownNamesInTheWantedColour) {
