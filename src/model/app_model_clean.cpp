@@ -23,7 +23,7 @@ Cleaner AppModel::makeCleaner() const {
   cleaner.osascriptPath = options_.osascript;
   cleaner.ownBundleID = options_.ownBundleID;
   cleaner.historyFile = options_.historyFile;
-  cleaner.safety = layout_.safety;
+  cleaner.safety = layout_.currentSafety(home_);
   return cleaner;
 }
 

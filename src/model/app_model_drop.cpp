@@ -22,7 +22,7 @@ void AppModel::handleDrop(const std::vector<Path>& urls) {
   }
   if (!canAcceptDrop() || files.empty()) return;
   setInspectingDrop(true);
-  DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry, layout_.safety};
+  DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry, layout_.currentSafety(home_)};
   if (layout_.apps == AppFormat::launchers) inspector.launcherApps = launcherApps();
   runInBackground([inspector, files = std::move(files)] { return inspector.inspect(files); },
                   [this](DropReview review) {
@@ -98,7 +98,7 @@ void AppModel::confirmDropReview(const DropReview& review, const DropSelection& 
 std::shared_ptr<const LinuxAppInspector> AppModel::launcherApps() const {
   auto apps = std::make_shared<LinuxAppInspector>();
   apps->home = home_;
-  apps->safety = layout_.safety;
+  apps->safety = layout_.currentSafety(home_);
   apps->dataFolders = launcherDataFolders(home_, options_.environment);
   apps->systemRoot = options_.systemRoot;
   apps->systemFlatpaks = options_.systemRoot / "var/lib/flatpak";

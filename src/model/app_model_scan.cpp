@@ -53,6 +53,7 @@ void AppModel::startScan() {
     if (run->stop.stop_requested()) return;
     run->scanner = Scanner{home_, std::move(ids), access, options_.appRegistry};
     run->scanner.layout = layout_;
+    run->scanner.layout.safety = layout_.currentSafety(home_);
     run->scanner.appDataClaims = [home = home_, environment = options_.environment] {
       SoftwareSources sources;
       if (environment) sources.environment = environment;

@@ -50,6 +50,19 @@ PlatformTexts HomeLayout::linuxTexts() {
 HomeLayout HomeLayout::macos() { return {}; }
 
 namespace {
+// The folders strictly inside which every mount is guarded: the cache and
+// settings folders.
+std::vector<std::filesystem::path> sealedFolders(const std::filesystem::path& home, const XdgDirs& xdg) {
+  return {home / ".cache", home / ".config", xdg.cacheHome, xdg.configHome};
+}
+
+void setMounts(SafetyRules& rules, const std::filesystem::path& home, const XdgDirs& xdg,
+               const std::filesystem::path& mountInfo) {
+  HomeMounts mounts = homeMounts(home, sealedFolders(home, xdg), mountTable(mountInfo));
+  rules.guardedMounts = std::move(mounts.guarded);
+  rules.userVolumes = std::move(mounts.volumes);
+}
+
 // Key stores, browser and Flatpak data, state that should persist, and the
 // settings folder: only the cache folders inside it may go. Of the files
 // directly in the home, only the X session's logs.
@@ -85,10 +98,7 @@ SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& x
     if (!relative.empty()) rules.leftoverFolders.push_back(relative);
   }
   rules.sameDeviceOnly = true;
-  HomeMounts mounts = homeMounts(home, {home / ".cache", home / ".config", xdg.cacheHome, xdg.configHome},
-                                 mountTable(mountInfo));
-  rules.guardedMounts = std::move(mounts.guarded);
-  rules.userVolumes = std::move(mounts.volumes);
+  setMounts(rules, home, xdg, mountInfo);
   rules.homeFiles = {".xsession-errors", ".xsession-errors.old"};
   return rules;
 }
@@ -102,6 +112,7 @@ HomeLayout HomeLayout::linuxDesktop(const std::filesystem::path& home, const Env
   layout.trash = TrashKind::freedesktop;
   layout.xdg = XdgDirs::resolve(home, environment);
   layout.safety = linuxSafetyRules(standardized(home), layout.xdg, mountInfo);
+  layout.mountInfo = mountInfo;
   layout.runningApps = RunningAppKey::processName;
   layout.apps = AppFormat::launchers;
   layout.asksFullDiskAccess = false;
@@ -112,6 +123,12 @@ HomeLayout HomeLayout::linuxDesktop(const std::filesystem::path& home, const Env
 
 HomeLayout makeHomeLayout(LayoutKind kind, const std::filesystem::path& home, const EnvironmentLookup& environment) {
   return kind == LayoutKind::macosHome ? HomeLayout::macos() : HomeLayout::linuxDesktop(home, environment);
+}
+
+SafetyRules HomeLayout::currentSafety(const std::filesystem::path& home) const {
+  SafetyRules rules = safety;
+  if (!mountInfo.empty()) setMounts(rules, standardized(home), xdg, mountInfo);
+  return rules;
 }
 
 }  // namespace tidemark

@@ -65,6 +65,13 @@ struct HomeLayout {
   bool asksFullDiskAccess = true;
   bool hasSystemSettings = true;
   PlatformTexts texts = macosTexts();
+  // Where the mounts inside the home are read from; empty where the safety
+  // rules do not look at mounts (a macOS home).
+  std::filesystem::path mountInfo;
+
+  // The safety rules with the mounts inside `home` as they are now: a program
+  // that runs for days sees file systems mounted and unmounted meanwhile.
+  SafetyRules currentSafety(const std::filesystem::path& home) const;
 
   static HomeLayout macos();
   // `environment` answers the XDG variables; `mountInfo` lists the mounts.

@@ -1,5 +1,6 @@
 #include "rules/home_layout.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 using test::environmentOf;
+using ::testing::ElementsAre;
 
 TEST(HomeLayout, ALibraryFolderMakesAMacosHome) {
   TempDir dir;
@@ -162,6 +164,21 @@ TEST_F(LinuxSafety, OnlyTheUsersOwnVolumesAreOpenAndNeverTheirMountPoints) {
     test::makeFile(home() / relative / "inner");
     EXPECT_EQ(isSafeToRemove(home() / relative, home(), layout.safety), expected) << relative;
   }
+}
+
+// A program that runs for days sees mounts come and go: the current rules
+// read the table again, the layout's own stay as they were made.
+TEST_F(LinuxSafety, CurrentRulesFollowTheMountsMadeSinceTheStart) {
+  const std::string top = "37 35 98:0 / / rw - ext4 /dev/x rw\n";
+  test::writeText(dir / "mountinfo", top);
+  const HomeLayout layout = HomeLayout::linuxDesktop(home(), environmentOf({}), dir / "mountinfo");
+  test::makeFile(home() / "Remote/x");
+  EXPECT_TRUE(isSafeToRemove(home() / "Remote/x", home(), layout.currentSafety(home())));
+  test::writeText(dir / "mountinfo", top + "40 35 98:0 /etc " + (home() / "Remote").string() + " rw - ext4 /dev/x rw\n");
+  EXPECT_THAT(layout.currentSafety(home()).guardedMounts, ElementsAre(home() / "Remote"));
+  EXPECT_FALSE(isSafeToRemove(home() / "Remote/x", home(), layout.currentSafety(home())));
+  EXPECT_TRUE(layout.safety.guardedMounts.empty());
+  EXPECT_TRUE(HomeLayout::macos().currentSafety(home()).guardedMounts.empty());
 }
 
 // A tmpfs at ~/Downloads is the user's: its items may go to its own trash,
