@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QVariantAnimation>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <array>
 #include <functional>
 #include <iostream>
@@ -70,6 +73,12 @@ void fillHome(const fs::path& home) {
       {"Downloads/Zoom.pkg", 1024 * kKB},
   };
   for (const auto& file : files) test::makeFile(home / file.path, file.bytes);
+  // The dates the lists show stay those of the pictures in the README.
+  const struct timespec kModified = {1796117400, 0};  // 2026-12-01 09:30 UTC
+  const struct timespec times[2] = {kModified, kModified};
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    ::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+  }
 }
 
 // Fusion in the light or dark colours, the same on every machine.
