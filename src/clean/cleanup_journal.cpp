@@ -116,30 +116,41 @@ struct JournalReader {
   }
 };
 
-JournalReader readJournal(const std::string& text) {
+// What a journal's text says, its last unconfirmed move looked for in the
+// Trash: found, it joins the report; not found, it is `lostMove`.
+struct ReadJournal {
+  std::optional<CleanupReport> report;
+  std::optional<CleanupLogEntry> lostMove;
+};
+
+ReadJournal readJournal(const std::string& text, const fs::path& home, TrashKind kind) {
   JournalReader reader;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
     // A torn last line (killed while writing it) is simply not there.
     reader.read(json::parse(line, nullptr, /*allow_exceptions=*/false));
   }
-  return reader;
+  if (!reader.report || !reader.moving) return {std::move(reader.report), std::nullopt};
+  if (auto entry = findUnconfirmedMove(*reader.moving, home, kind)) {
+    reader.report->trashed.push_back(std::move(*entry));
+    return {std::move(reader.report), std::nullopt};
+  }
+  return {std::move(reader.report), std::move(reader.moving)};
 }
 
 // A FreeDesktop move killed between its info file and its rename leaves the
 // info file alone, which trash-list still shows. Only one that names the
-// item announced last, is dated since the cleanup began, and has nothing
-// beside it goes, and only when that item is in no trash.
-void forgetHalfMadeEntry(const std::string& text, const fs::path& home, TrashKind kind) {
+// lost move's item, is dated since the cleanup `began`, and has nothing
+// beside it goes.
+void forgetHalfMadeEntry(const CleanupLogEntry& lostMove, std::chrono::system_clock::time_point began,
+                         const fs::path& home, TrashKind kind) {
   if (kind != TrashKind::freedesktop) return;
-  const JournalReader reader = readJournal(text);
-  if (!reader.report || !reader.moving || findUnconfirmedMove(*reader.moving, home, kind)) return;
-  const fs::path item = standardized(reader.moving->originalPath);
-  const std::time_t began = std::chrono::system_clock::to_time_t(reader.report->date);
+  const fs::path item = standardized(lostMove.originalPath);
+  const std::time_t since = std::chrono::system_clock::to_time_t(began);
   HomeTrashes trashes(home, kind);
   for (const HeldTrash* trash : trashes.all()) {
     for (const TrashEntry& entry : entriesWithoutItem(*trash)) {
-      if (entry.originalPath == item && entry.deletedAt && *entry.deletedAt >= began) trash->forgetEntry(entry.name);
+      if (entry.originalPath == item && entry.deletedAt && *entry.deletedAt >= since) trash->forgetEntry(entry.name);
     }
   }
 }
@@ -222,14 +233,7 @@ void CleanupJournal::finish() {
 }
 
 std::optional<CleanupReport> reportFromJournal(const std::string& text, const fs::path& home, TrashKind kind) {
-  JournalReader reader = readJournal(text);
-  if (!reader.report) return std::nullopt;
-  if (reader.moving) {
-    if (auto entry = findUnconfirmedMove(*reader.moving, home, kind)) {
-      reader.report->trashed.push_back(std::move(*entry));
-    }
-  }
-  return reader.report;
+  return readJournal(text, home, kind).report;
 }
 
 std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile, const fs::path& home,
@@ -247,14 +251,14 @@ std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile,
     ::close(fd);
     if (!abandoned) continue;
     const std::optional<std::string> text = readRegularFile(path, error);
-    std::optional<CleanupReport> report = text ? reportFromJournal(*text, home, kind) : std::nullopt;
+    auto [report, lostMove] = text ? readJournal(*text, home, kind) : ReadJournal{};
     // A journal that never got its start line, or a cleanup killed before
     // its first item, has nothing to record.
     if (report && !isEmpty(*report) && !isRecorded(*report, historyFile)) {
       if (!appendToHistory(*report, historyFile)) continue;
-      recovered.push_back(std::move(*report));
+      recovered.push_back(*report);
     }
-    if (text) forgetHalfMadeEntry(*text, home, kind);
+    if (lostMove) forgetHalfMadeEntry(*lostMove, report->date, home, kind);
     ::unlink(path.c_str());
   }
   return recovered;

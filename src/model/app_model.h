@@ -226,7 +226,7 @@ class AppModel : public QObject {
   void setHistoryWrite(std::error_code error, std::optional<Path> setAside);
   void setItemsStillInTrash(std::vector<CleanupLogEntry> value);
   void setDropReview(std::optional<DropReview> value);
-  std::shared_ptr<const LinuxAppInspector> launcherApps() const;
+  std::shared_ptr<const LinuxAppInspector> launcherApps(const SafetyRules& safety) const;
   void setInspectingDrop(bool value);
   // Tells canAcceptDrop and canScan observers what changed.
   void updateCanStartWork();

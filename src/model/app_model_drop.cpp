@@ -22,8 +22,9 @@ void AppModel::handleDrop(const std::vector<Path>& urls) {
   }
   if (!canAcceptDrop() || files.empty()) return;
   setInspectingDrop(true);
-  DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry, layout_.currentSafety(home_)};
-  if (layout_.apps == AppFormat::launchers) inspector.launcherApps = launcherApps();
+  const SafetyRules safety = layout_.currentSafety(home_);
+  DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry, safety};
+  if (layout_.apps == AppFormat::launchers) inspector.launcherApps = launcherApps(safety);
   runInBackground([inspector, files = std::move(files)] { return inspector.inspect(files); },
                   [this](DropReview review) {
                     setDropReview(std::move(review));
@@ -95,10 +96,10 @@ void AppModel::confirmDropReview(const DropReview& review, const DropSelection& 
 
 // Launchers in the data folders the desktop reads, the system's packages
 // and Flatpaks, the processes running now.
-std::shared_ptr<const LinuxAppInspector> AppModel::launcherApps() const {
+std::shared_ptr<const LinuxAppInspector> AppModel::launcherApps(const SafetyRules& safety) const {
   auto apps = std::make_shared<LinuxAppInspector>();
   apps->home = home_;
-  apps->safety = layout_.currentSafety(home_);
+  apps->safety = safety;
   apps->dataFolders = launcherDataFolders(home_, options_.environment);
   apps->systemRoot = options_.systemRoot;
   apps->systemFlatpaks = options_.systemRoot / "var/lib/flatpak";

@@ -1,6 +1,5 @@
 #include "platform/freedesktop_trash.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/directory_sizes.h"
 #include "platform/file_problem.h"
+#include "platform/folder_entries.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 #include "platform/trash_info.h"
@@ -116,24 +116,6 @@ std::optional<HeldTrash> trashFor(const fs::path& home, const fs::path& source, 
   return std::nullopt;
 }
 
-// Calls `each` with every name in the folder `folderFd`.
-template <typename Each>
-void forEachName(int folderFd, const Each& each) {
-  // A descriptor of its own: a duplicate would share the place a listing
-  // before this one stopped at.
-  const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-  if (dir == nullptr) {
-    if (fd >= 0) ::close(fd);
-    return;
-  }
-  while (const dirent* found = ::readdir(dir)) {
-    const std::string name = found->d_name;
-    if (name != "." && name != "..") each(name);
-  }
-  ::closedir(dir);
-}
-
 // The entry `name` of `trash` with what its info file says.
 TrashEntry entryOf(const HeldTrash& trash, const std::string& name) {
   TrashEntry entry{name, std::nullopt};
@@ -180,19 +162,19 @@ TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home, co
 
 std::vector<TrashEntry> trashEntries(const HeldTrash& trash) {
   std::vector<TrashEntry> entries;
-  forEachName(trash.fd(), [&](const std::string& name) { entries.push_back(entryOf(trash, name)); });
+  for (const std::string& name : entryNamesAt(trash.fd())) entries.push_back(entryOf(trash, name));
   return entries;
 }
 
 std::vector<TrashEntry> entriesWithoutItem(const HeldTrash& trash) {
   std::vector<TrashEntry> entries;
-  forEachName(trash.infoFd(), [&](const std::string& infoFile) {
-    if (!infoFile.ends_with(kTrashInfoSuffix)) return;
+  for (const std::string& infoFile : entryNamesAt(trash.infoFd())) {
+    if (!infoFile.ends_with(kTrashInfoSuffix)) continue;
     const std::string name = infoFile.substr(0, infoFile.size() - kTrashInfoSuffix.size());
     struct stat st {};
-    if (::fstatat(trash.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return;
+    if (::fstatat(trash.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) continue;
     entries.push_back(entryOf(trash, name));
-  });
+  }
   return entries;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
