@@ -18,12 +18,10 @@ ScrollingMiddle::ScrollingMiddle(QWidget* content, QWidget* parent) : QScrollAre
   viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
   setWidget(content);
-  // A Tab stop only while there is something to scroll with the keys: an
-  // area that shows all of its content would be a stop that shows nothing.
-  // Tabbing to a control inside scrolls it into view either way.
+  // Never a Tab stop: the area itself has no sign of the focus to show.
+  // Tabbing to a control inside scrolls it into view, and the page and
+  // arrow keys a control leaves unused still reach the area and scroll it.
   setFocusPolicy(Qt::NoFocus);
-  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
-          [this](int, int maximum) { setFocusPolicy(maximum > 0 ? Qt::StrongFocus : Qt::NoFocus); });
 }
 
 QSize ScrollingMiddle::sizeHint() const {

@@ -6,8 +6,8 @@ namespace tidemark {
 
 // The middle of a screen, scrolling when the window is shorter than its
 // content. It asks for its content's whole height, so a window with room
-// shows everything, and takes little when there is none. It takes the focus
-// (for the arrow keys) only while it can scroll.
+// shows everything, and takes little when there is none. It never takes the
+// focus; the keys its controls leave unused scroll it.
 class ScrollingMiddle : public QScrollArea {
   Q_OBJECT
 

@@ -169,30 +169,33 @@ int tintedPixels(const QPixmap& pixmap, const QColor& colour) {
   return count;
 }
 
-TEST(ScrollingMiddle, IsATabStopOnlyWhileItCanScroll) {
+// Tab goes past the area itself, which would show no focus, to the controls
+// inside it; the keys they leave unused scroll it.
+TEST(ScrollingMiddle, TabSkipsTheAreaAndItsControlsScrollIt) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
   auto* first = new QPushButton(QStringLiteral("First"));
-  auto* content = new QLabel(QStringLiteral("Tall"));
+  auto* content = new QWidget;
+  auto* inner = new QPushButton(QStringLiteral("Inner"), content);
   content->setMinimumHeight(400);
   auto* middle = new ScrollingMiddle(content);
   auto* last = new QPushButton(QStringLiteral("Last"));
   for (QWidget* widget : {static_cast<QWidget*>(first), static_cast<QWidget*>(middle), static_cast<QWidget*>(last)}) {
     layout->addWidget(widget);
   }
-  const auto afterFirst = [&] {
-    first->setFocus();
-    QTest::keyClick(first, Qt::Key_Tab);
-    return QApplication::focusWidget();
-  };
-  window.resize(300, 700);
+  window.resize(300, 200);
   window.show();
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  EXPECT_EQ(afterFirst(), last);
-  window.resize(300, 200);
   ASSERT_TRUE(QTest::qWaitFor([&] { return middle->verticalScrollBar()->maximum() > 0; }));
-  EXPECT_EQ(afterFirst(), middle);
+  first->setFocus();
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), inner);
+  QTest::keyClick(inner, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), last);
+  inner->setFocus();
+  QTest::keyClick(inner, Qt::Key_PageDown);
+  EXPECT_GT(middle->verticalScrollBar()->value(), 0);
 }
 
 TEST(Symbols, DrawsKnownNamesInTheWantedColour) {
