@@ -169,7 +169,8 @@ void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashT
              outcome.succeeded()) {
     std::optional<std::string> trashedPath;
     if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
-    report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity});
+    report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity, false,
+                              outcome.infoFile, outcome.trashDirectory});
   } else if (task.scope.kind != CleanupScope::Kind::standard && isPermissionError(outcome.error)) {
     forFinder.push_back(task);
   } else {
@@ -255,7 +256,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
     reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
     const fs::path trashed = entry.trashedPath.value_or(entry.originalPath);
     std::error_code error;
-    const HeldTrash* trash = trashes.holding(trashed, error);
+    const HeldTrash* trash = trashes.holding(entry, error);
     const KeepRemoving trashStays = [this, trash] {
       return trash->isStillInPlace() && (!keepRemoving || keepRemoving());
     };
@@ -297,7 +298,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
     const fs::path original = standardized(it->originalPath);
     const std::optional<PutBackPlace> place = putBackPlace(*this, original);
     std::error_code error;
-    const HeldTrash* trash = it->trashedPath ? trashes.holding(*it->trashedPath, error) : nullptr;
+    const HeldTrash* trash = it->trashedPath ? trashes.holding(*it, error) : nullptr;
     const std::optional<std::string> name = trash ? trashedCopyName(*it, *trash) : std::nullopt;
     if (!it->trashedPath) {
       outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});

@@ -68,6 +68,12 @@ std::optional<CleanupLogEntry> findMoveIn(const HeldTrash& trash, const CleanupL
     if (!now || now->identity.inode != before.inode) continue;
     if (now->birthTime && *now->birthTime > before.changeTime) continue;
     found = CleanupLogEntry{moving.originalPath, (trash.path() / entry->d_name).string(), moving.size, now->identity};
+    // The info file the move wrote, when it says where the item came from.
+    const std::optional<WrittenTrashInfo> info = infoFileOf(trash, entry->d_name);
+    if (info && info->path == recordedPathIn(trash, moving.originalPath)) {
+      found->infoFile = info;
+      found->trashDirectory = trash.directoryIdentity();
+    }
     break;
   }
   ::closedir(dir);
@@ -139,9 +145,13 @@ ReadJournal readJournal(const std::string& text, const fs::path& home, TrashKind
 }
 
 // A FreeDesktop move killed between its info file and its rename leaves the
-// info file alone, which trash-list still shows. Only one that names the
-// lost move's item, is dated since the cleanup `began`, and has nothing
-// beside it goes.
+// info file alone, which trash-list still shows; one killed while writing it
+// leaves it empty or cut short, which trash-list cannot even read. Only one
+// with nothing beside it goes, and only when it names the lost move's item
+// and is dated since the cleanup `began`, or when it is still being what
+// the move began to write: of a name the move could have claimed for the
+// item, changed since the cleanup began, and holding nothing but a start of
+// its text.
 void forgetHalfMadeEntry(const CleanupLogEntry& lostMove, std::chrono::system_clock::time_point began,
                          const fs::path& home, TrashKind kind) {
   if (kind != TrashKind::freedesktop) return;
@@ -150,7 +160,8 @@ void forgetHalfMadeEntry(const CleanupLogEntry& lostMove, std::chrono::system_cl
   HomeTrashes trashes(home, kind);
   for (const HeldTrash* trash : trashes.all()) {
     for (const TrashEntry& entry : entriesWithoutItem(*trash)) {
-      if (entry.originalPath == item && entry.deletedAt && *entry.deletedAt >= since) trash->forgetEntry(entry.name);
+      const bool named = entry.originalPath == item && entry.deletedAt && *entry.deletedAt >= since;
+      if (named || isTornInfoFile(*trash, entry.name, item, since)) trash->forgetEntry(entry.name);
     }
   }
 }

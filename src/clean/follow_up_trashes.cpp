@@ -24,4 +24,12 @@ const HeldTrash* FollowUpTrashes::holding(const std::filesystem::path& trashedPa
   return trash;
 }
 
+const HeldTrash* FollowUpTrashes::holding(const CleanupLogEntry& entry, std::error_code& error) {
+  if (trashes_.kind() == TrashKind::freedesktop && !takeTurn(nullptr, error)) return nullptr;
+  const HeldTrash* trash =
+      trashes_.holdingRecorded(entry.trashedPath.value_or(entry.originalPath), entry.trashDirectory, error);
+  if (trash == nullptr || !takeTurn(trash, error)) return nullptr;
+  return trash;
+}
+
 }  // namespace tidemark

@@ -6,6 +6,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/home_trashes.h"
+#include "rules/cleanup_report.h"
 
 namespace tidemark {
 
@@ -21,6 +22,9 @@ class FollowUpTrashes {
   // The trash holding `trashedPath` directly, with the turn taken; null, with
   // `error` saying why, when there is none or the turn cannot be had.
   const HeldTrash* holding(const std::filesystem::path& trashedPath, std::error_code& error);
+  // As above for a recorded entry's trashed copy, in the trash directory it
+  // went to (see HomeTrashes::holdingRecorded).
+  const HeldTrash* holding(const CleanupLogEntry& entry, std::error_code& error);
 
  private:
   bool takeTurn(const HeldTrash* trash, std::error_code& error);

@@ -1,9 +1,11 @@
 #include "clean/history.h"
+#include "clean/own_trash_entry.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <climits>
 #include <ctime>
 #include <iterator>
@@ -13,6 +15,8 @@
 #include "platform/application_support.h"
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
+#include "platform/file_problem.h"
+#include "platform/freedesktop_trash.h"
 #include "platform/main_bundle.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
@@ -194,25 +198,59 @@ void trim(HistoryTurn& turn, const fs::path& file) {
   reports.erase(reports.begin(), firstKept);
 }
 
-// Marks the entries of `reports` that one of `entries` names; says whether any was newly marked.
-bool markIn(std::vector<CleanupReport>& reports, std::optional<std::int64_t> reportID,
-            const std::vector<CleanupLogEntry>& entries) {
-  const auto sameCopy = [](const CleanupLogEntry& a, const CleanupLogEntry& b) {
-    if (!a.trashedPath || a.trashedPath != b.trashedPath) return false;
-    if (!a.trashedIdentity || !b.trashedIdentity) return !a.trashedIdentity && !b.trashedIdentity;
-    return a.trashedIdentity->inode == b.trashedIdentity->inode &&
-           a.trashedIdentity->changeTime == b.trashedIdentity->changeTime;
-  };
-  bool marked = false;
+// Whether the stored entry `stored` names the trashed copy `entry` names:
+// by its info file where both know it (a copy found on a volume mounted
+// elsewhere has another path), else by its trashed path and identity.
+bool isSameCopy(const CleanupLogEntry& stored, const CleanupLogEntry& entry) {
+  if (!stored.trashedPath || !entry.trashedPath) return false;
+  if (stored.infoFile && entry.infoFile) {
+    return fs::path(*stored.trashedPath).filename() == fs::path(*entry.trashedPath).filename() &&
+           stored.infoFile->inode == entry.infoFile->inode && stored.infoFile->changeTime == entry.infoFile->changeTime;
+  }
+  if (stored.trashedPath != entry.trashedPath) return false;
+  if (!stored.trashedIdentity || !entry.trashedIdentity) return !stored.trashedIdentity && !entry.trashedIdentity;
+  return stored.trashedIdentity->inode == entry.trashedIdentity->inode &&
+         stored.trashedIdentity->changeTime == entry.trashedIdentity->changeTime;
+}
+
+// Changes how an entry is stored; says whether it changed anything.
+using EntryChange = std::function<bool(CleanupLogEntry& stored, const CleanupLogEntry& entry)>;
+
+// Applies `change` to the entries of `reports` (of the report `reportID`,
+// any when absent) that one of `entries` names; says whether any changed.
+bool changeIn(std::vector<CleanupReport>& reports, std::optional<std::int64_t> reportID,
+              const std::vector<CleanupLogEntry>& entries, const EntryChange& change) {
+  bool changed = false;
   for (CleanupReport& report : reports) {
     if (reportID && report.id != reportID) continue;
     for (CleanupLogEntry& stored : report.trashed) {
-      const bool named = std::any_of(entries.begin(), entries.end(),
-                                     [&](const CleanupLogEntry& entry) { return sameCopy(stored, entry); });
-      if (named && !stored.partlyDeleted) stored.partlyDeleted = marked = true;
+      const auto named = std::find_if(entries.begin(), entries.end(),
+                                      [&](const CleanupLogEntry& entry) { return isSameCopy(stored, entry); });
+      if (named != entries.end() && change(stored, *named)) changed = true;
     }
   }
-  return marked;
+  return changed;
+}
+
+// Changes the stored entries, in the history and its overflow, that one of
+// `entries` names, under the history's lock.
+HistoryWrite changeStoredEntries(const fs::path& file, std::optional<std::int64_t> reportID,
+                                 const std::vector<CleanupLogEntry>& entries, const EntryChange& change) {
+  return withoutAllocationFailure<HistoryWrite>(
+      [&] {
+        HistoryWrite write;
+        std::optional<HistoryTurn> turn = startWriting(file, write);
+        if (!turn) return write;
+        HistoryRead& read = turn->read;
+        if (turn->overflowWritable && changeIn(read.overflow, reportID, entries, change)) {
+          write.error = writeFileAtomically(historyOverflowURL(file), encodeReports(read.overflow));
+        }
+        if (!write.error && changeIn(read.reports, reportID, entries, change)) {
+          write.error = writeFileAtomically(file, encodeReports(read.reports));
+        }
+        return write;
+      },
+      outOfMemory());
 }
 
 }  // namespace
@@ -270,38 +308,44 @@ HistoryWrite appendToHistory(const CleanupReport& report, const fs::path& file) 
 
 HistoryWrite markPartlyDeleted(const fs::path& file, std::optional<std::int64_t> reportID,
                                const std::vector<CleanupLogEntry>& entries) {
-  return withoutAllocationFailure<HistoryWrite>(
-      [&] {
-        HistoryWrite write;
-        std::optional<HistoryTurn> turn = startWriting(file, write);
-        if (!turn) return write;
-        HistoryRead& read = turn->read;
-        if (turn->overflowWritable && markIn(read.overflow, reportID, entries)) {
-          write.error = writeFileAtomically(historyOverflowURL(file), encodeReports(read.overflow));
-        }
-        if (!write.error && markIn(read.reports, reportID, entries)) {
-          write.error = writeFileAtomically(file, encodeReports(read.reports));
-        }
-        return write;
-      },
-      outOfMemory());
+  return changeStoredEntries(file, reportID, entries, [](CleanupLogEntry& stored, const CleanupLogEntry&) {
+    if (stored.partlyDeleted) return false;
+    stored.partlyDeleted = true;
+    return true;
+  });
 }
 
-std::optional<std::string> trashedCopyName(const CleanupLogEntry& entry, const HeldTrash& trash, ItemState* found) {
+HistoryWrite addTrashPlaces(const fs::path& file, const std::vector<CleanupInTrash>& found) {
+  std::vector<CleanupLogEntry> entries;
+  for (const CleanupInTrash& cleanup : found) {
+    if (cleanup.olderRecordsFound) entries.insert(entries.end(), cleanup.entries.begin(), cleanup.entries.end());
+  }
+  if (entries.empty()) return {};
+  return changeStoredEntries(file, std::nullopt, entries, [](CleanupLogEntry& stored, const CleanupLogEntry& entry) {
+    if (stored.infoFile || !entry.infoFile) return false;
+    stored.infoFile = entry.infoFile;
+    stored.trashDirectory = entry.trashDirectory;
+    return true;
+  });
+}
+
+std::optional<std::string> trashedCopyName(const CleanupLogEntry& entry, const HeldTrash& trash, ItemState* found,
+                                           std::optional<std::chrono::system_clock::time_point> cleanupDate) {
   if (!entry.trashedPath) return std::nullopt;
   std::optional<std::string> name = trash.childName(*entry.trashedPath);
   const std::optional<ItemState> state = name ? stateAt(trash.fd(), name->c_str()) : std::nullopt;
   if (!state || (entry.trashedIdentity && !isStillItemFoundByName(*entry.trashedIdentity, *state))) return std::nullopt;
+  if (!isOwnTrashEntry(entry, trash, *name, cleanupDate)) return std::nullopt;
   if (found) *found = *state;
   return name;
 }
 
 bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::unordered_set<std::string>& seen,
-                    ItemState* found) {
+                    ItemState* found, std::optional<std::chrono::system_clock::time_point> cleanupDate) {
   if (!entry.trashedPath || !trash.childName(*entry.trashedPath)) return false;
   if (!seen.insert(standardized(*entry.trashedPath).string()).second) return false;
   ItemState state;
-  if (!trashedCopyName(entry, trash, &state) || state.owner != ::getuid()) return false;
+  if (!trashedCopyName(entry, trash, &state, cleanupDate) || state.owner != ::getuid()) return false;
   if (found) *found = state;
   return true;
 }
@@ -317,39 +361,70 @@ std::optional<FileLock> lockFollowUpsBesideHistory(const fs::path& historyFile) 
   return FileLock::acquire(historyFile.parent_path() / ("." + historyFile.filename().string() + ".trash.lock"));
 }
 
+namespace {
+
+// `entry` as found in `trash`, when its trashed copy is still there and the
+// cleanup's: its place where the volume is mounted now, compared from here
+// on within this mount and session, and, for an older record, with the info
+// file and trash directory that make it known from then on.
+std::optional<CleanupLogEntry> foundInTrash(const CleanupLogEntry& entry, const HeldTrash& trash,
+                                            std::unordered_set<std::string>& seen,
+                                            std::chrono::system_clock::time_point date) {
+  CleanupLogEntry found = entry;
+  const fs::path recorded = standardized(*entry.trashedPath);
+  if (recorded.parent_path() != trash.path()) {
+    found.trashedPath = (trash.path() / recorded.filename()).string();
+    found.originalPath = originalPathIn(trash, recorded.parent_path().parent_path(), entry.originalPath).string();
+  }
+  ItemState state;
+  if (!isStillInTrash(found, trash, seen, &state, date)) return std::nullopt;
+  if (found.trashedIdentity) found.trashedIdentity->device = state.identity.device;
+  if (!found.infoFile && trash.infoFd() >= 0) {
+    found.infoFile = infoFileOf(trash, recorded.filename().string());
+    found.trashDirectory = trash.directoryIdentity();
+  }
+  return found;
+}
+
+}  // namespace
+
 std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home,
                                                      TrashKind kind) {
   HomeTrashes trashes(home, kind);
-  if (trashes.all().empty()) return {};
   std::unordered_set<std::string> seen;
   std::vector<CleanupInTrash> cleanups;
   for (std::size_t index = history.size(); index-- > 0;) {
     const CleanupReport& report = history[index];
     CleanupInTrash cleanup{report.id.value_or(static_cast<std::int64_t>(index) + 1), report.date, {}};
     for (const CleanupLogEntry& entry : report.trashed) {
-      ItemState state;
       std::error_code error;
-      const HeldTrash* trash = entry.trashedPath ? trashes.holding(*entry.trashedPath, error) : nullptr;
-      if (trash != nullptr && isStillInTrash(entry, *trash, seen, &state)) {
-        CleanupLogEntry& found = cleanup.entries.emplace_back(entry);
-        // From here on the entry is compared within this mount and session.
-        if (found.trashedIdentity) found.trashedIdentity->device = state.identity.device;
-      } else if (!entry.trashedPath && isInTrash(report)) {
+      const HeldTrash* trash =
+          entry.trashedPath ? trashes.holdingRecorded(*entry.trashedPath, entry.trashDirectory, error) : nullptr;
+      if (trash != nullptr) {
+        if (std::optional<CleanupLogEntry> found = foundInTrash(entry, *trash, seen, report.date)) {
+          cleanup.olderRecordsFound |= !entry.infoFile && found->infoFile;
+          cleanup.entries.push_back(std::move(*found));
+        }
+      } else if (isInTrash(report) && !entry.trashedPath) {
         cleanup.unlocated.push_back(entry);
+      } else if (isInTrash(report) && error == FileProblem::diskNotConnected) {
+        cleanup.disconnected.push_back(entry);
       }
     }
-    if (!cleanup.entries.empty()) cleanups.push_back(std::move(cleanup));
+    if (!cleanup.entries.empty() || !cleanup.disconnected.empty()) cleanups.push_back(std::move(cleanup));
   }
   return cleanups;
 }
 
+std::vector<CleanupLogEntry> entriesOf(std::vector<CleanupInTrash> cleanups) {
+  std::vector<CleanupLogEntry> entries;
+  for (auto& cleanup : cleanups) std::move(cleanup.entries.begin(), cleanup.entries.end(), std::back_inserter(entries));
+  return entries;
+}
+
 std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home,
                                                    TrashKind kind) {
-  std::vector<CleanupLogEntry> entries;
-  for (auto& cleanup : findCleanupsStillInTrash(history, home, kind)) {
-    std::move(cleanup.entries.begin(), cleanup.entries.end(), std::back_inserter(entries));
-  }
-  return entries;
+  return entriesOf(findCleanupsStillInTrash(history, home, kind));
 }
 
 }  // namespace tidemark

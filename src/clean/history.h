@@ -109,15 +109,20 @@ HistoryWrite markPartlyDeleted(const std::filesystem::path& file, std::optional<
 // entries only know the path). The device number is not compared (see
 // isStillItemFoundByName), so the same file system mounted again still
 // holds its items. `found`, when given, receives what is there.
+// On a FreeDesktop Trash, only while the entry there is still the cleanup's
+// (see isOwnTrashEntry; `cleanupDate` is the date of the entry's report,
+// for an older record).
 std::optional<std::string> trashedCopyName(const CleanupLogEntry& entry, const HeldTrash& trash,
-                                           ItemState* found = nullptr);
+                                           ItemState* found = nullptr,
+                                           std::optional<std::chrono::system_clock::time_point> cleanupDate = {});
 
 // Whether a history entry's trashed copy is still in `trash` (as above),
 // belongs to this user and was not already named by an entry seen before
 // (`seen` collects the standardized trashed paths). `found`, when given,
 // receives what is there.
 bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::unordered_set<std::string>& seen,
-                    ItemState* found = nullptr);
+                    ItemState* found = nullptr,
+                    std::optional<std::chrono::system_clock::time_point> cleanupDate = {});
 
 // Makes the follow-ups of one Trash (deleting from it, putting back) take
 // turns, across processes too. The lock is on the Trash folder itself; where
@@ -136,14 +141,29 @@ struct CleanupInTrash {
   // versions left out names that were not UTF-8, the Finder may not say):
   // they may be there, but cannot be put back.
   std::vector<CleanupLogEntry> unlocated = {};
+  // Its trashed entries on a disk that is not connected now.
+  std::vector<CleanupLogEntry> disconnected = {};
+  // Some entries of an older record were found as its own and now carry
+  // their info file and trash directory (see addTrashPlaces).
+  bool olderRecordsFound = false;
 };
 
 // As findItemsStillInTrash, kept by report: newest first, only reports with
-// something still in the Trash. The identities of the entries found carry
-// the device they are on now.
+// something still in the Trash or on a disk not connected. The identities
+// of the entries found carry the device they are on now, their paths the
+// place their volume is mounted at now.
 std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupReport>& history,
                                                      const std::filesystem::path& home,
                                                      TrashKind kind = TrashKind::homeFolder);
+
+// Gives the stored entries of older records that `found` found as their
+// cleanup's their info file and trash directory, so that from then on they
+// are known by them. Read, changed and written under the history's lock;
+// nothing is written when nothing changed.
+HistoryWrite addTrashPlaces(const std::filesystem::path& file, const std::vector<CleanupInTrash>& found);
+
+// The entries found of all `cleanups`, in their order.
+std::vector<CleanupLogEntry> entriesOf(std::vector<CleanupInTrash> cleanups);
 
 // The trashed entries of all reports, newest report first, whose copies are
 // still in the Trash of `home` (of the kind `kind`: any of the trash

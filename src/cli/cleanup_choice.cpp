@@ -31,16 +31,19 @@ std::string keepNamed(std::vector<ListedCleanup>& cleanups, const std::vector<fs
   for (const auto& path : paths) places.push_back(standardized(fs::absolute(path)));
   for (const auto& place : places) {
     const bool found = std::any_of(cleanups.begin(), cleanups.end(), [&](const ListedCleanup& cleanup) {
-      return namesAny(cleanup.entries, place) || namesAny(cleanup.unlocated, place);
+      return namesAny(cleanup.entries, place) || namesAny(cleanup.unlocated, place) ||
+             namesAny(cleanup.disconnected, place);
     });
     if (!found) return place.string();
   }
   for (auto& cleanup : cleanups) {
     keepOnlyNamed(cleanup.entries, places);
     keepOnlyNamed(cleanup.unlocated, places);
+    keepOnlyNamed(cleanup.disconnected, places);
   }
-  std::erase_if(cleanups,
-                [](const ListedCleanup& cleanup) { return cleanup.entries.empty() && cleanup.unlocated.empty(); });
+  std::erase_if(cleanups, [](const ListedCleanup& cleanup) {
+    return cleanup.entries.empty() && cleanup.unlocated.empty() && cleanup.disconnected.empty();
+  });
   return {};
 }
 
@@ -52,7 +55,9 @@ std::vector<CleanupLogEntry> inCleanupOrder(const std::vector<ListedCleanup>& cl
   std::vector<CleanupLogEntry> entries;
   for (auto cleanup = cleanups.rbegin(); cleanup != cleanups.rend(); ++cleanup) {
     std::copy(cleanup->entries.begin(), cleanup->entries.end(), std::back_inserter(entries));
-    if (withUnlocated) std::copy(cleanup->unlocated.begin(), cleanup->unlocated.end(), std::back_inserter(entries));
+    if (!withUnlocated) continue;
+    std::copy(cleanup->unlocated.begin(), cleanup->unlocated.end(), std::back_inserter(entries));
+    std::copy(cleanup->disconnected.begin(), cleanup->disconnected.end(), std::back_inserter(entries));
   }
   return entries;
 }

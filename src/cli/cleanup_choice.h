@@ -31,7 +31,8 @@ CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, const std::vecto
 // order it was moved: the order a restore undoes from the end.
 std::vector<CleanupLogEntry> entriesInCleanupOrder(const std::vector<ListedCleanup>& cleanups);
 // As above with, after each cleanup's entries, those whose place in the
-// Trash is unknown: a restore then names them among what it could not put back.
+// Trash is unknown or on a disk not connected: a restore then names them
+// among what it could not put back.
 std::vector<CleanupLogEntry> entriesToPutBack(const std::vector<ListedCleanup>& cleanups);
 
 }  // namespace tidemark::cli

@@ -139,7 +139,8 @@ Json cleanupsJson(const std::vector<ListedCleanup>& cleanups) {
   for (const auto& cleanup : cleanups) {
     list.push_back({{"cleanup", cleanup.id},
                     {"date", isoDate(cleanup.date)},
-                    {"items", entriesJson(cleanup.entries)}});
+                    {"items", entriesJson(cleanup.entries)},
+                    {"disconnected", entriesJson(cleanup.disconnected)}});
   }
   return list;
 }

@@ -80,6 +80,9 @@ std::int64_t printCleanupGroups(const std::vector<ListedCleanup>& cleanups, std:
       printEntry(entry, out);
       total += entry.size;
     }
+    for (const auto& entry : cleanup.disconnected) {
+      out << "  on a disk that is not connected: " << quotedPath(entry.originalPath) << '\n';
+    }
     out << '\n';
   }
   return total;

@@ -53,8 +53,9 @@ ChosenCleanups chosenCleanups(const AppModel& model, const CliArguments& args, b
   const std::vector<CleanupReport> history = read.all();
   std::optional<std::int64_t> id = args.cleanup;
   if (!id && args.paths.empty() && newestByDefault && !history.empty()) id = history.back().id;
-  CleanupChoice choice = chooseCleanups(findCleanupsStillInTrash(history, model.home(), model.layout().trash),
-                                        history, id, args.paths);
+  std::vector<CleanupInTrash> found = findCleanupsStillInTrash(history, model.home(), model.layout().trash);
+  if (!unreadable && !foreignHomeOwner(model.home())) addTrashPlaces(model.options().historyFile, found);
+  CleanupChoice choice = chooseCleanups(std::move(found), history, id, args.paths);
   if (choice.error.empty()) return {std::move(choice), unreadable};
   err << "tidemark-cli: " << choice.error << '\n';
   return {std::nullopt, unreadable};

@@ -162,8 +162,12 @@ void AppModel::reloadItemsStillInTrash() {
       [history = options_.historyFile, home = home_, kind = layout_.trash] {
         // A cleanup killed before it was recorded is recorded now, by the
         // home's owner only: files anyone else wrote there would lock them out.
-        if (!foreignHomeOwner(home)) recoverAbandonedCleanups(history, home, kind);
-        return findItemsStillInTrash(readHistory(history).all(), home, kind);
+        const bool owner = !foreignHomeOwner(home);
+        if (owner) recoverAbandonedCleanups(history, home, kind);
+        const HistoryRead read = readHistory(history);
+        std::vector<CleanupInTrash> found = findCleanupsStillInTrash(read.all(), home, kind);
+        if (owner && !read.unreadable && !read.overflowUnreadable) addTrashPlaces(history, found);
+        return entriesOf(std::move(found));
       },
       [this, reload](std::vector<CleanupLogEntry> entries) {
         if (reload == trashListReloads_) setItemsStillInTrash(std::move(entries));

@@ -14,6 +14,7 @@ enum class FileProblem {
   partMovedAway,
   otherFileSystem,
   noVolumeTrash,
+  diskNotConnected,
 };
 
 const std::error_category& fileProblemCategory();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -37,13 +38,16 @@ std::size_t longestEntryName(const HeldTrash& trash) {
   return longest - kTrashInfoSuffix.size();
 }
 
-// Creates the info file of `entry`, whole and on disk, unless the name is taken (EEXIST).
-std::error_code writeInfo(const HeldTrash& trash, const std::string& entry, const std::string& text) {
+// Creates the info file of `entry`, whole and on disk, unless the name is
+// taken (EEXIST); `written` receives what it then is.
+std::error_code writeInfo(const HeldTrash& trash, const std::string& entry, const std::string& text,
+                          std::optional<ItemState>& written) {
   const int fd = ::openat(trash.infoFd(), infoName(entry).c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return lastError();
   std::error_code error = writeAll(fd, text);
   if (!error && ::fsync(fd) != 0) error = lastError();
+  if (!error) written = stateOf(fd);
   if (::close(fd) != 0 && !error) error = lastError();
   if (error) ::unlinkat(trash.infoFd(), infoName(entry).c_str(), 0);
   return error;
@@ -57,27 +61,25 @@ void recordFolderSize(const HeldTrash& trash, const std::string& entry) {
   updateDirectorySizes(trash.directoryFd(), entry, DirectorySize{bytes, info.st_mtime, entry});
 }
 
-// The item's path as its info file says it: absolute in the home trash,
-// below the top of the volume in a volume's trash.
-std::string recordedPath(const fs::path& source, const HeldTrash& trash) {
-  if (trash.volumeTop().empty()) return source.native();
-  if (trash.volumeTop() == trash.volumeTop().root_path()) return source.relative_path().native();
-  return relativePath(source, trash.volumeTop());
-}
-
 TrashOutcome moveIntoTrash(int folderFd, const fs::path& source, bool isFolder, const HeldTrash& trash) {
   const std::string name = source.filename().native();
-  const std::string info = trashInfoText(recordedPath(source, trash), std::time(nullptr));
+  const std::string path = recordedPathIn(trash, source);
+  const std::string date = trashInfoDate(std::time(nullptr));
+  const std::string info = trashInfoText(path, date);
   const std::size_t maxBytes = longestEntryName(trash);
   for (int number = 1; number <= kMaxNameAttempts; ++number) {
     const std::string entry = dottedTrashName(name, number, maxBytes);
-    std::error_code error = writeInfo(trash, entry, info);
+    std::optional<ItemState> written;
+    std::error_code error = writeInfo(trash, entry, info, written);
     if (error == std::errc::file_exists) continue;
     if (error) return {{}, error};
     error = moveWithoutReplacing(folderFd, name.c_str(), trash.fd(), entry.c_str());
     if (!error) {
       if (isFolder) recordFolderSize(trash, entry);
-      return {trash.path() / entry, {}, identityAt(trash.fd(), entry.c_str())};
+      TrashOutcome outcome{trash.path() / entry, {}, identityAt(trash.fd(), entry.c_str())};
+      if (written) outcome.infoFile = WrittenTrashInfo{written->identity.inode, written->identity.changeTime, path, date};
+      outcome.trashDirectory = trash.directoryIdentity();
+      return outcome;
     }
     ::unlinkat(trash.infoFd(), infoName(entry).c_str(), 0);
     // A name taken in "files" alone is an orphan there: the next number.
@@ -176,6 +178,83 @@ std::vector<TrashEntry> entriesWithoutItem(const HeldTrash& trash) {
     entries.push_back(entryOf(trash, name));
   }
   return entries;
+}
+
+std::string recordedPathIn(const HeldTrash& trash, const fs::path& original) {
+  // Absolute in the home trash, below the top of the volume in a volume's trash.
+  const fs::path source = standardized(original);
+  if (trash.volumeTop().empty()) return source.native();
+  if (trash.volumeTop() == trash.volumeTop().root_path()) return source.relative_path().native();
+  return relativePath(source, trash.volumeTop());
+}
+
+fs::path originalPathIn(const HeldTrash& trash, const fs::path& recordedDirectory, const fs::path& original) {
+  const fs::path directory = standardized(recordedDirectory);
+  const std::optional<fs::path> place = volumeTrashPlace(directory);
+  if (!place || trash.path().parent_path() == directory || trash.volumeTop().empty()) return original;
+  fs::path oldTop = directory;
+  for (auto part = place->begin(); part != place->end(); ++part) oldTop = oldTop.parent_path();
+  const std::string relative = relativePath(standardized(original), oldTop);
+  return relative.empty() ? original : trash.volumeTop() / relative;
+}
+
+std::optional<WrittenTrashInfo> infoFileOf(const HeldTrash& trash, const std::string& name) {
+  if (trash.infoFd() < 0) return std::nullopt;
+  const std::string file = infoName(name);
+  const std::optional<ItemState> before = stateAt(trash.infoFd(), file.c_str());
+  std::error_code error;
+  const std::optional<std::string> text = before ? readRegularFileAt(trash.infoFd(), file, error, kLargestInfoFile)
+                                                 : std::nullopt;
+  const std::optional<TrashInfo> info = text ? parseTrashInfo(*text) : std::nullopt;
+  // Read whole between two looks that agree: not one being written.
+  const std::optional<ItemState> after = info ? stateAt(trash.infoFd(), file.c_str()) : std::nullopt;
+  if (!after || after->identity != before->identity) return std::nullopt;
+  return WrittenTrashInfo{after->identity.inode, after->identity.changeTime, info->path, info->deletionDate};
+}
+
+bool isInfoFileStill(const HeldTrash& trash, const std::string& name, const WrittenTrashInfo& written) {
+  if (trash.infoFd() < 0) return false;
+  const std::optional<ItemIdentity> now = identityAt(trash.infoFd(), infoName(name).c_str());
+  return now && now->inode == written.inode && now->changeTime == written.changeTime;
+}
+
+namespace {
+
+// Whether `name` is one a move of an item called `itemName` may claim: the
+// name itself, or it numbered by one of the numbers `name` holds.
+bool isClaimableName(const HeldTrash& trash, const std::string& name, const std::string& itemName) {
+  const std::size_t maxBytes = longestEntryName(trash);
+  if (dottedTrashName(itemName, 1, maxBytes) == name) return true;
+  for (std::size_t at = name.find_first_of("0123456789"); at != std::string::npos;) {
+    const std::size_t end = std::min(name.find_first_not_of("0123456789", at), name.size());
+    if (end - at <= 5) {
+      const int number = std::stoi(name.substr(at, end - at));
+      if (number > 1 && number <= kMaxNameAttempts && dottedTrashName(itemName, number, maxBytes) == name) return true;
+    }
+    at = name.find_first_of("0123456789", end);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isTornInfoFile(const HeldTrash& trash, const std::string& name, const fs::path& item, std::time_t since) {
+  if (trash.infoFd() < 0 || !isClaimableName(trash, name, standardized(item).filename().native())) return false;
+  struct stat st {};
+  if (::fstatat(trash.infoFd(), infoName(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_ctime < since ||
+      st.st_uid != ::getuid()) {
+    return false;
+  }
+  std::error_code error;
+  const std::optional<std::string> text = readRegularFileAt(trash.infoFd(), infoName(name), error, kLargestInfoFile);
+  if (!text) return false;
+  if (text->find_first_not_of('\0') == std::string::npos) return true;
+  // The text up to its date, which is the one part not known here.
+  const std::string start = trashInfoText(recordedPathIn(trash, item), "");
+  const std::string known = start.substr(0, start.size() - 1);
+  constexpr std::size_t kDateLine = 20;  // "2026-12-17T09:30:00\n"
+  return text->size() < known.size() ? known.starts_with(*text)
+                                     : text->starts_with(known) && text->size() < known.size() + kDateLine;
 }
 
 void HeldTrash::forgetEntry(const std::string& name) const {

@@ -29,6 +29,10 @@ std::filesystem::path homeTrashOf(const std::filesystem::path& home);
 std::filesystem::path sharedVolumeTrashOf(const std::filesystem::path& top);
 std::filesystem::path ownVolumeTrashOf(const std::filesystem::path& top);
 
+// Where the volume trash directory `directory` lies below the top of its
+// volume: ".Trash-<uid>" or ".Trash/<uid>"; absent for any other folder.
+std::optional<std::filesystem::path> volumeTrashPlace(const std::filesystem::path& directory);
+
 // Every trash directory of `home` that may hold entries: the home trash,
 // then the volume trashes of the file systems mounted at or inside the home
 // (and of the home's own one when the home trash lies on another).
@@ -58,6 +62,31 @@ struct TrashEntry {
   // When, by the same file.
   std::optional<std::time_t> deletedAt = std::nullopt;
 };
+
+// The info file of the entry `name` of `trash` as it is now: its identity
+// and what it says; absent when it is missing, changing, or names no path.
+std::optional<WrittenTrashInfo> infoFileOf(const HeldTrash& trash, const std::string& name);
+// Whether the info file of the entry `name` of `trash` is still `written`:
+// the same inode, untouched since (the same change time).
+bool isInfoFileStill(const HeldTrash& trash, const std::string& name, const WrittenTrashInfo& written);
+// The path the info file of an item moved from `original` into `trash` says
+// (see TrashInfo::path).
+std::string recordedPathIn(const HeldTrash& trash, const std::filesystem::path& original);
+
+// Where an item moved from `original` into the trash directory
+// `recordedDirectory` came from, now that this directory is `trash`: the
+// same volume mounted elsewhere brings its items' places along. `original`
+// itself when the directory is still where it was.
+std::filesystem::path originalPathIn(const HeldTrash& trash, const std::filesystem::path& recordedDirectory,
+                                     const std::filesystem::path& original);
+
+// Whether the info file of the entry `name` of `trash` is one a move of
+// `item` began to write and never finished: its name is one the move may
+// have claimed for the item, it was last changed no earlier than `since`,
+// and it holds nothing but a start of the text the move writes (nothing at
+// all, or zeros where a crash lost what was written).
+bool isTornInfoFile(const HeldTrash& trash, const std::string& name, const std::filesystem::path& item,
+                    std::time_t since);
 
 // The entries in the "files" folder of `trash`, in no particular order.
 std::vector<TrashEntry> trashEntries(const HeldTrash& trash);

@@ -45,6 +45,11 @@ std::optional<MountEntry> parsedLine(const std::string& line) {
 }
 }  // namespace
 
+bool isLocalWholeVolume(const MountEntry& mount) {
+  const bool local = mount.type == "tmpfs" || (mount.source.starts_with("/dev/") && !mount.type.starts_with("fuse"));
+  return local && mount.root == "/";
+}
+
 std::vector<MountEntry> mountTable(const std::filesystem::path& mountInfo) {
   std::vector<MountEntry> table;
   std::ifstream in(mountInfo);

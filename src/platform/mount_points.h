@@ -21,6 +21,11 @@ struct MountEntry {
 // by default, escapes read. Empty when the table cannot be read.
 std::vector<MountEntry> mountTable(const std::filesystem::path& mountInfo = "/proc/self/mountinfo");
 
+// A whole local disk or a tmpfs: a file system a user mounts at ~/Downloads
+// or ~/Media, never a network, FUSE or virtual one, nor a bind mount of a
+// part of one.
+bool isLocalWholeVolume(const MountEntry& mount);
+
 // Every mount point of a mountinfo table.
 std::vector<std::filesystem::path> mountPoints(const std::filesystem::path& mountInfo = "/proc/self/mountinfo");
 

@@ -91,7 +91,8 @@ HeldTrash::HeldTrash(HeldTrash&& other) noexcept
     : folders_(other.folders_),
       identity_(other.identity_),
       path_(std::move(other.path_)),
-      volumeTop_(std::move(other.volumeTop_)) {
+      volumeTop_(std::move(other.volumeTop_)),
+      directoryIdentity_(std::move(other.directoryIdentity_)) {
   other.folders_ = {};
 }
 

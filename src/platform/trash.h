@@ -7,6 +7,8 @@
 
 #include "platform/folder_identity.h"
 #include "platform/item_identity.h"
+#include "platform/trash_directory_identity.h"
+#include "platform/trash_info.h"
 
 namespace tidemark {
 
@@ -32,6 +34,12 @@ class HeldTrash {
   static std::optional<HeldTrash> openFreedesktop(const std::filesystem::path& home,
                                                   const std::filesystem::path& directory, bool create,
                                                   std::error_code& error);
+  // How: made when missing, only as it is, or as the history recorded it
+  // (a home trash also below a data home that is no longer the environment's).
+  enum class Opening { create, existing, recorded };
+  static std::optional<HeldTrash> openFreedesktop(const std::filesystem::path& home,
+                                                  const std::filesystem::path& directory, Opening opening,
+                                                  std::error_code& error);
 
   HeldTrash(HeldTrash&& other) noexcept;
   HeldTrash& operator=(HeldTrash&&) = delete;
@@ -50,6 +58,8 @@ class HeldTrash {
   // The top of the volume a volume's own trash directory belongs to, which
   // its info files' paths are relative to; empty for the home's Trash.
   const std::filesystem::path& volumeTop() const { return volumeTop_; }
+  // Which trash directory this is, for a FreeDesktop one.
+  const std::optional<TrashDirectoryIdentity>& directoryIdentity() const { return directoryIdentity_; }
 
   // The name of `item` when its standardized path lies directly in this
   // Trash; absent for anything deeper, elsewhere, or no real name.
@@ -77,6 +87,7 @@ class HeldTrash {
   FolderIdentity identity_;
   std::filesystem::path path_;
   std::filesystem::path volumeTop_;
+  std::optional<TrashDirectoryIdentity> directoryIdentity_;
 };
 
 // Where a trashed item went, or why it did not move.
@@ -85,6 +96,10 @@ struct TrashOutcome {
   std::error_code error;
   // The item as it lies in the Trash right after the move.
   std::optional<ItemIdentity> identity = std::nullopt;
+  // In a FreeDesktop trash: the info file the move wrote, and the trash
+  // directory it went to, which tell the entry from others of its name.
+  std::optional<WrittenTrashInfo> infoFile = std::nullopt;
+  std::optional<TrashDirectoryIdentity> trashDirectory = std::nullopt;
 
   bool succeeded() const { return !error; }
 };

@@ -52,9 +52,14 @@ struct TrashPlace {
   bool shared = false;  // below a ".Trash" that must keep its sticky bit
 };
 
-std::optional<TrashPlace> trashPlace(const fs::path& home, const fs::path& directory) {
+// With `anyDataHome`, a "Trash" folder is taken as a home trash wherever it
+// lies: one the history recorded under a data home the environment no
+// longer names.
+std::optional<TrashPlace> trashPlace(const fs::path& home, const fs::path& directory, bool anyDataHome = false) {
   const fs::path dir = standardized(directory);
-  if (dir == homeTrashOf(home)) return TrashPlace{dir.parent_path(), dir.filename(), {}};
+  if (dir == homeTrashOf(home) || (anyDataHome && dir.filename() == "Trash" && dir.has_relative_path())) {
+    return TrashPlace{dir.parent_path(), dir.filename(), {}};
+  }
   const fs::path parent = dir.parent_path();
   if (dir.filename() == ".Trash-" + uidText() && isVolumeTop(parent)) return TrashPlace{parent, dir.filename(), parent};
   if (dir.filename() == uidText() && parent.filename() == ".Trash" && isVolumeTop(parent.parent_path())) {
@@ -123,9 +128,22 @@ bool isInFreedesktopTrash(const fs::path& url, const fs::path& home) {
   return false;
 }
 
+std::optional<fs::path> volumeTrashPlace(const fs::path& directory) {
+  const fs::path dir = standardized(directory);
+  if (dir.filename() == ".Trash-" + uidText()) return dir.filename();
+  if (dir.filename() == uidText() && dir.parent_path().filename() == ".Trash") return fs::path(".Trash") / uidText();
+  return std::nullopt;
+}
+
 std::optional<HeldTrash> HeldTrash::openFreedesktop(const fs::path& home, const fs::path& directory, bool create,
                                                     std::error_code& error) {
-  const std::optional<TrashPlace> place = trashPlace(home, directory);
+  return openFreedesktop(home, directory, create ? Opening::create : Opening::existing, error);
+}
+
+std::optional<HeldTrash> HeldTrash::openFreedesktop(const fs::path& home, const fs::path& directory, Opening opening,
+                                                    std::error_code& error) {
+  const bool create = opening == Opening::create;
+  const std::optional<TrashPlace> place = trashPlace(home, directory, opening == Opening::recorded);
   if (!place) {
     error = std::make_error_code(std::errc::no_such_file_or_directory);
     return std::nullopt;
@@ -151,7 +169,9 @@ std::optional<HeldTrash> HeldTrash::openFreedesktop(const fs::path& home, const 
     }
     return std::nullopt;
   }
-  return HeldTrash(folders, *identity, standardized(directory) / "files", place->volumeTop);
+  HeldTrash trash(folders, *identity, standardized(directory) / "files", place->volumeTop);
+  trash.directoryIdentity_ = trashDirectoryIdentityOf(folders.items);
+  return trash;
 }
 
 }  // namespace tidemark

@@ -10,17 +10,17 @@ namespace {
 
 constexpr std::string_view kGroup = "[Trash Info]";
 
-std::string localDate(std::time_t when) {
+}  // namespace
+
+std::string trashInfoDate(std::time_t when) {
   std::tm local{};
   ::localtime_r(&when, &local);
   char text[32];
   return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local));
 }
 
-}  // namespace
-
-std::string trashInfoText(std::string_view path, std::time_t deletedAt) {
-  return std::string(kGroup) + "\nPath=" + uriPathEncoded(path) + "\nDeletionDate=" + localDate(deletedAt) + "\n";
+std::string trashInfoText(std::string_view path, std::string_view date) {
+  return std::string(kGroup) + "\nPath=" + uriPathEncoded(path) + "\nDeletionDate=" + std::string(date) + "\n";
 }
 
 std::optional<TrashInfo> parseTrashInfo(std::string_view text) {

@@ -87,6 +87,37 @@ jf::Field<std::string> pathField(const json& object, const std::string& key, boo
   return exact.value ? exact : readable;
 }
 
+json toJson(const WrittenTrashInfo& info) {
+  json object = {{"inode", info.inode}, {"changeTime", info.changeTime}, {"deletionDate", info.deletionDate}};
+  putPath(object, "path", info.path);
+  return object;
+}
+
+std::optional<WrittenTrashInfo> asInfoFile(const json& object) {
+  if (!object.is_object()) return std::nullopt;
+  auto inode = jf::required<std::uint64_t>(object, "inode", jf::asUInt64);
+  auto changeTime = jf::required<std::int64_t>(object, "changeTime", jf::asInt64);
+  auto date = jf::required<std::string>(object, "deletionDate", jf::asString);
+  auto path = pathField(object, "path", true);
+  if (!(inode.ok && changeTime.ok && date.ok && path.ok)) return std::nullopt;
+  return WrittenTrashInfo{*inode.value, *changeTime.value, std::move(*path.value), std::move(*date.value)};
+}
+
+json toJson(const TrashDirectoryIdentity& directory) {
+  json object = {{"fileSystem", directory.fileSystem}, {"filesInode", directory.filesInode}};
+  if (directory.filesBirthTime) object["filesBirthTime"] = *directory.filesBirthTime;
+  return object;
+}
+
+std::optional<TrashDirectoryIdentity> asTrashDirectory(const json& object) {
+  if (!object.is_object()) return std::nullopt;
+  auto fileSystem = jf::required<std::string>(object, "fileSystem", jf::asString);
+  auto inode = jf::required<std::uint64_t>(object, "filesInode", jf::asUInt64);
+  auto birth = jf::optional<std::int64_t>(object, "filesBirthTime", jf::asInt64);
+  if (!(fileSystem.ok && inode.ok && birth.ok)) return std::nullopt;
+  return TrashDirectoryIdentity{std::move(*fileSystem.value), *inode.value, birth.value};
+}
+
 std::optional<CleanupLogEntry> asLogEntry(const json& value) { return logEntryFromJson(value); }
 std::optional<CleanupFailure> asFailure(const json& value) { return failureFromJson(value); }
 
@@ -154,6 +185,13 @@ std::size_t hashValue(const CleanupLogEntry& entry) {
     hashCombine(seed, identity->changeTime);
   }
   hashCombine(seed, entry.partlyDeleted);
+  hashCombine(seed, entry.infoFile.has_value());
+  if (const auto& info = entry.infoFile) {
+    hashCombine(seed, info->inode);
+    hashCombine(seed, info->changeTime);
+  }
+  hashCombine(seed, entry.trashDirectory.has_value());
+  if (const auto& directory = entry.trashDirectory) hashCombine(seed, directory->filesInode);
   return seed;
 }
 
@@ -172,6 +210,8 @@ json toJson(const CleanupLogEntry& entry) {
   if (entry.trashedPath) putPath(object, "trashedPath", *entry.trashedPath);
   if (entry.trashedIdentity) object["trashedIdentity"] = toJson(*entry.trashedIdentity);
   if (entry.partlyDeleted) object["partlyDeleted"] = true;
+  if (entry.infoFile) object["infoFile"] = toJson(*entry.infoFile);
+  if (entry.trashDirectory) object["trashDirectory"] = toJson(*entry.trashDirectory);
   return object;
 }
 
@@ -203,9 +243,15 @@ std::optional<CleanupLogEntry> logEntryFromJson(const json& object) {
   auto size = jf::required<std::int64_t>(object, "size", jf::asInt64);
   auto identity = jf::optional<ItemIdentity>(object, "trashedIdentity", asIdentity);
   auto partlyDeleted = jf::optional<bool>(object, "partlyDeleted", jf::asBool);
-  if (!(originalPath.ok && trashedPath.ok && size.ok && identity.ok && partlyDeleted.ok)) return std::nullopt;
+  auto infoFile = jf::optional<WrittenTrashInfo>(object, "infoFile", asInfoFile);
+  auto trashDirectory = jf::optional<TrashDirectoryIdentity>(object, "trashDirectory", asTrashDirectory);
+  if (!(originalPath.ok && trashedPath.ok && size.ok && identity.ok && partlyDeleted.ok && infoFile.ok &&
+        trashDirectory.ok)) {
+    return std::nullopt;
+  }
   return CleanupLogEntry{std::move(*originalPath.value), std::move(trashedPath.value), *size.value, identity.value,
-                         partlyDeleted.value.value_or(false)};
+                         partlyDeleted.value.value_or(false), std::move(infoFile.value),
+                         std::move(trashDirectory.value)};
 }
 
 std::optional<CleanupFailure> failureFromJson(const json& object) {

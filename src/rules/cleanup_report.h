@@ -10,6 +10,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/item_identity.h"
+#include "platform/trash_directory_identity.h"
+#include "platform/trash_info.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
 
@@ -33,6 +35,11 @@ struct CleanupLogEntry {
   // A removal from the Trash deleted part of the item for good and then
   // stopped; what is left is still there and may be put back.
   bool partlyDeleted = false;
+  // In a FreeDesktop trash, which others share: the info file the move wrote
+  // and the trash directory it went to. The entry is this cleanup's only
+  // while both are still those. Absent in older records.
+  std::optional<WrittenTrashInfo> infoFile = std::nullopt;
+  std::optional<TrashDirectoryIdentity> trashDirectory = std::nullopt;
 
   bool operator==(const CleanupLogEntry&) const = default;
 };

@@ -14,8 +14,7 @@ namespace {
 // user mounts at ~/Downloads or ~/Media. A device seen twice is a bind
 // mount (or a second view) of a place that also lives elsewhere.
 bool isUserVolume(const MountEntry& mount, const std::vector<MountEntry>& table) {
-  const bool local = mount.type == "tmpfs" || (mount.source.starts_with("/dev/") && !mount.type.starts_with("fuse"));
-  if (!local || mount.root != "/") return false;
+  if (!isLocalWholeVolume(mount)) return false;
   return std::count_if(table.begin(), table.end(), [&](const MountEntry& m) { return m.device == mount.device; }) == 1;
 }
 

@@ -40,6 +40,15 @@ class Journal : public ::testing::Test {
     return tasks;
   }
 
+  // The info folder of a FreeDesktop Trash made by trashing something else,
+  // beside `item`, which is made with a file in it.
+  fs::path infoFolderBeside(const fs::path& item) const {
+    test::makeFile(item / "blob");
+    test::makeFile(home / "other");
+    EXPECT_TRUE(trashItemFreedesktop(home / "other", home).succeeded());
+    return home / ".local/share/Trash/info";
+  }
+
   Cleaner cleaner() const {
     Cleaner cleaner(home);
     cleaner.historyFile = historyFile;
@@ -137,13 +146,10 @@ TEST_F(Journal, MoveAnnouncedButNotConfirmedIsFoundInTheTrash) {
 // and the info file alone would show in trash-list as a ghost.
 TEST_F(Journal, InfoFileOfAMoveThatNeverHappenedGoes) {
   const fs::path item = home / ".cache/app";
-  test::makeFile(item / "blob");
-  test::makeFile(home / "other");
-  ASSERT_TRUE(trashItemFreedesktop(home / "other", home).succeeded());  // makes the Trash
-  const fs::path info = home / ".local/share/Trash/info";
+  const fs::path info = infoFolderBeside(item);
   const std::time_t now = std::time(nullptr);
   const auto writeInfo = [&](const char* name, const fs::path& original, std::time_t when) {
-    std::ofstream(info / name) << trashInfoText(original.native(), when);
+    std::ofstream(info / name) << trashInfoText(original.native(), trashInfoDate(when));
   };
   std::error_code error;
   auto journal = CleanupJournal::start(historyFile, std::chrono::system_clock::from_time_t(now), error);
@@ -162,6 +168,37 @@ TEST_F(Journal, InfoFileOfAMoveThatNeverHappenedGoes) {
   EXPECT_TRUE(fs::exists(info / "other.trashinfo"));
   EXPECT_TRUE(fs::exists(item / "blob"));
   EXPECT_TRUE(journals().empty());
+}
+
+// Killed while writing the info file (or the machine went down before it
+// reached the disk): empty, cut short or zeros, which trash-list cannot read.
+TEST_F(Journal, TornInfoFileOfAKilledMoveGoes) {
+  const fs::path item = home / ".cache/app.d";
+  const fs::path info = infoFolderBeside(item);
+  const std::string whole = trashInfoText(item.native(), trashInfoDate(std::time(nullptr)));
+  const std::vector<std::pair<std::string, std::string>> torn{
+      {"app.d.trashinfo", ""},
+      {"app.2.d.trashinfo", whole.substr(0, 20)},
+      {"app.3.d.trashinfo", whole.substr(0, whole.size() - 5)},
+      {"app.4.d.trashinfo", std::string(64, '\0')}};
+  const std::vector<std::pair<std::string, std::string>> kept{
+      {"app.d.x.trashinfo", ""},                       // no name the move could take
+      {"app.5.d.trashinfo", "[Trash Info]\nPath=/x"},  // another item's, cut short
+      {"app.6.d.trashinfo", "garbage"}};
+  std::error_code error;
+  auto journal = CleanupJournal::start(historyFile, std::chrono::system_clock::now() - std::chrono::seconds(1),
+                                       error);
+  ASSERT_TRUE(journal) << error.message();
+  journal->aboutToMove(item, 4096);
+  for (const auto& files : {torn, kept}) {
+    for (const auto& [name, text] : files) std::ofstream(info / name) << text;
+  }
+  journal.reset();
+
+  EXPECT_TRUE(recoverAbandonedCleanups(historyFile, home, TrashKind::freedesktop).empty());
+  for (const auto& [name, text] : torn) EXPECT_FALSE(fs::exists(info / name)) << name;
+  for (const auto& [name, text] : kept) EXPECT_TRUE(fs::exists(info / name)) << name;
+  EXPECT_TRUE(fs::exists(item / "blob"));
 }
 
 TEST_F(Journal, RunningCleanupsFinishedOnesAndTornLinesAreHandled) {

@@ -3,13 +3,31 @@
 // fixture of the cleaner's tests on such a home.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "clean/cleaner.h"
 #include "clean/history.h"
 #include "history_fixture.h"
+#include "platform/process.h"
 
 namespace tidemark::test {
+
+inline bool hasTrashCli() { return ::access("/usr/bin/trash-list", X_OK) == 0; }
+
+// A trash-cli tool run in `folder` as if `home` were the user's home.
+inline ProcessOutput runTrashCli(const fs::path& home, const std::string& tool, std::vector<std::string> arguments,
+                                 const fs::path& folder, std::string_view input = "") {
+  std::vector<std::string> all{"-u", "XDG_DATA_HOME", "-C", folder.string(), "HOME=" + home.string(),
+                               "/usr/bin/" + tool};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  const ProcessResult result = runProcess("/usr/bin/env", all, input);
+  EXPECT_TRUE(result.launched()) << result.launchError.message();
+  return result.output;
+}
 
 class FreedesktopHistoryTest : public HistoryTest {
  protected:

@@ -26,18 +26,12 @@ using test::trashTask;
 class TrashCliInterop : public test::FreedesktopHistoryTest {
  protected:
   void SetUp() override {
-    if (::access("/usr/bin/trash-list", X_OK) != 0) GTEST_SKIP() << "trash-cli is not installed";
+    if (!test::hasTrashCli()) GTEST_SKIP() << "trash-cli is not installed";
   }
 
-  // A trash-cli tool run in `folder` as if the fixture were the user's home.
   ProcessOutput trashCli(const std::string& tool, std::vector<std::string> arguments, const fs::path& folder,
                          std::string_view input = "") const {
-    std::vector<std::string> all{"-u", "XDG_DATA_HOME", "-C", folder.string(), "HOME=" + home.path().string(),
-                                 "/usr/bin/" + tool};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    const ProcessResult result = runProcess("/usr/bin/env", all, input);
-    EXPECT_TRUE(result.launched()) << result.launchError.message();
-    return result.output;
+    return test::runTrashCli(home.path(), tool, std::move(arguments), folder, input);
   }
   std::string trashList() const { return trashCli("trash-list", {}, home.path()).standardOutput; }
 };

@@ -9,28 +9,13 @@
 #include "platform/process.h"
 #include "support/linux_home.h"
 #include "support/removed_apps_home.h"
+#include "support/scoped_variable.h"
 #include "support/temp_home.h"
 
 namespace tidemark::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for the programs this test starts.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(CliRemovedApps, ScanOffersUnclaimedFoldersUnticked) {
   TempDir dir;

@@ -18,12 +18,14 @@
 #include "platform/file_problem.h"
 #include "platform/trash_info.h"
 #include "support/mounted_tmpfs.h"
+#include "support/scoped_variable.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScopedVariable;
 using test::makeFile;
 using test::readText;
 using test::TempDir;
@@ -42,26 +44,6 @@ unsigned modeOf(const fs::path& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
-
-// Sets an environment variable for one test, and puts the old value back.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class FreedesktopTrash : public ::testing::Test {
  protected:

@@ -14,7 +14,7 @@ namespace {
 TEST(TrashInfo, AnyPathComesBackExactlyFromOneLineOfText) {
   for (const std::string path : {"/home/ann/a b%.txt", "/home/ann/two\nlines", "/home/ann/caf\xE9", "rel/\xC3\xA9t\xC3\xA9",
                                  "/home/ann/[Trash Info]=x\r"}) {
-    const std::string text = trashInfoText(path, 0);
+    const std::string text = trashInfoText(path, trashInfoDate(0));
     EXPECT_TRUE(text.starts_with("[Trash Info]\nPath=")) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
     const std::optional<TrashInfo> info = parseTrashInfo(text);
@@ -22,12 +22,12 @@ TEST(TrashInfo, AnyPathComesBackExactlyFromOneLineOfText) {
     EXPECT_EQ(info->path, path);
     EXPECT_EQ(info->deletionDate.size(), 19u) << info->deletionDate;
   }
-  EXPECT_EQ(trashInfoText("/h/a b%.txt", 0).substr(13, 20), "Path=/h/a%20b%25.txt");
+  EXPECT_EQ(trashInfoText("/h/a b%.txt", trashInfoDate(0)).substr(13, 20), "Path=/h/a%20b%25.txt");
 }
 
 TEST(TrashInfo, DeletionDateIsReadBackAsTheMomentWritten) {
   const std::time_t when = 1797500000;
-  EXPECT_EQ(deletionTime(*parseTrashInfo(trashInfoText("/a", when))), when);
+  EXPECT_EQ(deletionTime(*parseTrashInfo(trashInfoText("/a", trashInfoDate(when)))), when);
   for (const char* date : {"", "2026-12-17", "2026-12-17T09:30:00Z", "20040831T22:32:08", "yesterday"}) {
     EXPECT_FALSE(deletionTime(TrashInfo{"/a", date})) << date;
   }

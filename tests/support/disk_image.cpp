@@ -1,0 +1,52 @@
+#include "support/disk_image.h"
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+
+namespace tidemark::test {
+
+namespace {
+
+bool runs(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+  if (::access(program.c_str(), X_OK) != 0) return false;
+  const ProcessResult result = runProcess(program, arguments, "");
+  return result.launched() && result.output.exitStatus == 0;
+}
+
+}  // namespace
+
+DiskImage::DiskImage(std::filesystem::path file) : file_(std::move(file)) {
+  if (::geteuid() != 0) return;
+  std::error_code ec;
+  std::filesystem::create_directories(file_.parent_path(), ec);
+  // Root owns the top folder unless told: the volume's trash needs a
+  // folder the user may write in, which the test user is.
+  const std::string owner = "root_owner=" + std::to_string(::getuid()) + ":" + std::to_string(::getgid());
+  made_ = !ec && runs("/usr/bin/truncate", {"-s", "8M", file_.string()}) &&
+          runs("/usr/sbin/mkfs.ext4", {"-q", "-F", "-E", owner, file_.string()});
+}
+
+DiskImage::~DiskImage() { unmount(); }
+
+bool DiskImage::mount(const std::filesystem::path& folder) {
+  unmount();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!made_ || ec || !runs("/usr/bin/mount", {"-o", "loop", file_.string(), folder.string()})) return false;
+  point_ = folder;
+  return true;
+}
+
+void DiskImage::unmount() {
+  if (point_.empty()) return;
+  // The loop device goes with the last unmount (mount -o loop sets autoclear).
+  ::umount2(point_.c_str(), 0);
+  point_.clear();
+}
+
+}  // namespace tidemark::test
