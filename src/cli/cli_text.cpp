@@ -93,6 +93,12 @@ std::size_t entryCount(const std::vector<ListedCleanup>& cleanups) {
   for (const auto& cleanup : cleanups) count += cleanup.entries.size();
   return count;
 }
+std::size_t disconnectedCount(const std::vector<ListedCleanup>& cleanups) {
+  std::size_t count = 0;
+  for (const auto& cleanup : cleanups) count += cleanup.disconnected.size();
+  return count;
+}
+
 // "Deleted 2 items for good and part of 1 more; 7 MB freed."
 std::string deletedSentence(std::size_t whole, std::size_t partly, std::int64_t freed) {
   std::string what = whole > 0 ? itemCount(whole) + " for good" : "";
@@ -191,9 +197,15 @@ void printTrash(const std::vector<ListedCleanup>& cleanups, const HintCommand& h
   }
   out << "Moved to the Trash by Tidemark's cleanups and still there (the rest of the Trash is not listed):\n\n";
   const std::int64_t total = printCleanupGroups(cleanups, out);
-  out << itemCount(entryCount(cleanups)) << " from " << plural(cleanups.size(), "cleanup", "cleanups") << ", "
-      << formatByteCount(total) << ".\n"
-      << '"' << hint("restore --cleanup ID") << "\" puts a cleanup back; \"" << hint("trash --remove")
+  if (const std::size_t count = entryCount(cleanups); count > 0) {
+    out << itemCount(count) << " from " << plural(cleanups.size(), "cleanup", "cleanups") << ", "
+        << formatByteCount(total) << ".\n";
+  }
+  if (const std::size_t away = disconnectedCount(cleanups); away > 0) {
+    out << itemCount(away) << " on a disk that is not connected: connect it to put "
+        << (away == 1 ? "it" : "them") << " back or delete " << (away == 1 ? "it" : "them") << ".\n";
+  }
+  out << '"' << hint("restore --cleanup ID") << "\" puts a cleanup back; \"" << hint("trash --remove")
       << "\" deletes these items for good.\n";
 }
 

@@ -16,6 +16,7 @@
 #include "cli_run_fixture.h"
 #include "clean/history.h"
 #include "format/byte_count.h"
+#include "support/disk_image.h"
 #include "support/frozen_folder.h"
 #include "support/mounted_tmpfs.h"
 
@@ -464,6 +465,39 @@ TEST_F(CliRun, RestoreSaysWhatCameBackIncomplete) {
                                     " came back incomplete: part of it had been deleted for good\n"),
             std::string::npos)
       << out.standardOutput;
+}
+
+// A disk cleaned at one place in a Linux home, then unplugged, then plugged
+// in at another.
+TEST_F(CliRun, ADiskNotConnectedIsSaidAndItsItemsComeBackWhereItIsMountedNow) {
+  TempDir images;
+  DiskImage disk(images / "disk.img");
+  if (!disk.made()) GTEST_SKIP() << "no disk image can be made here (needs root)";
+  const fs::path linuxHome = dir / "linux";
+  ASSERT_TRUE(disk.mount(linuxHome / "Downloads"));
+  makeFile(linuxHome / "Downloads/isos/disk.iso");
+  writeText(dir / "downloads.json",
+            R"([{"id":"isos","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Downloads/isos"]}])");
+  const auto cli = [&](std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"--home", linuxHome.string(), "--layout", "linux"});
+    return runProcess(TIDEMARK_CLI, args, "").output;
+  };
+  ASSERT_EQ(cli({"clean", "--rules", (dir / "downloads.json").string(), "--category", "isos", "--yes"}).exitStatus, 0);
+  disk.unmount();
+
+  const std::string away = "on a disk that is not connected: " + (linuxHome / "Downloads/isos/disk.iso").string();
+  const ProcessOutput listed = cli({"trash"});
+  EXPECT_EQ(listed.exitStatus, 0) << listed.standardError;
+  EXPECT_NE(listed.standardOutput.find(away), std::string::npos) << listed.standardOutput;
+  const ProcessOutput unplugged = cli({"restore"});
+  EXPECT_EQ(unplugged.exitStatus, 1);
+  EXPECT_NE(unplugged.standardOutput.find("(on a disk that is not connected)"), std::string::npos)
+      << unplugged.standardOutput;
+
+  ASSERT_TRUE(disk.mount(linuxHome / "Media"));
+  const ProcessOutput restored = cli({"restore"});
+  EXPECT_EQ(restored.exitStatus, 0) << restored.standardOutput << restored.standardError;
+  EXPECT_TRUE(fs::exists(linuxHome / "Media/isos/disk.iso"));
 }
 
 }  // namespace
