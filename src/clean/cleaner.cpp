@@ -7,6 +7,7 @@
 
 #include "clean/follow_up_trashes.h"
 #include "clean/history.h"
+#include "clean/own_trash_entry.h"
 #include "platform/file_lock.h"
 #include "platform/file_problem.h"
 #include "platform/open_folder.h"
@@ -260,7 +261,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
     const KeepRemoving trashStays = [this, trash] {
       return trash->isStillInPlace() && (!keepRemoving || keepRemoving());
     };
-    const std::optional<std::string> name = trash ? trashedCopyName(entry, *trash) : std::nullopt;
+    const std::optional<std::string> name = trash ? trashedCopyName(entryIn(entry, *trash), *trash) : std::nullopt;
     if (!trash) {
       removal.failures.push_back(followUpFailure(trashed, error, Kind::protected_));
     } else if (!name) {
@@ -295,11 +296,13 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
     // Only where a cleanup may have taken it from, and checked where the move
     // goes: the standardized place, reached without links, never "x/.."
     // through a link x.
-    const fs::path original = standardized(it->originalPath);
-    const std::optional<PutBackPlace> place = putBackPlace(*this, original);
     std::error_code error;
     const HeldTrash* trash = it->trashedPath ? trashes.holding(*it, error) : nullptr;
-    const std::optional<std::string> name = trash ? trashedCopyName(*it, *trash) : std::nullopt;
+    // A volume mounted elsewhere now takes its items back there.
+    const CleanupLogEntry here = trash ? entryIn(*it, *trash) : *it;
+    const fs::path original = standardized(here.originalPath);
+    const std::optional<PutBackPlace> place = putBackPlace(*this, original);
+    const std::optional<std::string> name = trash ? trashedCopyName(here, *trash) : std::nullopt;
     if (!it->trashedPath) {
       outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});
     } else if (!trash) {

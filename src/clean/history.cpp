@@ -370,12 +370,8 @@ namespace {
 std::optional<CleanupLogEntry> foundInTrash(const CleanupLogEntry& entry, const HeldTrash& trash,
                                             std::unordered_set<std::string>& seen,
                                             std::chrono::system_clock::time_point date) {
-  CleanupLogEntry found = entry;
+  CleanupLogEntry found = entryIn(entry, trash);
   const fs::path recorded = standardized(*entry.trashedPath);
-  if (recorded.parent_path() != trash.path()) {
-    found.trashedPath = (trash.path() / recorded.filename()).string();
-    found.originalPath = originalPathIn(trash, recorded.parent_path().parent_path(), entry.originalPath).string();
-  }
   ItemState state;
   if (!isStillInTrash(found, trash, seen, &state, date)) return std::nullopt;
   if (found.trashedIdentity) found.trashedIdentity->device = state.identity.device;

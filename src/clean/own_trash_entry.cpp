@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/freedesktop_trash.h"
+#include "platform/paths.h"
 
 namespace tidemark {
 
@@ -42,6 +43,16 @@ bool isOwnTrashEntry(const CleanupLogEntry& entry, const HeldTrash& trash, const
   if (entry.trashDirectory && (!directory || !entry.trashDirectory->matches(*directory))) return false;
   if (entry.infoFile) return isInfoFileStill(trash, name, *entry.infoFile);
   return isOlderRecordsEntry(entry, trash, name, date);
+}
+
+CleanupLogEntry entryIn(const CleanupLogEntry& entry, const HeldTrash& trash) {
+  CleanupLogEntry here = entry;
+  if (!entry.trashedPath) return here;
+  const std::filesystem::path recorded = standardized(*entry.trashedPath);
+  if (recorded.parent_path() == trash.path()) return here;
+  here.trashedPath = (trash.path() / recorded.filename()).string();
+  here.originalPath = originalPathIn(trash, recorded.parent_path().parent_path(), entry.originalPath).string();
+  return here;
 }
 
 }  // namespace tidemark

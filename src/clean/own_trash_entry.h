@@ -22,4 +22,9 @@ namespace tidemark {
 bool isOwnTrashEntry(const CleanupLogEntry& entry, const HeldTrash& trash, const std::string& name,
                      std::optional<std::chrono::system_clock::time_point> date);
 
+// `entry` as it lies in `trash`, the trash directory it went to found
+// where its volume is mounted now (see HomeTrashes::holdingRecorded): its
+// trashed copy and its original place below that volume's top now.
+CleanupLogEntry entryIn(const CleanupLogEntry& entry, const HeldTrash& trash);
+
 }  // namespace tidemark

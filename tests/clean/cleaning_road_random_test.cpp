@@ -31,6 +31,7 @@
 #include "clean/history.h"
 #include "faithful_finder.h"
 #include "random_road.h"
+#include "tree_prints.h"
 #include "platform/bundle_info.h"
 #include "support/mounted_tmpfs.h"
 #include "support/reference_rules.h"
@@ -43,61 +44,8 @@ namespace fs = std::filesystem;
 namespace ref = reference;
 using test::RandomRoad;
 using test::Tampering;
-
-// One entry as seen without following links.
-struct Print {
-  char type = '?';
-  uid_t owner = 0;
-  mode_t mode = 0;
-  std::int64_t size = 0;
-  std::uint64_t hash = 0;  // of a file's bytes
-  std::string target;      // of a link
-  bool operator==(const Print&) const = default;
-};
-using Prints = std::map<std::string, Print>;  // by path
-
-std::uint64_t contentHash(const std::string& path) {
-  std::uint64_t hash = 1469598103934665603ULL;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return 0;
-  char buffer[8192];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-    for (ssize_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ULL;
-  }
-  ::close(fd);
-  return hash;
-}
-
-void addPrints(const std::string& path, Prints& prints) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return;
-  Print print{'o', st.st_uid, static_cast<mode_t>(st.st_mode & 07777), 0, 0, {}};
-  if (S_ISREG(st.st_mode)) {
-    print = {'f', st.st_uid, print.mode, st.st_size, contentHash(path), {}};
-  } else if (S_ISLNK(st.st_mode)) {
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-    print = {'l', st.st_uid, 0, 0, 0, std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0)};
-  } else if (S_ISDIR(st.st_mode)) {
-    print.type = 'd';
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(path.c_str())) {
-      while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-      }
-      ::closedir(dir);
-    }
-    for (const auto& name : names) addPrints(path + "/" + name, prints);
-  }
-  prints[path] = print;
-}
-
-Prints printsOf(const std::string& root) {
-  Prints prints;
-  addPrints(root, prints);
-  return prints;
-}
+using test::Prints;
+using test::printsOf;
 
 bool isAtOrBelow(const std::string& path, const std::string& top) {
   return path == top || ref::startsWith(path, top + "/");

@@ -24,11 +24,15 @@ DiskImage::DiskImage(std::filesystem::path file) : file_(std::move(file)) {
   if (::geteuid() != 0) return;
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
+  made_ = !ec && runs("/usr/bin/truncate", {"-s", "8M", file_.string()}) && reformat();
+}
+
+bool DiskImage::reformat() {
+  unmount();
   // Root owns the top folder unless told: the volume's trash needs a
   // folder the user may write in, which the test user is.
   const std::string owner = "root_owner=" + std::to_string(::getuid()) + ":" + std::to_string(::getgid());
-  made_ = !ec && runs("/usr/bin/truncate", {"-s", "8M", file_.string()}) &&
-          runs("/usr/sbin/mkfs.ext4", {"-q", "-F", "-E", owner, file_.string()});
+  return runs("/usr/sbin/mkfs.ext4", {"-q", "-F", "-E", owner, file_.string()});
 }
 
 DiskImage::~DiskImage() { unmount(); }

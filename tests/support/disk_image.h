@@ -17,6 +17,8 @@ class DiskImage {
   DiskImage& operator=(const DiskImage&) = delete;
 
   bool made() const { return made_; }
+  // Unmounts it and formats it anew, empty.
+  bool reformat();
   // Mounts the file system on `folder` (made when missing), unmounting it
   // first wherever else it is mounted.
   bool mount(const std::filesystem::path& folder);
