@@ -24,6 +24,8 @@ class FileProblemCategory : public std::error_category {
         return "its file system has no Trash of yours and none could be made there; it was left in place, "
                "as nothing is copied to the Trash of another file system";
       case FileProblem::diskNotConnected: return "on a disk that is not connected";
+      case FileProblem::readOnlyVolume:
+        return "it is on a read-only file system, where no Trash can be made; it was left in place";
     }
     return "unknown problem";
   }

@@ -15,6 +15,7 @@ enum class FileProblem {
   otherFileSystem,
   noVolumeTrash,
   diskNotConnected,
+  readOnlyVolume,
 };
 
 const std::error_category& fileProblemCategory();

@@ -110,11 +110,13 @@ std::optional<HeldTrash> trashFor(const fs::path& home, const fs::path& source, 
   while (top != top.root_path() && ::lstat(top.parent_path().c_str(), &above) == 0 && above.st_dev == device) {
     top = top.parent_path();
   }
+  bool readOnly = false;
   for (const fs::path& directory : {sharedVolumeTrashOf(top), ownVolumeTrashOf(top)}) {
-    std::error_code ignored;
-    if (std::optional<HeldTrash> volume = HeldTrash::openFreedesktop(home, directory, true, ignored)) return volume;
+    std::error_code why;
+    if (std::optional<HeldTrash> volume = HeldTrash::openFreedesktop(home, directory, true, why)) return volume;
+    readOnly = readOnly || why == std::errc::read_only_file_system;
   }
-  error = FileProblem::noVolumeTrash;
+  error = readOnly ? FileProblem::readOnlyVolume : FileProblem::noVolumeTrash;
   return std::nullopt;
 }
 

@@ -258,6 +258,16 @@ TEST_F(VolumeTrash, TheSharedTrashIsUsedOnlyWithItsStickyBit) {
   EXPECT_EQ(own.trashedPath, top / (".Trash-" + uid()) / "files/b.iso");
 }
 
+TEST_F(VolumeTrash, OnAReadOnlyVolumeTheItemStaysAndTheReasonIsSaid) {
+  makeFile(top / "x.iso");
+  ASSERT_TRUE(volume.makeReadOnly());
+  const TrashOutcome outcome = trashItemFreedesktop(top / "x.iso", home.path());
+  EXPECT_EQ(outcome.error, FileProblem::readOnlyVolume);
+  EXPECT_NE(outcome.error.message().find("read-only file system"), std::string::npos) << outcome.error.message();
+  EXPECT_TRUE(fs::exists(top / "x.iso"));
+  EXPECT_TRUE(fs::is_empty(trash / "files"));
+}
+
 TEST_F(VolumeTrash, WithoutATrashOnTheVolumeTheItemStaysWhereItIs) {
   writeText(top / (".Trash-" + uid()), "not a folder");
   makeFile(top / "x.iso");

@@ -10,6 +10,10 @@ MountedTmpfs::MountedTmpfs(std::filesystem::path folder) : folder_(std::move(fol
   mounted_ = !ec && ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4m,mode=0755") == 0;
 }
 
+bool MountedTmpfs::makeReadOnly() const {
+  return mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 MountedTmpfs::~MountedTmpfs() {
   if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
