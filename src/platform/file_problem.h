@@ -16,6 +16,9 @@ enum class FileProblem {
   noVolumeTrash,
   diskNotConnected,
   readOnlyVolume,
+  trashDirectoryIsLink,
+  trashFilesIsLink,
+  trashInfoIsLink,
 };
 
 const std::error_category& fileProblemCategory();

@@ -11,7 +11,8 @@ MountedTmpfs::MountedTmpfs(std::filesystem::path folder) : folder_(std::move(fol
 }
 
 bool MountedTmpfs::makeReadOnly() const {
-  return mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+  const unsigned long flags = MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV;
+  return mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, flags, nullptr) == 0;
 }
 
 MountedTmpfs::~MountedTmpfs() {
