@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -34,11 +35,12 @@ std::optional<std::int64_t> numberAt(std::string_view& text) {
   return value;
 }
 
-std::error_code replaceFile(int trashFd, const std::string& text) {
+std::error_code replaceFile(int trashFd, const std::string& text, mode_t mode) {
   const std::string temporary = std::string(".") + kFileName + "." + randomUuid();
   const int fd = ::openat(trashFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return lastError();
   std::error_code error = writeAll(fd, text);
+  if (!error && ::fchmod(fd, mode) != 0) error = lastError();
   if (!error && ::fsync(fd) != 0) error = lastError();
   if (::close(fd) != 0 && !error) error = lastError();
   if (!error && ::renameat(trashFd, temporary.c_str(), trashFd, kFileName) != 0) error = lastError();
@@ -70,6 +72,9 @@ std::string directorySizeLine(const DirectorySize& size) {
 
 std::error_code updateDirectorySizes(int trashFd, std::string_view name, const std::optional<DirectorySize>& size) {
   const std::optional<FileLock> lock = FileLock::acquire(trashFd);
+  // A new file is private, as the trash directory is; an old one keeps its mode.
+  struct stat st {};
+  const mode_t mode = ::fstatat(trashFd, kFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode & 07777 : 0600;
   std::error_code error;
   std::string old = readRegularFileAt(trashFd, kFileName, error, kLargestFile).value_or("");
   if (error && error != std::errc::no_such_file_or_directory) return error;
@@ -88,7 +93,7 @@ std::error_code updateDirectorySizes(int trashFd, std::string_view name, const s
   }
   if (size) text += directorySizeLine(*size) + "\n";
   if (!size && !changed) return {};
-  return replaceFile(trashFd, text);
+  return replaceFile(trashFd, text, mode);
 }
 
 std::int64_t folderDiskUsage(const std::filesystem::path& folder) {

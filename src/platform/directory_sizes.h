@@ -28,8 +28,9 @@ std::string directorySizeLine(const DirectorySize& size);
 // Sets the line of the entry `name` in the "directorysizes" of the trash
 // directory open as `trashFd` to `size`, or drops it when `size` is absent;
 // lines of other entries, ours or not, stay as they are. The file is
-// replaced whole (a temporary file renamed over it), taking turns on a lock
-// of the trash directory.
+// replaced whole (a temporary file renamed over it, so a kill leaves the old
+// file or the new one, never a part), keeping its mode, taking turns on a
+// lock of the trash directory.
 std::error_code updateDirectorySizes(int trashFd, std::string_view name, const std::optional<DirectorySize>& size);
 
 // Disk usage (allocated bytes) of everything below and including `folder`,

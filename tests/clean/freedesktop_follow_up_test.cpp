@@ -45,6 +45,24 @@ TEST_F(FreedesktopFollowUp, TheHistoryNamesTheEntryAndRestoreTakesItsInfoFileAwa
   EXPECT_EQ(test::readText(trash / "directorysizes"), "");
 }
 
+// Another program may have made "directorysizes" readable to all: a
+// rewrite keeps its mode, as it keeps the other lines.
+TEST_F(FreedesktopFollowUp, TheFileOfSizesKeepsItsModeThroughRestoreAndRemoval) {
+  makeFile(home / ".cache/pip/wheel");
+  makeFile(home / ".cache/npm/index");
+  makeFile(home / ".cache/yarn/index");
+  const std::vector<CleanupLogEntry> still = cleanAndRecord(
+      {trashTask(home / ".cache/pip"), trashTask(home / ".cache/npm"), trashTask(home / ".cache/yarn")});
+  ASSERT_EQ(still.size(), 3u);
+  ASSERT_EQ(::chmod((trash / "directorysizes").c_str(), 0644), 0);
+  EXPECT_EQ(cleaner().restore({still[0]}).restoredCount, 1);
+  EXPECT_EQ(fs::status(trash / "directorysizes").permissions(), fs::perms(0644));
+  EXPECT_EQ(cleaner().removeFromTrash({still[1]}).removed.size(), 1u);
+  EXPECT_EQ(fs::status(trash / "directorysizes").permissions(), fs::perms(0644));
+  EXPECT_EQ(test::readText(trash / "directorysizes").find(" pip\n"), std::string::npos);
+  EXPECT_NE(test::readText(trash / "directorysizes").find(" yarn\n"), std::string::npos);
+}
+
 TEST_F(FreedesktopFollowUp, RestoreNeverReplacesAndKeepsTheEntryWhole) {
   makeFile(home / "Downloads/setup.deb");
   const std::vector<CleanupLogEntry> still = cleanAndRecord({trashTask(home / "Downloads/setup.deb")});
