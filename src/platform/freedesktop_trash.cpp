@@ -262,7 +262,7 @@ bool isTornInfoFile(const HeldTrash& trash, const std::string& name, const fs::p
 void HeldTrash::forgetEntry(const std::string& name) const {
   if (folders_.info < 0) return;
   ::unlinkat(folders_.info, infoName(name).c_str(), 0);
-  updateDirectorySizes(folders_.directory, name, std::nullopt);
+  forgotten_.insert(name);
 }
 
 }  // namespace tidemark
