@@ -97,7 +97,7 @@ struct Cleaner {
   // where they are and reports what was done.
   std::stop_token stop;
   // Asked by removeFromTrash, besides its own checks, before each folder it
-  // enters and each batch it deletes; false stops the removal there.
+  // enters and each file or folder it deletes; false stops the removal there.
   KeepRemoving keepRemoving;
   // The home layout's safety rules, checked again before each item moves.
   SafetyRules safety;

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <functional>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -34,16 +38,46 @@ std::optional<std::int64_t> numberAt(std::string_view& text) {
   return value;
 }
 
-std::error_code replaceFile(int trashFd, const std::string& text) {
+std::error_code replaceFile(int trashFd, const std::string& text, mode_t mode) {
   const std::string temporary = std::string(".") + kFileName + "." + randomUuid();
   const int fd = ::openat(trashFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return lastError();
   std::error_code error = writeAll(fd, text);
+  if (!error && ::fchmod(fd, mode) != 0) error = lastError();
   if (!error && ::fsync(fd) != 0) error = lastError();
   if (::close(fd) != 0 && !error) error = lastError();
   if (!error && ::renameat(trashFd, temporary.c_str(), trashFd, kFileName) != 0) error = lastError();
   if (error) ::unlinkat(trashFd, temporary.c_str(), 0);
   return error;
+}
+
+// Rewrites "directorysizes" without the lines whose entry `drops` and with
+// `added` at the end, under the trash directory's lock; not at all when that
+// changes nothing. A new file is private, as the trash directory is.
+std::error_code rewrite(int trashFd, const std::function<bool(const std::string&)>& drops,
+                        const std::optional<DirectorySize>& added) {
+  const std::optional<FileLock> lock = FileLock::acquire(trashFd);
+  struct stat st {};
+  const mode_t mode = ::fstatat(trashFd, kFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode & 07777 : 0600;
+  std::error_code error;
+  std::string old = readRegularFileAt(trashFd, kFileName, error, kLargestFile).value_or("");
+  if (error && error != std::errc::no_such_file_or_directory) return error;
+  std::string text;
+  bool changed = false;
+  for (std::size_t start = 0; start < old.size();) {
+    const std::size_t end = std::min(old.find('\n', start), old.size());
+    const std::string_view line(old.data() + start, end - start);
+    start = end + 1;
+    const std::optional<DirectorySize> parsed = parseDirectorySize(line);
+    if (parsed && drops(parsed->name)) {
+      changed = true;
+      continue;
+    }
+    if (!line.empty()) text.append(line).append("\n");
+  }
+  if (added) text += directorySizeLine(*added) + "\n";
+  if (!added && !changed) return {};
+  return replaceFile(trashFd, text, mode);
 }
 
 thread_local std::int64_t walkedBytes = 0;
@@ -69,26 +103,17 @@ std::string directorySizeLine(const DirectorySize& size) {
 }
 
 std::error_code updateDirectorySizes(int trashFd, std::string_view name, const std::optional<DirectorySize>& size) {
-  const std::optional<FileLock> lock = FileLock::acquire(trashFd);
-  std::error_code error;
-  std::string old = readRegularFileAt(trashFd, kFileName, error, kLargestFile).value_or("");
-  if (error && error != std::errc::no_such_file_or_directory) return error;
-  std::string text;
-  bool changed = false;
-  for (std::size_t start = 0; start < old.size();) {
-    const std::size_t end = std::min(old.find('\n', start), old.size());
-    const std::string_view line(old.data() + start, end - start);
-    start = end + 1;
-    const std::optional<DirectorySize> parsed = parseDirectorySize(line);
-    if (parsed && parsed->name == name) {
-      changed = true;
-      continue;
-    }
-    if (!line.empty()) text.append(line).append("\n");
-  }
-  if (size) text += directorySizeLine(*size) + "\n";
-  if (!size && !changed) return {};
-  return replaceFile(trashFd, text);
+  return rewrite(trashFd, [name](const std::string& entry) { return entry == name; }, size);
+}
+
+std::error_code dropDirectorySizes(int trashFd, int itemsFd, const std::set<std::string>& names) {
+  if (names.empty()) return {};
+  const auto gone = [&](const std::string& entry) {
+    struct stat st {};
+    return names.count(entry) == 1 && ::fstatat(itemsFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+           errno == ENOENT;
+  };
+  return rewrite(trashFd, gone, std::nullopt);
 }
 
 std::int64_t folderDiskUsage(const std::filesystem::path& folder) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -28,9 +29,16 @@ std::string directorySizeLine(const DirectorySize& size);
 // Sets the line of the entry `name` in the "directorysizes" of the trash
 // directory open as `trashFd` to `size`, or drops it when `size` is absent;
 // lines of other entries, ours or not, stay as they are. The file is
-// replaced whole (a temporary file renamed over it), taking turns on a lock
-// of the trash directory.
+// replaced whole (a temporary file renamed over it, so a kill leaves the old
+// file or the new one, never a part), keeping its mode, taking turns on a
+// lock of the trash directory.
 std::error_code updateDirectorySizes(int trashFd, std::string_view name, const std::optional<DirectorySize>& size);
+
+// Drops the lines of those of the entries `names` that are not in the
+// folder `itemsFd` (the trash directory's "files"), all in one rewrite as
+// above, and none when no such line is there. An entry given back its name
+// meanwhile keeps its line.
+std::error_code dropDirectorySizes(int trashFd, int itemsFd, const std::set<std::string>& names);
 
 // Disk usage (allocated bytes) of everything below and including `folder`,
 // links not followed, on its own file system only.

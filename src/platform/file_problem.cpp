@@ -24,6 +24,13 @@ class FileProblemCategory : public std::error_category {
         return "its file system has no Trash of yours and none could be made there; it was left in place, "
                "as nothing is copied to the Trash of another file system";
       case FileProblem::diskNotConnected: return "on a disk that is not connected";
+      case FileProblem::readOnlyVolume:
+        return "it is on a read-only file system, where no Trash can be made; it was left in place";
+      case FileProblem::trashDirectoryIsLink: return "its Trash folder is a symbolic link, not a folder of yours";
+      case FileProblem::trashFilesIsLink:
+        return "the folder \"files\" of its Trash is a symbolic link, not a folder of yours";
+      case FileProblem::trashInfoIsLink:
+        return "the folder \"info\" of its Trash is a symbolic link, not a folder of yours";
     }
     return "unknown problem";
   }

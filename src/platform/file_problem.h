@@ -15,6 +15,10 @@ enum class FileProblem {
   otherFileSystem,
   noVolumeTrash,
   diskNotConnected,
+  readOnlyVolume,
+  trashDirectoryIsLink,
+  trashFilesIsLink,
+  trashInfoIsLink,
 };
 
 const std::error_category& fileProblemCategory();

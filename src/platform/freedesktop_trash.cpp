@@ -110,11 +110,13 @@ std::optional<HeldTrash> trashFor(const fs::path& home, const fs::path& source, 
   while (top != top.root_path() && ::lstat(top.parent_path().c_str(), &above) == 0 && above.st_dev == device) {
     top = top.parent_path();
   }
+  bool readOnly = false;
   for (const fs::path& directory : {sharedVolumeTrashOf(top), ownVolumeTrashOf(top)}) {
-    std::error_code ignored;
-    if (std::optional<HeldTrash> volume = HeldTrash::openFreedesktop(home, directory, true, ignored)) return volume;
+    std::error_code why;
+    if (std::optional<HeldTrash> volume = HeldTrash::openFreedesktop(home, directory, true, why)) return volume;
+    readOnly = readOnly || why == std::errc::read_only_file_system;
   }
-  error = FileProblem::noVolumeTrash;
+  error = readOnly ? FileProblem::readOnlyVolume : FileProblem::noVolumeTrash;
   return std::nullopt;
 }
 
@@ -260,7 +262,7 @@ bool isTornInfoFile(const HeldTrash& trash, const std::string& name, const fs::p
 void HeldTrash::forgetEntry(const std::string& name) const {
   if (folders_.info < 0) return;
   ::unlinkat(folders_.info, infoName(name).c_str(), 0);
-  updateDirectorySizes(folders_.directory, name, std::nullopt);
+  forgotten_.insert(name);
 }
 
 }  // namespace tidemark

@@ -50,7 +50,8 @@ bool isInFreedesktopTrash(const std::filesystem::path& url, const std::filesyste
 // "name.2.ext"…); the item then follows with one rename that never replaces,
 // and the info file goes again if it fails. Nothing is ever copied: where no
 // trash can be had on the item's file system it stays where it is
-// (FileProblem::noVolumeTrash). With `found`, only that very object moves.
+// (FileProblem::noVolumeTrash, or readOnlyVolume when the file system is
+// mounted read-only). With `found`, only that very object moves.
 TrashOutcome trashItemFreedesktop(const std::filesystem::path& item, const std::filesystem::path& home,
                                   const std::optional<ItemIdentity>& found = std::nullopt);
 

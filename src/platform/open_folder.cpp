@@ -12,12 +12,21 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+bool isLink(int parentFd, const char* name) {
+  struct stat st {};
+  return ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
 int openChild(int parentFd, const char* name, bool create, unsigned mode) {
-  const int fd = ::openat(parentFd, name, kFolderFlags);
-  if (fd >= 0 || errno != ENOENT || !create) return fd;
-  // Someone else making it at the same moment is fine; the open still checks what it is.
-  if (::mkdirat(parentFd, name, mode) != 0 && errno != EEXIST) return -1;
-  return ::openat(parentFd, name, kFolderFlags);
+  int fd = ::openat(parentFd, name, kFolderFlags);
+  if (fd < 0 && errno == ENOENT && create) {
+    // Someone else making it at the same moment is fine; the open still checks what it is.
+    if (::mkdirat(parentFd, name, mode) != 0 && errno != EEXIST) return -1;
+    fd = ::openat(parentFd, name, kFolderFlags);
+  }
+  // With O_DIRECTORY the system says ENOTDIR for a link too.
+  if (fd < 0 && (errno == ENOTDIR || errno == ELOOP)) errno = isLink(parentFd, name) ? ELOOP : ENOTDIR;
+  return fd;
 }
 
 }  // namespace

@@ -21,13 +21,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Unlinks between two checks of the whole way down. Counted over the whole
-// removal, not per folder, so that a chain thousands of folders deep is not
-// walked up once for each of its folders.
-constexpr std::size_t kBatch = 256;
-
 // "../.." and so on, well within PATH_MAX.
 constexpr std::size_t kDotDotsPerCall = 1000;
+
+// `steps` times "../" (1 to kDotDotsPerCall), without building a path for
+// each of the checks made before every unlink.
+const char* upwards(std::size_t steps) {
+  static const std::string all = [] {
+    std::string text;
+    for (std::size_t i = 0; i < kDotDotsPerCall; ++i) text += "../";
+    return text;
+  }();
+  return all.c_str() + (kDotDotsPerCall - steps) * 3;
+}
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Holds an entry whatever its permissions, without following a link.
@@ -129,7 +135,7 @@ class Removal {
   }
 
   void enterNextFolder() {
-    if (!topInPlace()) return;
+    if (!chainHolds()) return;
     Level& level = levels_.back();
     std::string name = std::move(level.folders.back());
     level.folders.pop_back();
@@ -226,13 +232,10 @@ class Removal {
     }
   }
 
-  // Counts one unlink to come; the whole way down is checked before each
-  // batch. False when the current folder is no longer to be emptied.
-  bool mayUnlink() {
-    if (unchecked_ == 0 && !chainHolds()) return false;
-    unchecked_ = (unchecked_ + 1) % kBatch;
-    return true;
-  }
+  // The whole way down is checked before every unlink: once a folder, or
+  // the tree, has left its place, only an unlink already under way can still
+  // reach into it. False when the current folder is no longer to be emptied.
+  bool mayUnlink() { return chainHolds(); }
 
   bool chainHolds() {
     if (!topInPlace()) return false;
@@ -245,27 +248,25 @@ class Removal {
 
   // Whether the deepest level still lies as many levels below the top as
   // when it was entered, its ancestors reached through ".." a thousand at a
-  // time: the common case, checked in a few calls however deep the tree.
+  // time: one call for a tree up to a thousand folders deep.
   bool stillInsideTop() const {
     std::size_t below = levels_.size() - 1;
     int fd = fd_;
-    while (below > 0 && fd >= 0) {
-      const std::size_t steps = std::min(below, kDotDotsPerCall);
-      std::string up = "..";
-      for (std::size_t i = 1; i < steps; ++i) up += "/..";
-      const int next = ::openat(fd, up.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (below > kDotDotsPerCall && fd >= 0) {
+      const int next = ::openat(fd, upwards(kDotDotsPerCall), O_PATH | O_DIRECTORY | O_CLOEXEC);
       if (fd != fd_) ::close(fd);
       fd = next;
-      below -= steps;
+      below -= kDotDotsPerCall;
     }
-    const bool inside = fd >= 0 && identityOf(fd) == levels_.front().identity;
+    struct stat st {};
+    const bool inside = below == 0 || (fd >= 0 && ::fstatat(fd, upwards(below), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                       folderIdentity(st) == levels_.front().identity);
     if (fd >= 0 && fd != fd_) ::close(fd);
     return inside;
   }
 
-  // The cheap part of the check, also made before each folder is entered:
-  // the caller lets the removal go on and the tree still hangs at its name
-  // in the anchor. Stops the removal otherwise.
+  // The first part of the check: the caller lets the removal go on and the
+  // tree still hangs at its name in the anchor. Stops the removal otherwise.
   bool topInPlace() {
     const Level& top = levels_.front();
     struct stat st {};
@@ -315,7 +316,6 @@ class Removal {
     levels_.erase(levels_.begin() + static_cast<std::ptrdiff_t>(lost), levels_.end());
     closeCurrent();
     fd_ = fd;
-    unchecked_ = 0;
     leaveAlone(std::move(place), LeftAlone::Why::movedAway);
   }
 
@@ -359,7 +359,6 @@ class Removal {
   const uid_t euid_ = ::geteuid();
   std::vector<Level> levels_;
   int fd_ = -1;  // the deepest level
-  std::size_t unchecked_ = 0;  // unlinks since the last check
   RemovalOutcome outcome_;
 };
 

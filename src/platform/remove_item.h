@@ -46,7 +46,7 @@ struct RemovalOutcome {
 // Goes on past entries it cannot remove and returns the first error.
 std::error_code removeItem(const std::filesystem::path& item);
 
-// Asked before each batch of a removal and before each folder is entered;
+// Asked before each unlink of a removal and before each folder is entered;
 // false stops it.
 using KeepRemoving = std::function<bool()>;
 
@@ -54,12 +54,15 @@ using KeepRemoving = std::function<bool()>;
 // With `expected`, only when the entry is still that very item (else
 // FileProblem::itemReplaced).
 //
-// A folder tree is emptied in batches of unlinks. Before each batch the
-// removal makes sure that every folder on its way down still hangs in the
-// one above it, up to the tree at `name` in `folderFd`, and asks `keepGoing`.
-// When the tree itself left its place, or `keepGoing` says no, it stops at
-// once (FileProblem::itemMovedAway); a folder inside it that was moved away
-// is left alone from then on, and the rest of the tree is still emptied.
+// Before each unlink in a folder tree, and before each folder it enters, the
+// removal asks `keepGoing` and makes sure that the tree still hangs at `name`
+// in `folderFd` and the folder it works in still lies in the tree (two
+// fstatat calls for a tree up to a thousand folders deep, one at its top),
+// so that once a part has left, at most the unlink already under way
+// reaches into it. When the tree itself left its place, or `keepGoing` says
+// no, it stops at once (FileProblem::itemMovedAway); a folder inside it that
+// was moved away is left alone from then on, and the rest of the tree is
+// still emptied.
 // Folders on another file system (mount points) are never entered. Folders
 // of the caller's own that are read-only get their owner's access back
 // first; anything else that cannot be removed is a failure, and the

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/directory_sizes.h"
 #include "platform/file_problem.h"
 #include "platform/paths.h"
 #include "platform/trash_name.h"
@@ -92,11 +93,14 @@ HeldTrash::HeldTrash(HeldTrash&& other) noexcept
       identity_(other.identity_),
       path_(std::move(other.path_)),
       volumeTop_(std::move(other.volumeTop_)),
-      directoryIdentity_(std::move(other.directoryIdentity_)) {
+      directoryIdentity_(std::move(other.directoryIdentity_)),
+      forgotten_(std::move(other.forgotten_)) {
   other.folders_ = {};
+  other.forgotten_.clear();
 }
 
 HeldTrash::~HeldTrash() {
+  if (!forgotten_.empty()) dropDirectorySizes(folders_.directory, folders_.items, forgotten_);
   for (const int fd : {folders_.items, folders_.info, folders_.directory, folders_.home}) {
     if (fd >= 0) ::close(fd);
   }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -69,7 +70,10 @@ class HeldTrash {
   bool isStillInPlace() const;
 
   // The entry `name` has left the Trash for good or gone back: in a
-  // FreeDesktop trash its info file and its line of sizes go too.
+  // FreeDesktop trash its info file goes at once, and its line of sizes
+  // when this is let go, with those of every other entry forgotten, in one
+  // rewrite of the file however many went. A kill before that leaves only
+  // lines of missing entries, which every reader ignores.
   void forgetEntry(const std::string& name) const;
 
   struct Folders {
@@ -88,6 +92,8 @@ class HeldTrash {
   std::filesystem::path path_;
   std::filesystem::path volumeTop_;
   std::optional<TrashDirectoryIdentity> directoryIdentity_;
+  // Entries forgotten whose lines of sizes are still to go.
+  mutable std::set<std::string> forgotten_;
 };
 
 // Where a trashed item went, or why it did not move.

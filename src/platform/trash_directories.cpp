@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/file_problem.h"
 #include "platform/freedesktop_trash.h"
 #include "platform/mount_points.h"
 #include "platform/open_folder.h"
@@ -84,6 +85,14 @@ std::error_code checkOwner(int fd) {
   return st.st_uid == ::getuid() ? std::error_code() : std::make_error_code(std::errc::permission_denied);
 }
 
+// Opens a folder of a trash directory. One that is a link is refused by
+// name: trash-cli and GIO follow it, so the bare system error would puzzle.
+int openPart(int fd, const fs::path& relative, bool create, std::error_code& error, FileProblem whenLink) {
+  const int part = openFolderBelow(fd, relative, create, error, 0700);
+  if (error == std::errc::too_many_symbolic_link_levels) error = whenLink;
+  return part;
+}
+
 // An administrator's ".Trash" must be a real folder with the sticky bit,
 // so that no other user can take away what lies in it.
 std::error_code checkShared(int topFd) {
@@ -154,11 +163,11 @@ std::optional<HeldTrash> HeldTrash::openFreedesktop(const fs::path& home, const 
   const int baseFd = ::open(place->base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folders.home < 0 || baseFd < 0) error = lastError();
   if (!error && place->shared) error = checkShared(baseFd);
-  if (!error) folders.directory = openFolderBelow(baseFd, place->relative, create, error, 0700);
+  if (!error) folders.directory = openPart(baseFd, place->relative, create, error, FileProblem::trashDirectoryIsLink);
   if (!error) error = checkOwner(folders.directory);
-  if (!error) folders.items = openFolderBelow(folders.directory, "files", create, error, 0700);
+  if (!error) folders.items = openPart(folders.directory, "files", create, error, FileProblem::trashFilesIsLink);
   if (!error) error = checkOwner(folders.items);
-  if (!error) folders.info = openFolderBelow(folders.directory, "info", create, error, 0700);
+  if (!error) folders.info = openPart(folders.directory, "info", create, error, FileProblem::trashInfoIsLink);
   if (!error) error = checkOwner(folders.info);
   if (baseFd >= 0) ::close(baseFd);
   const std::optional<FolderIdentity> identity = error ? std::nullopt : identityOf(folders.items);

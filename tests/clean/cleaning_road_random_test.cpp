@@ -36,6 +36,7 @@
 #include "support/mounted_tmpfs.h"
 #include "support/reference_rules.h"
 #include "support/temp_home.h"
+#include "support/unlink_hook.h"
 
 namespace tidemark {
 namespace {
@@ -279,13 +280,30 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
   Cleaner cleaner = road.cleaner();
   std::vector<std::string> arrived;  // originals a copy was put back into
   if (removing) {
+    // Taken out after a random number of unlinks (0: at the removal's first
+    // check), with what it still holds then, unless it is gone by then.
+    int takenAt = 0;
+    while (road.coin(70)) ++takenAt;
+    int unlinks = 0;
     bool taken = takenFrom.empty();
-    cleaner.keepRemoving = [&] {
-      if (!taken) fs::rename(takenFrom, takenTo);
+    std::optional<Prints> takenPrints;
+    const auto takeOut = [&] {
+      if (taken) return;
       taken = true;
+      if (!test::isRealFolder(takenFrom)) return;
+      takenPrints = subtree(printsOf(takenFrom), takenFrom, takenFrom);
+      fs::rename(takenFrom, takenTo);
+    };
+    cleaner.keepRemoving = [&] {
+      if (takenAt == 0) takeOut();
       return true;
     };
-    const TrashRemoval removal = cleaner.removeFromTrash(entries);
+    const TrashRemoval removal = [&] {
+      const test::AfterEachUnlink takeOutMidway([&] {
+        if (++unlinks == takenAt) takeOut();
+      });
+      return cleaner.removeFromTrash(entries);
+    }();
     const std::int64_t freed = removal.freedBytes;
     EXPECT_EQ(removal.removed.size() + removal.failures.size(), entries.size());
     const Prints after = printsOf(road.root);
@@ -304,8 +322,8 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
     if (mount && mount->mounted()) {
       EXPECT_EQ(test::readText(mountPoint + "/data"), "on another file system");
     }
-    if (!takenFrom.empty()) {
-      EXPECT_EQ(subtree(after, takenTo, takenFrom), subtree(before, takenFrom, takenFrom)) << "taken out: " << takenFrom;
+    if (takenPrints) {
+      EXPECT_EQ(subtree(after, takenTo, takenFrom), *takenPrints) << "taken out: " << takenFrom << " after " << takenAt;
     }
     for (const auto& [path, print] : after) {
       if (!isAtOrBelow(path, takenTo)) {

@@ -8,9 +8,11 @@
 #include "clean/cleaner.h"
 #include "clean/cleanup_journal.h"
 #include "clean/history.h"
+#include "platform/directory_sizes.h"
 #include "freedesktop_fixture.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
+#include "support/unlink_hook.h"
 
 namespace tidemark {
 namespace {
@@ -43,6 +45,82 @@ TEST_F(FreedesktopFollowUp, TheHistoryNamesTheEntryAndRestoreTakesItsInfoFileAwa
   EXPECT_TRUE(fs::is_empty(trash / "info"));
   EXPECT_TRUE(fs::is_empty(trash / "files"));
   EXPECT_EQ(test::readText(trash / "directorysizes"), "");
+}
+
+// Another program may have made "directorysizes" readable to all: a
+// rewrite keeps its mode, as it keeps the other lines.
+TEST_F(FreedesktopFollowUp, TheFileOfSizesKeepsItsModeThroughRestoreAndRemoval) {
+  makeFile(home / ".cache/pip/wheel");
+  makeFile(home / ".cache/npm/index");
+  makeFile(home / ".cache/yarn/index");
+  const std::vector<CleanupLogEntry> still = cleanAndRecord(
+      {trashTask(home / ".cache/pip"), trashTask(home / ".cache/npm"), trashTask(home / ".cache/yarn")});
+  ASSERT_EQ(still.size(), 3u);
+  ASSERT_EQ(::chmod((trash / "directorysizes").c_str(), 0644), 0);
+  EXPECT_EQ(cleaner().restore({still[0]}).restoredCount, 1);
+  EXPECT_EQ(fs::status(trash / "directorysizes").permissions(), fs::perms(0644));
+  EXPECT_EQ(cleaner().removeFromTrash({still[1]}).removed.size(), 1u);
+  EXPECT_EQ(fs::status(trash / "directorysizes").permissions(), fs::perms(0644));
+  EXPECT_EQ(test::readText(trash / "directorysizes").find(" pip\n"), std::string::npos);
+  EXPECT_NE(test::readText(trash / "directorysizes").find(" yarn\n"), std::string::npos);
+}
+
+ino_t inodeOf(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Putting back or deleting many entries rewrites "directorysizes" once, at
+// the end, and not once per entry (a file of 200,000 lines made that about
+// 40 entries a second); each info file still goes as soon as its entry has
+// gone. Another program's line stays.
+TEST_F(FreedesktopFollowUp, ManyEntriesGoWithOneRewriteOfTheFileOfSizes) {
+  for (const bool removing : {false, true}) {
+    SCOPED_TRACE(removing ? "removal" : "restore");
+    for (const char* name : {"a", "b", "c"}) makeFile(home / ".cache" / name / "file");
+    const std::vector<CleanupLogEntry> still = cleanAndRecord(
+        {trashTask(home / ".cache/a"), trashTask(home / ".cache/b"), trashTask(home / ".cache/c")});
+    ASSERT_EQ(still.size(), 3u);
+    writeText(trash / "directorysizes", test::readText(trash / "directorysizes") + "4096 1765000000 theirs\n");
+    const ino_t before = inodeOf(trash / "directorysizes");
+    std::set<ino_t> seen;
+    {
+      const test::AfterEachUnlink watch([&] {
+        seen.insert(inodeOf(trash / "directorysizes"));
+        // At most the info file of the entry just gone is still there.
+        EXPECT_LE(namesIn(trash / "info").size(), namesIn(trash / "files").size() + 1);
+      });
+      if (removing) {
+        EXPECT_EQ(cleaner().removeFromTrash(still).removed.size(), 3u);
+      } else {
+        EXPECT_EQ(cleaner().restore(still).restoredCount, 3);
+      }
+    }
+    EXPECT_EQ(seen, std::set<ino_t>{before});
+    EXPECT_TRUE(fs::is_empty(trash / "info"));
+    EXPECT_EQ(test::readText(trash / "directorysizes"), "4096 1765000000 theirs\n");
+    fs::remove_all(home / ".cache");
+    fs::remove(trash / "directorysizes");
+  }
+}
+
+// A cleanup that deletes an entry and then trashes a folder of the same
+// name: the new entry keeps the line of sizes it was given.
+TEST_F(FreedesktopFollowUp, AnEntryThatTakesAForgottenNameKeepsItsLineOfSizes) {
+  makeFile(home / "old/pip/wheel");
+  makeFile(home / ".cache/pip/wheel", 8192);
+  ASSERT_EQ(cleanAndRecord({trashTask(home / "old/pip")}).size(), 1u);
+  CleanupTask purge = trashTask(trash / "files/pip");
+  purge.action = CleanupAction::deletePermanently;
+  const CleanupReport report = cleaner().clean({purge, trashTask(home / ".cache/pip")});
+  EXPECT_TRUE(report.failures.empty()) << report.failures.front().reason;
+  ASSERT_EQ(report.trashed.size(), 1u);
+  EXPECT_EQ(report.trashed[0].trashedPath, (trash / "files/pip").string());
+  const std::string sizes = test::readText(trash / "directorysizes");
+  const std::optional<DirectorySize> line = parseDirectorySize(sizes.substr(0, sizes.find('\n')));
+  ASSERT_TRUE(line) << sizes;
+  EXPECT_EQ(line->name, "pip");
+  EXPECT_GE(line->bytes, 8192);
 }
 
 TEST_F(FreedesktopFollowUp, RestoreNeverReplacesAndKeepsTheEntryWhole) {

@@ -10,6 +10,7 @@
 #include "support/deep_tree.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
+#include "support/unlink_hook.h"
 #include "support/unprivileged.h"
 
 namespace tidemark {
@@ -20,9 +21,9 @@ using test::TempDir;
 using Why = LeftAlone::Why;
 
 // Removes `item` through its parent folder, as the Trash removes its entries.
-RemovalOutcome removeThroughParent(const fs::path& item, const KeepRemoving& keepGoing = {}) {
+RemovalOutcome removeThroughParent(const fs::path& item) {
   const int fd = ::open(item.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  RemovalOutcome outcome = removeEntryAt(fd, item.filename().string(), std::nullopt, keepGoing);
+  RemovalOutcome outcome = removeEntryAt(fd, item.filename().string(), std::nullopt);
   ::close(fd);
   return outcome;
 }
@@ -104,20 +105,34 @@ TEST(RemoveItem, TreeDeeperThanTheDescriptorLimit) {
   EXPECT_FALSE(fs::exists(dir / "deep"));
 }
 
-// Someone takes part of a tree out while it is being deleted: the part taken
-// out keeps every file it still had, however far above the folder being
-// emptied it was taken, and the rest of the tree is still deleted.
+// Counts through a descriptor held from the start: the folder may be moved
+// meanwhile, or lie far deeper than paths are cheap to resolve.
+std::ptrdiff_t entriesAt(int folderFd) {
+  DIR* dir = ::fdopendir(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir == nullptr) return -1;
+  std::ptrdiff_t count = -2;
+  while (::readdir(dir) != nullptr) ++count;
+  ::closedir(dir);
+  return count;
+}
+
+// Someone takes part of a tree, or all of it, out while it is being deleted,
+// between two of its unlinks: what was taken out keeps every file it still
+// had, however far above the folder being emptied it was taken, and the rest
+// of the tree is still deleted.
 TEST(RemoveEntryAt, LeavesAlonePartsMovedOutMidway) {
   constexpr int kFiles = 600;
   struct Case {
     const char* what;
     int depth;  // folders between "a" and the folder being emptied, a file in each
-    bool movesAncestor;
+    const char* moved;  // below the tree; empty: the tree itself
   };
   const Case cases[] = {
-      {"the folder being emptied", 0, false},
-      {"its parent", 0, true},
-      {"an ancestor 1100 folders up", 1100, true},
+      {"the folder being emptied", 0, "a/c"},
+      {"its parent", 0, "a"},
+      {"an ancestor 1100 folders up", 1100, "a"},
+      {"the whole tree", 0, ""},
+      {"the whole tree, 1100 folders up", 1100, ""},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -127,27 +142,36 @@ TEST(RemoveEntryAt, LeavesAlonePartsMovedOutMidway) {
     const fs::path emptied = dir / "tree/a" / (chain + "c");
     fillFolder(emptied, kFiles);
     fillFolder(dir / "tree/z", kFiles);
-    const fs::path moved = c.movesAncestor ? dir / "tree/a" : emptied;
+    const fs::path moved = *c.moved == '\0' ? dir / "tree" : dir / "tree" / c.moved;
     const fs::path rescued = dir / "rescued";
-    const fs::path rescuedEmptied = c.movesAncestor ? rescued / emptied.lexically_relative(moved) : rescued;
-    // Taken out as soon as the folder being emptied has lost some files.
+    const fs::path rescuedEmptied = rescued / emptied.lexically_relative(moved);
+    const int emptiedFd = ::open(emptied.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(emptiedFd, 0);
+    // Taken out right after the folder being emptied has lost a few files.
     std::ptrdiff_t leftWhenMoved = -1;
-    const KeepRemoving moveOnce = [&] {
-      if (leftWhenMoved < 0 && entriesIn(emptied) >= 0 && entriesIn(emptied) < kFiles) {
-        fs::rename(moved, rescued);
-        leftWhenMoved = entriesIn(rescuedEmptied);
-      }
-      return true;
-    };
-    const RemovalOutcome outcome = removeThroughParent(dir / "tree", moveOnce);
+    RemovalOutcome outcome;
+    {
+      const test::AfterEachUnlink moveOnce([&] {
+        if (leftWhenMoved < 0 && entriesAt(emptiedFd) <= kFiles - 3) {
+          fs::rename(moved, rescued);
+          leftWhenMoved = entriesAt(emptiedFd);
+        }
+      });
+      outcome = removeThroughParent(dir / "tree");
+    }
+    ::close(emptiedFd);
 
     ASSERT_GT(leftWhenMoved, 0) << c.what;
     EXPECT_EQ(entriesIn(rescuedEmptied), leftWhenMoved) << c.what;
-    EXPECT_EQ(outcome.error, FileProblem::partMovedAway) << c.what;
-    EXPECT_EQ(outcome.leftAlone, (std::vector<LeftAlone>{{moved.lexically_relative(dir / "tree"), Why::movedAway}}))
-        << c.what;
-    EXPECT_FALSE(fs::exists(dir / "tree/z")) << c.what;
-    EXPECT_GE(outcome.removedCount, static_cast<std::uint64_t>(kFiles + 1)) << c.what;
+    if (*c.moved == '\0') {
+      EXPECT_EQ(outcome.error, FileProblem::itemMovedAway) << c.what;
+      EXPECT_TRUE(outcome.leftAlone.empty()) << c.what;
+    } else {
+      EXPECT_EQ(outcome.error, FileProblem::partMovedAway) << c.what;
+      EXPECT_EQ(outcome.leftAlone, (std::vector<LeftAlone>{{c.moved, Why::movedAway}})) << c.what;
+      EXPECT_FALSE(fs::exists(dir / "tree/z")) << c.what;
+      EXPECT_GE(outcome.removedCount, static_cast<std::uint64_t>(kFiles + 1)) << c.what;
+    }
     removeItem(rescued);  // far quicker than the temporary folder's own cleanup at this depth
   }
 }

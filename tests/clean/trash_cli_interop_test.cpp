@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
+#include "support/unlink_hook.h"
 
 namespace tidemark {
 namespace {
@@ -122,6 +123,35 @@ TEST_F(TrashCliInterop, TrashingOneNameAlongsideTrashPutLosesNothing) {
       EXPECT_NE(listed.find(original.string() + "\n"), std::string::npos) << original << listed;
     }
   }
+}
+
+// trash-restore takes an entry back while it is being deleted for good: from
+// then on it keeps every file it still had, and the removal says it was
+// moved away, not that a part of it was left alone.
+TEST_F(TrashCliInterop, AnEntryTakenBackWhileItIsDeletedKeepsWhatItStillHad) {
+  constexpr int kFiles = 400;
+  for (int i = 0; i < kFiles; ++i) makeFile(home / "Downloads/cache" / ("f" + std::to_string(i)), 0);
+  const std::vector<CleanupLogEntry> still = cleanAndRecord({trashTask(home / "Downloads/cache")});
+  ASSERT_EQ(still.size(), 1u);
+  int unlinks = 0;
+  std::ptrdiff_t leftWhenRestored = -1;
+  TrashRemoval removal;
+  {
+    const test::AfterEachUnlink restoreOnce([&] {
+      if (++unlinks != 10) return;
+      EXPECT_EQ(trashCli("trash-restore", {}, home / "Downloads", "0\n").exitStatus, 0);
+      leftWhenRestored = std::distance(fs::directory_iterator(home / "Downloads/cache"), fs::directory_iterator());
+    });
+    removal = cleaner().removeFromTrash(still);
+  }
+  ASSERT_EQ(leftWhenRestored, kFiles - 10);
+  EXPECT_EQ(std::distance(fs::directory_iterator(home / "Downloads/cache"), fs::directory_iterator()), kFiles - 10);
+  EXPECT_TRUE(removal.removed.empty());
+  ASSERT_EQ(removal.failures.size(), 1u);
+  EXPECT_EQ(removal.failures[0].reason, "the item was moved elsewhere while it was being deleted");
+  EXPECT_TRUE(removal.leftAlone.empty());
+  ASSERT_EQ(removal.partlyRemoved.size(), 1u);
+  EXPECT_EQ(removal.partlyRemoved[0].removedCount, 10u);
 }
 
 TEST_F(TrashCliInterop, AnItemOnAnotherFileSystemIsListedFromItsVolumesTrash) {

@@ -153,18 +153,39 @@ TEST_F(FreedesktopTrash, TheDataHomeIsTheOneTheLayoutUses) {
   EXPECT_EQ(dataHomeOf(other.path()), other / ".local/share");
 }
 
+// trash-cli and GIO follow such a link; this program refuses it, naming it.
 TEST_F(FreedesktopTrash, ATrashThatIsALinkOrAnotherUsersIsNotUsed) {
-  TempDir elsewhere;
-  fs::create_directories(home / ".local/share");
-  fs::create_symlink(elsewhere.path(), trash);
+  struct Case {
+    const char* link;  // below the trash directory; empty: itself
+    FileProblem problem;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"", FileProblem::trashDirectoryIsLink, "its Trash folder is a symbolic link"},
+      {"files", FileProblem::trashFilesIsLink, "\"files\" of its Trash is a symbolic link"},
+      {"info", FileProblem::trashInfoIsLink, "\"info\" of its Trash is a symbolic link"},
+  };
   makeFile(home / "x.txt");
-  const TrashOutcome outcome = trashItemFreedesktop(home / "x.txt", home.path());
-  EXPECT_TRUE(outcome.error == std::errc::not_a_directory || outcome.error == std::errc::too_many_symbolic_link_levels)
-      << outcome.error.message();
-  EXPECT_TRUE(fs::exists(home / "x.txt"));
-  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+  for (const Case& c : cases) {
+    TempDir elsewhere;
+    fs::remove_all(trash);
+    fs::create_directories(trash / "files");
+    fs::create_directories(trash / "info");
+    const fs::path link = *c.link == '\0' ? trash : trash / c.link;
+    fs::remove_all(link);
+    fs::create_symlink(elsewhere.path(), link);
+    const TrashOutcome outcome = trashItemFreedesktop(home / "x.txt", home.path());
+    EXPECT_EQ(outcome.error, c.problem) << outcome.error.message();
+    EXPECT_NE(outcome.error.message().find(c.named), std::string::npos) << outcome.error.message();
+    std::error_code error;
+    EXPECT_FALSE(HeldTrash::openFreedesktop(home.path(), trash, false, error));
+    EXPECT_EQ(error, c.problem) << c.link;
+    EXPECT_TRUE(fs::exists(home / "x.txt"));
+    EXPECT_TRUE(fs::is_empty(elsewhere.path())) << c.link;
+    fs::remove(link);
+  }
   if (::geteuid() != 0) return;
-  fs::remove(trash);
+  fs::remove_all(trash);
   fs::create_directories(trash / "files");
   ASSERT_EQ(::chown(trash.c_str(), 65534, 65534), 0);
   EXPECT_EQ(trashItemFreedesktop(home / "x.txt", home.path()).error, std::errc::permission_denied);
@@ -256,6 +277,16 @@ TEST_F(VolumeTrash, TheSharedTrashIsUsedOnlyWithItsStickyBit) {
   const TrashOutcome own = trashItemFreedesktop(top / "b.iso", home.path());
   ASSERT_TRUE(own.succeeded()) << own.error.message();
   EXPECT_EQ(own.trashedPath, top / (".Trash-" + uid()) / "files/b.iso");
+}
+
+TEST_F(VolumeTrash, OnAReadOnlyVolumeTheItemStaysAndTheReasonIsSaid) {
+  makeFile(top / "x.iso");
+  ASSERT_TRUE(volume.makeReadOnly());
+  const TrashOutcome outcome = trashItemFreedesktop(top / "x.iso", home.path());
+  EXPECT_EQ(outcome.error, FileProblem::readOnlyVolume);
+  EXPECT_NE(outcome.error.message().find("read-only file system"), std::string::npos) << outcome.error.message();
+  EXPECT_TRUE(fs::exists(top / "x.iso"));
+  EXPECT_TRUE(fs::is_empty(trash / "files"));
 }
 
 TEST_F(VolumeTrash, WithoutATrashOnTheVolumeTheItemStaysWhereItIs) {

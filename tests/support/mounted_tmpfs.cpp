@@ -10,6 +10,11 @@ MountedTmpfs::MountedTmpfs(std::filesystem::path folder) : folder_(std::move(fol
   mounted_ = !ec && ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4m,mode=0755") == 0;
 }
 
+bool MountedTmpfs::makeReadOnly() const {
+  const unsigned long flags = MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV;
+  return mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, flags, nullptr) == 0;
+}
+
 MountedTmpfs::~MountedTmpfs() {
   if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }

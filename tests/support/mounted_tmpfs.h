@@ -15,6 +15,8 @@ class MountedTmpfs {
   MountedTmpfs& operator=(const MountedTmpfs&) = delete;
 
   bool mounted() const { return mounted_; }
+  // Mounts it again read-only, keeping what it holds; false when that fails.
+  bool makeReadOnly() const;
 
  private:
   std::filesystem::path folder_;
