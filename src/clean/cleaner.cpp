@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "clean/follow_up_journal.h"
 #include "clean/follow_up_trashes.h"
 #include "clean/history.h"
 #include "platform/file_lock.h"
@@ -28,7 +29,10 @@ void addFailure(CleanupReport& report, const fs::path& url, std::string reason, 
 
 // A failed file operation, in the system's own words.
 CleanupFailure fileFailure(const fs::path& url, const std::error_code& error) {
-  return {url.string(), validUtf8(error.message()), isPermissionError(error) ? Kind::notPermitted : Kind::other};
+  const Kind kind = isPermissionError(error)          ? Kind::notPermitted
+                    : error == FileProblem::stopped ? Kind::cancelled
+                                                    : Kind::other;
+  return {url.string(), validUtf8(error.message()), kind};
 }
 
 constexpr const char* kChangedSinceScan = "changed since the scan";
@@ -251,8 +255,10 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
 TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entries) const {
   TrashRemoval removal;
   FollowUpTrashes trashes = followUpTrashes(*this);
+  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::removal);
   for (const CleanupLogEntry& entry : entries) {
     reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
+    if (stop.stop_requested()) break;
     const fs::path trashed = entry.trashedPath.value_or(entry.originalPath);
     std::error_code error;
     const HeldTrash* trash = trashes.holding(trashed, error);
@@ -260,12 +266,12 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
       return trash->isStillInPlace() && (!keepRemoving || keepRemoving());
     };
     const std::optional<std::string> name = trash ? trashedCopyName(entry, *trash) : std::nullopt;
+    RemovalTurn turn(journal, removal);
     if (!trash) {
       removal.failures.push_back(followUpFailure(trashed, error, Kind::protected_));
     } else if (!name) {
       removal.failures.push_back(notInTrash(trashed, Kind::protected_));
-    } else if (const RemovalOutcome outcome = removeEntryAt(trash->fd(), *name, entry.trashedIdentity, trashStays);
-               outcome.error) {
+    } else if (const RemovalOutcome outcome = turn.remove(entry, *trash, *name, trashStays, stop); outcome.error) {
       noteFailedRemoval(removal, entry, trashed, outcome);
     } else {
       // Its info file goes only now that all of it is gone.
@@ -274,12 +280,15 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
       removal.removed.push_back(entry);
     }
   }
+  bool recorded = true;
   if (!removal.partlyRemoved.empty()) {
     // So that putting one back says it comes back incomplete.
     std::vector<CleanupLogEntry> partly;
     for (const auto& part : removal.partlyRemoved) partly.push_back(part.entry);
-    markPartlyDeleted(historyFile, std::nullopt, partly);
+    recorded = static_cast<bool>(markPartlyDeleted(historyFile, std::nullopt, partly));
   }
+  // Kept while the history does not know: the next start marks them from there.
+  if (recorded) journal.finish();
   reportProgress(entries.size(), entries.size());
   return removal;
 }
@@ -287,10 +296,12 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
 RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
   RestoreOutcome outcome;
   FollowUpTrashes trashes = followUpTrashes(*this);
+  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::restore);
   // Newest first: a folder trashed after something inside it must be back in
   // its place before that part can return into it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     reportProgress(static_cast<std::size_t>(it - entries.rbegin()), entries.size());
+    if (stop.stop_requested()) break;
     // Only where a cleanup may have taken it from, and checked where the move
     // goes: the standardized place, reached without links, never "x/.."
     // through a link x.
@@ -299,6 +310,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
     std::error_code error;
     const HeldTrash* trash = it->trashedPath ? trashes.holding(*it->trashedPath, error) : nullptr;
     const std::optional<std::string> name = trash ? trashedCopyName(*it, *trash) : std::nullopt;
+    RestoreTurn turn(journal, outcome);
     if (!it->trashedPath) {
       outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});
     } else if (!trash) {
@@ -307,7 +319,8 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
       outcome.failures.push_back(notInTrash(original, Kind::other));
     } else if (!place) {
       outcome.failures.push_back({original.string(), "not in home", Kind::protected_});
-    } else if (const std::error_code failed = putBack(*trash, *name, *place)) {
+    } else if (const std::error_code failed =
+                   turn.putBack(*it, *trash, *name, [&] { return putBack(*trash, *name, *place); })) {
       outcome.failures.push_back(failed == std::errc::file_exists
                                      ? CleanupFailure{original.string(), "something else is in its place", Kind::other}
                                      : fileFailure(original, failed));
@@ -317,6 +330,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
       if (it->partlyDeleted) outcome.incomplete.push_back(original.string());
     }
   }
+  journal.finish();
   reportProgress(entries.size(), entries.size());
   return outcome;
 }

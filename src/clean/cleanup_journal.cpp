@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "clean/follow_up_journal.h"
 #include "clean/history.h"
 #include "platform/freedesktop_trash.h"
 #include "platform/paths.h"
@@ -189,6 +190,8 @@ std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile,
     if (lostMove) forgetHalfMadeEntry(*lostMove, report->date, home, kind);
     return true;
   });
+  // Follow-ups act only on recorded cleanups: those are all in the history now.
+  recoverAbandonedFollowUps(historyFile, home, kind);
   return recovered;
 }
 

@@ -79,7 +79,9 @@ class JournalTurn {
 // (killed, crashed, the machine went down) into the history `historyFile` of
 // `home`, then deletes them. Journals of cleanups still running are left
 // alone, and an info file a FreeDesktop move left behind when it was killed
-// before its rename goes. Returns the reports it recorded.
+// before its rename goes. Then settles the journals of follow-ups that were
+// killed alike (see recoverAbandonedFollowUps). Returns the reports it
+// recorded.
 std::vector<CleanupReport> recoverAbandonedCleanups(const std::filesystem::path& historyFile,
                                                     const std::filesystem::path& home,
                                                     TrashKind kind = TrashKind::homeFolder);

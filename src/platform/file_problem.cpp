@@ -23,6 +23,7 @@ class FileProblemCategory : public std::error_category {
       case FileProblem::noVolumeTrash:
         return "its file system has no Trash of yours and none could be made there; it was left in place, "
                "as nothing is copied to the Trash of another file system";
+      case FileProblem::stopped: return "the removal was stopped";
     }
     return "unknown problem";
   }

@@ -14,6 +14,7 @@ enum class FileProblem {
   partMovedAway,
   otherFileSystem,
   noVolumeTrash,
+  stopped,
 };
 
 const std::error_category& fileProblemCategory();
