@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "clean/follow_up_journal.h"
 #include "clean/follow_up_trashes.h"
 #include "clean/history.h"
 #include "clean/own_trash_entry.h"
@@ -29,7 +30,10 @@ void addFailure(CleanupReport& report, const fs::path& url, std::string reason, 
 
 // A failed file operation, in the system's own words.
 CleanupFailure fileFailure(const fs::path& url, const std::error_code& error) {
-  return {url.string(), validUtf8(error.message()), isPermissionError(error) ? Kind::notPermitted : Kind::other};
+  const Kind kind = isPermissionError(error)          ? Kind::notPermitted
+                    : error == FileProblem::stopped ? Kind::cancelled
+                                                    : Kind::other;
+  return {url.string(), validUtf8(error.message()), kind};
 }
 
 constexpr const char* kChangedSinceScan = "changed since the scan";
@@ -253,21 +257,25 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
 TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entries) const {
   TrashRemoval removal;
   FollowUpTrashes trashes = followUpTrashes(*this);
+  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::removal);
   for (const CleanupLogEntry& entry : entries) {
     reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
+    if (stop.stop_requested()) break;
     const fs::path trashed = entry.trashedPath.value_or(entry.originalPath);
     std::error_code error;
     const HeldTrash* trash = trashes.holding(entry, error);
     const KeepRemoving trashStays = [this, trash] {
       return trash->isStillInPlace() && (!keepRemoving || keepRemoving());
     };
-    const std::optional<std::string> name = trash ? trashedCopyName(entryIn(entry, *trash), *trash) : std::nullopt;
+    // A volume mounted elsewhere now holds its items there.
+    const CleanupLogEntry here = trash ? entryIn(entry, *trash) : entry;
+    const std::optional<std::string> name = trash ? trashedCopyName(here, *trash) : std::nullopt;
+    RemovalTurn turn(journal, removal);
     if (!trash) {
       removal.failures.push_back(followUpFailure(trashed, error, Kind::protected_));
     } else if (!name) {
       removal.failures.push_back(notInTrash(trashed, Kind::protected_));
-    } else if (const RemovalOutcome outcome = removeEntryAt(trash->fd(), *name, entry.trashedIdentity, trashStays);
-               outcome.error) {
+    } else if (const RemovalOutcome outcome = turn.remove(here, *trash, *name, trashStays, stop); outcome.error) {
       noteFailedRemoval(removal, entry, trashed, outcome);
     } else {
       // Its info file goes only now that all of it is gone.
@@ -276,12 +284,15 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
       removal.removed.push_back(entry);
     }
   }
+  bool recorded = true;
   if (!removal.partlyRemoved.empty()) {
     // So that putting one back says it comes back incomplete.
     std::vector<CleanupLogEntry> partly;
     for (const auto& part : removal.partlyRemoved) partly.push_back(part.entry);
-    markPartlyDeleted(historyFile, std::nullopt, partly);
+    recorded = static_cast<bool>(markPartlyDeleted(historyFile, std::nullopt, partly));
   }
+  // Kept while the history does not know: the next start marks them from there.
+  if (recorded) journal.finish();
   reportProgress(entries.size(), entries.size());
   return removal;
 }
@@ -289,10 +300,12 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
 RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
   RestoreOutcome outcome;
   FollowUpTrashes trashes = followUpTrashes(*this);
+  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::restore);
   // Newest first: a folder trashed after something inside it must be back in
   // its place before that part can return into it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     reportProgress(static_cast<std::size_t>(it - entries.rbegin()), entries.size());
+    if (stop.stop_requested()) break;
     // Only where a cleanup may have taken it from, and checked where the move
     // goes: the standardized place, reached without links, never "x/.."
     // through a link x.
@@ -303,6 +316,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
     const fs::path original = standardized(here.originalPath);
     const std::optional<PutBackPlace> place = putBackPlace(*this, original);
     const std::optional<std::string> name = trash ? trashedCopyName(here, *trash) : std::nullopt;
+    RestoreTurn turn(journal, outcome);
     if (!it->trashedPath) {
       outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});
     } else if (!trash) {
@@ -311,7 +325,8 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
       outcome.failures.push_back(notInTrash(original, Kind::other));
     } else if (!place) {
       outcome.failures.push_back({original.string(), "not in home", Kind::protected_});
-    } else if (const std::error_code failed = putBack(*trash, *name, *place)) {
+    } else if (const std::error_code failed =
+                   turn.putBack(here, *trash, *name, [&] { return putBack(*trash, *name, *place); })) {
       outcome.failures.push_back(failed == std::errc::file_exists
                                      ? CleanupFailure{original.string(), "something else is in its place", Kind::other}
                                      : fileFailure(original, failed));
@@ -321,6 +336,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
       if (it->partlyDeleted) outcome.incomplete.push_back(original.string());
     }
   }
+  journal.finish();
   reportProgress(entries.size(), entries.size());
   return outcome;
 }

@@ -93,8 +93,10 @@ struct Cleaner {
   std::function<void(std::size_t done, std::size_t total)> progress;
   // Where clean writes each step as it goes, when given.
   std::shared_ptr<CleanupJournal> journal;
-  // Asked before each item of clean: a stop leaves the items not reached
-  // where they are and reports what was done.
+  // Asked before each item of clean and restore, and before each entry of
+  // removeFromTrash and each batch it deletes: a stop leaves the items not
+  // reached where they are and reports what was done (an entry whose
+  // removal it cut short is partly removed, FileProblem::stopped).
   std::stop_token stop;
   // Asked by removeFromTrash, besides its own checks, before each folder it
   // enters and each file or folder it deletes; false stops the removal there.
@@ -118,13 +120,14 @@ struct Cleaner {
   // trashedCopyName). An entry counts as removed only when all of it is gone,
   // else as partly removed when some of it went; a tree or a folder in it
   // that leaves the Trash while it is being deleted is left alone from then
-  // on, and so are other file systems mounted inside.
+  // on, and so are other file systems mounted inside. Each step is written
+  // to a journal beside the history first (see FollowUpJournal).
   TrashRemoval removeFromTrash(const std::vector<CleanupLogEntry>& entries) const;
 
   // Puts trashed copies still in this Trash back where they were: inside the
   // home (making missing folders) or, for an app, below one of `appFolders`
   // that still holds the folder it left. Never through a link and never over
-  // something that took their place.
+  // something that took their place. Journaled as removeFromTrash is.
   RestoreOutcome restore(const std::vector<CleanupLogEntry>& entries) const;
 
   // The Finder attempt of `clean`: one run per task, in order; a cancel or a

@@ -1,23 +1,18 @@
 #include "clean/cleanup_journal.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <ctime>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "clean/follow_up_journal.h"
 #include "clean/history.h"
 #include "platform/freedesktop_trash.h"
 #include "platform/paths.h"
-#include "platform/regular_file.h"
 #include "platform/home_trashes.h"
 #include "platform/trash.h"
-#include "platform/uuid.h"
 
 namespace tidemark {
 
@@ -27,7 +22,6 @@ using nlohmann::json;
 namespace {
 
 constexpr std::string_view kPrefix = "cleanup-";
-constexpr std::string_view kSuffix = ".journal";
 
 // Line keys: the start, a move about to happen, what the report gained.
 constexpr const char* kStart = "start";
@@ -35,24 +29,6 @@ constexpr const char* kMoving = "moving";
 constexpr const char* kTrashed = "trashed";
 constexpr const char* kFailure = "failure";
 constexpr const char* kDeletedBytes = "deletedBytes";
-
-std::string lineOf(const char* key, json value) {
-  // Names need not be UTF-8; the entry's own form keeps what it can.
-  return json{{key, std::move(value)}}.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
-}
-
-bool isJournalName(std::string_view name) {
-  return name.size() > kPrefix.size() + kSuffix.size() && name.starts_with(kPrefix) && name.ends_with(kSuffix);
-}
-
-std::vector<fs::path> journalsIn(const fs::path& folder) {
-  std::vector<fs::path> journals;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (isJournalName(it->path().filename().native())) journals.push_back(it->path());
-  }
-  return journals;
-}
 
 // The item announced by `moving`, found in `trash` by its inode.
 std::optional<CleanupLogEntry> findMoveIn(const HeldTrash& trash, const CleanupLogEntry& moving) {
@@ -97,12 +73,7 @@ struct JournalReader {
   std::optional<CleanupReport> report;
   std::optional<CleanupLogEntry> moving;
 
-  void read(const json& line) {
-    if (!line.is_object() || line.size() != 1) return;
-    // Not a binding to *items().begin(): that proxy dies with the statement.
-    const auto first = line.begin();
-    const std::string& key = first.key();
-    const json& value = first.value();
+  void read(const std::string& key, const json& value) {
     if (key == kStart) {
       if (!report) report = reportFromJson(value);
       return;
@@ -131,11 +102,7 @@ struct ReadJournal {
 
 ReadJournal readJournal(const std::string& text, const fs::path& home, TrashKind kind) {
   JournalReader reader;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    // A torn last line (killed while writing it) is simply not there.
-    reader.read(json::parse(line, nullptr, /*allow_exceptions=*/false));
-  }
+  readJournalLines(text, [&reader](const std::string& key, const json& value) { reader.read(key, value); });
   if (!reader.report || !reader.moving) return {std::move(reader.report), std::nullopt};
   if (auto entry = findUnconfirmedMove(*reader.moving, home, kind)) {
     reader.report->trashed.push_back(std::move(*entry));
@@ -182,23 +149,13 @@ bool isRecorded(const CleanupReport& report, const fs::path& historyFile) {
 std::shared_ptr<CleanupJournal> CleanupJournal::start(const fs::path& historyFile,
                                                       std::chrono::system_clock::time_point date,
                                                       std::error_code& error) {
-  fs::create_directories(historyFile.parent_path(), error);
-  if (error) return nullptr;
-  const fs::path path = historyFile.parent_path() / (std::string(kPrefix) + randomUuid() + std::string(kSuffix));
-  const int fd = openRegularFile(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND, error);
-  if (fd < 0) return nullptr;
-  std::optional<FileLock> lock = FileLock::tryAcquire(fd);
-  if (!lock) {
-    error = std::make_error_code(std::errc::no_lock_available);
-    ::close(fd);
-    ::unlink(path.c_str());
-    return nullptr;
-  }
-  std::shared_ptr<CleanupJournal> journal(new CleanupJournal(fd, std::move(*lock), path, date));
+  std::optional<JournalFile> file = JournalFile::start(historyFile.parent_path(), kPrefix, error);
+  if (!file) return nullptr;
+  std::shared_ptr<CleanupJournal> journal(new CleanupJournal(std::move(*file), date));
   CleanupReport start;
   start.date = date;
-  journal->writeLine(lineOf(kStart, toJson(start)));
-  if (journal->failed_) {
+  journal->file_.write(kStart, toJson(start));
+  if (journal->file_.failed()) {
     error = std::make_error_code(std::errc::io_error);
     journal->finish();
     return nullptr;
@@ -206,42 +163,25 @@ std::shared_ptr<CleanupJournal> CleanupJournal::start(const fs::path& historyFil
   return journal;
 }
 
-CleanupJournal::~CleanupJournal() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void CleanupJournal::writeLine(const std::string& line) {
-  // One write a line: a kill leaves whole lines, at most a torn last one.
-  std::size_t written = 0;
-  while (!failed_ && written < line.size()) {
-    const ssize_t n = ::write(fd_, line.data() + written, line.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failed_ = true;
-    else written += static_cast<std::size_t>(n);
-  }
-}
-
 void CleanupJournal::aboutToMove(const fs::path& item, std::int64_t size) {
   // The place the move takes: "x/.." is not resolved through a link x.
-  writeLine(lineOf(kMoving, toJson(CleanupLogEntry{item.string(), std::nullopt, size, identityAt(standardized(item))})));
+  file_.write(kMoving, toJson(CleanupLogEntry{item.string(), std::nullopt, size, identityAt(standardized(item))}));
 }
 
 void CleanupJournal::catchUp(const CleanupReport& report) {
   for (; trashedWritten_ < report.trashed.size(); ++trashedWritten_) {
-    writeLine(lineOf(kTrashed, toJson(report.trashed[trashedWritten_])));
+    file_.write(kTrashed, toJson(report.trashed[trashedWritten_]));
   }
   for (; failuresWritten_ < report.failures.size(); ++failuresWritten_) {
-    writeLine(lineOf(kFailure, toJson(report.failures[failuresWritten_])));
+    file_.write(kFailure, toJson(report.failures[failuresWritten_]));
   }
   if (report.deletedBytes != deletedWritten_) {
     deletedWritten_ = report.deletedBytes;
-    writeLine(lineOf(kDeletedBytes, deletedWritten_));
+    file_.write(kDeletedBytes, deletedWritten_);
   }
 }
 
-void CleanupJournal::finish() {
-  ::unlink(path_.c_str());
-}
+void CleanupJournal::finish() { file_.finish(); }
 
 std::optional<CleanupReport> reportFromJournal(const std::string& text, const fs::path& home, TrashKind kind) {
   return readJournal(text, home, kind).report;
@@ -250,28 +190,19 @@ std::optional<CleanupReport> reportFromJournal(const std::string& text, const fs
 std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile, const fs::path& home,
                                                     TrashKind kind) {
   std::vector<CleanupReport> recovered;
-  for (const fs::path& path : journalsIn(historyFile.parent_path())) {
-    std::error_code error;
-    const int fd = openRegularFile(path, O_RDONLY, error);
-    if (fd < 0) continue;
-    // A journal someone holds belongs to a cleanup still running; one
-    // already unlinked was recorded by its owner meanwhile.
-    struct stat st {};
-    std::optional<FileLock> lock = FileLock::tryAcquire(fd);
-    const bool abandoned = lock && ::fstat(fd, &st) == 0 && st.st_nlink > 0 && st.st_uid == ::getuid();
-    ::close(fd);
-    if (!abandoned) continue;
-    const std::optional<std::string> text = readRegularFile(path, error);
-    auto [report, lostMove] = text ? readJournal(*text, home, kind) : ReadJournal{};
+  settleAbandonedJournals(historyFile.parent_path(), kPrefix, [&](const std::string& text) {
+    auto [report, lostMove] = readJournal(text, home, kind);
     // A journal that never got its start line, or a cleanup killed before
     // its first item, has nothing to record.
     if (report && !isEmpty(*report) && !isRecorded(*report, historyFile)) {
-      if (!appendToHistory(*report, historyFile)) continue;
+      if (!appendToHistory(*report, historyFile)) return false;
       recovered.push_back(*report);
     }
     if (lostMove) forgetHalfMadeEntry(*lostMove, report->date, home, kind);
-    ::unlink(path.c_str());
-  }
+    return true;
+  });
+  // Follow-ups act only on recorded cleanups: those are all in the history now.
+  recoverAbandonedFollowUps(historyFile, home, kind);
   return recovered;
 }
 

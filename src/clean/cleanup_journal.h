@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/file_lock.h"
+#include "clean/journal_file.h"
 #include "platform/item_identity.h"
 #include "platform/trash_kind.h"
 #include "rules/cleanup_report.h"
@@ -33,7 +33,7 @@ class CleanupJournal {
 
   CleanupJournal(const CleanupJournal&) = delete;
   CleanupJournal& operator=(const CleanupJournal&) = delete;
-  ~CleanupJournal();
+  ~CleanupJournal() = default;
 
   // Said right before `item`, as it is now, is moved to the Trash.
   void aboutToMove(const std::filesystem::path& item, std::int64_t size);
@@ -43,21 +43,16 @@ class CleanupJournal {
   void finish();
 
   std::chrono::system_clock::time_point date() const { return date_; }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return file_.path(); }
 
  private:
-  CleanupJournal(int fd, FileLock lock, std::filesystem::path path, std::chrono::system_clock::time_point date)
-      : fd_(fd), lock_(std::move(lock)), path_(std::move(path)), date_(date) {}
-  void writeLine(const std::string& line);
+  CleanupJournal(JournalFile file, std::chrono::system_clock::time_point date) : file_(std::move(file)), date_(date) {}
 
-  int fd_ = -1;
-  FileLock lock_;
-  std::filesystem::path path_;
+  JournalFile file_;
   std::chrono::system_clock::time_point date_;
   std::size_t trashedWritten_ = 0;
   std::size_t failuresWritten_ = 0;
   std::int64_t deletedWritten_ = 0;
-  bool failed_ = false;
 };
 
 // One item's turn in a journal (none: nothing is written): announces the
@@ -84,7 +79,9 @@ class JournalTurn {
 // (killed, crashed, the machine went down) into the history `historyFile` of
 // `home`, then deletes them. Journals of cleanups still running are left
 // alone, and an info file a FreeDesktop move left behind when it was killed
-// before its rename goes. Returns the reports it recorded.
+// before its rename goes. Then settles the journals of follow-ups that were
+// killed alike (see recoverAbandonedFollowUps). Returns the reports it
+// recorded.
 std::vector<CleanupReport> recoverAbandonedCleanups(const std::filesystem::path& historyFile,
                                                     const std::filesystem::path& home,
                                                     TrashKind kind = TrashKind::homeFolder);

@@ -10,6 +10,7 @@
 #include "cli/cli_text.h"
 #include "cli/hint_command.h"
 #include "cli/model_wait.h"
+#include "cli/stoppable_work.h"
 #include "cli/terminal_progress.h"
 #include "format/quoted_text.h"
 #include "model/app_model.h"
@@ -95,9 +96,7 @@ int reportCleanup(const AppModel& model, const CliArguments& args, const std::ve
     status = kExitFailed;
   }
   if (stoppedBy == 0) return status;
-  err << "tidemark-cli: stopped by " << (stoppedBy == SIGINT ? "SIGINT" : "SIGTERM")
-      << "; the items not reached were left where they were\n";
-  return 128 + stoppedBy;
+  return stoppedStatus(stoppedBy, "the items not reached were left where they were", err);
 }
 
 }  // namespace tidemark::cli

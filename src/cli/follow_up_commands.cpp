@@ -1,5 +1,6 @@
 #include "cli/follow_up_commands.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "clean/cleaner.h"
@@ -10,6 +11,7 @@
 #include "cli/cli_json.h"
 #include "cli/cli_text.h"
 #include "cli/hint_command.h"
+#include "cli/stoppable_work.h"
 #include "cli/terminal_progress.h"
 #include "format/quoted_text.h"
 #include "model/app_model.h"
@@ -93,15 +95,25 @@ int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     return trusted(kExitOK, chosen);
   }
   TerminalProgress progress("Deleting from the Trash");
-  const Cleaner cleaner = cleanerShowing(model, progress);
-  const TrashRemoval removal = cleaner.removeFromTrash(entriesInCleanupOrder(choice.cleanups));
+  Cleaner cleaner = cleanerShowing(model, progress);
+  TrashRemoval removal;
+  const int stoppedBy = runStoppable([&](std::stop_token stop) {
+    cleaner.stop = std::move(stop);
+    removal = cleaner.removeFromTrash(entriesInCleanupOrder(choice.cleanups));
+  });
   progress.clear();
   if (args.json) {
     out << dumpJson(trashRemovalJson(removal)) << '\n';
   } else {
     printRemoval(removal, out);
   }
-  return trusted(statusAfterActing(removal.failures.size(), "delete", err), chosen);
+  // An entry the stop cut short is said by the stop.
+  const auto& failures = removal.failures;
+  const auto failed = std::count_if(failures.begin(), failures.end(), [](const CleanupFailure& failure) {
+    return failure.kind != CleanupFailure::Kind::cancelled;
+  });
+  const int status = trusted(statusAfterActing(static_cast<std::size_t>(failed), "delete", err), chosen);
+  return stoppedBy == 0 ? status : stoppedStatus(stoppedBy, "what was not deleted yet is still in the Trash", err);
 }
 
 int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
@@ -110,8 +122,12 @@ int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& er
   if (!chosen.choice) return kExitUsage;
   const CleanupChoice& choice = *chosen.choice;
   TerminalProgress progress("Putting back");
-  const Cleaner cleaner = cleanerShowing(model, progress);
-  const RestoreOutcome outcome = cleaner.restore(entriesToPutBack(choice.cleanups));
+  Cleaner cleaner = cleanerShowing(model, progress);
+  RestoreOutcome outcome;
+  const int stoppedBy = runStoppable([&](std::stop_token stop) {
+    cleaner.stop = std::move(stop);
+    outcome = cleaner.restore(entriesToPutBack(choice.cleanups));
+  });
   progress.clear();
   if (args.json) {
     out << dumpJson(Json{{"restoredCount", outcome.restoredCount},
@@ -123,7 +139,8 @@ int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& er
   } else {
     printRestore(outcome, out);
   }
-  return trusted(statusAfterActing(outcome.failures.size(), "put back", err), chosen);
+  const int status = trusted(statusAfterActing(outcome.failures.size(), "put back", err), chosen);
+  return stoppedBy == 0 ? status : stoppedStatus(stoppedBy, "the items not reached are still in the Trash", err);
 }
 
 }  // namespace tidemark::cli

@@ -31,6 +31,7 @@ class FileProblemCategory : public std::error_category {
         return "the folder \"files\" of its Trash is a symbolic link, not a folder of yours";
       case FileProblem::trashInfoIsLink:
         return "the folder \"info\" of its Trash is a symbolic link, not a folder of yours";
+      case FileProblem::stopped: return "the removal was stopped";
     }
     return "unknown problem";
   }

@@ -19,6 +19,7 @@ enum class FileProblem {
   trashDirectoryIsLink,
   trashFilesIsLink,
   trashInfoIsLink,
+  stopped,
 };
 
 const std::error_category& fileProblemCategory();

@@ -100,6 +100,7 @@ std::string storyOf(const RandomRoad& road, const CleanupReport& report);
 void followUpAfterTampering(RandomRoad& road, const CleanupReport& report);
 std::vector<std::string> foldersBelow(const std::set<std::string>& copies);
 void killedMidway(RandomRoad& road);
+std::int64_t followUpKilledMidway(RandomRoad& road, const CleanupReport& report);
 
 // One cleanup and one restore on a fresh random home; failures name the task.
 void runOne(std::uint64_t seed) {
@@ -211,8 +212,11 @@ void runOne(std::uint64_t seed) {
     return;
   }
 
+  // A follow-up killed first may have put some back, or deleted some for good.
+  const std::int64_t alreadyBack = restorable > 0 && road.coin(25) ? followUpKilledMidway(road, report) : 0;
+  if (alreadyBack < 0) return;
   // Putting everything back restores the home byte for byte.
-  EXPECT_EQ(cleaner.restore(report.trashed).restoredCount, static_cast<std::int64_t>(restorable));
+  EXPECT_EQ(cleaner.restore(report.trashed).restoredCount + alreadyBack, static_cast<std::int64_t>(restorable));
   const Prints restored = printsOf(road.root);
   for (const auto& [path, print] : before) {
     if (std::any_of(stayAway.begin(), stayAway.end(), [&](const auto& top) { return isAtOrBelow(path, top); })) continue;
@@ -444,6 +448,75 @@ void killedMidway(RandomRoad& road) {
   EXPECT_EQ(recorded, moved);
   EXPECT_EQ(cleaner.restore(entries).restoredCount, static_cast<std::int64_t>(moved.size()));
   for (const auto& name : trashNames(trash)) EXPECT_EQ(before.count(name), 1u) << "left in the Trash: " << name;
+}
+
+// The paths at and below `top`, as `place`.
+std::set<std::string> pathsBelow(const Prints& prints, const std::string& top) {
+  std::set<std::string> paths;
+  for (const auto& [path, print] : subtree(prints, top, top)) paths.insert(path);
+  return paths;
+}
+
+// A removal from the Trash or a restore of the recorded cleanup, killed at a
+// random step (between two entries, or at a check inside a removal): the
+// next start marks every entry it left partly deleted, and what is left of
+// those comes back said to be incomplete, with at most the one it was cut
+// off in besides (it may have been killed right before its first unlink).
+// Returns how many items the killed restore put back, or -1 after a removal.
+std::int64_t followUpKilledMidway(RandomRoad& road, const CleanupReport& report) {
+  const bool removing = road.coin(50);
+  SCOPED_TRACE(removing ? "removal killed midway" : "restore killed midway");
+  Cleaner cleaner = road.cleaner();
+  EXPECT_TRUE(appendToHistory(report, cleaner.historyFile));
+  std::size_t step = 0;
+  while (step <= report.trashed.size() && road.coin(70)) ++step;
+  const bool insideRemoval = removing && road.coin(50);
+  const Prints before = printsOf(road.home + "/.Trash");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (insideRemoval) {
+      cleaner.keepRemoving = [step, checks = std::size_t{0}]() mutable {
+        if (checks++ == step) ::kill(::getpid(), SIGKILL);
+        return true;
+      };
+    } else {
+      cleaner.progress = [step](std::size_t done, std::size_t) {
+        if (done >= step) ::kill(::getpid(), SIGKILL);
+      };
+    }
+    if (removing) cleaner.removeFromTrash(report.trashed);
+    else cleaner.restore(report.trashed);
+    ::_exit(0);
+  }
+  ::waitpid(child, nullptr, 0);  // or ended before the step came
+
+  recoverAbandonedCleanups(cleaner.historyFile, road.home);
+  for (const auto& file : fs::directory_iterator(cleaner.historyFile.parent_path())) {
+    EXPECT_NE(file.path().extension(), ".journal") << "left: " << file.path();
+  }
+  const Prints after = printsOf(road.home + "/.Trash");
+  std::int64_t gone = 0;
+  std::set<std::string> lostPart, marked;
+  const std::vector<CleanupReport> history = loadHistory(cleaner.historyFile);
+  for (std::size_t i = 0; i < report.trashed.size(); ++i) {
+    if (!report.trashed[i].trashedPath) continue;
+    const std::string copy = ref::normalized(*report.trashed[i].trashedPath);
+    if (after.count(copy) == 0) ++gone;
+    else if (pathsBelow(after, copy) != pathsBelow(before, copy)) lostPart.insert(report.trashed[i].originalPath);
+    if (history.back().trashed[i].partlyDeleted) marked.insert(report.trashed[i].originalPath);
+  }
+  if (!removing) {
+    EXPECT_TRUE(lostPart.empty() && marked.empty());
+    return gone;
+  }
+  const RestoreOutcome back = cleaner.restore(history.back().trashed);
+  EXPECT_EQ(back.restoredCount + gone, static_cast<std::int64_t>(std::count_if(
+      report.trashed.begin(), report.trashed.end(), [](const CleanupLogEntry& entry) { return entry.trashedPath; })));
+  const std::set<std::string> incomplete(back.incomplete.begin(), back.incomplete.end());
+  EXPECT_EQ(incomplete, marked);
+  for (const std::string& original : lostPart) EXPECT_EQ(marked.count(original), 1u) << "not marked: " << original;
+  EXPECT_LE(marked.size(), lostPart.size() + 1);
+  return -1;
 }
 
 // The story of a failed run: its tasks and what the cleaner reported.

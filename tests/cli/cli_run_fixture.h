@@ -60,8 +60,9 @@ class CliRun : public ::testing::Test {
     return nlohmann::json::parse(run(std::move(args)).standardOutput, nullptr, false);
   }
 
-  // Starts the program on this home without waiting; its standard output goes to `output`.
-  pid_t start(const std::vector<std::string>& args, const fs::path& output) {
+  // Starts the program on this home without waiting; its standard output goes
+  // to `output`, and its standard error to `errors` when given.
+  pid_t start(const std::vector<std::string>& args, const fs::path& output, const fs::path& errors = {}) {
     std::vector<std::string> all{TIDEMARK_CLI, args.front(), "--home", home().string()};
     all.insert(all.end(), args.begin() + 1, args.end());
     std::vector<char*> argv;
@@ -71,6 +72,7 @@ class CliRun : public ::testing::Test {
     if (pid == 0) {
       const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       ::dup2(fd, STDOUT_FILENO);
+      if (!errors.empty()) ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), STDERR_FILENO);
       ::execv(TIDEMARK_CLI, argv.data());
       ::_exit(127);
     }

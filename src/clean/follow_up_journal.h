@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "clean/journal_file.h"
+#include "platform/remove_item.h"
+#include "platform/trash.h"
+#include "platform/trash_kind.h"
+#include "rules/cleanup_report.h"
+
+namespace tidemark {
+
+struct TrashRemoval;
+struct RestoreOutcome;
+
+// What a follow-up (deleting entries of cleanups from the Trash, putting
+// them back) keeps beside the history while it runs, so that one killed
+// midway leaves the history and the Trash as a finished one would. Before
+// each entry is touched a line names it (as the history does, with the
+// cleanup it belongs to) and the identity of its item and of its info file
+// at that moment; after it, a line says what became of it. Nothing is
+// written for a follow-up that touches no entry.
+class FollowUpJournal {
+ public:
+  enum class Kind { removal, restore };
+  enum class Outcome { untouched, removed, partlyDeleted, restored };
+
+  FollowUpJournal(std::filesystem::path historyFile, Kind kind) : historyFile_(std::move(historyFile)), kind_(kind) {}
+  FollowUpJournal(const FollowUpJournal&) = delete;
+  FollowUpJournal& operator=(const FollowUpJournal&) = delete;
+
+  // Right before the copy of `entry`, the entry `name` of `trash`, is
+  // deleted or put back.
+  void aboutToTouch(const CleanupLogEntry& entry, const HeldTrash& trash, const std::string& name);
+  // The removal of the entry announced last begins to delete inside it.
+  void deleting();
+  // What became of the entry announced last.
+  void settled(Outcome outcome);
+  // What the follow-up owes the history is recorded: the journal goes.
+  void finish();
+
+ private:
+  void start();
+  std::optional<std::int64_t> cleanupOf(const CleanupLogEntry& entry);
+
+  std::filesystem::path historyFile_;
+  Kind kind_;
+  bool started_ = false;
+  std::optional<JournalFile> file_;
+  // The history's entries by trashed path, each with the id of its cleanup.
+  std::unordered_multimap<std::string, std::pair<std::optional<std::int64_t>, CleanupLogEntry>> recorded_;
+};
+
+// One entry's turn in a removal from the Trash: the entry it announces is
+// settled, when the turn ends, by what `removal` gained meanwhile.
+class RemovalTurn {
+ public:
+  RemovalTurn(FollowUpJournal& journal, const TrashRemoval& removal);
+  RemovalTurn(const RemovalTurn&) = delete;
+  RemovalTurn& operator=(const RemovalTurn&) = delete;
+  ~RemovalTurn();
+
+  // Announces the entry `name` of `trash`, then deletes it as removeEntryAt
+  // does, `keepGoing` and `stop` asked before each batch. A removal that
+  // `stop` ended fails with FileProblem::stopped.
+  RemovalOutcome remove(const CleanupLogEntry& entry, const HeldTrash& trash, const std::string& name,
+                        const KeepRemoving& keepGoing, const std::stop_token& stop);
+
+ private:
+  FollowUpJournal& journal_;
+  const TrashRemoval& removal_;
+  std::size_t removedBefore_;
+  std::size_t partlyBefore_;
+  bool announced_ = false;
+};
+
+// One entry's turn in a restore, settled by what `outcome` gained.
+class RestoreTurn {
+ public:
+  RestoreTurn(FollowUpJournal& journal, const RestoreOutcome& outcome);
+  RestoreTurn(const RestoreTurn&) = delete;
+  RestoreTurn& operator=(const RestoreTurn&) = delete;
+  ~RestoreTurn();
+
+  // Announces the entry `name` of `trash`, then moves it back with `move`.
+  template <typename Move>
+  std::error_code putBack(const CleanupLogEntry& entry, const HeldTrash& trash, const std::string& name, Move move) {
+    journal_.aboutToTouch(entry, trash, name);
+    announced_ = true;
+    return move();
+  }
+
+ private:
+  FollowUpJournal& journal_;
+  const RestoreOutcome& outcome_;
+  std::int64_t restoredBefore_;
+  bool announced_ = false;
+};
+
+// What the journals of killed follow-ups left to do, once done.
+struct FollowUpRecovery {
+  // Entries the history now marks as partly deleted.
+  std::vector<CleanupLogEntry> partlyDeleted;
+  // Entries whose restore was cut off after the move, found back at their place.
+  std::vector<CleanupLogEntry> restored;
+  // Entries that had left the Trash whose info file (and line of sizes) went.
+  std::vector<CleanupLogEntry> forgotten;
+};
+
+// Settles the journals of follow-ups beside the history `historyFile` of
+// `home` that ended without finishing (killed, crashed), then deletes them.
+// An entry a removal had partly deleted, or had begun to delete when it was
+// cut off and that is still there, is marked partly deleted in the history.
+// An entry announced that is no longer in the Trash (deleted, put back)
+// loses its info file and its line in "directorysizes" there, but only while
+// that info file is still the very one the journal saw before the step:
+// another program may have made a new entry of that name since. A journal
+// whose marks cannot be written is kept for the next start.
+FollowUpRecovery recoverAbandonedFollowUps(const std::filesystem::path& historyFile,
+                                           const std::filesystem::path& home, TrashKind kind);
+
+}  // namespace tidemark
