@@ -114,6 +114,14 @@ class AppModel : public QObject {
   // The sentence for `problem`, with the home shown as `shownHome` (quoted as
   // the front end quotes paths).
   static QString describeHomeProblem(HomeProblem problem, const QString& shownHome);
+  // Why the catalogue gave no rules (it cannot be read, or is no valid
+  // catalogue); while there is such a problem no scan starts, since it would
+  // find nothing and call the home tidy. An empty catalogue is no problem.
+  const std::optional<CatalogueProblem>& catalogueProblem() const { return catalogueProblem_; }
+  // The sentence for catalogueProblem(); empty without one.
+  QString catalogueProblemText() const;
+  // The sentence for `problem` of the catalogue shown as `shownFile`.
+  static QString describeCatalogueProblem(const CatalogueProblem& problem, const QString& shownFile);
   // The home folder `options` stand for: theirs, or the current user's
   // (empty when none is known).
   static Path resolveHome(const AppModelOptions& options);
@@ -158,7 +166,8 @@ class AppModel : public QObject {
   // refused while another one runs (see isFollowUpRunning).
   void removeItemsStillInTrash();
 
-  // Dropped or chosen items. Accepted when a scan could start.
+  // Dropped or chosen items. Accepted when a scan could start, whatever the
+  // catalogue.
   bool canAcceptDrop() const;
   void handleDrop(const std::vector<Path>& urls);
   void chooseItemsToRemove();
@@ -232,6 +241,9 @@ class AppModel : public QObject {
   void updateCanStartWork();
   // No scan or cleanup runs and the home is usable: a cleanup may start.
   bool cleanupMayStart() const;
+  // Nor an inspection, nor a review waiting for its answer: a scan or a drop
+  // may start (a scan only with a usable catalogue).
+  bool mayStartWork() const;
   void setFollowUpRunning(bool value);
 
   bool probe() const;
@@ -278,6 +290,7 @@ class AppModel : public QObject {
   std::vector<CleanupLogEntry> itemsStillInTrash_;
   std::uint64_t trashListReloads_ = 0;
   std::vector<CategoryRule> rules_;
+  std::optional<CatalogueProblem> catalogueProblem_;
   Path home_;
   HomeLayout layout_;
   std::optional<HomeProblem> homeProblem_;

@@ -27,7 +27,10 @@ std::set<std::string> runningAppIDs(const RunningApps& apps, RunningAppKey key,
 
 }  // namespace
 
-bool AppModel::canScan() const { return cleanupMayStart() && !isInspectingDrop_ && !dropReview_; }
+bool AppModel::mayStartWork() const { return cleanupMayStart() && !isInspectingDrop_ && !dropReview_; }
+
+// A catalogue that cannot be used would find nothing and call the home tidy.
+bool AppModel::canScan() const { return mayStartWork() && !catalogueProblem_; }
 
 void AppModel::startScan() {
   if (!canScan()) return;

@@ -422,6 +422,46 @@ TEST_F(CliRun, RulesThatAreNoCatalogueAreRefusedInOneLine) {
   EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
 }
 
+// The shipped catalogue is checked as a --rules file is: a copy of the
+// program whose catalogue is missing, not JSON or holds one invalid rule
+// says so and lists or scans nothing, rather than "Nothing found.". The
+// follow-ups, which need no catalogue, still work.
+TEST_F(CliRun, ABrokenShippedCatalogueIsRefusedAsARulesFileIs) {
+  const fs::path shipped = fs::path(TIDEMARK_CLI).parent_path().parent_path() / "share/tidemark";
+  const fs::path program = dir / "install/bin/tidemark-cli";
+  const fs::path resources = dir / "install/share/tidemark";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(TIDEMARK_CLI, program);
+  fs::create_directories(resources);
+  for (const auto& entry : fs::directory_iterator(shipped)) fs::create_symlink(entry.path(), resources / entry.path().filename());
+  const std::pair<const char*, const char*> layouts[] = {{"macos", "rules.json"}, {"linux", "rules-linux.json"}};
+  for (const auto& [layout, file] : layouts) {
+    const fs::path catalogue = resources / file;
+    const std::pair<std::optional<std::string>, std::string> broken[] = {
+        {std::nullopt, "cannot be read: No such file or directory"},
+        {"[{\"id\":", "is not valid: it is not JSON (line 1, column 8)"},
+        {readText(shipped / file).insert(1, R"({"id":"x","symbol":"x","risk":"safe","action":"trash",)"
+                                            R"("strategy":"largeFiles","paths":[]},)"),
+         R"(is not valid: rule 1 ("x"): "action" is missing or not valid)"},
+    };
+    for (const auto& [text, reason] : broken) {
+      fs::remove(catalogue);
+      if (text) writeText(catalogue, *text);
+      for (const std::vector<std::string>& args :
+           {std::vector<std::string>{"list", "--layout", layout},
+            {"scan", "--home", home().string(), "--layout", layout},
+            {"clean", "--home", home().string(), "--layout", layout, "--recommended", "--yes"}}) {
+        const ProcessOutput out = runProcess(program, args, "").output;
+        EXPECT_EQ(out.exitStatus, 2) << layout << " " << args[0] << ": " << out.standardOutput;
+        EXPECT_EQ(out.standardError, "tidemark-cli: The catalogue \"" + catalogue.string() + "\" " + reason + ".\n");
+        EXPECT_TRUE(out.standardOutput.empty()) << out.standardOutput;
+      }
+      EXPECT_EQ(runProcess(program, {"trash", "--home", home().string(), "--layout", layout}, "").output.exitStatus, 0);
+    }
+  }
+  EXPECT_TRUE(fs::exists(home() / "Library/Caches/com.example.a/blob"));
+}
+
 // Like coreutils: output that could not be written fails the command, after
 // the work, which stands.
 TEST_F(CliRun, AFailedWriteToStandardOutputExitsWithOne) {

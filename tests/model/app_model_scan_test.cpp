@@ -111,6 +111,19 @@ TEST_F(ModelScan, EmptyCatalogueEndsInResultsAtOnce) {
   EXPECT_EQ(model->scanProgress(), 0);
 }
 
+// A catalogue that cannot be used is no empty one: no scan starts, for it
+// would find nothing and call the home tidy.
+TEST_F(ModelScan, ABrokenCatalogueRefusesScans) {
+  writeText(dir / "rules.json", "[" + rule("caches", "~/Library/Caches") + ",");
+  auto model = makeModel();
+  ASSERT_TRUE(model->catalogueProblem());
+  EXPECT_EQ(model->catalogueProblem()->kind, CatalogueProblem::Kind::invalid);
+  EXPECT_FALSE(model->canScan());
+  model->startScan();
+  EXPECT_EQ(model->phase(), Phase::idle);
+  EXPECT_TRUE(model->catalogueProblemText().contains(QString::fromStdString((dir / "rules.json").string())));
+}
+
 // Listing the running apps reads the whole process table: the window's
 // thread must not wait for it, and the scan still spares their caches.
 TEST_F(ModelScan, RunningAppsAreListedOffTheWindowsThreadAndSpared) {
