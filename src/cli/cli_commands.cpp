@@ -140,17 +140,17 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     err << "tidemark-cli: " << *error << '\n';
     return kExitUsage;
   }
-  const std::vector<CleanupItem> skipped = skippedByClean(model, args);
+  const LeftOut leftOut = leftOutByClean(model, args);
   if (!args.yes) {
     if (args.json) {
       out << dumpJson(scanJson(model)) << '\n';
     } else {
-      printPlan(model, skipped, out);
+      printPlan(model, leftOut, out);
     }
     return kExitOK;
   }
   const int stoppedBy = runCleanup(model, [&] { model.cleanSelection(); });
-  return reportCleanup(model, args, skipped, stoppedBy, out, err);
+  return reportCleanup(model, args, leftOut, stoppedBy, out, err);
 }
 
 // Whether the command moves, deletes or puts back items, rather than only

@@ -175,7 +175,8 @@ TEST_F(CleanerTest, PermanentDeleteOnlyInsideTheTrash) {
   EXPECT_TRUE(fs::exists(home / "Library/Caches/x"));
   ASSERT_EQ(report.failures.size(), 2u);
   EXPECT_EQ(report.failures[0], (CleanupFailure{(home / "Library/Caches/x").string(), "not in Trash", Kind::protected_}));
-  EXPECT_EQ(report.failures[1], (CleanupFailure{(home / ".Trash/gone").string(), "already gone since the scan", Kind::other}));
+  EXPECT_EQ(report.failures[1],
+            (CleanupFailure{(home / ".Trash/gone").string(), "already gone since the scan", Kind::other}));
 }
 
 // Another cleanup (or the user) took the items away after the scan: each is
@@ -199,8 +200,8 @@ TEST_F(CleanerTest, AnItemGoneSinceTheScanIsSaidToBeGone) {
     EXPECT_TRUE(report.trashed.empty());
     ASSERT_EQ(report.failures.size(), tasks.size()) << linux;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-      EXPECT_EQ(report.failures[i], (CleanupFailure{tasks[i].item.url.string(), "already gone since the scan", Kind::other}))
-          << linux << " " << report.failures[i].reason;
+      const CleanupFailure said{tasks[i].item.url.string(), "already gone since the scan", Kind::other};
+      EXPECT_EQ(report.failures[i], said) << linux << " " << report.failures[i].reason;
     }
   }
 }
