@@ -171,8 +171,9 @@ void printPlan(const AppModel& model, const LeftOut& leftOut, std::ostream& out)
         << "  (not yours)\n";
   }
   if (count == 0) {
-    out << (skipped.empty() && leftOut.leftAlone.empty() ? "" : "\n") << "Nothing would be removed: no item is selected"
-        << skippedNote(skipped.size()) << ".\n";
+    const bool saidMore = !skipped.empty() || !leftOut.leftAlone.empty();
+    out << (saidMore ? "\n" : "") << "Nothing would be removed: no item is selected" << skippedNote(skipped.size())
+        << ".\n";
     return;
   }
   out << "\nWould remove " << itemCount(count) << ", " << formatByteCount(model.selectedBytes())

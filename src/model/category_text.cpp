@@ -18,7 +18,7 @@ QString categoryText(const CategoryRule& rule, const char* kind) {
 QString programName(const std::string& name) {
   const std::string key = "program." + name;
   const QString text = QCoreApplication::translate(kTextContext, key.c_str());
-  return text == QLatin1String(key.c_str()) ? QString::fromStdString(name) : text;
+  return text == QString::fromStdString(key) ? QString::fromStdString(name) : text;
 }
 
 QString leftAloneText(const std::vector<std::string>& programs) {

@@ -204,6 +204,8 @@ DecodedCatalogue decodeCatalogueText(std::string_view text) {
     document = json::parse(text.begin(), text.end());
   } catch (const json::parse_error& error) {
     return invalid("it is not JSON (" + textPlace(text, error.byte) + ")");
+  } catch (const json::exception&) {
+    return invalid("it is not JSON");
   }
   if (!document.is_array()) return invalid("it is not a JSON array of rules");
   DecodedCatalogue decoded;
