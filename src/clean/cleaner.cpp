@@ -1,6 +1,7 @@
 #include "clean/cleaner.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,11 +38,21 @@ CleanupFailure fileFailure(const fs::path& url, const std::error_code& error) {
 }
 
 constexpr const char* kChangedSinceScan = "changed since the scan";
+constexpr const char* kGoneSinceScan = "already gone since the scan";
+
+// Nothing is at the item's place any more: another cleanup, or the user,
+// took it away after the scan. That is no refusal and no fault of its own.
+bool isGone(const fs::path& url) {
+  struct stat st {};
+  return ::lstat(standardized(url).c_str(), &st) != 0 && errno == ENOENT;
+}
 
 // A failed task; another object now at the item's name was left alone.
 void addFileFailure(CleanupReport& report, const fs::path& url, const std::error_code& error) {
   if (error == FileProblem::itemReplaced) {
     addFailure(report, url, kChangedSinceScan, Kind::other);
+  } else if (error == std::errc::no_such_file_or_directory && isGone(url)) {
+    addFailure(report, url, kGoneSinceScan, Kind::other);
   } else {
     report.failures.push_back(fileFailure(url, error));
   }
@@ -158,7 +169,12 @@ void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashT
               std::vector<CleanupTask>& forFinder) {
   const fs::path& url = task.item.url;
   if (!passesSafetyRules(url, task.scope, cleaner.home, cleaner.ownBundleID, cleaner.safety)) {
-    addFailure(report, url, "protected", Kind::protected_);
+    // The mount rules cannot place a missing item, so they refuse it.
+    if (isGone(url)) {
+      addFailure(report, url, kGoneSinceScan, Kind::other);
+    } else {
+      addFailure(report, url, "protected", Kind::protected_);
+    }
   } else if (task.action == CleanupAction::deletePermanently) {
     if (!cleaner.isInTrash(url)) {
       addFailure(report, url, "not in Trash", Kind::protected_);

@@ -71,18 +71,18 @@ int runCleanup(AppModel& model, const std::function<void()>& start) {
   return stoppedBy;
 }
 
-int reportCleanup(const AppModel& model, const CliArguments& args, const std::vector<CleanupItem>& skipped,
-                  int stoppedBy, std::ostream& out, std::ostream& err) {
+int reportCleanup(const AppModel& model, const CliArguments& args, const LeftOut& leftOut, int stoppedBy,
+                  std::ostream& out, std::ostream& err) {
   tellHistorySetAside(model, err);
   const CleanupReport report = model.lastReport().value_or(CleanupReport{});
   const auto& uninstalls = model.lastUninstalls();
   if (args.json) {
-    Json json = reportJson(report, skipped);
+    Json json = reportJson(report, leftOut);
     if (!uninstalls.empty()) json["uninstalled"] = uninstallsJson(uninstalls);
     out << dumpJson(json) << '\n';
   } else {
     if (!report.trashed.empty() || !report.failures.empty() || uninstalls.empty()) {
-      printReport(report, skipped, commandToRestore(model, args), out);
+      printReport(report, leftOut, commandToRestore(model, args), out);
     }
     printUninstalls(uninstalls, out, err);
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_arguments.h"
+#include "cli/shown_categories.h"
 #include "rules/cleanup_item.h"
 
 namespace tidemark {
@@ -19,9 +20,9 @@ namespace tidemark::cli {
 // returns that signal, or 0.
 int runCleanup(AppModel& model, const std::function<void()>& start);
 
-// Prints the report of the cleanup that ran (`skipped`: items left out as not
-// yours), says on standard error what went wrong, and returns the exit status.
-int reportCleanup(const AppModel& model, const CliArguments& args, const std::vector<CleanupItem>& skipped,
-                  int stoppedBy, std::ostream& out, std::ostream& err);
+// Prints the report of the cleanup that ran and what it left out, says on
+// standard error what went wrong, and returns the exit status.
+int reportCleanup(const AppModel& model, const CliArguments& args, const LeftOut& leftOut, int stoppedBy,
+                  std::ostream& out, std::ostream& err);
 
 }  // namespace tidemark::cli

@@ -22,6 +22,7 @@
 #include "platform/home_folder.h"
 #include "platform/main_bundle.h"
 #include "platform/paths.h"
+#include "rules/catalogue_file.h"
 
 namespace tidemark::cli {
 
@@ -35,11 +36,28 @@ void runScan(AppModel& model) {
   waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() == AppModel::Phase::results; });
 }
 
+// The shipped catalogue is checked as a --rules file is: one that cannot be
+// used is said, and nothing is listed or scanned with it.
+bool refusesCatalogue(const std::optional<CatalogueProblem>& problem, const std::filesystem::path& file,
+                      std::ostream& err) {
+  if (!problem) return false;
+  const QString shown = QString::fromStdString(quotedInMessage(file.native()));
+  err << "tidemark-cli: " << AppModel::describeCatalogueProblem(*problem, shown).toStdString() << '\n';
+  return true;
+}
+
+bool refusesCatalogue(const AppModel& model, std::ostream& err) {
+  return refusesCatalogue(model.catalogueProblem(), model.options().rulesFile, err);
+}
+
 // Needs no usable home: it only reads the catalogue (the layout's, unless given).
-int listCommand(const CliArguments& args, std::ostream& out) {
+int listCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   const std::filesystem::path home = AppModel::resolveHome(modelOptions(args));
   const HomeLayout layout = makeHomeLayout(args.layout.value_or(detectLayoutKind(home)), home);
-  const auto rules = loadCatalogue(args.rulesFile.empty() ? resourcePath(layout.catalogueFile) : args.rulesFile);
+  const std::filesystem::path file = args.rulesFile.empty() ? resourcePath(layout.catalogueFile) : args.rulesFile;
+  const DecodedCatalogue catalogue = readCatalogue(file);
+  if (refusesCatalogue(catalogue.problem, file, err)) return kExitUsage;
+  const std::vector<CategoryRule>& rules = catalogue.rules;
   if (args.json) {
     out << dumpJson(catalogueJson(rules)) << '\n';
   } else {
@@ -54,8 +72,9 @@ std::string knownIds(const std::vector<CategoryRule>& rules) {
   return ids;
 }
 
-int scanCommand(const CliArguments& args, std::ostream& out) {
+int scanCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
+  if (refusesCatalogue(model, err)) return kExitUsage;
   runScan(model);
   if (args.json) {
     out << dumpJson(scanJson(model)) << '\n';
@@ -102,6 +121,7 @@ std::optional<std::string> leaveOut(AppModel& model, const std::vector<std::file
 
 int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
+  if (refusesCatalogue(model, err)) return kExitUsage;
   for (const auto& id : args.categories) {
     const bool known = std::any_of(model.rules().begin(), model.rules().end(),
                                    [&](const CategoryRule& rule) { return rule.id == id; });
@@ -120,17 +140,17 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     err << "tidemark-cli: " << *error << '\n';
     return kExitUsage;
   }
-  const std::vector<CleanupItem> skipped = skippedByClean(model, args);
+  const LeftOut leftOut = leftOutByClean(model, args);
   if (!args.yes) {
     if (args.json) {
       out << dumpJson(scanJson(model)) << '\n';
     } else {
-      printPlan(model, skipped, out);
+      printPlan(model, leftOut, out);
     }
     return kExitOK;
   }
   const int stoppedBy = runCleanup(model, [&] { model.cleanSelection(); });
-  return reportCleanup(model, args, skipped, stoppedBy, out, err);
+  return reportCleanup(model, args, leftOut, stoppedBy, out, err);
 }
 
 // Whether the command moves, deletes or puts back items, rather than only
@@ -155,7 +175,7 @@ int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
     err << "tidemark-cli: " << *error << '\n';
     return kExitUsage;
   }
-  if (args.command == "list") return listCommand(args, out);
+  if (args.command == "list") return listCommand(args, out, err);
   const std::filesystem::path home = AppModel::resolveHome(modelOptions(args));
   if (const auto problem = homeFolderProblem(home)) {
     const QString shown = QString::fromStdString(quotedInMessage(home.native()));
@@ -167,7 +187,7 @@ int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
         << "; run as that user\n";
     return kExitUsage;
   }
-  if (args.command == "scan") return scanCommand(args, out);
+  if (args.command == "scan") return scanCommand(args, out, err);
   if (args.command == "inspect") return inspectCommand(args, out, err);
   if (args.command == "clean") return cleanCommand(args, out, err);
   if (args.command == "remove") return removeCommand(args, out, err);

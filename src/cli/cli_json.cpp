@@ -69,8 +69,8 @@ Json scanJson(const AppModel& model) {
                           {"risk", toString(category.rule->risk)},
                           {"action", toString(category.rule->action)},
                           {"items", std::move(items)},
-                          {"skipped", skippedJson(category.notYours != nullptr ? category.notYours->items
-                                                                                : std::vector<CleanupItem>{})}});
+                          {"skipped", skippedJson(category.notYours())},
+                          {"leftAloneWhileRunning", category.scanned->runningPrograms}});
   }
   return {{"home", model.home().string()},
           {"ownBundleID", optionalText(model.options().ownBundleID)},
@@ -90,10 +90,15 @@ Json skippedJson(const std::vector<CleanupItem>& items) {
   return list;
 }
 
-Json reportJson(const CleanupReport& report, const std::vector<CleanupItem>& skipped) {
+Json reportJson(const CleanupReport& report, const LeftOut& leftOut) {
   Json json = Json(toJson(report));
   json["date"] = isoDate(report.date);
-  json["skipped"] = skippedJson(skipped);
+  json["skipped"] = skippedJson(leftOut.notYours);
+  Json leftAlone = Json::array();
+  for (const auto& category : leftOut.leftAlone) {
+    leftAlone.push_back({{"id", category.rule->id}, {"whileRunning", category.scanned->runningPrograms}});
+  }
+  json["leftAlone"] = std::move(leftAlone);
   return json;
 }
 

@@ -8,6 +8,7 @@
 #include "clean/cleaner.h"
 #include "cli/cleanup_choice.h"
 #include "cli/path_review.h"
+#include "cli/shown_categories.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
 #include "rules/cleanup_report.h"
@@ -30,8 +31,8 @@ Json scanJson(const AppModel& model);
 // Items left out as not yours: the item's fields and the reason "notYours".
 Json skippedJson(const std::vector<CleanupItem>& items);
 // A cleanup's report in the history's form, but dated in ISO 8601, with the
-// items it left out as not yours.
-Json reportJson(const CleanupReport& report, const std::vector<CleanupItem>& skipped);
+// items it left out as not yours and the categories it left alone.
+Json reportJson(const CleanupReport& report, const LeftOut& leftOut);
 // UTC, to the second: "2026-12-16T23:58:16Z".
 std::string isoDate(std::chrono::system_clock::time_point date);
 // The review's groups and entries; `rejected` holds the refused inputs, then

@@ -44,6 +44,19 @@ void printCategoryRow(std::string_view lead, const std::string& label, const std
       << itemCount(items.size()) << std::setw(12) << formatByteCount(totalSize(items)) << '\n';
 }
 
+// A category that looked at nothing: why, in place of its count and size.
+void printLeftAloneRow(const ShownCategory& category, std::ostream& out) {
+  out << "  " << std::left << std::setw(36) << title(*category.rule) << std::right << std::setw(24)
+      << leftAloneText(category.scanned->runningPrograms).toStdString() << '\n';
+}
+
+// "Chromium Cache: Left alone while Chromium runs." for each category left alone.
+void printLeftAlone(const std::vector<ShownCategory>& categories, std::ostream& out) {
+  for (const auto& category : categories) {
+    out << title(*category.rule) << ": " << leftAloneText(category.scanned->runningPrograms).toStdString() << ".\n";
+  }
+}
+
 // "; 2 items skipped (not yours)", or nothing.
 std::string skippedNote(std::size_t skipped) {
   return skipped == 0 ? "" : "; " + itemCount(skipped) + " skipped (not yours)";
@@ -132,21 +145,27 @@ void printScan(const AppModel& model, bool withItems, std::ostream& out) {
   const auto categories = shownCategories(model);
   if (categories.empty()) out << "Nothing found.\n";
   for (const auto& category : categories) {
+    if (category.isLeftAlone()) {
+      printLeftAloneRow(category, out);
+      continue;
+    }
     const CategoryResult found = category.found != nullptr ? *category.found : CategoryResult{*category.rule, {}};
     printCategoryRow(model.selectedCount(found) > 0 ? "* " : "  ", title(*category.rule), found.items, out);
     if (withItems) {
       const auto tick = [&](const CleanupItem& item) { return model.isSelected(item.url) ? "[x] " : "[ ] "; };
       printItems(found.items, tick, out);
     }
-    if (category.notYours == nullptr) continue;
-    printCategoryRow("    ", "not yours (skipped)", category.notYours->items, out);
-    if (withItems) printItems(category.notYours->items, [](const CleanupItem&) { return "skip"; }, out);
+    if (category.notYours().empty()) continue;
+    printCategoryRow("    ", "not yours (skipped)", category.notYours(), out);
+    if (withItems) printItems(category.notYours(), [](const CleanupItem&) { return "skip"; }, out);
   }
   out << "\nFound " << formatByteCount(model.totalBytes()) << "; " << formatByteCount(model.selectedBytes())
       << " recommended (*).\n";
 }
 
-void printPlan(const AppModel& model, const std::vector<CleanupItem>& skipped, std::ostream& out) {
+void printPlan(const AppModel& model, const LeftOut& leftOut, std::ostream& out) {
+  const std::vector<CleanupItem>& skipped = leftOut.notYours;
+  printLeftAlone(leftOut.leftAlone, out);
   std::size_t count = 0;
   for (const auto& result : model.results()) {
     const char* verb = result.rule.action == CleanupAction::deletePermanently ? "delete" : "trash ";
@@ -161,15 +180,16 @@ void printPlan(const AppModel& model, const std::vector<CleanupItem>& skipped, s
         << "  (not yours)\n";
   }
   if (count == 0) {
-    out << (skipped.empty() ? "" : "\n") << "Nothing would be removed: no item is selected"
-        << skippedNote(skipped.size()) << ".\n";
+    const bool saidMore = !skipped.empty() || !leftOut.leftAlone.empty();
+    out << (saidMore ? "\n" : "") << "Nothing would be removed: no item is selected" << skippedNote(skipped.size())
+        << ".\n";
     return;
   }
   out << "\nWould remove " << itemCount(count) << ", " << formatByteCount(model.selectedBytes())
       << skippedNote(skipped.size()) << ". Nothing was changed; add --yes to clean.\n";
 }
 
-void printReport(const CleanupReport& report, const std::vector<CleanupItem>& skipped,
+void printReport(const CleanupReport& report, const LeftOut& leftOut,
                  const std::optional<std::string>& restoreCommand, std::ostream& out) {
   std::string sentence;
   if (!report.trashed.empty()) {
@@ -187,7 +207,8 @@ void printReport(const CleanupReport& report, const std::vector<CleanupItem>& sk
         << " moved to the Trash.\n";
   }
   printFailures(report.failures, "Failed: ", out);
-  for (const auto& item : skipped) out << "Skipped: " << quotedPath(item.url) << " (not yours)\n";
+  for (const auto& item : leftOut.notYours) out << "Skipped: " << quotedPath(item.url) << " (not yours)\n";
+  printLeftAlone(leftOut.leftAlone, out);
 }
 
 void printTrash(const std::vector<ListedCleanup>& cleanups, const HintCommand& hint, std::ostream& out) {

@@ -9,6 +9,7 @@
 
 #include "clean/cleaner.h"
 #include "cli/cleanup_choice.h"
+#include "cli/shown_categories.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_report.h"
 
@@ -22,11 +23,11 @@ namespace tidemark::cli {
 void printCatalogue(const std::vector<CategoryRule>& rules, std::ostream& out);
 // With `withItems`, every item below its category.
 void printScan(const AppModel& model, bool withItems, std::ostream& out);
-// What a clean would do; `skipped` are the items it leaves as not yours.
-void printPlan(const AppModel& model, const std::vector<CleanupItem>& skipped, std::ostream& out);
+// What a clean would do, and what it leaves out.
+void printPlan(const AppModel& model, const LeftOut& leftOut, std::ostream& out);
 // What a clean did; `restoreCommand`, when its moves can be put back, is the
 // command that does it.
-void printReport(const CleanupReport& report, const std::vector<CleanupItem>& skipped,
+void printReport(const CleanupReport& report, const LeftOut& leftOut,
                  const std::optional<std::string>& restoreCommand, std::ostream& out);
 // `hint` writes a command to suggest, "tidemark-cli <words>" with the options
 // the user gave that it needs.

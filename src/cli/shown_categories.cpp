@@ -2,34 +2,28 @@
 
 #include <algorithm>
 
-#include "model/app_model.h"
-
 namespace tidemark::cli {
-
-namespace {
-const CategoryResult* resultOf(const std::vector<CategoryResult>& results, const std::string& id) {
-  const auto found = std::ranges::find(results, id, &CategoryResult::id);
-  return found == results.end() ? nullptr : &*found;
-}
-}  // namespace
 
 std::vector<ShownCategory> shownCategories(const AppModel& model) {
   std::vector<ShownCategory> shown;
-  for (const auto& rule : model.rules()) {
-    const ShownCategory category{&rule, resultOf(model.results(), rule.id), resultOf(model.notOwned(), rule.id)};
-    if (category.found != nullptr || category.notYours != nullptr) shown.push_back(category);
+  for (const auto& scanned : model.scannedCategories()) {
+    const CategoryResult* found = scanned.result ? &model.results()[*scanned.result] : nullptr;
+    shown.push_back({&model.rules()[scanned.rule], found, &scanned});
   }
   return shown;
 }
 
-std::vector<CleanupItem> skippedByClean(const AppModel& model, const CliArguments& args) {
-  std::vector<CleanupItem> skipped;
-  for (const auto& result : model.notOwned()) {
-    const bool acted = args.recommended ? result.rule.risk == RiskLevel::safe
-                                        : std::ranges::find(args.categories, result.rule.id) != args.categories.end();
-    if (acted) skipped.insert(skipped.end(), result.items.begin(), result.items.end());
+LeftOut leftOutByClean(const AppModel& model, const CliArguments& args) {
+  LeftOut leftOut;
+  for (const auto& category : shownCategories(model)) {
+    const bool acted = args.recommended
+                           ? category.rule->risk == RiskLevel::safe
+                           : std::ranges::find(args.categories, category.rule->id) != args.categories.end();
+    if (!acted) continue;
+    leftOut.notYours.insert(leftOut.notYours.end(), category.notYours().begin(), category.notYours().end());
+    if (category.isLeftAlone()) leftOut.leftAlone.push_back(category);
   }
-  return skipped;
+  return leftOut;
 }
 
 }  // namespace tidemark::cli

@@ -14,6 +14,7 @@
 #include "platform/flatpak_uninstall.h"
 #include "platform/linux_running_apps.h"
 #include "platform/running_apps.h"
+#include "rules/catalogue_file.h"
 
 namespace tidemark {
 
@@ -56,6 +57,20 @@ QString AppModel::homeProblemText() const {
   return describeHomeProblem(*homeProblem_, u'“' + path + u'”');
 }
 
+QString AppModel::describeCatalogueProblem(const CatalogueProblem& problem, const QString& shownFile) {
+  const QString reason = QString::fromStdString(problem.reason);
+  if (problem.kind == CatalogueProblem::Kind::unreadable) {
+    return tr("The catalogue %1 cannot be read: %2.").arg(shownFile, reason);
+  }
+  return tr("The catalogue %1 is not valid: %2.").arg(shownFile, reason);
+}
+
+QString AppModel::catalogueProblemText() const {
+  if (!catalogueProblem_) return {};
+  const QString path = QFile::decodeName(QByteArray::fromStdString(options_.rulesFile.string()));
+  return describeCatalogueProblem(*catalogueProblem_, u'“' + path + u'”');
+}
+
 AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {
   if (!options_.ownBundleID) options_.ownBundleID = ownBundleIdentifier();
   if (!options_.cleanerCalls) options_.cleanerCalls = std::make_shared<CleanerCalls>();
@@ -69,6 +84,9 @@ AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), 
   homeProblem_ = homeFolderProblem(home_);
   layout_ = makeHomeLayout(options_.layout.value_or(detectLayoutKind(home_)), home_, options_.environment);
   if (options_.rulesFile.empty()) options_.rulesFile = resourcePath(layout_.catalogueFile);
+  DecodedCatalogue catalogue = readCatalogue(options_.rulesFile);
+  rules_ = std::move(catalogue.rules);
+  catalogueProblem_ = std::move(catalogue.problem);
   if (!options_.runningApps) options_.runningApps = makeRunningApps(layout_);
   if (!options_.flatpaks) {
     options_.flatpaks = std::make_shared<FlatpakCommand>(options_.environment("PATH").value_or("/usr/local/bin:/usr/bin:/bin"));
@@ -77,7 +95,6 @@ AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), 
   lastCanScan_ = canScan();
   disk_ = options_.diskSpace(home_);
   hasFullDiskAccess_ = probe();
-  rules_ = loadCatalogue(options_.rulesFile);
   if (options_.historyFile.empty()) options_.historyFile = historyURL(home_, options_.ownBundleID);
 
   diskTimer_ = new QTimer(this);

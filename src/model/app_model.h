@@ -73,9 +73,20 @@ class AppModel : public QObject {
   double cleaningProgress() const { return cleaningProgress_; }
   QString scanningCategoryTitle() const { return scanningCategoryTitle_; }
   const std::vector<CategoryResult>& results() const { return results_; }
-  // What the last scan left out because another user owns it, by category
-  // (only categories with such items); set with results. Never offered.
-  const std::vector<CategoryResult>& notOwned() const { return notOwned_; }
+  // A category as the last scan left it: its place in rules(), its entry in
+  // results() when it offers items, what it left out because another user
+  // owns it (never offered), and the programs whose running made it look at
+  // nothing (see leftAloneText).
+  struct ScannedCategory {
+    std::size_t rule = 0;
+    std::optional<std::size_t> result;
+    std::vector<CleanupItem> notOwned;
+    std::vector<std::string> runningPrograms;
+  };
+  // Every category with one of those, in catalogue order; set with results.
+  // Each rule has its own entry, so rules that share an id never show each
+  // other's items.
+  const std::vector<ScannedCategory>& scannedCategories() const { return scanned_; }
   // The folders the last scan could not read (some by name, all counted);
   // set with results.
   const UnreadableFolders& unreadableFolders() const { return unreadableFolders_; }
@@ -114,6 +125,14 @@ class AppModel : public QObject {
   // The sentence for `problem`, with the home shown as `shownHome` (quoted as
   // the front end quotes paths).
   static QString describeHomeProblem(HomeProblem problem, const QString& shownHome);
+  // Why the catalogue gave no rules (it cannot be read, or is no valid
+  // catalogue); while there is such a problem no scan starts, since it would
+  // find nothing and call the home tidy. An empty catalogue is no problem.
+  const std::optional<CatalogueProblem>& catalogueProblem() const { return catalogueProblem_; }
+  // The sentence for catalogueProblem(); empty without one.
+  QString catalogueProblemText() const;
+  // The sentence for `problem` of the catalogue shown as `shownFile`.
+  static QString describeCatalogueProblem(const CatalogueProblem& problem, const QString& shownFile);
   // The home folder `options` stand for: theirs, or the current user's
   // (empty when none is known).
   static Path resolveHome(const AppModelOptions& options);
@@ -139,6 +158,10 @@ class AppModel : public QObject {
   // Derived values. The categories point into results(), valid until it changes.
   std::vector<const CategoryResult*> recommendedResults() const;
   std::vector<const CategoryResult*> reviewResults() const;
+  // The categories of `risk` the results screen lists, in catalogue order:
+  // those that found something and those left alone while a program runs.
+  // They point into scannedCategories(), valid until the results change.
+  std::vector<const ScannedCategory*> listedCategories(RiskLevel risk) const;
   std::int64_t totalBytes() const;
   std::int64_t selectedBytes() const;
   bool selectionDeletesPermanently() const;
@@ -158,7 +181,8 @@ class AppModel : public QObject {
   // refused while another one runs (see isFollowUpRunning).
   void removeItemsStillInTrash();
 
-  // Dropped or chosen items. Accepted when a scan could start.
+  // Dropped or chosen items. Accepted when a scan could start, whatever the
+  // catalogue.
   bool canAcceptDrop() const;
   void handleDrop(const std::vector<Path>& urls);
   void chooseItemsToRemove();
@@ -232,13 +256,16 @@ class AppModel : public QObject {
   void updateCanStartWork();
   // No scan or cleanup runs and the home is usable: a cleanup may start.
   bool cleanupMayStart() const;
+  // Nor an inspection, nor a review waiting for its answer: a scan or a drop
+  // may start (a scan only with a usable catalogue).
+  bool mayStartWork() const;
   void setFollowUpRunning(bool value);
 
   bool probe() const;
   void scanNextRule(std::shared_ptr<ScanRun> run);
   void finishScan(const std::shared_ptr<ScanRun>& run);
-  // Appends the rule's items no earlier rule claimed to `into`, as one result.
-  static void keepUnseen(ScanRun& run, std::vector<CleanupItem> items, std::vector<CategoryResult>& into);
+  // The items no earlier rule claimed, now claimed.
+  static std::vector<CleanupItem> keepUnseen(ScanRun& run, std::vector<CleanupItem> items);
   void reloadItemsStillInTrash();
   // Appends a finished cleanup's report, gives it its id and keeps what that
   // came to; `setAsideBefore` is where an unreadable history was kept before
@@ -268,7 +295,7 @@ class AppModel : public QObject {
   double cleaningProgress_ = 0;
   QString scanningCategoryTitle_;
   std::vector<CategoryResult> results_;
-  std::vector<CategoryResult> notOwned_;
+  std::vector<ScannedCategory> scanned_;
   UnreadableFolders unreadableFolders_;
   Selection selection_;
   std::optional<CleanupReport> lastReport_;
@@ -278,6 +305,7 @@ class AppModel : public QObject {
   std::vector<CleanupLogEntry> itemsStillInTrash_;
   std::uint64_t trashListReloads_ = 0;
   std::vector<CategoryRule> rules_;
+  std::optional<CatalogueProblem> catalogueProblem_;
   Path home_;
   HomeLayout layout_;
   std::optional<HomeProblem> homeProblem_;

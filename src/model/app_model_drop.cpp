@@ -13,7 +13,7 @@
 namespace tidemark {
 
 // A drop starts work of its own, and its review would replace the one open.
-bool AppModel::canAcceptDrop() const { return canScan(); }
+bool AppModel::canAcceptDrop() const { return mayStartWork(); }
 
 void AppModel::handleDrop(const std::vector<Path>& urls) {
   std::vector<Path> files;

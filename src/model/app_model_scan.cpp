@@ -27,7 +27,10 @@ std::set<std::string> runningAppIDs(const RunningApps& apps, RunningAppKey key,
 
 }  // namespace
 
-bool AppModel::canScan() const { return cleanupMayStart() && !isInspectingDrop_ && !dropReview_; }
+bool AppModel::mayStartWork() const { return cleanupMayStart() && !isInspectingDrop_ && !dropReview_; }
+
+// A catalogue that cannot be used would find nothing and call the home tidy.
+bool AppModel::canScan() const { return mayStartWork() && !catalogueProblem_; }
 
 void AppModel::startScan() {
   if (!canScan()) return;
@@ -36,7 +39,7 @@ void AppModel::startScan() {
   if (!rules_.empty()) setScanningCategoryTitle(categoryText(rules_.front(), "title"));
   setPhase(Phase::scanning);
   setScanProgress(0);
-  notOwned_.clear();
+  scanned_.clear();
   unreadableFolders_ = {};
   setResults({});
   setSelection({});
@@ -73,20 +76,27 @@ void AppModel::scanNextRule(std::shared_ptr<ScanRun> run) {
   };
   runInBackground(scan, [this, run](RuleScan found) {
     if (run->stop.stop_requested()) return;  // cancelled: publish nothing
-    keepUnseen(*run, std::move(found.items), run->found);
-    keepUnseen(*run, std::move(found.notOwned), run->notOwned);
+    ScannedCategory category{run->index, std::nullopt, {}, std::move(found.runningPrograms)};
+    if (std::vector<CleanupItem> items = keepUnseen(*run, std::move(found.items)); !items.empty()) {
+      category.result = run->found.size();
+      run->found.push_back({run->rules[run->index], std::move(items)});
+    }
+    category.notOwned = keepUnseen(*run, std::move(found.notOwned));
+    if (category.result || !category.notOwned.empty() || !category.runningPrograms.empty()) {
+      run->scanned.push_back(std::move(category));
+    }
     ++run->index;
     setScanProgress(static_cast<double>(run->index) / static_cast<double>(run->rules.size()));
     scanNextRule(run);
   });
 }
 
-void AppModel::keepUnseen(ScanRun& run, std::vector<CleanupItem> items, std::vector<CategoryResult>& into) {
+std::vector<CleanupItem> AppModel::keepUnseen(ScanRun& run, std::vector<CleanupItem> items) {
   std::vector<CleanupItem> kept;
   for (auto& item : items) {
     if (run.seen.insert(item.url).second) kept.push_back(std::move(item));
   }
-  if (!kept.empty()) into.push_back({run.rules[run.index], std::move(kept)});
+  return kept;
 }
 
 void AppModel::finishScan(const std::shared_ptr<ScanRun>& run) {
@@ -95,7 +105,7 @@ void AppModel::finishScan(const std::shared_ptr<ScanRun>& run) {
     if (result.rule.risk != RiskLevel::safe) continue;
     for (const auto& item : result.items) selected.insert(item.url);
   }
-  notOwned_ = std::move(run->notOwned);
+  scanned_ = std::move(run->scanned);
   unreadableFolders_ = run->scanner.unreadable->folders();
   setResults(std::move(run->found));
   setSelection(std::move(selected));
@@ -109,7 +119,7 @@ void AppModel::cancelScan() {
 }
 
 void AppModel::startOver() {
-  notOwned_.clear();
+  scanned_.clear();
   unreadableFolders_ = {};
   setResults({});
   setSelection({});
@@ -163,6 +173,15 @@ std::vector<const CategoryResult*> AppModel::reviewResults() const {
   std::vector<const CategoryResult*> out;
   for (const CategoryResult& r : results_) {
     if (r.rule.risk == RiskLevel::review) out.push_back(&r);
+  }
+  return out;
+}
+
+std::vector<const AppModel::ScannedCategory*> AppModel::listedCategories(RiskLevel risk) const {
+  std::vector<const ScannedCategory*> out;
+  for (const ScannedCategory& category : scanned_) {
+    const bool shown = category.result || !category.runningPrograms.empty();
+    if (shown && rules_[category.rule].risk == risk) out.push_back(&category);
   }
   return out;
 }

@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
+
+#include "format/list_text.h"
 #include "platform/main_bundle.h"
 
 namespace tidemark {
@@ -10,6 +13,23 @@ namespace tidemark {
 QString categoryText(const CategoryRule& rule, const char* kind) {
   const std::string key = "category." + rule.id + "." + kind;
   return QCoreApplication::translate(kTextContext, key.c_str());
+}
+
+QString programName(const std::string& name) {
+  const std::string key = "program." + name;
+  const QString text = QCoreApplication::translate(kTextContext, key.c_str());
+  return text == QString::fromStdString(key) ? QString::fromStdString(name) : text;
+}
+
+QString leftAloneText(const std::vector<std::string>& programs) {
+  std::vector<std::string> names;
+  for (const std::string& program : programs) {
+    const std::string name = programName(program).toStdString();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  const QString list = QString::fromStdString(formatList(names));
+  if (names.size() == 1) return QCoreApplication::translate(kTextContext, "Left alone while %1 runs").arg(list);
+  return QCoreApplication::translate(kTextContext, "Left alone while %1 run").arg(list);
 }
 
 QString appDisplayName() {

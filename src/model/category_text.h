@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <string>
+#include <vector>
+
 #include "rules/category_rule.h"
 
 namespace tidemark {
@@ -13,6 +16,14 @@ inline constexpr const char* kTextContext = "Tidemark";
 // "category.<id>.<kind>" looked up in the program's translations; a missing
 // translation shows the key itself.
 QString categoryText(const CategoryRule& rule, const char* kind);
+
+// How a program a rule waits for is called ("chromium" is "Chromium"):
+// "program.<name>" in the translations, else the name itself.
+QString programName(const std::string& name);
+
+// "Left alone while Chromium runs": why a category looked at nothing. The
+// names are the rule's as it gives them; two that are called alike count once.
+QString leftAloneText(const std::vector<std::string>& programs);
 
 // The program's name: CFBundleDisplayName, else CFBundleName, else "Tidemark".
 QString appDisplayName();

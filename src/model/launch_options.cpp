@@ -1,11 +1,7 @@
 #include "model/launch_options.h"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <iterator>
-
-#include "rules/category_rule.h"
+#include "model/app_model.h"
+#include "rules/catalogue_file.h"
 
 namespace tidemark {
 
@@ -28,24 +24,6 @@ std::optional<std::string> applyLaunchOption(LaunchOptions& options, const std::
   return std::nullopt;
 }
 
-namespace {
-// The catalogue's text; absent when it is no regular file (a folder, a FIFO
-// that would never end) or cannot be read.
-std::optional<std::string> catalogueText(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  try {
-    std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in) return std::nullopt;
-    return text;
-  } catch (const std::exception&) {
-    // The stream reports some read errors by throwing.
-    return std::nullopt;
-  }
-}
-}  // namespace
-
 std::optional<std::string> checkLaunchOptions(const LaunchOptions& options, const PathInText& shown) {
   const auto quoted = [&](const std::filesystem::path& path) {
     return shown ? shown(path) : "\"" + path.string() + "\"";
@@ -55,14 +33,10 @@ std::optional<std::string> checkLaunchOptions(const LaunchOptions& options, cons
     return "home folder " + quoted(options.home) + " does not exist or is not a folder";
   }
   if (options.rulesFile.empty()) return std::nullopt;
-  const std::optional<std::string> text = catalogueText(options.rulesFile);
-  if (!text) return "cannot read rules file " + quoted(options.rulesFile);
-  // An empty catalogue is only valid when the file says so.
-  const auto parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (decodeCatalogue(*text).empty() && !(parsed.is_array() && parsed.empty())) {
-    return "rules file " + quoted(options.rulesFile) + " is not a valid catalogue";
-  }
-  return std::nullopt;
+  const DecodedCatalogue catalogue = readCatalogue(options.rulesFile);
+  if (!catalogue.problem) return std::nullopt;
+  const QString shownFile = QString::fromStdString(quoted(options.rulesFile));
+  return AppModel::describeCatalogueProblem(*catalogue.problem, shownFile).toStdString();
 }
 
 AppModelOptions modelOptions(const LaunchOptions& options) {

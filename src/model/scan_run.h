@@ -16,7 +16,7 @@ struct AppModel::ScanRun {
   std::size_t index = 0;
   std::set<Path> seen;
   std::vector<CategoryResult> found;
-  std::vector<CategoryResult> notOwned;
+  std::vector<ScannedCategory> scanned;
   std::stop_source stop;
 };
 

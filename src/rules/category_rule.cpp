@@ -1,12 +1,12 @@
 #include "rules/category_rule.h"
 
+#include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "rules/catalogue_file.h"
 #include "rules/hash_combine.h"
 #include "rules/json_fields.h"
 
@@ -113,7 +113,9 @@ std::optional<std::int64_t> asMinimumSize(const json& value) {
   return megabytes;
 }
 
-std::optional<CategoryRule> ruleFromJson(const json& object) {
+// The rule, or absent with the first key that is missing or invalid in
+// `badKey` (left alone when `object` is no JSON object).
+std::optional<CategoryRule> ruleFromJson(const json& object, const char** badKey = nullptr) {
   if (!object.is_object()) return std::nullopt;
   auto id = jf::required<std::string>(object, "id", jf::asString);
   auto symbol = jf::required<std::string>(object, "symbol", jf::asString);
@@ -127,8 +129,23 @@ std::optional<CategoryRule> ruleFromJson(const json& object) {
   auto excludeNames = jf::optional<std::vector<std::string>>(object, "excludeNames", jf::asStrings);
   auto skipWhileRunning = jf::optional<std::vector<std::string>>(object, "skipWhileRunning", jf::asStrings);
   auto files = jf::optional<std::vector<std::string>>(object, "files", jf::asStrings);
-  if (!(id.ok && symbol.ok && risk.ok && action.ok && strategy.ok && paths.ok && extensions.ok &&
-        minimumSizeMB.ok && skipRunningApps.ok && excludeNames.ok && skipWhileRunning.ok && files.ok)) {
+  const std::pair<bool, const char*> checked[] = {
+      {id.ok, "id"},
+      {symbol.ok, "symbol"},
+      {risk.ok, "risk"},
+      {action.ok, "action"},
+      {strategy.ok, "strategy"},
+      {paths.ok, "paths"},
+      {extensions.ok, "extensions"},
+      {minimumSizeMB.ok, "minimumSizeMB"},
+      {skipRunningApps.ok, "skipRunningApps"},
+      {excludeNames.ok, "excludeNames"},
+      {skipWhileRunning.ok, "skipWhileRunning"},
+      {files.ok, "files"},
+  };
+  for (const auto& [ok, key] : checked) {
+    if (ok) continue;
+    if (badKey != nullptr) *badKey = key;
     return std::nullopt;
   }
   return CategoryRule{std::move(*id.value),     std::move(*symbol.value),     *risk.value,
@@ -154,19 +171,53 @@ nlohmann::ordered_json ruleToJson(const CategoryRule& rule) {
   if (rule.files) object["files"] = *rule.files;
   return object;
 }
+
+// "line 2, column 7" of the byte at `position` (counted from 1).
+std::string textPlace(std::string_view text, std::size_t position) {
+  const std::string_view before = text.substr(0, position == 0 ? 0 : position - 1);
+  const std::size_t lineStart = before.rfind('\n');
+  const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+  const std::size_t column = before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// "rule 3 (\"chromiumCache\"): \"strategy\" is missing or not valid"; the id
+// is written as JSON, so no byte of it reaches a terminal unescaped.
+std::string ruleProblem(const json& element, std::size_t number, const char* badKey) {
+  std::string rule = "rule " + std::to_string(number);
+  if (!element.is_object()) return rule + " is not a JSON object";
+  const json& id = jf::member(element, "id");
+  if (id.is_string()) rule += " (" + id.dump(-1, ' ', false, json::error_handler_t::replace) + ")";
+  return rule + ": \"" + badKey + "\" is missing or not valid";
+}
 }  // namespace
 
-std::vector<CategoryRule> decodeCatalogue(std::string_view text) {
-  const json document = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (!document.is_array()) return {};
-  std::vector<CategoryRule> rules;
-  rules.reserve(document.size());
-  for (const auto& element : document) {
-    auto rule = ruleFromJson(element);
-    if (!rule) return {};  // one bad rule spoils the whole catalogue
-    rules.push_back(std::move(*rule));
+std::vector<CategoryRule> decodeCatalogue(std::string_view text) { return decodeCatalogueText(text).rules; }
+
+DecodedCatalogue decodeCatalogueText(std::string_view text) {
+  const auto invalid = [](std::string reason) {
+    return DecodedCatalogue{{}, CatalogueProblem{CatalogueProblem::Kind::invalid, std::move(reason)}};
+  };
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return invalid("it is empty");
+  json document;
+  try {
+    document = json::parse(text.begin(), text.end());
+  } catch (const json::parse_error& error) {
+    return invalid("it is not JSON (" + textPlace(text, error.byte) + ")");
+  } catch (const json::exception&) {
+    return invalid("it is not JSON");
   }
-  return rules;
+  if (!document.is_array()) return invalid("it is not a JSON array of rules");
+  DecodedCatalogue decoded;
+  decoded.rules.reserve(document.size());
+  for (const auto& element : document) {
+    const char* badKey = nullptr;
+    auto rule = ruleFromJson(element, &badKey);
+    // One bad rule spoils the whole catalogue.
+    if (!rule) return invalid(ruleProblem(element, decoded.rules.size() + 1, badKey));
+    decoded.rules.push_back(std::move(*rule));
+  }
+  return decoded;
 }
 
 std::string encodeCatalogue(const std::vector<CategoryRule>& rules) {
@@ -175,19 +226,6 @@ std::string encodeCatalogue(const std::vector<CategoryRule>& rules) {
   return array.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::vector<CategoryRule> loadCatalogue(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return {};
-  try {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return {};
-    return decodeCatalogue(text);
-  } catch (const std::exception&) {
-    // The stream reports some read errors by throwing; they read as no catalogue.
-    return {};
-  }
-}
+std::vector<CategoryRule> loadCatalogue(const std::filesystem::path& file) { return readCatalogue(file).rules; }
 
 }  // namespace tidemark

@@ -58,9 +58,31 @@ std::size_t hashValue(const CategoryRule& rule);
 // Strict decoding of a catalogue (a JSON array of rules): any invalid rule
 // makes the whole catalogue empty. Never throws.
 std::vector<CategoryRule> decodeCatalogue(std::string_view json);
+
+// Why a catalogue gives no rules: its file cannot be read, or what it holds
+// is no valid catalogue. `reason` says what, in a few English words.
+struct CatalogueProblem {
+  enum class Kind { unreadable, invalid };
+  Kind kind = Kind::invalid;
+  std::string reason;
+
+  bool operator==(const CatalogueProblem&) const = default;
+};
+
+// A catalogue's rules, or why it has none (an empty array is a valid
+// catalogue without rules).
+struct DecodedCatalogue {
+  std::vector<CategoryRule> rules;
+  std::optional<CatalogueProblem> problem;
+};
+
+// As decodeCatalogue, with the reason of a failure: where the text stops
+// being JSON, or the first rule and key that are not valid.
+DecodedCatalogue decodeCatalogueText(std::string_view json);
 std::string encodeCatalogue(const std::vector<CategoryRule>& rules);
 
-// Reads and decodes a catalogue file; empty when missing or invalid.
+// Reads and decodes a catalogue file; empty when missing or invalid (see
+// readCatalogue for why).
 std::vector<CategoryRule> loadCatalogue(const std::filesystem::path& file);
 
 }  // namespace tidemark

@@ -62,10 +62,24 @@ std::vector<CleanupItem> offeredItems(std::vector<CleanupItem> found, const fs::
   return offered;
 }
 
-// A rule naming a program that runs now finds nothing.
-bool ownerIsRunning(const CategoryRule& rule, const std::set<std::string>& running) {
+// The programs of the rule that run now; while one does, the rule finds nothing.
+std::vector<std::string> runningOwners(const CategoryRule& rule, const std::set<std::string>& running) {
+  std::vector<std::string> owners;
   for (const std::string& name : rule.skipWhileRunning.value_or(std::vector<std::string>{})) {
-    if (running.contains(lowercased(name))) return true;
+    if (running.contains(lowercased(name))) owners.push_back(name);
+  }
+  return owners;
+}
+
+// Whether a rule left alone had anything to leave: one of its places exists,
+// or it has none (its strategy looks in places of its own).
+bool hasSomethingToLeave(const std::vector<fs::path>& roots, const std::vector<fs::path>& files) {
+  if (roots.empty() && files.empty()) return true;
+  std::error_code error;
+  for (const auto* places : {&roots, &files}) {
+    for (const fs::path& place : *places) {
+      if (fs::exists(fs::symlink_status(place, error))) return true;
+    }
   }
   return false;
 }
@@ -134,9 +148,10 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
   for (const std::string& file : rule.files.value_or(std::vector<std::string>{})) {
     for (fs::path& path : expandRulePaths(file, home, layout.xdg)) files.push_back(std::move(path));
   }
-  if (ownerIsRunning(rule, runningAppIDs)) {
-    roots.clear();
-    files.clear();
+  if (std::vector<std::string> owners = runningOwners(rule, runningAppIDs); !owners.empty()) {
+    RuleScan waiting;
+    if (hasSomethingToLeave(roots, files)) waiting.runningPrograms = std::move(owners);
+    return waiting;
   }
 
   WorkPool pool(threads);

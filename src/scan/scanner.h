@@ -26,6 +26,10 @@ class WorkPool;
 struct RuleScan {
   std::vector<CleanupItem> items;
   std::vector<CleanupItem> notOwned;
+  // The rule's programs (skipWhileRunning) that run now, as the rule names
+  // them: while one does the rule looks at nothing. Empty when none runs, or
+  // when none of the rule's places exists, so there is nothing to leave alone.
+  std::vector<std::string> runningPrograms = {};
 };
 
 // Applies one catalogue rule to the file system. A plain value made for each

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "finder_stand_in.h"
+#include "rules/home_layout.h"
 #include "support/frozen_folder.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
@@ -174,9 +175,35 @@ TEST_F(CleanerTest, PermanentDeleteOnlyInsideTheTrash) {
   EXPECT_TRUE(fs::exists(home / "Library/Caches/x"));
   ASSERT_EQ(report.failures.size(), 2u);
   EXPECT_EQ(report.failures[0], (CleanupFailure{(home / "Library/Caches/x").string(), "not in Trash", Kind::protected_}));
-  EXPECT_EQ(report.failures[1].path, (home / ".Trash/gone").string());
-  EXPECT_EQ(report.failures[1].reason, std::make_error_code(std::errc::no_such_file_or_directory).message());
-  EXPECT_EQ(report.failures[1].kind, Kind::other);
+  EXPECT_EQ(report.failures[1],
+            (CleanupFailure{(home / ".Trash/gone").string(), "already gone since the scan", Kind::other}));
+}
+
+// Another cleanup (or the user) took the items away after the scan: each is
+// said to be gone, never refused as protected, on a macOS home and on a
+// Linux one, whose safety rules cannot place a missing item on a file system.
+TEST_F(CleanerTest, AnItemGoneSinceTheScanIsSaidToBeGone) {
+  for (const bool linux : {false, true}) {
+    TempDir other;
+    Cleaner gone(other.path(), linux ? TrashKind::freedesktop : TrashKind::homeFolder);
+    if (linux) gone.safety = HomeLayout::linuxDesktop(other.path()).currentSafety(other.path());
+    const fs::path trashed = linux ? other / ".local/share/Trash/files/old.log" : other / ".Trash/old.log";
+    const fs::path folder = other / ".cache/app";
+    test::makeFile(folder / "blob");
+    test::makeFile(other / "Downloads/a.iso");
+    test::makeFile(trashed);
+    std::vector<CleanupTask> tasks{asFound(task(folder)), task(other / "Downloads/a.iso"),
+                                   asFound(task(trashed, CleanupAction::deletePermanently))};
+    for (const CleanupTask& each : tasks) fs::remove_all(each.item.url);
+
+    const CleanupReport report = gone.clean(tasks);
+    EXPECT_TRUE(report.trashed.empty());
+    ASSERT_EQ(report.failures.size(), tasks.size()) << linux;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+      const CleanupFailure said{tasks[i].item.url.string(), "already gone since the scan", Kind::other};
+      EXPECT_EQ(report.failures[i], said) << linux << " " << report.failures[i].reason;
+    }
+  }
 }
 
 // The Trash was emptied of a scanned item before the cleanup, which then

@@ -1,5 +1,6 @@
 // Runs the real tidemark-cli binary on small homes.
 #include <fcntl.h>
+#include <signal.h>
 #include <pty.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -420,6 +421,131 @@ TEST_F(CliRun, RulesThatAreNoCatalogueAreRefusedInOneLine) {
     }
   }
   EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+}
+
+// The shipped catalogue is checked as a --rules file is: a copy of the
+// program whose catalogue is missing, not JSON or holds one invalid rule
+// says so and lists or scans nothing, rather than "Nothing found.". The
+// follow-ups, which need no catalogue, still work.
+TEST_F(CliRun, ABrokenShippedCatalogueIsRefusedAsARulesFileIs) {
+  const fs::path shipped = fs::path(TIDEMARK_CLI).parent_path().parent_path() / "share/tidemark";
+  const fs::path program = dir / "install/bin/tidemark-cli";
+  const fs::path resources = dir / "install/share/tidemark";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(TIDEMARK_CLI, program);
+  fs::create_directories(resources);
+  for (const auto& entry : fs::directory_iterator(shipped)) fs::create_symlink(entry.path(), resources / entry.path().filename());
+  const std::pair<const char*, const char*> layouts[] = {{"macos", "rules.json"}, {"linux", "rules-linux.json"}};
+  for (const auto& [layout, file] : layouts) {
+    const fs::path catalogue = resources / file;
+    const std::pair<std::optional<std::string>, std::string> broken[] = {
+        {std::nullopt, "cannot be read: No such file or directory"},
+        {"[{\"id\":", "is not valid: it is not JSON (line 1, column 8)"},
+        {readText(shipped / file).insert(1, R"({"id":"x","symbol":"x","risk":"safe","action":"trash",)"
+                                            R"("strategy":"largeFiles","paths":[]},)"),
+         R"(is not valid: rule 1 ("x"): "action" is missing or not valid)"},
+    };
+    for (const auto& [text, reason] : broken) {
+      fs::remove(catalogue);
+      if (text) writeText(catalogue, *text);
+      for (const std::vector<std::string>& args :
+           {std::vector<std::string>{"list", "--layout", layout},
+            {"scan", "--home", home().string(), "--layout", layout},
+            {"clean", "--home", home().string(), "--layout", layout, "--recommended", "--yes"}}) {
+        const ProcessOutput out = runProcess(program, args, "").output;
+        EXPECT_EQ(out.exitStatus, 2) << layout << " " << args[0] << ": " << out.standardOutput;
+        EXPECT_EQ(out.standardError, "tidemark-cli: The catalogue \"" + catalogue.string() + "\" " + reason + ".\n");
+        EXPECT_TRUE(out.standardOutput.empty()) << out.standardOutput;
+      }
+      EXPECT_EQ(runProcess(program, {"trash", "--home", home().string(), "--layout", layout}, "").output.exitStatus, 0);
+    }
+  }
+  EXPECT_TRUE(fs::exists(home() / "Library/Caches/com.example.a/blob"));
+}
+
+// A category whose program runs is listed with why it looked at nothing, in
+// the scan and in what a clean of it says and reports; nothing of it counts
+// as found, and once the program is gone it is scanned again.
+TEST_F(CliRun, ACategoryLeftAloneWhileItsProgramRunsIsListed) {
+  makeFile(home() / ".cache/browser/Cache/blob", 8192);
+  writeText(dir / "waiting.json",
+            R"([{"id":"chromiumCache","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren",
+                 "paths":["~/.cache/browser"],"skipWhileRunning":["tmtest-chromium"]},
+                {"id":"logs","symbol":"x","risk":"review","action":"moveToTrash","strategy":"directoryChildren",
+                 "paths":["~/Library/Logs"]}])");
+  const fs::path program = dir / "tmtest-chromium";
+  fs::copy_file("/bin/sleep", program);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl(program.c_str(), program.c_str(), "60", nullptr);
+    ::_exit(127);
+  }
+  std::error_code error;
+  for (int i = 0; i < 200 && fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) != program; ++i) {
+    ::usleep(10000);
+  }
+  const std::vector<std::string> options{"--layout", "linux", "--rules", (dir / "waiting.json").string()};
+  const auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+  };
+  const std::string why = "Left alone while tmtest-chromium runs";
+
+  const ProcessOutput scan = run(with({"scan", "-v"}));
+  EXPECT_EQ(scan.standardOutput.substr(0, scan.standardOutput.find('\n') + 1),
+            "  Chromium Cache" + std::string(22, ' ') + why + "\n");
+  const auto json = runJson(with({"scan", "--json"}));
+  ASSERT_EQ(json["categories"].size(), 2u) << json.dump();
+  EXPECT_EQ(json["categories"][0]["id"], "chromiumCache");
+  EXPECT_TRUE(json["categories"][0]["items"].empty());
+  EXPECT_EQ(json["categories"][0]["leftAloneWhileRunning"], nlohmann::json::array({"tmtest-chromium"}));
+  EXPECT_EQ(json["categories"][1]["leftAloneWhileRunning"], nlohmann::json::array());
+  EXPECT_EQ(json["totalBytes"], json["categories"][1]["items"][0]["size"]);
+
+  EXPECT_EQ(run(with({"clean", "--category", "chromiumCache"})).standardOutput,
+            "Chromium Cache: " + why + ".\n\nNothing would be removed: no item is selected.\n");
+  const auto report = runJson(with({"clean", "--recommended", "--yes", "--json"}));
+  EXPECT_EQ(report["leftAlone"],
+            nlohmann::json::parse(R"([{"id":"chromiumCache","whileRunning":["tmtest-chromium"]}])"));
+  EXPECT_TRUE(report["trashed"].empty());
+  EXPECT_TRUE(fs::exists(home() / ".cache/browser/Cache/blob"));
+
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  const auto after = runJson(with({"scan", "--json"}));
+  EXPECT_EQ(after["categories"][0]["items"].size(), 1u) << after.dump();
+  EXPECT_EQ(after["categories"][0]["leftAloneWhileRunning"], nlohmann::json::array());
+}
+
+// The catalogue may repeat an id, here across two strategies: each category
+// shows its own items and its own items not yours, in text and JSON.
+TEST_F(CliRun, CategoriesSharingAnIdShowTheirOwnItems) {
+  writeText(dir / "twice.json",
+            R"([{"id":"caches","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren",
+                 "paths":["~/Library/Caches"]},
+                {"id":"caches","symbol":"x","risk":"review","action":"moveToTrash","strategy":"filesByExtension",
+                 "paths":["~/Library/Logs"],"extensions":["log"]}])");
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::lchown((home() / "Library/Caches/com.example.b").c_str(), 65534, 65534), 0);
+  }
+  const std::string twice = (dir / "twice.json").string();
+
+  const auto json = runJson({"scan", "--rules", twice, "--json"});
+  ASSERT_EQ(json["categories"].size(), 2u) << json.dump();
+  EXPECT_EQ(json["categories"][0]["items"][0]["path"], (home() / "Library/Caches/com.example.a").string());
+  ASSERT_EQ(json["categories"][1]["items"].size(), 1u) << json.dump();
+  EXPECT_EQ(json["categories"][1]["items"][0]["path"], (home() / "Library/Logs/app/today.log").string());
+  EXPECT_EQ(json["categories"][0]["skipped"].size(), root ? 1u : 0u);
+  EXPECT_TRUE(json["categories"][1]["skipped"].empty());
+
+  const std::string text = run({"scan", "--rules", twice, "-v"}).standardOutput;
+  const std::size_t second = text.find("  App Caches");
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_EQ(text.substr(0, second).find("today.log"), std::string::npos) << text;
+  EXPECT_NE(text.find("today.log", second), std::string::npos) << text;
+  EXPECT_EQ(text.find("com.example.a", second), std::string::npos) << text;
+  EXPECT_EQ(text.find("not yours", second), std::string::npos) << text;
 }
 
 // Like coreutils: output that could not be written fails the command, after

@@ -1,4 +1,5 @@
 #include "model/app_model.h"
+#include "model/category_text.h"
 
 #include <unistd.h>
 
@@ -111,6 +112,19 @@ TEST_F(ModelScan, EmptyCatalogueEndsInResultsAtOnce) {
   EXPECT_EQ(model->scanProgress(), 0);
 }
 
+// A catalogue that cannot be used is no empty one: no scan starts, for it
+// would find nothing and call the home tidy.
+TEST_F(ModelScan, ABrokenCatalogueRefusesScans) {
+  writeText(dir / "rules.json", "[" + rule("caches", "~/Library/Caches") + ",");
+  auto model = makeModel();
+  ASSERT_TRUE(model->catalogueProblem());
+  EXPECT_EQ(model->catalogueProblem()->kind, CatalogueProblem::Kind::invalid);
+  EXPECT_FALSE(model->canScan());
+  model->startScan();
+  EXPECT_EQ(model->phase(), Phase::idle);
+  EXPECT_TRUE(model->catalogueProblemText().contains(QString::fromStdString((dir / "rules.json").string())));
+}
+
 // Listing the running apps reads the whole process table: the window's
 // thread must not wait for it, and the scan still spares their caches.
 TEST_F(ModelScan, RunningAppsAreListedOffTheWindowsThreadAndSpared) {
@@ -198,13 +212,70 @@ TEST_F(ModelScan, ItemsOfAnotherUserAreKeptApartFromTheResults) {
   ASSERT_EQ(model->results().size(), 1u);
   EXPECT_EQ(model->results()[0].items.size(), 1u);
   EXPECT_EQ(model->selection(), (AppModel::Selection{home() / "Library/Caches/mine"}));
-  ASSERT_EQ(model->notOwned().size(), 2u);
-  EXPECT_EQ(model->notOwned()[0].id(), "caches");
-  EXPECT_EQ(model->notOwned()[0].items[0].url, home() / "Library/Caches/theirs");
-  EXPECT_EQ(model->notOwned()[0].items[0].size, 8192);
-  EXPECT_EQ(model->notOwned()[1].id(), "logs");
+  const auto& scanned = model->scannedCategories();
+  ASSERT_EQ(scanned.size(), 2u);
+  EXPECT_EQ(scanned[0].rule, 0u);
+  EXPECT_EQ(scanned[0].result, 0u);
+  ASSERT_EQ(scanned[0].notOwned.size(), 1u);
+  EXPECT_EQ(scanned[0].notOwned[0].url, home() / "Library/Caches/theirs");
+  EXPECT_EQ(scanned[0].notOwned[0].size, 8192);
+  EXPECT_EQ(scanned[1].rule, 2u);
+  EXPECT_FALSE(scanned[1].result);
+  EXPECT_EQ(scanned[1].notOwned.size(), 1u);
   model->startOver();
-  EXPECT_TRUE(model->notOwned().empty());
+  EXPECT_TRUE(model->scannedCategories().empty());
+}
+
+// A category whose program runs looks at nothing and offers nothing, but is
+// kept in its place with the programs it waits for, when it had anything to
+// leave alone; the totals count only what was found.
+TEST_F(ModelScan, ACategoryLeftAloneWhileItsProgramRunsIsKeptWithoutItems) {
+  layout = LayoutKind::linuxHome;
+  makeFile(home() / ".cache/browser/x", 8192);
+  makeFile(home() / ".cache/tool/y", 4096);
+  const std::string waits = R"(,"skipWhileRunning":["Browser","browser-bin","editor"]})";
+  std::string browser = rule("browser", "$XDG_CACHE_HOME/browser");
+  std::string absent = rule("absent", "$XDG_CACHE_HOME/absent");
+  browser.replace(browser.size() - 1, 1, waits);
+  absent.replace(absent.size() - 1, 1, waits);
+  writeRules({browser, rule("tool", "$XDG_CACHE_HOME/tool"), absent});
+  apps->processes = {"browser", "browser-bin"};
+  auto model = makeModel();
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+  ASSERT_EQ(model->results().size(), 1u);
+  EXPECT_EQ(model->results()[0].id(), "tool");
+  EXPECT_EQ(model->totalBytes(), 4096);
+  EXPECT_EQ(model->selection(), (AppModel::Selection{home() / ".cache/tool/y"}));
+  const auto& scanned = model->scannedCategories();
+  ASSERT_EQ(scanned.size(), 2u);
+  EXPECT_EQ(scanned[0].rule, 0u);
+  EXPECT_FALSE(scanned[0].result);
+  EXPECT_EQ(scanned[0].runningPrograms, (std::vector<std::string>{"Browser", "browser-bin"}));
+  EXPECT_EQ(leftAloneText(scanned[0].runningPrograms), "Left alone while Browser and browser-bin run");
+  EXPECT_EQ(scanned[1].rule, 1u);
+  EXPECT_EQ(scanned[1].result, 0u);
+  EXPECT_TRUE(scanned[1].runningPrograms.empty());
+}
+
+// The catalogue may repeat an id: each rule keeps its own result.
+TEST_F(ModelScan, RulesSharingAnIdKeepTheirOwnResults) {
+  makeFile(home() / "Library/Caches/a/x", 8192);
+  makeFile(home() / "Library/Logs/old.log", 4096);
+  writeRules({rule("junk", "~/Library/Caches"),
+              R"({"id":"junk","symbol":"x","risk":"review","action":"moveToTrash","strategy":"filesByExtension",)"
+              R"("paths":["~/Library/Logs"],"extensions":["log"]})"});
+  auto model = makeModel();
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+  const auto& scanned = model->scannedCategories();
+  ASSERT_EQ(scanned.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(scanned[i].rule, i);
+    ASSERT_EQ(scanned[i].result, i);
+    EXPECT_EQ(model->results()[i].rule, model->rules()[i]);
+  }
+  EXPECT_EQ(model->results()[1].items.at(0).url, home() / "Library/Logs/old.log");
 }
 
 TEST_F(ModelScan, AHomeThatIsNoRealFolderIsRefusedForScansDropsAndCleanups) {

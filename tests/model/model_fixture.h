@@ -18,6 +18,9 @@ namespace tidemark::test {
 // running apps, short durations and disk figures the test controls.
 class ModelTest : public ::testing::Test {
  protected:
+  // An empty catalogue until the test writes its own.
+  ModelTest() { writeText(dir / "rules.json", "[]"); }
+
   // One rule line: {"id","symbol","risk","action","strategy","paths"}.
   static std::string rule(const std::string& id, const std::string& path, const std::string& risk = "safe",
                           const std::string& action = "moveToTrash") {

@@ -1,11 +1,13 @@
 #include "rules/category_rule.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <set>
 #include <unordered_set>
 
 #include "platform/main_bundle.h"
+#include "rules/catalogue_file.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -194,6 +196,50 @@ TEST(CatalogueFile, MissingOrBrokenFilesReadAsEmpty) {
   EXPECT_TRUE(loadCatalogue(dir / "broken.json").empty());
   test::writeText(dir / "rules.json", "[" + minimalRule() + "]");
   EXPECT_EQ(loadCatalogue(dir / "rules.json").size(), 1u);
+}
+
+// The reason goes to the user as it is: it names the file's problem, the
+// place where the text stops being JSON, or the first rule and key at fault.
+TEST(CatalogueFile, SaysWhyItGivesNoRules) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  using Kind = CatalogueProblem::Kind;
+  const struct {
+    const char* name;
+    std::optional<std::string> text;  // absent: made above, or missing
+    Kind kind;
+    std::string reason;
+  } cases[] = {
+      {"missing.json", std::nullopt, Kind::unreadable, "No such file or directory"},
+      {"folder", std::nullopt, Kind::unreadable, "it is a folder"},
+      {"fifo", std::nullopt, Kind::unreadable, "it is not a regular file"},
+      {"empty.json", " \n", Kind::invalid, "it is empty"},
+      {"broken.json", "[\n  " + minimalRule() + ",\n  {\"id\" 1}]", Kind::invalid,
+       "it is not JSON (line 3, column 9)"},
+      {"object.json", R"({"rules":[]})", Kind::invalid, "it is not a JSON array of rules"},
+      {"number.json", "[" + minimalRule() + ",7]", Kind::invalid, "rule 2 is not a JSON object"},
+      {"strategy.json", "[" + minimalRule() + "," + minimalRule("strategy", R"("everything")") + "]", Kind::invalid,
+       R"(rule 2 ("logs"): "strategy" is missing or not valid)"},
+      {"id.json", "[" + minimalRule("id", "") + "]", Kind::invalid, R"(rule 1: "id" is missing or not valid)"},
+      {"escape.json", "[" + minimalRule() + R"(,{"id":"a\u001b[2J"}])", Kind::invalid,
+       R"(rule 2 ("a\u001b[2J"): "symbol" is missing or not valid)"},
+  };
+  for (const auto& each : cases) {
+    if (each.text) test::writeText(dir / each.name, *each.text);
+    const DecodedCatalogue read = readCatalogue(dir / each.name);
+    EXPECT_TRUE(read.rules.empty()) << each.name;
+    EXPECT_EQ(read.problem, (CatalogueProblem{each.kind, each.reason}))
+        << each.name << ": " << (read.problem ? read.problem->reason : "no problem");
+  }
+  test::writeText(dir / "none.json", "[]");
+  test::makeLink(dir / "link.json", dir / "none.json");
+  for (const char* name : {"none.json", "link.json"}) {
+    const DecodedCatalogue read = readCatalogue(dir / name);
+    EXPECT_TRUE(read.rules.empty());
+    EXPECT_FALSE(read.problem) << name << ": " << read.problem->reason;
+  }
 }
 
 TEST(ShippedCatalogue, DecodesWithEveryStrategy) {

@@ -185,6 +185,13 @@ TEST(FreedesktopTrashScan, EachEntryIsAnItemNamedAfterItsOriginal) {
   EXPECT_EQ(items[0].identity, identityAt(trash / "files/report.2.pdf"));
   EXPECT_EQ(items[1].detail, "~/Projects");
   EXPECT_EQ(items[3].detail, std::nullopt);
+
+  // Left alone while its program runs, it looks at nothing, though its
+  // strategy has places of its own, and says which program it waits for.
+  rule.skipWhileRunning = std::vector<std::string>{"Nautilus", "thunar"};
+  const RuleScan waiting = Scanner{home.path(), {"nautilus"}, true, nullptr}.scanRule(rule);
+  EXPECT_THAT(waiting.items, IsEmpty());
+  EXPECT_THAT(waiting.runningPrograms, ElementsAre("Nautilus"));
 }
 
 }  // namespace

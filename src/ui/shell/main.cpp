@@ -8,6 +8,7 @@
 #include "model/signal_route.h"
 #include "model/stored_settings.h"
 #include "platform/main_bundle.h"
+#include "ui/shell/display_connection.h"
 #include "ui/shell/program_options.h"
 #include "ui/kit/reduced_motion.h"
 #include "ui/shell/single_instance.h"
@@ -29,16 +30,22 @@ void describeProgram(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const auto parsed = tidemark::parseProgramOptions(app.arguments());
+  // Help, the version and a bad option need no display.
+  const auto parsed = tidemark::parseProgramOptions(argc, argv);
   if (parsed.helpRequested) {
     std::cout << tidemark::programUsageText().toStdString();
+    return 0;
+  }
+  if (parsed.versionRequested) {
+    std::cout << tidemark::programVersionText().toStdString();
     return 0;
   }
   if (!parsed.options) {
     std::cerr << "tidemark: " << parsed.error.toStdString() << "\n" << tidemark::programUsageText().toStdString();
     return kExitUsage;
   }
+  const std::unique_ptr<QApplication> window = tidemark::connectToDisplay(argc, argv);
+  QApplication& app = *window;
 
   // A second start hands over to the first and ends.
   tidemark::SingleInstance instance(tidemark::SingleInstance::defaultFolder());
@@ -54,8 +61,8 @@ int main(int argc, char** argv) {
   const bool reduceMotion = parsed.options->reduceMotion || tidemark::desktopPrefersReducedMotion();
   tidemark::TidemarkApp program(tidemark::modelOptions(parsed.options->launch), settings, reduceMotion);
   // Said in the window too; here for whoever started the program from a shell.
-  if (const QString problem = program.model().homeProblemText(); !problem.isEmpty()) {
-    std::cerr << "tidemark: " << problem.toStdString() << "\n";
+  for (const QString& problem : {program.model().homeProblemText(), program.model().catalogueProblemText()}) {
+    if (!problem.isEmpty()) std::cerr << "tidemark: " << problem.toStdString() << "\n";
   }
   QObject::connect(&instance, &tidemark::SingleInstance::activationRequested, &program,
                    &tidemark::TidemarkApp::openMainWindow);

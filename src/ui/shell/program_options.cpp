@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QFile>
 
+#include "platform/main_bundle.h"
+
 namespace tidemark {
 namespace {
 
@@ -21,6 +23,7 @@ void describe(QCommandLineParser& parser) {
   parser.addOption({QStringLiteral("full-disk-access"), QStringLiteral("Take Full Disk Access as granted or not."),
                     QStringLiteral("yes|no")});
   parser.addOption({QStringLiteral("reduce-motion"), QStringLiteral("Show changes without animation.")});
+  parser.addOption({QStringLiteral("version"), QStringLiteral("Print the version.")});
   parser.addHelpOption();
 }
 
@@ -31,6 +34,7 @@ ProgramOptionsResult parseProgramOptions(const QStringList& arguments) {
   describe(parser);
   if (!parser.parse(arguments)) return {std::nullopt, parser.errorText(), false};
   if (parser.isSet(QStringLiteral("help"))) return {std::nullopt, {}, true};
+  if (parser.isSet(QStringLiteral("version"))) return {std::nullopt, {}, false, true};
   if (!parser.positionalArguments().isEmpty()) {
     return {std::nullopt, QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()),
             false};
@@ -51,10 +55,23 @@ ProgramOptionsResult parseProgramOptions(const QStringList& arguments) {
   return {options, {}, false};
 }
 
+ProgramOptionsResult parseProgramOptions(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  return parseProgramOptions(arguments);
+}
+
 QString programUsageText() {
   QCommandLineParser parser;
   describe(parser);
-  return parser.helpText();
+  // Qt names the program as it was started, or not at all before the
+  // application object exists.
+  QString text = parser.helpText();
+  return text.replace(0, text.indexOf(u'\n'), QStringLiteral("Usage: tidemark [options]"));
+}
+
+QString programVersionText() {
+  return QStringLiteral("tidemark %1\n").arg(QString::fromStdString(mainBundle().shortVersion().value_or("unknown")));
 }
 
 }  // namespace tidemark

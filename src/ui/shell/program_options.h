@@ -18,14 +18,20 @@ struct ProgramOptions {
 
 struct ProgramOptionsResult {
   std::optional<ProgramOptions> options;
-  QString error;  // set when options is absent and help was not asked for
+  QString error;  // set when options is absent and neither help nor the version was asked for
   bool helpRequested = false;
+  bool versionRequested = false;
 };
 
 // Parses the arguments (the program's name first) and checks the catalogue
 // they name; the home is left to the model, whose reason the window shows.
+// Needs no application object, so help and the version need no display.
 ProgramOptionsResult parseProgramOptions(const QStringList& arguments);
+// The same for main's arguments.
+ProgramOptionsResult parseProgramOptions(int argc, char** argv);
 
 QString programUsageText();
+// "tidemark 0.1.0", with a line feed.
+QString programVersionText();
 
 }  // namespace tidemark

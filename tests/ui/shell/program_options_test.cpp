@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/main_bundle.h"
+#include "platform/process.h"
 #include "ui/shell/program_options.h"
 
 namespace tidemark {
@@ -30,6 +34,37 @@ TEST(ProgramOptions, ReadsTheSharedOptionsAndReducedMotion) {
   EXPECT_FALSE(plain.options->launch.fullDiskAccess.has_value());
   EXPECT_FALSE(plain.options->reduceMotion);
   EXPECT_TRUE(parseProgramOptions(args({"--help"})).helpRequested);
+  EXPECT_TRUE(parseProgramOptions(args({"--version"})).versionRequested);
+}
+
+// Help and the version are printed anywhere; without a display the program
+// says so in one line and points to the command line, instead of Qt's abort.
+TEST(ProgramStart, HelpAndVersionNeedNoDisplayAndWithoutOneItSaysWhy) {
+  const auto start = [](std::vector<std::string> display, const char* option) {
+    std::vector<std::string> arguments{"-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", "-u", "DISPLAY"};
+    arguments.insert(arguments.end(), display.begin(), display.end());
+    arguments.push_back(TIDEMARK_PROGRAM);
+    if (*option != '\0') arguments.push_back(option);
+    return runProcess("/usr/bin/env", arguments, "").output;
+  };
+  for (const std::vector<std::string>& display : {std::vector<std::string>{}, {"DISPLAY=:7391"}}) {
+    const ProcessOutput help = start(display, "--help");
+    EXPECT_EQ(help.exitStatus, 0) << help.standardError;
+    EXPECT_TRUE(help.standardOutput.starts_with("Usage: tidemark [options]\n")) << help.standardOutput;
+    EXPECT_NE(help.standardOutput.find("--version"), std::string::npos);
+    const ProcessOutput version = start(display, "--version");
+    EXPECT_EQ(version.exitStatus, 0) << version.standardError;
+    EXPECT_EQ(version.standardOutput, "tidemark " + mainBundle().shortVersion().value_or("?") + "\n");
+
+    const ProcessOutput window = start(display, "");
+    EXPECT_EQ(window.exitStatus, 1) << window.standardError;
+    EXPECT_TRUE(window.standardOutput.empty());
+    EXPECT_TRUE(window.standardError.starts_with("tidemark: cannot open a window: ")) << window.standardError;
+    EXPECT_EQ(std::count(window.standardError.begin(), window.standardError.end(), '\n'), 1) << window.standardError;
+    EXPECT_NE(window.standardError.find("tidemark-cli"), std::string::npos);
+    EXPECT_NE(window.standardError.find(display.empty() ? "no display is set" : "\":7391\""), std::string::npos)
+        << window.standardError;
+  }
 }
 
 TEST(ProgramOptions, RefusesWhatItCannotUse) {

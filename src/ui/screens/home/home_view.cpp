@@ -37,6 +37,14 @@ QLabel* makeCentredLabel(const char* objectName, style::TextStyle textStyle, QWi
   return label;
 }
 
+// Why something cannot be done here, in red with a warning sign.
+QWidget* makeProblemLabel(const char* objectName, const QString& text, QWidget* parent) {
+  auto* label = new IconLabel(QStringLiteral("exclamationmark.triangle.fill"), text, style::TextStyle::body, parent);
+  label->setObjectName(QString::fromLatin1(objectName));
+  label->setColour(style::Colour::red);
+  return label;
+}
+
 QPushButton* makeScanButton(QWidget* parent) {
   auto* button = new QPushButton(uiText("Scan"), parent);
   button->setObjectName(QStringLiteral("scanButton"));
@@ -71,11 +79,15 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
     const QString text = problem + u' ' +
                          uiText("Nothing can be scanned or removed until %1 is started with a home folder it can use.")
                              .arg(appDisplayName());
-    auto* homeProblem = new IconLabel(QStringLiteral("exclamationmark.triangle.fill"), text,
-                                      style::TextStyle::body, this);
-    homeProblem->setObjectName(QStringLiteral("homeProblem"));
-    homeProblem->setColour(style::Colour::red);
-    layout->addWidget(homeProblem);
+    layout->addWidget(makeProblemLabel("homeProblem", text, this));
+  }
+  // A scan would find nothing and call the home tidy.
+  if (const QString problem = model_.catalogueProblemText(); !problem.isEmpty()) {
+    const QString text = problem + u' ' +
+                         uiText("Nothing can be scanned until it is repaired; installing %1 again puts back the "
+                                "catalogue it came with.")
+                             .arg(appDisplayName());
+    layout->addWidget(makeProblemLabel("catalogueProblem", text, this));
   }
   layout->addStretch(1);
   layout->addWidget(ring_, 0, Qt::AlignHCenter);

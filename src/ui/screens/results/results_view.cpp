@@ -12,6 +12,7 @@
 #include "ui/screens/results/category_detail_view.h"
 #include "ui/screens/results/category_row.h"
 #include "ui/screens/results/cleanup_confirmation.h"
+#include "ui/screens/results/left_alone_row.h"
 #include "ui/kit/default_action.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/inset_list.h"
@@ -104,8 +105,8 @@ QWidget* ResultsView::makeBottomBar() {
 void ResultsView::fillList() {
   pendingRows_.clear();
   list_->clear();
-  addCategorySection(uiText("Recommended"), QStringLiteral("recommendedSection"), model_.recommendedResults());
-  addCategorySection(uiText("Check before cleaning"), QStringLiteral("reviewSection"), model_.reviewResults());
+  addCategorySection(uiText("Recommended"), QStringLiteral("recommendedSection"), RiskLevel::safe);
+  addCategorySection(uiText("Check before cleaning"), QStringLiteral("reviewSection"), RiskLevel::review);
   // The tips name macOS's own services and settings.
   if (model_.layout().hasSystemSettings) {
     InsetPanel* tipsPanel = list_->addSection(uiText("More ways to save space"), QStringLiteral("tipsSection"));
@@ -126,18 +127,27 @@ void ResultsView::fillList() {
   nextRow_->start();
 }
 
-void ResultsView::addCategorySection(const QString& header, const QString& objectName,
-                                     const std::vector<const CategoryResult*>& results) {
-  if (results.empty()) return;
+void ResultsView::addCategorySection(const QString& header, const QString& objectName, RiskLevel risk) {
+  const std::vector<const AppModel::ScannedCategory*> categories = model_.listedCategories(risk);
+  if (categories.empty()) return;
   InsetPanel* panel = list_->addSection(header, objectName);
-  for (const CategoryResult* result : results) {
-    pendingRows_.push_back([this, panel, result] {
-      auto* row = new CategoryRow(model_, *result, panel);
-      connect(row, &CategoryRow::showDetails, this, [this, row] { showDetails(row->result()); });
+  for (const AppModel::ScannedCategory* category : categories) {
+    pendingRows_.push_back([this, panel, category] {
+      QWidget* row = makeCategoryRow(*category, panel);
       panel->addRow(row);
       return row;
     });
   }
+}
+
+// Each rule with its own result, whatever its id.
+QWidget* ResultsView::makeCategoryRow(const AppModel::ScannedCategory& category, QWidget* panel) {
+  if (!category.result) {
+    return new LeftAloneRow(model_.rules()[category.rule], leftAloneText(category.runningPrograms), panel);
+  }
+  auto* row = new CategoryRow(model_, model_.results()[*category.result], panel);
+  connect(row, &CategoryRow::showDetails, this, [this, row] { showDetails(row->result()); });
+  return row;
 }
 
 bool ResultsView::rowsComplete() const { return !nextRow_->isActive(); }
@@ -169,14 +179,16 @@ void ResultsView::putBarAfterRows() {
 
 void ResultsView::updateSelectionTexts() {
   const QString freed = byteCountText(model_.selectedBytes());
-  const QString title = model_.results().empty() ? uiText(model_.layout().texts.alreadyTidy)
-                                                 : uiText("You can free up %1").arg(freed);
+  // A category left alone may hold a lot: the home is not called tidy then.
+  const bool tidy =
+      model_.listedCategories(RiskLevel::safe).empty() && model_.listedCategories(RiskLevel::review).empty();
+  const QString title = tidy ? uiText(model_.layout().texts.alreadyTidy) : uiText("You can free up %1").arg(freed);
   if (title_->text() != title) {
     const bool changed = !title_->text().isEmpty();
     title_->setText(title);
     if (changed && !reduceMotion_) playNumberTransition(title_);
   }
-  subtitle_->setVisible(!model_.results().empty());
+  subtitle_->setVisible(!tidy);
   subtitle_->setText(uiText("Found %1 in total. Recommended items are already selected.")
                          .arg(byteCountText(model_.totalBytes())));
   cleanUp_->setText(uiText("Clean Up %1").arg(freed));

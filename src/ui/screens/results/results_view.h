@@ -54,8 +54,8 @@ class ResultsView : public QWidget {
   void buildNextRow();
   void putBarAfterRows();
   void updateSelectionTexts();
-  void addCategorySection(const QString& header, const QString& objectName,
-                          const std::vector<const CategoryResult*>& results);
+  void addCategorySection(const QString& header, const QString& objectName, RiskLevel risk);
+  QWidget* makeCategoryRow(const AppModel::ScannedCategory& category, QWidget* panel);
   // Return belongs to an open sheet or confirmation while one is shown.
   void holdReturnWhileOpen(QDialog* dialog);
 

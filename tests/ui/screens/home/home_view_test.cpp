@@ -298,6 +298,33 @@ TEST_F(HomeViewTest, ARefusedHomeSaysWhyNothingCanBeDone) {
   EXPECT_EQ(find<IconLabel>(*showHome(*model), "homeProblem"), nullptr) << "a usable home says nothing";
 }
 
+// A catalogue that gives no rules would make a scan call the home tidy: the
+// screen says why nothing can be scanned, and Scan and Return do nothing.
+TEST_F(HomeViewTest, ABrokenCatalogueSaysWhyNothingCanBeScanned) {
+  for (const char* text : {"", "[{\"id\":\"caches\"}]"}) {
+    if (*text == '\0') {
+      fs::remove(dir / "rules.json");
+    } else {
+      test::writeText(dir / "rules.json", text);
+    }
+    auto model = makeModel();
+    auto view = showHome(*model);
+    const auto* problem = find<IconLabel>(*view, "catalogueProblem");
+    ASSERT_NE(problem, nullptr) << text;
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().startsWith(model->catalogueProblemText())) << problem->text().toStdString();
+    EXPECT_TRUE(problem->text().contains(QString::fromStdString((dir / "rules.json").string())));
+    EXPECT_FALSE(find(*view, "scanButton")->isEnabled());
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(model->phase(), Phase::idle);
+  }
+  writeRules({});
+  auto model = makeModel();
+  auto view = showHome(*model);
+  EXPECT_EQ(find<IconLabel>(*view, "catalogueProblem"), nullptr) << "an empty catalogue is a catalogue";
+  EXPECT_TRUE(find(*view, "scanButton")->isEnabled());
+}
+
 // A focused button answers Return itself; the screen's default does not.
 TEST_F(HomeViewTest, ReturnOnAFocusedChooseChoosesRatherThanScans) {
   auto model = makeModel();

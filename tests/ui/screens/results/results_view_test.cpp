@@ -111,6 +111,55 @@ TEST_F(ResultsTest, TipsOfferSettingsExceptTimeMachine) {
   EXPECT_EQ(find(QStringLiteral("tipRow.timeMachine"))->findChildren<QPushButton*>().size(), 0);
 }
 
+// A category left alone while its program runs is listed in its place with
+// why: nothing to tick, nothing counted, and the home is not called tidy.
+TEST_F(ResultsTest, ACategoryLeftAloneSaysWhyInItsPlace) {
+  layout = LayoutKind::linuxHome;
+  makeItems(".cache/browser", 2);
+  makeItems(".cache/tool", 1);
+  std::string browser = rule("browser", "$XDG_CACHE_HOME/browser");
+  browser.replace(browser.size() - 1, 1, R"(,"skipWhileRunning":["browser"]})");
+  apps->processes = {"browser"};
+  for (const bool alone : {false, true}) {
+    writeRules(alone ? std::vector<std::string>{browser}
+                     : std::vector<std::string>{browser, rule("tool", "~/.cache/tool")});
+    showResults();
+    auto* waiting = find(QStringLiteral("leftAloneRow.browser"));
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(find(QStringLiteral("recommendedSection"))->isAncestorOf(waiting));
+    EXPECT_EQ(waiting->findChild<QLabel*>(QStringLiteral("leftAloneReason"))->text(), "Left alone while browser runs");
+    EXPECT_FALSE(waiting->findChild<QCheckBox*>()->isVisible());
+    EXPECT_EQ(waiting->findChild<QPushButton*>(), nullptr);
+    EXPECT_EQ(title(), alone ? "You can free up Zero KB" : "You can free up 4 KB");
+    if (alone) continue;
+    EXPECT_LT(waiting->y(), row(QStringLiteral("tool"))->y()) << "in catalogue order";
+    const auto iconLeft = [this](const QWidget* of) {
+      return of->findChild<QLabel*>(QStringLiteral("rowIcon"))->mapTo(view.get(), QPoint()).x();
+    };
+    EXPECT_EQ(iconLeft(waiting), iconLeft(row(QStringLiteral("tool")))) << "the icons stay in line";
+  }
+}
+
+// The catalogue may repeat an id: each rule is a category of its own, with
+// its own size and items.
+TEST_F(ResultsTest, CategoriesSharingAnIdShowTheirOwnItems) {
+  makeItems("Library/Caches", 2, 8192);
+  test::makeFile(home() / "Library/Logs/old.log", 4096);
+  writeRules({rule("caches", "~/Library/Caches"),
+              R"({"id":"caches","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"filesByExtension",)"
+              R"("paths":["~/Library/Logs"],"extensions":["log"]})"});
+  showResults();
+  const QList<CategoryRow*> rows = view->findChildren<CategoryRow*>();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("categorySize"))->text(), "16 KB");
+  EXPECT_EQ(rows[1]->findChild<QLabel*>(QStringLiteral("categorySize"))->text(), "4 KB");
+  rows[1]->findChild<QPushButton*>(QStringLiteral("detailsButton"))->click();
+  ASSERT_NE(view->detail(), nullptr);
+  ASSERT_EQ(view->detail()->result().items.size(), 1u);
+  EXPECT_EQ(view->detail()->result().items[0].url, home() / "Library/Logs/old.log");
+  view->detail()->reject();
+}
+
 TEST(TipTexts, EveryTipHasItsEnglishTexts) {
   QTranslator english;
   ASSERT_TRUE(english.load(QStringLiteral("tidemark_en"),

@@ -1,0 +1,42 @@
+#include "rules/catalogue_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace tidemark {
+
+namespace {
+
+DecodedCatalogue unreadable(std::string reason) {
+  return {{}, CatalogueProblem{CatalogueProblem::Kind::unreadable, std::move(reason)}};
+}
+
+std::string systemReason(int error) { return std::error_code(error, std::system_category()).message(); }
+
+}  // namespace
+
+DecodedCatalogue readCatalogue(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return unreadable(systemReason(errno));
+  if (S_ISDIR(st.st_mode)) return unreadable("it is a folder");
+  if (!S_ISREG(st.st_mode)) return unreadable("it is not a regular file");
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return unreadable(systemReason(errno));
+  std::string text;
+  char buffer[65536];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+  }
+  const int readError = errno;
+  ::close(fd);
+  if (n < 0) return unreadable(systemReason(readError));
+  return decodeCatalogueText(text);
+}
+
+}  // namespace tidemark
