@@ -98,7 +98,8 @@ void noteFailedRemoval(TrashRemoval& removal, const CleanupLogEntry& entry, cons
   for (const LeftAlone& place : outcome.leftAlone) removal.leftAlone.push_back({trashed / place.place, place.why});
   if (outcome.removedCount == 0) return;
   removal.freedBytes += outcome.removedBytes;
-  removal.partlyRemoved.push_back({entry, outcome.removedBytes, outcome.removedCount, removal.failures.back()});
+  removal.partlyRemoved.push_back({entry, outcome.removedBytes, outcome.removedCount, removal.failures.back(),
+                                   outcome.error == FileProblem::itemMovedAway});
 }
 
 // Where an entry may go back: a place below the home, or an app below an

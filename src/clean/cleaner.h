@@ -29,6 +29,8 @@ struct PartlyRemoved {
   std::int64_t removedBytes = 0;   // allocated bytes of what went
   std::uint64_t removedCount = 0;  // files, links and folders that went
   CleanupFailure failure;          // why the rest is still there (also in `failures`)
+  // The rest left the Trash while it was being deleted (taken back, say).
+  bool restMovedAway = false;
 
   bool operator==(const PartlyRemoved&) const = default;
 };

@@ -47,9 +47,15 @@ bool isOwnTrashEntry(const CleanupLogEntry& entry, const HeldTrash& trash, const
 
 CleanupLogEntry entryIn(const CleanupLogEntry& entry, const HeldTrash& trash) {
   CleanupLogEntry here = entry;
-  if (!entry.trashedPath) return here;
+  // Only the very trash directory the entry went to, found elsewhere: any
+  // other path (deeper in a trash, below a link there) stays as it is, for
+  // the checks to refuse.
+  const auto& directory = trash.directoryIdentity();
+  if (!entry.trashedPath || !entry.trashDirectory || !directory || !entry.trashDirectory->matches(*directory)) {
+    return here;
+  }
   const std::filesystem::path recorded = standardized(*entry.trashedPath);
-  if (recorded.parent_path() == trash.path()) return here;
+  if (recorded.parent_path() == trash.path() || recorded.parent_path().filename() != "files") return here;
   here.trashedPath = (trash.path() / recorded.filename()).string();
   here.originalPath = originalPathIn(trash, recorded.parent_path().parent_path(), entry.originalPath).string();
   return here;

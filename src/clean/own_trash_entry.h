@@ -24,7 +24,8 @@ bool isOwnTrashEntry(const CleanupLogEntry& entry, const HeldTrash& trash, const
 
 // `entry` as it lies in `trash`, the trash directory it went to found
 // where its volume is mounted now (see HomeTrashes::holdingRecorded): its
-// trashed copy and its original place below that volume's top now.
+// trashed copy and its original place below that volume's top now. Any
+// other entry as it is.
 CleanupLogEntry entryIn(const CleanupLogEntry& entry, const HeldTrash& trash);
 
 }  // namespace tidemark

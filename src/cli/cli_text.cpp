@@ -253,8 +253,10 @@ void printRemoval(const TrashRemoval& removal, std::ostream& out) {
   std::vector<CleanupFailure> untouched = removal.failures;
   for (const auto& part : removal.partlyRemoved) {
     out << "Partly deleted: " << quotedPath(part.failure.path) << " (" << formatByteCount(part.removedBytes) << " in "
-        << plural(part.removedCount, "file or folder", "files and folders") << "; the rest is still in the Trash: "
-        << part.failure.reason << ")\n";
+        << plural(part.removedCount, "file or folder", "files and folders") << "; "
+        << (part.restMovedAway ? "the rest was moved out of the Trash while it was being deleted, and kept"
+                               : "the rest is still in the Trash: " + part.failure.reason)
+        << ")\n";
     std::erase(untouched, part.failure);
   }
   for (const auto& place : removal.leftAlone) {

@@ -7,8 +7,11 @@
 // More runs by hand (first seed and number of cleanups):
 //   TIDEMARK_SHARED_TRASH_SEED=1 TIDEMARK_SHARED_TRASH_RUNS=20000 clean_tests --gtest_filter='SharedTrashRandom.*'
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -26,6 +29,7 @@
 #include "support/disk_image.h"
 #include "support/reference_rules.h"
 #include "support/temp_home.h"
+#include "support/unlink_hook.h"
 #include "tree_prints.h"
 
 namespace tidemark {
@@ -221,9 +225,10 @@ class SharedTrashRun {
   }
 
   // A removal or a restore of the cleanup as recorded (the follow-ups check
-  // each entry again) or as listed.
+  // each entry again) or as listed; a removal may see one of its folders
+  // taken back by another program at a random unlink, and either may be
+  // killed at a random step.
   void followUp() {
-    const Prints before = trashPrints();
     std::vector<CleanupLogEntry> entries;
     if (chance(50)) {
       entries = loadHistory(historyFile_).at(0).trashed;
@@ -231,25 +236,132 @@ class SharedTrashRun {
       entries = findItemsStillInTrash(loadHistory(historyFile_), home_, TrashKind::freedesktop);
     }
     const bool removes = chance(50);
+    if (chance(20)) {
+      killedMidway(entries, removes);
+      return;
+    }
+    const Prints before = trashPrints();
     Prints expected = before;
     for (const Tracked& item : tracked_) {
       if (!isThere(item)) continue;
       const CleanupLogEntry now = whereNow(item);
-      const fs::path trashed = *now.trashedPath;
-      const Prints copy = subtree(before, trashed.string(), now.originalPath);
-      for (auto it = expected.begin(); it != expected.end();) {
-        const bool gone = it->first == trashed.string() || ref::isInside(it->first, trashed.string()) ||
-                          it->first == infoOf(trashed).string();
-        it = gone ? expected.erase(it) : std::next(it);
+      leaveOut(expected, *now.trashedPath);
+      if (!removes) {
+        const Prints copy = subtree(before, *now.trashedPath, now.originalPath);
+        expected.insert(copy.begin(), copy.end());
       }
-      if (!removes) expected.insert(copy.begin(), copy.end());
     }
-    if (removes) {
-      cleaner().removeFromTrash(entries);
-    } else {
+    if (!removes) {
       cleaner().restore(entries);
+    } else if (const Tracked* rescued = folderToRescue()) {
+      removeWithRescue(entries, whereNow(*rescued), expected);
+    } else {
+      cleaner().removeFromTrash(entries);
     }
     EXPECT_EQ(test::differences(trashPrints(), expected), "") << (removes ? "removal" : "restore");
+  }
+
+  // One of the folders of the cleanup still there, for a rescue midway.
+  const Tracked* folderToRescue() {
+    if (!chance(40)) return nullptr;
+    for (const Tracked& item : tracked_) {
+      if (isThere(item) && fs::is_directory(fs::symlink_status(*whereNow(item).trashedPath))) return &item;
+    }
+    return nullptr;
+  }
+
+  // trash-restore takes `entry` back at a random unlink of the removal: what
+  // it held then comes back whole, and the removal deletes nothing more of it.
+  void removeWithRescue(const std::vector<CleanupLogEntry>& entries, const CleanupLogEntry& entry, Prints& expected) {
+    const fs::path trashed = *entry.trashedPath;
+    int rescueAt = 1 + pick(4);
+    std::optional<Prints> rescued;
+    {
+      const test::AfterEachUnlink rescue([&] {
+        if (--rescueAt != 0 || !fs::exists(fs::symlink_status(trashed))) return;
+        rescued = subtree(test::printsOf(trashed.string()), trashed.string(), entry.originalPath);
+        other::putBack(trashed.parent_path().parent_path(), trashed.filename().string(), entry.originalPath);
+      });
+      cleaner().removeFromTrash(entries);
+    }
+    if (rescued) expected.insert(rescued->begin(), rescued->end());
+  }
+
+  // The follow-up is killed at a random step; the next start settles its
+  // journal. Every entry of the cleanup is then whole in the Trash with its
+  // info file, or gone with it, or partly deleted and marked so; the other
+  // programs' entries are as they were, and a restore brings back all that
+  // is left.
+  void killedMidway(const std::vector<CleanupLogEntry>& entries, bool removes) {
+    SCOPED_TRACE(removes ? "removal killed" : "restore killed");
+    const Prints before = trashPrints();
+    const int step = pick(8);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Cleaner killed = cleaner();
+      std::optional<test::AfterEachUnlink> hook;
+      if (chance(50)) {
+        hook.emplace([step, count = 0]() mutable {
+          if (count++ == step) ::kill(::getpid(), SIGKILL);
+        });
+      } else {
+        killed.progress = [step](std::size_t done, std::size_t) {
+          if (done >= static_cast<std::size_t>(step)) ::kill(::getpid(), SIGKILL);
+        };
+      }
+      if (removes) killed.removeFromTrash(entries);
+      else killed.restore(entries);
+      ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);  // or it ended before the step came
+    recoverAbandonedCleanups(historyFile_, home_, TrashKind::freedesktop);
+
+    const Prints after = trashPrints();
+    Prints others = before;
+    const std::vector<CleanupLogEntry> history = loadHistory(historyFile_).at(0).trashed;
+    std::size_t left = 0;
+    for (const Tracked& item : tracked_) {
+      if (!isThere(item)) continue;
+      const CleanupLogEntry now = whereNow(item);
+      const std::string trashed = *now.trashedPath;
+      leaveOut(others, trashed);
+      const bool there = after.count(trashed) == 1;
+      EXPECT_EQ(after.count(infoOf(trashed).string()), there ? 1u : 0u) << "info file of " << trashed;
+      if (!there) continue;
+      ++left;
+      const bool whole = subtree(after, trashed, trashed) == subtree(before, trashed, trashed);
+      const bool marked = std::any_of(history.begin(), history.end(), [&](const CleanupLogEntry& stored) {
+        return stored.partlyDeleted && stored.infoFile == item.entry.infoFile;
+      });
+      EXPECT_TRUE(whole || marked) << "partly deleted, not marked: " << trashed;
+    }
+    Prints untouched = after;
+    for (const Tracked& item : tracked_) {
+      if (!isThere(item)) continue;
+      const CleanupLogEntry now = whereNow(item);
+      leaveOut(untouched, *now.trashedPath);
+      for (auto it = untouched.begin(); it != untouched.end();) {
+        const bool back = it->first == now.originalPath || ref::isInside(it->first, now.originalPath);
+        it = back ? untouched.erase(it) : std::next(it);
+      }
+    }
+    for (auto it = others.begin(); it != others.end();) {
+      const bool mine = std::any_of(tracked_.begin(), tracked_.end(), [&](const Tracked& item) {
+        const std::string original = whereNow(item).originalPath;
+        return isThere(item) && (it->first == original || ref::isInside(it->first, original));
+      });
+      it = mine ? others.erase(it) : std::next(it);
+    }
+    EXPECT_EQ(test::differences(untouched, others), "");
+    EXPECT_EQ(cleaner().restore(loadHistory(historyFile_).at(0).trashed).restoredCount, static_cast<std::int64_t>(left));
+  }
+
+  // `expected` without the trashed copy at `trashed` and its info file.
+  static void leaveOut(Prints& expected, const std::string& trashed) {
+    for (auto it = expected.begin(); it != expected.end();) {
+      const bool gone = it->first == trashed || ref::isInside(it->first, trashed) || it->first == infoOf(trashed).string();
+      it = gone ? expected.erase(it) : std::next(it);
+    }
   }
 
   static fs::path infoOf(const fs::path& trashed) {

@@ -152,6 +152,7 @@ TEST_F(TrashCliInterop, AnEntryTakenBackWhileItIsDeletedKeepsWhatItStillHad) {
   EXPECT_TRUE(removal.leftAlone.empty());
   ASSERT_EQ(removal.partlyRemoved.size(), 1u);
   EXPECT_EQ(removal.partlyRemoved[0].removedCount, 10u);
+  EXPECT_TRUE(removal.partlyRemoved[0].restMovedAway);
 }
 
 TEST_F(TrashCliInterop, AnItemOnAnotherFileSystemIsListedFromItsVolumesTrash) {

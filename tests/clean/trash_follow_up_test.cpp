@@ -50,6 +50,32 @@ TEST_F(TrashFollowUp, PathsThatAreNotUtf8AreKeptExactlyAndPutBack) {
   EXPECT_TRUE(fs::exists(home / ".Trash" / replaced));
 }
 
+// An entry naming a place below a folder or link in the Trash is never
+// taken for the item of that name directly in the Trash, in either layout.
+TEST_F(TrashFollowUp, AnEntryBelowALinkInTheTrashIsNeverTheItemOfItsName) {
+  for (const TrashKind kind : {TrashKind::homeFolder, TrashKind::freedesktop}) {
+    TempDir dir;
+    const fs::path place = dir / "Downloads/Foo.app";
+    test::makeFile(place / "Contents/blob");
+    Cleaner cleaner(dir.path(), kind);
+    cleaner.historyFile = dir / "history.json";
+    const CleanupReport r = cleaner.clean({trashTask(place)});
+    ASSERT_EQ(r.trashed.size(), 1u);
+    const fs::path items = fs::path(*r.trashed[0].trashedPath).parent_path();
+    test::makeLink(items / "link", items);
+    CleanupLogEntry forged = r.trashed[0];
+    forged.originalPath = (dir / "Library/Caches/forged").string();
+    forged.trashedPath = (items / "link/Foo.app").string();
+    const CleanupReport forgedReport = report(2, {forged});
+
+    EXPECT_TRUE(findItemsStillInTrash({forgedReport}, dir.path(), kind).empty());
+    EXPECT_EQ(cleaner.restore({forged}).restoredCount, 0);
+    EXPECT_TRUE(cleaner.removeFromTrash({forged}).removed.empty());
+    EXPECT_TRUE(fs::exists(items / "Foo.app/Contents/blob"));
+    EXPECT_FALSE(fs::exists(dir / "Library/Caches/forged"));
+  }
+}
+
 TEST_F(TrashFollowUp, ItemsStillInTrashNewestFirstEachPlaceOnce) {
   const fs::path trash = home / ".Trash";
   TempDir elsewhere;
