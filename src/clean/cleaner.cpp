@@ -285,8 +285,11 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
       return trash->isStillInPlace() && (!keepRemoving || keepRemoving());
     };
     // A volume mounted elsewhere now holds its items there.
-    const CleanupLogEntry here = trash ? entryIn(entry, *trash) : entry;
-    const std::optional<std::string> name = trash ? trashedCopyName(here, *trash) : std::nullopt;
+    CleanupLogEntry here = trash ? entryIn(entry, *trash) : entry;
+    ItemState found;
+    const std::optional<std::string> name = trash ? trashedCopyName(here, *trash, &found) : std::nullopt;
+    // Its device number is the one of this mount, which need not be the one recorded.
+    if (name && here.trashedIdentity) here.trashedIdentity->device = found.identity.device;
     RemovalTurn turn(journal, removal);
     if (!trash) {
       removal.failures.push_back(followUpFailure(trashed, error, Kind::protected_));

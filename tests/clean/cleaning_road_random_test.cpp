@@ -501,9 +501,11 @@ std::int64_t followUpKilledMidway(RandomRoad& road, const CleanupReport& report)
   for (std::size_t i = 0; i < report.trashed.size(); ++i) {
     if (!report.trashed[i].trashedPath) continue;
     const std::string copy = ref::normalized(*report.trashed[i].trashedPath);
+    // As a restore names it: its standardized place.
+    const std::string original = ref::normalized(report.trashed[i].originalPath);
     if (after.count(copy) == 0) ++gone;
-    else if (pathsBelow(after, copy) != pathsBelow(before, copy)) lostPart.insert(report.trashed[i].originalPath);
-    if (history.back().trashed[i].partlyDeleted) marked.insert(report.trashed[i].originalPath);
+    else if (pathsBelow(after, copy) != pathsBelow(before, copy)) lostPart.insert(original);
+    if (history.back().trashed[i].partlyDeleted) marked.insert(original);
   }
   if (!removing) {
     EXPECT_TRUE(lostPart.empty() && marked.empty());

@@ -251,14 +251,17 @@ class SharedTrashRun {
         expected.insert(copy.begin(), copy.end());
       }
     }
+    std::vector<CleanupFailure> failures;
     if (!removes) {
-      cleaner().restore(entries);
+      failures = cleaner().restore(entries).failures;
     } else if (const Tracked* rescued = folderToRescue()) {
-      removeWithRescue(entries, whereNow(*rescued), expected);
+      failures = removeWithRescue(entries, whereNow(*rescued), expected);
     } else {
-      cleaner().removeFromTrash(entries);
+      failures = cleaner().removeFromTrash(entries).failures;
     }
-    EXPECT_EQ(test::differences(trashPrints(), expected), "") << (removes ? "removal" : "restore");
+    std::string story = removes ? "removal" : "restore";
+    for (const auto& failure : failures) story += "\n  " + failure.path + ": " + failure.reason;
+    EXPECT_EQ(test::differences(trashPrints(), expected), "") << story;
   }
 
   // One of the folders of the cleanup still there, for a rescue midway.
@@ -272,19 +275,22 @@ class SharedTrashRun {
 
   // trash-restore takes `entry` back at a random unlink of the removal: what
   // it held then comes back whole, and the removal deletes nothing more of it.
-  void removeWithRescue(const std::vector<CleanupLogEntry>& entries, const CleanupLogEntry& entry, Prints& expected) {
+  std::vector<CleanupFailure> removeWithRescue(const std::vector<CleanupLogEntry>& entries,
+                                               const CleanupLogEntry& entry, Prints& expected) {
     const fs::path trashed = *entry.trashedPath;
     int rescueAt = 1 + pick(4);
     std::optional<Prints> rescued;
+    std::vector<CleanupFailure> failures;
     {
       const test::AfterEachUnlink rescue([&] {
         if (--rescueAt != 0 || !fs::exists(fs::symlink_status(trashed))) return;
         rescued = subtree(test::printsOf(trashed.string()), trashed.string(), entry.originalPath);
         other::putBack(trashed.parent_path().parent_path(), trashed.filename().string(), entry.originalPath);
       });
-      cleaner().removeFromTrash(entries);
+      failures = cleaner().removeFromTrash(entries).failures;
     }
     if (rescued) expected.insert(rescued->begin(), rescued->end());
+    return failures;
   }
 
   // The follow-up is killed at a random step; the next start settles its

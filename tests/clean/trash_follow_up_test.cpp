@@ -76,6 +76,23 @@ TEST_F(TrashFollowUp, AnEntryBelowALinkInTheTrashIsNeverTheItemOfItsName) {
   }
 }
 
+// A file system mounted again (another loop device, another disk slot) has
+// another device number: an entry recorded before is still deleted.
+TEST_F(TrashFollowUp, ARecordedEntryIsDeletedWhateverDeviceNumberItsMountHasNow) {
+  for (const TrashKind kind : {TrashKind::homeFolder, TrashKind::freedesktop}) {
+    TempDir dir;
+    test::makeFile(dir / "Downloads/folder/blob");
+    Cleaner cleaner(dir.path(), kind);
+    cleaner.historyFile = dir / "history.json";
+    CleanupReport r = cleaner.clean({trashTask(dir / "Downloads/folder")});
+    ASSERT_EQ(r.trashed.size(), 1u);
+    r.trashed[0].trashedIdentity->device ^= 0x5;
+    const TrashRemoval removal = cleaner.removeFromTrash(r.trashed);
+    EXPECT_EQ(removal.removed.size(), 1u) << (removal.failures.empty() ? "" : removal.failures[0].reason);
+    EXPECT_FALSE(fs::exists(*r.trashed[0].trashedPath));
+  }
+}
+
 TEST_F(TrashFollowUp, ItemsStillInTrashNewestFirstEachPlaceOnce) {
   const fs::path trash = home / ".Trash";
   TempDir elsewhere;
