@@ -3,6 +3,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
@@ -32,7 +34,13 @@ bool DiskImage::reformat() {
   // Root owns the top folder unless told: the volume's trash needs a
   // folder the user may write in, which the test user is.
   const std::string owner = "root_owner=" + std::to_string(::getuid()) + ":" + std::to_string(::getgid());
-  return runs("/usr/sbin/mkfs.ext4", {"-q", "-F", "-E", owner, file_.string()});
+  // The loop device of the last mount goes a moment after the unmount;
+  // until then mkfs sees the image in use.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (runs("/usr/sbin/mkfs.ext4", {"-q", "-F", "-E", owner, file_.string()})) return true;
+    ::usleep(10000);
+  }
+  return false;
 }
 
 DiskImage::~DiskImage() { unmount(); }
@@ -49,7 +57,9 @@ bool DiskImage::mount(const std::filesystem::path& folder) {
 void DiskImage::unmount() {
   if (point_.empty()) return;
   // The loop device goes with the last unmount (mount -o loop sets autoclear).
-  ::umount2(point_.c_str(), 0);
+  for (int attempt = 0; attempt < 200 && ::umount2(point_.c_str(), 0) != 0 && errno == EBUSY; ++attempt) {
+    ::usleep(10000);
+  }
   point_.clear();
 }
 
