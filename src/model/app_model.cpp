@@ -205,6 +205,12 @@ void AppModel::setFollowUpRunning(bool value) {
   emit isFollowUpRunningChanged();
 }
 
+void AppModel::setWaitingForHistory(bool value) {
+  if (waitingForHistory_ == value) return;
+  waitingForHistory_ = value;
+  emit isWaitingForHistoryChanged();
+}
+
 // Disk space, access and the periodic refresh.
 
 void AppModel::refresh() {

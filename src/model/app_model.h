@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "clean/history.h"
 #include "model/app_model_options.h"
 #include "platform/disk_space.h"
 #include "platform/home_folder.h"
@@ -32,7 +33,6 @@
 namespace tidemark {
 
 struct Cleaner;
-class CleanupJournal;
 class CleanerCalls;
 struct LinuxAppInspector;
 
@@ -51,6 +51,7 @@ class AppModel : public QObject {
   Q_PROPERTY(QString homeProblemText READ homeProblemText CONSTANT)
   Q_PROPERTY(bool historyWriteFailed READ historyWriteFailed NOTIFY historyWriteFailedChanged)
   Q_PROPERTY(bool isFollowUpRunning READ isFollowUpRunning NOTIFY isFollowUpRunningChanged)
+  Q_PROPERTY(bool isWaitingForHistory READ isWaitingForHistory NOTIFY isWaitingForHistoryChanged)
 
  public:
   enum class Phase { idle, scanning, results, cleaning, summary };
@@ -98,6 +99,9 @@ class AppModel : public QObject {
   // True while an Undo, a Remove from Trash Now or the reminder's removal
   // runs; the others are refused meanwhile.
   bool isFollowUpRunning() const { return followUpRunning_; }
+  // True while a cleanup waits for another process (another cleanup, the
+  // command line) to let go of the history before it can go on.
+  bool isWaitingForHistory() const { return waitingForHistory_; }
 
   // Fixed after construction.
   const std::vector<CategoryRule>& rules() const { return rules_; }
@@ -196,12 +200,15 @@ class AppModel : public QObject {
   void canScanChanged();
   void historyWriteFailedChanged();
   void isFollowUpRunningChanged();
+  void isWaitingForHistoryChanged();
 
  private:
-  // What a cleanup did: the Trash moves, then the uninstalls.
+  // What a cleanup did: the Trash moves, then the uninstalls, and how its
+  // report was recorded (absent when nothing went to the Trash).
   struct CleanupOutcome {
     CleanupReport report;
     std::vector<FlatpakUninstall> uninstalled;
+    std::optional<HistoryWrite> recorded;
   };
 
   struct ScanRun;
@@ -233,6 +240,9 @@ class AppModel : public QObject {
   // No scan or cleanup runs and the home is usable: a cleanup may start.
   bool cleanupMayStart() const;
   void setFollowUpRunning(bool value);
+  void setWaitingForHistory(bool value);
+  // Tells isWaitingForHistory from a background thread.
+  std::function<void(bool)> historyWaitNotice();
 
   bool probe() const;
   void scanNextRule(std::shared_ptr<ScanRun> run);
@@ -240,13 +250,8 @@ class AppModel : public QObject {
   // Appends the rule's items no earlier rule claimed to `into`, as one result.
   static void keepUnseen(ScanRun& run, std::vector<CleanupItem> items, std::vector<CategoryResult>& into);
   void reloadItemsStillInTrash();
-  // Appends a finished cleanup's report, gives it its id and keeps what that
-  // came to; `setAsideBefore` is where an unreadable history was kept before
-  // the cleanup started.
-  void recordInHistory(CleanupReport& report, std::optional<Path> setAsideBefore);
-  // Starts the journal of a cleanup about to run; nothing when it cannot be
-  // written (the history will say so when the report cannot be appended).
-  std::shared_ptr<CleanupJournal> startJournal();
+  // Keeps what recording a cleanup's report came to.
+  void noteHistoryWrite(HistoryWrite write);
   using CleanerCall = std::int64_t (CleanerCalls::*)(const Cleaner&, const std::vector<CleanupLogEntry>&) const;
   using ReportMark = std::function<void(CleanupReport&, std::int64_t)>;
   // Runs `call` on `entries` as the model's one running follow-up, then
@@ -292,6 +297,7 @@ class AppModel : public QObject {
   bool lastCanScan_ = true;
   // Follow-ups act on trashed copies that may overlap: one at a time.
   bool followUpRunning_ = false;
+  bool waitingForHistory_ = false;
   // Counts the reports `lastReport_` has held; a follow-up applies only to its own.
   std::uint64_t reportGeneration_ = 0;
   std::vector<QFuture<void>> backgroundWork_;

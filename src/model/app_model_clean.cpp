@@ -1,7 +1,9 @@
 // The cleaning road of the model and the follow-ups of its last report.
 #include "model/app_model.h"
 
+#include <functional>
 #include <memory>
+#include <system_error>
 
 #include "clean/cleaner.h"
 #include "clean/cleanup_journal.h"
@@ -9,6 +11,7 @@
 #include "model/background.h"
 #include "model/cleaner_calls.h"
 #include "model/model_log.h"
+#include "platform/file_lock.h"
 
 namespace tidemark {
 
@@ -16,6 +19,40 @@ namespace {
 bool followUpAllowed(const std::optional<CleanupReport>& report) {
   return report && !report->trashed.empty() && !report->trashEmptied && !report->restoredCount;
 }
+
+// Waits while another process (the command line, another cleanup) holds the
+// history's lock, saying so; the history's own functions take it after.
+void waitForHistoryTurn(const std::filesystem::path& history, const std::function<void(bool)>& waiting) {
+  std::error_code error;
+  const std::filesystem::path lockFile = historyLockURL(history);
+  if (FileLock::tryAcquire(lockFile, error) || error != std::errc::operation_would_block) return;
+  waiting(true);
+  FileLock::acquire(lockFile, error);
+  waiting(false);
+}
+
+// Starts the journal of a cleanup about to run; nothing when it cannot be
+// written (the history will say so when the report cannot be appended).
+std::shared_ptr<CleanupJournal> startJournal(const std::filesystem::path& history) {
+  std::error_code error;
+  auto journal = CleanupJournal::start(history, std::chrono::system_clock::now(), error);
+  if (!journal) {
+    qCWarning(modelLog) << "no journal could be kept beside the history"
+                        << QString::fromStdString(history.string()) << ":" << QString::fromStdString(error.message());
+  }
+  return journal;
+}
+
+// Appends a finished cleanup's report and gives it its id; `setAsideBefore`
+// is where an unreadable history was kept before the cleanup started.
+HistoryWrite recordInHistory(CleanupReport& report, const std::filesystem::path& history,
+                             std::optional<std::filesystem::path> setAsideBefore) {
+  HistoryWrite write = appendToHistory(report, history);
+  if (write.id) report.id = write.id;
+  if (!write.setAside) write.setAside = std::move(setAsideBefore);
+  return write;
+}
+
 }  // namespace
 
 Cleaner AppModel::makeCleaner() const {
@@ -54,61 +91,65 @@ void AppModel::cleanSelection() {
 // One scan or cleanup at a time.
 bool AppModel::cleanupMayStart() const { return !homeProblem_ && phase_ != Phase::scanning && phase_ != Phase::cleaning; }
 
+std::function<void(bool)> AppModel::historyWaitNotice() {
+  // The model outlives its background work.
+  return [this](bool waiting) {
+    QMetaObject::invokeMethod(this, [this, waiting] { setWaitingForHistory(waiting); }, Qt::QueuedConnection);
+  };
+}
+
 void AppModel::runCleanup(std::vector<CleanupTask> tasks, std::vector<FlatpakRemoval> uninstalls) {
   if ((tasks.empty() && uninstalls.empty()) || !cleanupMayStart()) return;
-  const bool trashes = !tasks.empty();
-  // A history that cannot be read is set aside before anything moves, so
-  // that the report can be recorded afterwards.
-  std::optional<Path> setAside = trashes ? prepareHistory(options_.historyFile).setAside : std::nullopt;
   setCleaningProgress(0);
   setPhase(Phase::cleaning);
   cleanupStop_ = std::stop_source();
   Cleaner cleaner = makeCleanupCleaner();
-  cleaner.journal = trashes ? startJournal() : nullptr;
   cleaner.stop = cleanupStop_.get_token();
-  // Uninstalls cannot be undone: they run after the Trash moves, never once stopped.
-  runInBackground([calls = options_.cleanerCalls, cleaner, tasks = std::move(tasks),
-                   flatpaks = options_.flatpaks, uninstalls = std::move(uninstalls)] {
-                    CleanupOutcome outcome{tasks.empty() ? CleanupReport{} : calls->clean(cleaner, tasks), {}};
-                    for (const auto& app : uninstalls) {
-                      if (cleaner.stop.stop_requested()) break;
-                      outcome.uninstalled.push_back(flatpaks->uninstall(app.id, app.name));
-                    }
-                    return outcome;
-                  },
-                  [this, journal = cleaner.journal, setAside = std::move(setAside), trashes](CleanupOutcome outcome) {
-                    CleanupReport& report = outcome.report;
-                    // Only what went to the Trash is history.
-                    if (trashes) recordInHistory(report, setAside);
-                    // Kept when the report is not in the history: the next
-                    // start records it from there.
-                    if (journal && !historyWriteError_) journal->finish();
-                    lastUninstalls_ = std::move(outcome.uninstalled);
-                    setLastReport(std::move(report));
-                    refresh();
-                    setPhase(Phase::summary);
-                  });
+  // The history lives in the home, which may be slow or locked by another
+  // cleanup: it is read and written here, off the window's thread.
+  runInBackground(
+      [calls = options_.cleanerCalls, cleaner, tasks = std::move(tasks), flatpaks = options_.flatpaks,
+       uninstalls = std::move(uninstalls), history = options_.historyFile, waiting = historyWaitNotice()]() mutable {
+        CleanupOutcome outcome;
+        std::optional<std::filesystem::path> setAside;
+        // Only what goes to the Trash is history. One that cannot be read is
+        // set aside before anything moves, so that the report can be
+        // recorded afterwards.
+        if (!tasks.empty()) {
+          waitForHistoryTurn(history, waiting);
+          setAside = prepareHistory(history).setAside;
+          cleaner.journal = startJournal(history);
+          outcome.report = calls->clean(cleaner, tasks);
+        }
+        // Uninstalls cannot be undone: they run after the Trash moves, never once stopped.
+        for (const auto& app : uninstalls) {
+          if (cleaner.stop.stop_requested()) break;
+          outcome.uninstalled.push_back(flatpaks->uninstall(app.id, app.name));
+        }
+        if (!tasks.empty()) {
+          waitForHistoryTurn(history, waiting);
+          outcome.recorded = recordInHistory(outcome.report, history, std::move(setAside));
+          // Kept when the report is not in the history: the next start
+          // records it from there.
+          if (cleaner.journal && *outcome.recorded) cleaner.journal->finish();
+        }
+        return outcome;
+      },
+      [this](CleanupOutcome outcome) {
+        setWaitingForHistory(false);
+        if (outcome.recorded) noteHistoryWrite(std::move(*outcome.recorded));
+        lastUninstalls_ = std::move(outcome.uninstalled);
+        setLastReport(std::move(outcome.report));
+        refresh();
+        setPhase(Phase::summary);
+      });
 }
 
 void AppModel::stopCleanup() {
   if (phase_ == Phase::cleaning) cleanupStop_.request_stop();
 }
 
-std::shared_ptr<CleanupJournal> AppModel::startJournal() {
-  std::error_code error;
-  auto journal = CleanupJournal::start(options_.historyFile, std::chrono::system_clock::now(), error);
-  if (!journal) {
-    qCWarning(modelLog) << "no journal could be kept beside the history"
-                        << QString::fromStdString(options_.historyFile.string()) << ":"
-                        << QString::fromStdString(error.message());
-  }
-  return journal;
-}
-
-void AppModel::recordInHistory(CleanupReport& report, std::optional<Path> setAsideBefore) {
-  HistoryWrite write = appendToHistory(report, options_.historyFile);
-  if (write.id) report.id = write.id;
-  if (!write.setAside) write.setAside = std::move(setAsideBefore);
+void AppModel::noteHistoryWrite(HistoryWrite write) {
   if (write.setAside) {
     // QDebug quotes the names and escapes what could upset a terminal.
     qCWarning(modelLog) << "the history" << QString::fromStdString(options_.historyFile.string())

@@ -322,8 +322,8 @@ QImage robotFrames(Stage&) {
   return strip;
 }
 
-QImage cleaning(Stage&) {
-  CleaningView view;
+QImage cleaning(Stage& stage) {
+  CleaningView view(stage.model());
   return shoot(&view, kWindow);
 }
 
