@@ -156,6 +156,7 @@ void AppModel::setSelection(Selection value) {
 
 void AppModel::setLastReport(std::optional<CleanupReport> value) {
   if (!value) lastUninstalls_.clear();
+  lastFollowUp_.reset();
   lastReport_ = std::move(value);
   ++reportGeneration_;
   emit lastReportChanged();
@@ -203,6 +204,12 @@ void AppModel::setFollowUpRunning(bool value) {
   if (followUpRunning_ == value) return;
   followUpRunning_ = value;
   emit isFollowUpRunningChanged();
+}
+
+void AppModel::setReminderRemoval(std::optional<FollowUpOutcome> value) {
+  if (!value && !reminderRemoval_) return;
+  reminderRemoval_ = std::move(value);
+  emit reminderRemovalChanged();
 }
 
 void AppModel::setWaitingForHistory(bool value) {

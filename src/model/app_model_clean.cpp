@@ -16,6 +16,9 @@
 namespace tidemark {
 
 namespace {
+
+using Kind = FollowUpOutcome::Kind;
+
 bool followUpAllowed(const std::optional<CleanupReport>& report) {
   return report && !report->trashed.empty() && !report->trashEmptied && !report->restoredCount;
 }
@@ -51,6 +54,16 @@ HistoryWrite recordInHistory(CleanupReport& report, const std::filesystem::path&
   if (write.id) report.id = write.id;
   if (!write.setAside) write.setAside = std::move(setAsideBefore);
   return write;
+}
+
+// A follow-up's outcome kept in the report it acted on.
+void mark(CleanupReport& report, const FollowUpOutcome& outcome) {
+  if (outcome.kind == Kind::restore) {
+    report.restoredCount = report.restoredCount.value_or(0) + outcome.restore.restoredCount;
+  } else {
+    report.deletedBytes += outcome.removal.freedBytes;
+    report.trashEmptied = true;
+  }
 }
 
 }  // namespace
@@ -101,6 +114,7 @@ std::function<void(bool)> AppModel::historyWaitNotice() {
 void AppModel::runCleanup(std::vector<CleanupTask> tasks, std::vector<FlatpakRemoval> uninstalls) {
   if ((tasks.empty() && uninstalls.empty()) || !cleanupMayStart()) return;
   setCleaningProgress(0);
+  setReminderRemoval(std::nullopt);
   setPhase(Phase::cleaning);
   cleanupStop_ = std::stop_source();
   Cleaner cleaner = makeCleanupCleaner();
@@ -159,35 +173,48 @@ void AppModel::noteHistoryWrite(HistoryWrite write) {
   setHistoryWrite(write.error, std::move(write.setAside));
 }
 
+std::optional<FollowUpOutcome::Kind> AppModel::retryableFollowUp() const {
+  if (!lastReport_ || !lastFollowUp_ || lastFollowUp_->left.empty()) return std::nullopt;
+  return lastFollowUp_->kind;
+}
+
+std::optional<std::vector<CleanupLogEntry>> AppModel::followUpEntries(Kind kind) const {
+  if (followUpAllowed(lastReport_)) return lastReport_->trashed;
+  if (retryableFollowUp() == kind) return lastFollowUp_->left;
+  return std::nullopt;
+}
+
 void AppModel::restoreLastCleanup() {
-  if (followUpRunning_ || !followUpAllowed(lastReport_)) return;
-  runFollowUp(&CleanerCalls::restore, lastReport_->trashed,
-              [](CleanupReport& report, std::int64_t count) { report.restoredCount = count; });
+  auto entries = followUpEntries(Kind::restore);
+  if (followUpRunning_ || !entries) return;
+  runFollowUp(Kind::restore, std::move(*entries), true);
 }
 
 void AppModel::removeLastCleanupFromTrash() {
-  if (followUpRunning_ || !followUpAllowed(lastReport_)) return;
-  runFollowUp(&CleanerCalls::removeFromTrash, lastReport_->trashed, [](CleanupReport& report, std::int64_t bytes) {
-    report.deletedBytes += bytes;
-    report.trashEmptied = true;
-  });
+  auto entries = followUpEntries(Kind::removal);
+  if (followUpRunning_ || !entries) return;
+  runFollowUp(Kind::removal, std::move(*entries), true);
 }
 
 void AppModel::removeItemsStillInTrash() {
   if (followUpRunning_ || itemsStillInTrash_.empty()) return;
-  runFollowUp(&CleanerCalls::removeFromTrash, itemsStillInTrash_, nullptr);
+  runFollowUp(Kind::removal, itemsStillInTrash_, false);
 }
 
-void AppModel::runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entries, ReportMark mark) {
+void AppModel::runFollowUp(Kind kind, std::vector<CleanupLogEntry> entries, bool ofReport) {
   setFollowUpRunning(true);
   runInBackground(
-      [calls = options_.cleanerCalls, cleaner = makeCleaner(), call, entries = std::move(entries)] {
-        return ((*calls).*call)(cleaner, entries);
+      [calls = options_.cleanerCalls, cleaner = makeCleaner(), kind, entries = std::move(entries)] {
+        return kind == Kind::restore ? restoreFollowUp(entries, calls->restore(cleaner, entries))
+                                     : removalFollowUp(entries, calls->removeFromTrash(cleaner, entries));
       },
-      [this, generation = reportGeneration_, mark = std::move(mark)](std::int64_t result) {
-        // A report replaced or cleared meanwhile keeps what it has.
-        if (mark && lastReport_ && generation == reportGeneration_) {
-          mark(*lastReport_, result);
+      [this, generation = reportGeneration_, ofReport](FollowUpOutcome outcome) {
+        if (!ofReport) {
+          setReminderRemoval(std::move(outcome));
+        } else if (lastReport_ && generation == reportGeneration_) {
+          // A report replaced or cleared meanwhile keeps what it has.
+          mark(*lastReport_, outcome);
+          lastFollowUp_ = std::move(outcome);
           emit lastReportChanged();
         }
         setFollowUpRunning(false);
@@ -204,7 +231,10 @@ void AppModel::reloadItemsStillInTrash() {
         // A cleanup killed before it was recorded is recorded now, by the
         // home's owner only: files anyone else wrote there would lock them out.
         if (!foreignHomeOwner(home)) recoverAbandonedCleanups(history, home, kind);
-        return findItemsStillInTrash(readHistory(history).all(), home, kind);
+        std::vector<CleanupLogEntry> entries = findItemsStillInTrash(readHistory(history).all(), home, kind);
+        // What a removal left of an item is less than the item was.
+        measurePartlyDeleted(entries);
+        return entries;
       },
       [this, reload](std::vector<CleanupLogEntry> entries) {
         if (reload == trashListReloads_) setItemsStillInTrash(std::move(entries));
