@@ -38,6 +38,10 @@ fs::path historyOverflowURL(const fs::path& file) {
   return file.parent_path() / (file.stem().string() + ".overflow" + file.extension().string());
 }
 
+fs::path historyLockURL(const fs::path& file) {
+  return file.parent_path() / ("." + file.filename().string() + ".lock");
+}
+
 namespace {
 
 // No file, or no folder for it: a history not started yet.
@@ -138,8 +142,7 @@ std::optional<HistoryTurn> startWriting(const fs::path& file, HistoryWrite& writ
   if (write.error) return std::nullopt;
   // Another process (the desktop program, the command line) may write at the
   // same time; without the lock one of the two changes would be lost.
-  std::optional<FileLock> lock = FileLock::acquire(file.parent_path() / ("." + file.filename().string() + ".lock"),
-                                                   write.error);
+  std::optional<FileLock> lock = FileLock::acquire(historyLockURL(file), write.error);
   if (!lock) return std::nullopt;
   const fs::path overflowFile = historyOverflowURL(file);
   // Every writer holds the lock, so a temporary file seen now is a killed one's.

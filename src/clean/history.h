@@ -33,6 +33,8 @@ std::filesystem::path historyURL(const std::filesystem::path& home);
 // dropped while items of theirs were still in the Trash, oldest first, in
 // the history's form. Only reports with an item still there are kept in it.
 std::filesystem::path historyOverflowURL(const std::filesystem::path& file);
+// The lock file beside the history `file` that every writer of it holds.
+std::filesystem::path historyLockURL(const std::filesystem::path& file);
 
 // The stored reports, oldest first, and whether a history file is there that
 // could not be read or decoded (its reports are lost to `reports`, which is

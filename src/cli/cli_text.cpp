@@ -8,6 +8,7 @@
 #include "format/byte_count.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
+#include "model/follow_up_text.h"
 #include "cli/shown_categories.h"
 #include "format/quoted_text.h"
 
@@ -62,8 +63,6 @@ std::string skippedNote(std::size_t skipped) {
   return skipped == 0 ? "" : "; " + itemCount(skipped) + " skipped (not yours)";
 }
 
-constexpr const char* kNothingToDelete = "Nothing to delete: nothing that Tidemark moved to the Trash is still there.\n";
-
 std::string localTime(std::chrono::system_clock::time_point date) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
   return QDateTime::fromSecsSinceEpoch(seconds).toString("yyyy-MM-dd HH:mm:ss").toStdString();
@@ -106,17 +105,24 @@ std::size_t entryCount(const std::vector<ListedCleanup>& cleanups) {
   for (const auto& cleanup : cleanups) count += cleanup.entries.size();
   return count;
 }
+
 std::size_t disconnectedCount(const std::vector<ListedCleanup>& cleanups) {
   std::size_t count = 0;
   for (const auto& cleanup : cleanups) count += cleanup.disconnected.size();
   return count;
 }
 
-// "Deleted 2 items for good and part of 1 more; 7 MB freed."
-std::string deletedSentence(std::size_t whole, std::size_t partly, std::int64_t freed) {
-  std::string what = whole > 0 ? itemCount(whole) + " for good" : "";
-  if (partly > 0) what += whole > 0 ? " and part of " + std::to_string(partly) + " more" : "part of " + itemCount(partly);
-  return "Deleted " + what + "; " + formatByteCount(freed) + " freed.\n";
+// What a follow-up did, in the words the window uses too, a line each:
+// "Partly deleted: PATH (what went: why the rest is still there)".
+void printFollowUp(const FollowUpText& said, std::ostream& out) {
+  out << said.headline.toStdString() << '\n';
+  for (const FollowUpNote& note : said.notes) {
+    std::string within = note.detail.toStdString();
+    if (note.failure) within += (within.empty() ? "" : ": ") + note.failure->reason;
+    out << note.label.toStdString() << ": " << quotedPath(note.path);
+    if (!within.empty()) out << " (" << within << ")";
+    out << '\n';
+  }
 }
 }  // namespace
 
@@ -232,7 +238,7 @@ void printTrash(const std::vector<ListedCleanup>& cleanups, const HintCommand& h
 
 void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
   if (cleanups.empty()) {
-    out << kNothingToDelete;
+    out << nothingToDeleteText().toStdString() << '\n';
     return;
   }
   const std::int64_t total = printCleanupGroups(cleanups, out);
@@ -240,33 +246,7 @@ void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& 
       << ". Nothing was changed; add --yes to delete them.\n";
 }
 
-void printRemoval(const TrashRemoval& removal, std::ostream& out) {
-  const std::size_t whole = removal.removed.size();
-  const std::size_t partly = removal.partlyRemoved.size();
-  if (whole == 0 && removal.failures.empty()) {
-    out << kNothingToDelete;
-  } else if (whole == 0 && partly == 0) {
-    out << "Nothing was deleted.\n";
-  } else {
-    out << deletedSentence(whole, partly, removal.freedBytes);
-  }
-  std::vector<CleanupFailure> untouched = removal.failures;
-  for (const auto& part : removal.partlyRemoved) {
-    out << "Partly deleted: " << quotedPath(part.failure.path) << " (" << formatByteCount(part.removedBytes) << " in "
-        << plural(part.removedCount, "file or folder", "files and folders") << "; "
-        << (part.restMovedAway ? "the rest was moved out of the Trash while it was being deleted, and kept"
-                               : "the rest is still in the Trash: " + part.failure.reason)
-        << ")\n";
-    std::erase(untouched, part.failure);
-  }
-  for (const auto& place : removal.leftAlone) {
-    out << "Left alone: " << quotedPath(place.place) << " ("
-        << (place.why == LeftAlone::Why::otherFileSystem ? "on another file system"
-                                                         : "moved out of the Trash while it was being deleted")
-        << ")\n";
-  }
-  printFailures(untouched, "Could not delete: ", out);
-}
+void printRemoval(const TrashRemoval& removal, std::ostream& out) { printFollowUp(describeRemoval(removal), out); }
 
 void printNothingToRestore(std::optional<std::int64_t> id, std::ostream& out) {
   if (id) {
@@ -276,16 +256,6 @@ void printNothingToRestore(std::optional<std::int64_t> id, std::ostream& out) {
   }
 }
 
-void printRestore(const RestoreOutcome& outcome, std::ostream& out) {
-  if (outcome.restoredCount == 0) {
-    out << "Nothing was put back.\n";
-  } else {
-    out << "Put back " << itemCount(static_cast<std::size_t>(outcome.restoredCount)) << ".\n";
-  }
-  for (const auto& path : outcome.incomplete) {
-    out << quotedPath(path) << " came back incomplete: part of it had been deleted for good\n";
-  }
-  printFailures(outcome.failures, "Could not put back: ", out);
-}
+void printRestore(const RestoreOutcome& outcome, std::ostream& out) { printFollowUp(describeRestore(outcome), out); }
 
 }  // namespace tidemark::cli

@@ -173,6 +173,7 @@ void AppModel::setSelection(Selection value) {
 
 void AppModel::setLastReport(std::optional<CleanupReport> value) {
   if (!value) lastUninstalls_.clear();
+  lastFollowUp_.reset();
   lastReport_ = std::move(value);
   ++reportGeneration_;
   emit lastReportChanged();
@@ -220,6 +221,18 @@ void AppModel::setFollowUpRunning(bool value) {
   if (followUpRunning_ == value) return;
   followUpRunning_ = value;
   emit isFollowUpRunningChanged();
+}
+
+void AppModel::setReminderRemoval(std::optional<FollowUpOutcome> value) {
+  if (!value && !reminderRemoval_) return;
+  reminderRemoval_ = std::move(value);
+  emit reminderRemovalChanged();
+}
+
+void AppModel::setWaitingForHistory(bool value) {
+  if (waitingForHistory_ == value) return;
+  waitingForHistory_ = value;
+  emit isWaitingForHistoryChanged();
 }
 
 // Disk space, access and the periodic refresh.

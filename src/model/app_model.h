@@ -17,7 +17,9 @@
 #include <system_error>
 #include <vector>
 
+#include "clean/history.h"
 #include "model/app_model_options.h"
+#include "model/follow_up_outcome.h"
 #include "platform/disk_space.h"
 #include "platform/home_folder.h"
 #include "platform/flatpak_uninstall.h"
@@ -32,7 +34,6 @@
 namespace tidemark {
 
 struct Cleaner;
-class CleanupJournal;
 class CleanerCalls;
 struct LinuxAppInspector;
 
@@ -51,6 +52,7 @@ class AppModel : public QObject {
   Q_PROPERTY(QString homeProblemText READ homeProblemText CONSTANT)
   Q_PROPERTY(bool historyWriteFailed READ historyWriteFailed NOTIFY historyWriteFailedChanged)
   Q_PROPERTY(bool isFollowUpRunning READ isFollowUpRunning NOTIFY isFollowUpRunningChanged)
+  Q_PROPERTY(bool isWaitingForHistory READ isWaitingForHistory NOTIFY isWaitingForHistoryChanged)
 
  public:
   enum class Phase { idle, scanning, results, cleaning, summary };
@@ -109,6 +111,18 @@ class AppModel : public QObject {
   // True while an Undo, a Remove from Trash Now or the reminder's removal
   // runs; the others are refused meanwhile.
   bool isFollowUpRunning() const { return followUpRunning_; }
+  // What the last Undo or Remove from Trash Now of lastReport() did (set
+  // before lastReport changes); cleared with the report.
+  const std::optional<FollowUpOutcome>& lastFollowUp() const { return lastFollowUp_; }
+  // The follow-up of lastReport() that may be tried again on what it left in
+  // the Trash, if any: the one that ran and did not finish.
+  std::optional<FollowUpOutcome::Kind> retryableFollowUp() const;
+  // What the reminder's last removal from the Trash did; cleared when a scan
+  // or a cleanup starts.
+  const std::optional<FollowUpOutcome>& reminderRemoval() const { return reminderRemoval_; }
+  // True while a cleanup waits for another process (another cleanup, the
+  // command line) to let go of the history before it can go on.
+  bool isWaitingForHistory() const { return waitingForHistory_; }
 
   // Fixed after construction.
   const std::vector<CategoryRule>& rules() const { return rules_; }
@@ -175,6 +189,8 @@ class AppModel : public QObject {
   // as usual. (The command line's answer to Ctrl+C; the window lets a
   // cleanup finish.)
   void stopCleanup();
+  // Each runs once for a report, and again only on what it left in the
+  // Trash (see retryableFollowUp).
   void restoreLastCleanup();
   void removeLastCleanupFromTrash();
   // Deletes the reminder's items for good, then refreshes. Each follow-up is
@@ -220,12 +236,16 @@ class AppModel : public QObject {
   void canScanChanged();
   void historyWriteFailedChanged();
   void isFollowUpRunningChanged();
+  void reminderRemovalChanged();
+  void isWaitingForHistoryChanged();
 
  private:
-  // What a cleanup did: the Trash moves, then the uninstalls.
+  // What a cleanup did: the Trash moves, then the uninstalls, and how its
+  // report was recorded (absent when nothing went to the Trash).
   struct CleanupOutcome {
     CleanupReport report;
     std::vector<FlatpakUninstall> uninstalled;
+    std::optional<HistoryWrite> recorded;
   };
 
   struct ScanRun;
@@ -260,6 +280,10 @@ class AppModel : public QObject {
   // may start (a scan only with a usable catalogue).
   bool mayStartWork() const;
   void setFollowUpRunning(bool value);
+  void setReminderRemoval(std::optional<FollowUpOutcome> value);
+  void setWaitingForHistory(bool value);
+  // Tells isWaitingForHistory from a background thread.
+  std::function<void(bool)> historyWaitNotice();
 
   bool probe() const;
   void scanNextRule(std::shared_ptr<ScanRun> run);
@@ -267,19 +291,17 @@ class AppModel : public QObject {
   // The items no earlier rule claimed, now claimed.
   static std::vector<CleanupItem> keepUnseen(ScanRun& run, std::vector<CleanupItem> items);
   void reloadItemsStillInTrash();
-  // Appends a finished cleanup's report, gives it its id and keeps what that
-  // came to; `setAsideBefore` is where an unreadable history was kept before
-  // the cleanup started.
-  void recordInHistory(CleanupReport& report, std::optional<Path> setAsideBefore);
-  // Starts the journal of a cleanup about to run; nothing when it cannot be
-  // written (the history will say so when the report cannot be appended).
-  std::shared_ptr<CleanupJournal> startJournal();
-  using CleanerCall = std::int64_t (CleanerCalls::*)(const Cleaner&, const std::vector<CleanupLogEntry>&) const;
-  using ReportMark = std::function<void(CleanupReport&, std::int64_t)>;
-  // Runs `call` on `entries` as the model's one running follow-up, then
-  // refreshes; `mark`, when given, records the result in the report that was
-  // last when the follow-up started, and only while it still is.
-  void runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entries, ReportMark mark);
+  // Keeps what recording a cleanup's report came to.
+  void noteHistoryWrite(HistoryWrite write);
+  // The entries a follow-up of this kind of lastReport() acts on: all its
+  // trashed items the first time, what it left on a retry; none when it may
+  // not run.
+  std::optional<std::vector<CleanupLogEntry>> followUpEntries(FollowUpOutcome::Kind kind) const;
+  // Runs the follow-up on `entries` as the model's one running follow-up,
+  // then refreshes. Of the report (`ofReport`), its outcome is recorded in
+  // the report that was last when it started, and only while it still is;
+  // otherwise it is the reminder's removal.
+  void runFollowUp(FollowUpOutcome::Kind kind, std::vector<CleanupLogEntry> entries, bool ofReport);
 
   // Runs `work` on the thread pool and hands its result to `then` on this
   // object's thread; nothing is delivered once the model is gone.
@@ -320,6 +342,9 @@ class AppModel : public QObject {
   bool lastCanScan_ = true;
   // Follow-ups act on trashed copies that may overlap: one at a time.
   bool followUpRunning_ = false;
+  std::optional<FollowUpOutcome> lastFollowUp_;
+  std::optional<FollowUpOutcome> reminderRemoval_;
+  bool waitingForHistory_ = false;
   // Counts the reports `lastReport_` has held; a follow-up applies only to its own.
   std::uint64_t reportGeneration_ = 0;
   std::vector<QFuture<void>> backgroundWork_;

@@ -1,7 +1,9 @@
 // The cleaning road of the model and the follow-ups of its last report.
 #include "model/app_model.h"
 
+#include <functional>
 #include <memory>
+#include <system_error>
 
 #include "clean/cleaner.h"
 #include "clean/cleanup_journal.h"
@@ -9,13 +11,61 @@
 #include "model/background.h"
 #include "model/cleaner_calls.h"
 #include "model/model_log.h"
+#include "platform/file_lock.h"
 
 namespace tidemark {
 
 namespace {
+
+using Kind = FollowUpOutcome::Kind;
+
 bool followUpAllowed(const std::optional<CleanupReport>& report) {
   return report && !report->trashed.empty() && !report->trashEmptied && !report->restoredCount;
 }
+
+// Waits while another process (the command line, another cleanup) holds the
+// history's lock, saying so; the history's own functions take it after.
+void waitForHistoryTurn(const std::filesystem::path& history, const std::function<void(bool)>& waiting) {
+  std::error_code error;
+  const std::filesystem::path lockFile = historyLockURL(history);
+  if (FileLock::tryAcquire(lockFile, error) || error != std::errc::operation_would_block) return;
+  waiting(true);
+  FileLock::acquire(lockFile, error);
+  waiting(false);
+}
+
+// Starts the journal of a cleanup about to run; nothing when it cannot be
+// written (the history will say so when the report cannot be appended).
+std::shared_ptr<CleanupJournal> startJournal(const std::filesystem::path& history) {
+  std::error_code error;
+  auto journal = CleanupJournal::start(history, std::chrono::system_clock::now(), error);
+  if (!journal) {
+    qCWarning(modelLog) << "no journal could be kept beside the history"
+                        << QString::fromStdString(history.string()) << ":" << QString::fromStdString(error.message());
+  }
+  return journal;
+}
+
+// Appends a finished cleanup's report and gives it its id; `setAsideBefore`
+// is where an unreadable history was kept before the cleanup started.
+HistoryWrite recordInHistory(CleanupReport& report, const std::filesystem::path& history,
+                             std::optional<std::filesystem::path> setAsideBefore) {
+  HistoryWrite write = appendToHistory(report, history);
+  if (write.id) report.id = write.id;
+  if (!write.setAside) write.setAside = std::move(setAsideBefore);
+  return write;
+}
+
+// A follow-up's outcome kept in the report it acted on.
+void mark(CleanupReport& report, const FollowUpOutcome& outcome) {
+  if (outcome.kind == Kind::restore) {
+    report.restoredCount = report.restoredCount.value_or(0) + outcome.restore.restoredCount;
+  } else {
+    report.deletedBytes += outcome.removal.freedBytes;
+    report.trashEmptied = true;
+  }
+}
+
 }  // namespace
 
 Cleaner AppModel::makeCleaner() const {
@@ -54,61 +104,66 @@ void AppModel::cleanSelection() {
 // One scan or cleanup at a time.
 bool AppModel::cleanupMayStart() const { return !homeProblem_ && phase_ != Phase::scanning && phase_ != Phase::cleaning; }
 
+std::function<void(bool)> AppModel::historyWaitNotice() {
+  // The model outlives its background work.
+  return [this](bool waiting) {
+    QMetaObject::invokeMethod(this, [this, waiting] { setWaitingForHistory(waiting); }, Qt::QueuedConnection);
+  };
+}
+
 void AppModel::runCleanup(std::vector<CleanupTask> tasks, std::vector<FlatpakRemoval> uninstalls) {
   if ((tasks.empty() && uninstalls.empty()) || !cleanupMayStart()) return;
-  const bool trashes = !tasks.empty();
-  // A history that cannot be read is set aside before anything moves, so
-  // that the report can be recorded afterwards.
-  std::optional<Path> setAside = trashes ? prepareHistory(options_.historyFile).setAside : std::nullopt;
   setCleaningProgress(0);
+  setReminderRemoval(std::nullopt);
   setPhase(Phase::cleaning);
   cleanupStop_ = std::stop_source();
   Cleaner cleaner = makeCleanupCleaner();
-  cleaner.journal = trashes ? startJournal() : nullptr;
   cleaner.stop = cleanupStop_.get_token();
-  // Uninstalls cannot be undone: they run after the Trash moves, never once stopped.
-  runInBackground([calls = options_.cleanerCalls, cleaner, tasks = std::move(tasks),
-                   flatpaks = options_.flatpaks, uninstalls = std::move(uninstalls)] {
-                    CleanupOutcome outcome{tasks.empty() ? CleanupReport{} : calls->clean(cleaner, tasks), {}};
-                    for (const auto& app : uninstalls) {
-                      if (cleaner.stop.stop_requested()) break;
-                      outcome.uninstalled.push_back(flatpaks->uninstall(app.id, app.name));
-                    }
-                    return outcome;
-                  },
-                  [this, journal = cleaner.journal, setAside = std::move(setAside), trashes](CleanupOutcome outcome) {
-                    CleanupReport& report = outcome.report;
-                    // Only what went to the Trash is history.
-                    if (trashes) recordInHistory(report, setAside);
-                    // Kept when the report is not in the history: the next
-                    // start records it from there.
-                    if (journal && !historyWriteError_) journal->finish();
-                    lastUninstalls_ = std::move(outcome.uninstalled);
-                    setLastReport(std::move(report));
-                    refresh();
-                    setPhase(Phase::summary);
-                  });
+  // The history lives in the home, which may be slow or locked by another
+  // cleanup: it is read and written here, off the window's thread.
+  runInBackground(
+      [calls = options_.cleanerCalls, cleaner, tasks = std::move(tasks), flatpaks = options_.flatpaks,
+       uninstalls = std::move(uninstalls), history = options_.historyFile, waiting = historyWaitNotice()]() mutable {
+        CleanupOutcome outcome;
+        std::optional<std::filesystem::path> setAside;
+        // Only what goes to the Trash is history. One that cannot be read is
+        // set aside before anything moves, so that the report can be
+        // recorded afterwards.
+        if (!tasks.empty()) {
+          waitForHistoryTurn(history, waiting);
+          setAside = prepareHistory(history).setAside;
+          cleaner.journal = startJournal(history);
+          outcome.report = calls->clean(cleaner, tasks);
+        }
+        // Uninstalls cannot be undone: they run after the Trash moves, never once stopped.
+        for (const auto& app : uninstalls) {
+          if (cleaner.stop.stop_requested()) break;
+          outcome.uninstalled.push_back(flatpaks->uninstall(app.id, app.name));
+        }
+        if (!tasks.empty()) {
+          waitForHistoryTurn(history, waiting);
+          outcome.recorded = recordInHistory(outcome.report, history, std::move(setAside));
+          // Kept when the report is not in the history: the next start
+          // records it from there.
+          if (cleaner.journal && *outcome.recorded) cleaner.journal->finish();
+        }
+        return outcome;
+      },
+      [this](CleanupOutcome outcome) {
+        setWaitingForHistory(false);
+        if (outcome.recorded) noteHistoryWrite(std::move(*outcome.recorded));
+        lastUninstalls_ = std::move(outcome.uninstalled);
+        setLastReport(std::move(outcome.report));
+        refresh();
+        setPhase(Phase::summary);
+      });
 }
 
 void AppModel::stopCleanup() {
   if (phase_ == Phase::cleaning) cleanupStop_.request_stop();
 }
 
-std::shared_ptr<CleanupJournal> AppModel::startJournal() {
-  std::error_code error;
-  auto journal = CleanupJournal::start(options_.historyFile, std::chrono::system_clock::now(), error);
-  if (!journal) {
-    qCWarning(modelLog) << "no journal could be kept beside the history"
-                        << QString::fromStdString(options_.historyFile.string()) << ":"
-                        << QString::fromStdString(error.message());
-  }
-  return journal;
-}
-
-void AppModel::recordInHistory(CleanupReport& report, std::optional<Path> setAsideBefore) {
-  HistoryWrite write = appendToHistory(report, options_.historyFile);
-  if (write.id) report.id = write.id;
-  if (!write.setAside) write.setAside = std::move(setAsideBefore);
+void AppModel::noteHistoryWrite(HistoryWrite write) {
   if (write.setAside) {
     // QDebug quotes the names and escapes what could upset a terminal.
     qCWarning(modelLog) << "the history" << QString::fromStdString(options_.historyFile.string())
@@ -118,35 +173,48 @@ void AppModel::recordInHistory(CleanupReport& report, std::optional<Path> setAsi
   setHistoryWrite(write.error, std::move(write.setAside));
 }
 
+std::optional<FollowUpOutcome::Kind> AppModel::retryableFollowUp() const {
+  if (!lastReport_ || !lastFollowUp_ || lastFollowUp_->left.empty()) return std::nullopt;
+  return lastFollowUp_->kind;
+}
+
+std::optional<std::vector<CleanupLogEntry>> AppModel::followUpEntries(Kind kind) const {
+  if (followUpAllowed(lastReport_)) return lastReport_->trashed;
+  if (retryableFollowUp() == kind) return lastFollowUp_->left;
+  return std::nullopt;
+}
+
 void AppModel::restoreLastCleanup() {
-  if (followUpRunning_ || !followUpAllowed(lastReport_)) return;
-  runFollowUp(&CleanerCalls::restore, lastReport_->trashed,
-              [](CleanupReport& report, std::int64_t count) { report.restoredCount = count; });
+  auto entries = followUpEntries(Kind::restore);
+  if (followUpRunning_ || !entries) return;
+  runFollowUp(Kind::restore, std::move(*entries), true);
 }
 
 void AppModel::removeLastCleanupFromTrash() {
-  if (followUpRunning_ || !followUpAllowed(lastReport_)) return;
-  runFollowUp(&CleanerCalls::removeFromTrash, lastReport_->trashed, [](CleanupReport& report, std::int64_t bytes) {
-    report.deletedBytes += bytes;
-    report.trashEmptied = true;
-  });
+  auto entries = followUpEntries(Kind::removal);
+  if (followUpRunning_ || !entries) return;
+  runFollowUp(Kind::removal, std::move(*entries), true);
 }
 
 void AppModel::removeItemsStillInTrash() {
   if (followUpRunning_ || itemsStillInTrash_.empty()) return;
-  runFollowUp(&CleanerCalls::removeFromTrash, itemsStillInTrash_, nullptr);
+  runFollowUp(Kind::removal, itemsStillInTrash_, false);
 }
 
-void AppModel::runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entries, ReportMark mark) {
+void AppModel::runFollowUp(Kind kind, std::vector<CleanupLogEntry> entries, bool ofReport) {
   setFollowUpRunning(true);
   runInBackground(
-      [calls = options_.cleanerCalls, cleaner = makeCleaner(), call, entries = std::move(entries)] {
-        return ((*calls).*call)(cleaner, entries);
+      [calls = options_.cleanerCalls, cleaner = makeCleaner(), kind, entries = std::move(entries)] {
+        return kind == Kind::restore ? restoreFollowUp(entries, calls->restore(cleaner, entries))
+                                     : removalFollowUp(entries, calls->removeFromTrash(cleaner, entries));
       },
-      [this, generation = reportGeneration_, mark = std::move(mark)](std::int64_t result) {
-        // A report replaced or cleared meanwhile keeps what it has.
-        if (mark && lastReport_ && generation == reportGeneration_) {
-          mark(*lastReport_, result);
+      [this, generation = reportGeneration_, ofReport](FollowUpOutcome outcome) {
+        if (!ofReport) {
+          setReminderRemoval(std::move(outcome));
+        } else if (lastReport_ && generation == reportGeneration_) {
+          // A report replaced or cleared meanwhile keeps what it has.
+          mark(*lastReport_, outcome);
+          lastFollowUp_ = std::move(outcome);
           emit lastReportChanged();
         }
         setFollowUpRunning(false);
@@ -167,7 +235,10 @@ void AppModel::reloadItemsStillInTrash() {
         const HistoryRead read = readHistory(history);
         std::vector<CleanupInTrash> found = findCleanupsStillInTrash(read.all(), home, kind);
         if (owner && !read.unreadable && !read.overflowUnreadable) addTrashPlaces(history, found);
-        return entriesOf(std::move(found));
+        std::vector<CleanupLogEntry> entries = entriesOf(std::move(found));
+        // What a removal left of an item is less than the item was.
+        measurePartlyDeleted(entries);
+        return entries;
       },
       [this, reload](std::vector<CleanupLogEntry> entries) {
         if (reload == trashListReloads_) setItemsStillInTrash(std::move(entries));

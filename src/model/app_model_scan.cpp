@@ -45,6 +45,7 @@ void AppModel::startScan() {
   setSelection({});
   setLastReport(std::nullopt);
   setHistoryWrite({}, std::nullopt);
+  setReminderRemoval(std::nullopt);
 
   auto run = std::make_shared<ScanRun>();
   run->rules = rules_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "clean/cleaner.h"
@@ -17,11 +16,11 @@ class CleanerCalls {
   virtual CleanupReport clean(const Cleaner& cleaner, const std::vector<CleanupTask>& tasks) const {
     return cleaner.clean(tasks);
   }
-  virtual std::int64_t restore(const Cleaner& cleaner, const std::vector<CleanupLogEntry>& entries) const {
-    return cleaner.restore(entries).restoredCount;
+  virtual RestoreOutcome restore(const Cleaner& cleaner, const std::vector<CleanupLogEntry>& entries) const {
+    return cleaner.restore(entries);
   }
-  virtual std::int64_t removeFromTrash(const Cleaner& cleaner, const std::vector<CleanupLogEntry>& entries) const {
-    return cleaner.removeFromTrash(entries).freedBytes;
+  virtual TrashRemoval removeFromTrash(const Cleaner& cleaner, const std::vector<CleanupLogEntry>& entries) const {
+    return cleaner.removeFromTrash(entries);
   }
 };
 

@@ -40,6 +40,12 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile)
   return acquire(lockFile, error);
 }
 
+std::optional<FileLock> FileLock::tryAcquire(const std::filesystem::path& lockFile, std::error_code& error) {
+  const auto fd = lockOrClose(openRegularFile(lockFile, O_RDWR | O_CREAT, error), error, LOCK_EX | LOCK_NB);
+  if (!fd) return std::nullopt;
+  return FileLock(*fd);
+}
+
 std::optional<FileLock> FileLock::acquire(int fd) {
   std::error_code error;
   const auto locked = lockOrClose(::fcntl(fd, F_DUPFD_CLOEXEC, 0), error);

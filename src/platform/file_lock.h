@@ -15,6 +15,9 @@ class FileLock {
   // `error` set) when the file cannot be opened as a regular file or locked.
   static std::optional<FileLock> acquire(const std::filesystem::path& lockFile, std::error_code& error);
   static std::optional<FileLock> acquire(const std::filesystem::path& lockFile);
+  // As above without waiting: absent while another holds the lock (`error`
+  // is then operation_would_block).
+  static std::optional<FileLock> tryAcquire(const std::filesystem::path& lockFile, std::error_code& error);
   // Locks an open file or folder itself (through a duplicate of `fd`, which
   // the caller keeps); absent when its file system refuses such a lock.
   static std::optional<FileLock> acquire(int fd);

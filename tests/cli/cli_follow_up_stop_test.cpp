@@ -72,8 +72,8 @@ TEST_F(CliFollowUpStop, ARemovalStoppedInsideAFolderSaysSoAndItComesBackIncomple
     }
     const ProcessOutput back = run({"restore"});
     EXPECT_EQ(back.exitStatus, 0) << back.standardError;
-    EXPECT_EQ(back.standardOutput, "Put back 1 item.\n" + (home() / "Library/Caches/big").string() +
-                                       " came back incomplete: part of it had been deleted for good\n");
+    EXPECT_EQ(back.standardOutput, "Put back 1 item.\nCame back incomplete: " + (home() / "Library/Caches/big").string() +
+                                       " (part of it had been deleted for good)\n");
   }
 }
 

@@ -122,7 +122,7 @@ TEST_F(CliRun, TrashRemoveReportsWhatWasReallyDeleted) {
   // The history remembers it: put back, it is said to come back incomplete.
   const ProcessOutput back = run({"restore"});
   EXPECT_EQ(back.exitStatus, 0) << back.standardError;
-  EXPECT_NE(back.standardOutput.find("came back incomplete"), std::string::npos) << back.standardOutput;
+  EXPECT_NE(back.standardOutput.find("Came back incomplete: "), std::string::npos) << back.standardOutput;
 }
 
 // A file system mounted in a trashed folder is neither emptied nor kept quiet.
@@ -461,8 +461,9 @@ TEST_F(CliRun, RestoreSaysWhatCameBackIncomplete) {
   writeText(historyFile(), history.dump());
   const ProcessOutput out = run({"restore"});
   EXPECT_EQ(out.exitStatus, 0) << out.standardError;
-  EXPECT_NE(out.standardOutput.find("Put back 1 item.\n" + (home() / "Library/Logs/app").string() +
-                                    " came back incomplete: part of it had been deleted for good\n"),
+  EXPECT_NE(out.standardOutput.find("Put back 1 item.\nCame back incomplete: " +
+                                    (home() / "Library/Logs/app").string() +
+                                    " (part of it had been deleted for good)\n"),
             std::string::npos)
       << out.standardOutput;
 }

@@ -2,9 +2,14 @@
 // removal, with a cleaner the tests hold back to finish calls late.
 #include <QThreadPool>
 
+#include <unistd.h>
+
+#include "format/byte_count.h"
 #include "model/app_model.h"
+#include "model/follow_up_text.h"
 #include "held_cleaner_calls.h"
 #include "model_fixture.h"
+#include "support/frozen_folder.h"
 
 namespace tidemark::test {
 namespace {
@@ -33,6 +38,12 @@ class ModelFollowUp : public ModelTest {
     ASSERT_TRUE(waitForPhase(*model, Phase::results));
     model->cleanSelection();
     ASSERT_TRUE(waitForPhase(*model, Phase::summary));
+  }
+
+  // Starts a follow-up and waits until it is done.
+  void finish(void (AppModel::*followUp)()) {
+    (model.get()->*followUp)();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isFollowUpRunning(); }, 10000));
   }
 
   // Waits until the reminder lists exactly these entries.
@@ -138,6 +149,92 @@ TEST_F(ModelFollowUp, UndoIsRefusedWhileTheReminderRemovalRuns) {
   EXPECT_EQ(held->started(Call::restore), 0);
   EXPECT_EQ(held->started(Call::removeFromTrash), 1);
   EXPECT_FALSE(model->lastReport()->restoredCount);
+}
+
+// Undo that cannot put one of two items back says which and why, and tries
+// that one again once its place is free.
+TEST_F(ModelFollowUp, AnUndoThatLeavesAnItemSaysWhyAndMayBeTriedAgain) {
+  const CleanupLogEntry blocked = model->lastReport()->trashed.at(1);
+  const std::filesystem::path place = home() / "Library/Caches/b";
+  ASSERT_EQ(blocked.originalPath, place.string());
+  makeFile(place / "new", 4096);  // took its place meanwhile
+
+  finish(&AppModel::restoreLastCleanup);
+  EXPECT_EQ(model->lastReport()->restoredCount, 1);
+  ASSERT_TRUE(model->lastFollowUp());
+  const FollowUpOutcome& undo = *model->lastFollowUp();
+  ASSERT_EQ(undo.restore.failures.size(), 1u);
+  EXPECT_EQ(undo.restore.failures[0].path, place.string());
+  EXPECT_EQ(undo.restore.failures[0].reason, "something else is in its place");
+  EXPECT_EQ(undo.left, std::vector<CleanupLogEntry>{blocked});
+  EXPECT_EQ(undo.bytesLeft(), blocked.size);
+  EXPECT_FALSE(undo.isComplete());
+  EXPECT_EQ(model->retryableFollowUp(), FollowUpOutcome::Kind::restore);
+  const FollowUpText said = describeRestore(undo.restore);
+  EXPECT_EQ(said.headline, "Put back 1 item.");
+  ASSERT_EQ(said.notes.size(), 1u);
+  EXPECT_EQ(said.notes[0].label, "Could not put back");
+
+  finish(&AppModel::removeLastCleanupFromTrash);  // only the Undo may be tried again
+  EXPECT_EQ(held->started(Call::removeFromTrash), 0);
+
+  std::filesystem::remove_all(place);
+  finish(&AppModel::restoreLastCleanup);
+  EXPECT_EQ(model->lastReport()->restoredCount, 2);
+  EXPECT_TRUE(model->lastFollowUp()->isComplete());
+  EXPECT_FALSE(model->retryableFollowUp());
+  EXPECT_TRUE(std::filesystem::exists(place / "y"));
+  finish(&AppModel::restoreLastCleanup);
+  EXPECT_EQ(held->started(Call::restore), 2) << "nothing is left to try again";
+}
+
+// A folder in the Trash that holds something that cannot be deleted (root's
+// files in a pip cache): Remove from Trash Now says what went and what is
+// left, the reminder counts only what is left, and its own removal says why
+// nothing more went.
+TEST_F(ModelFollowUp, ARemovalThatLeavesPartOfAnItemSaysWhatIsLeft) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of one's own that cannot be emptied needs root";
+  const CleanupLogEntry partly = model->lastReport()->trashed.at(0);
+  const CleanupLogEntry whole = model->lastReport()->trashed.at(1);
+  makeFile(std::filesystem::path(*partly.trashedPath) / "sub/kept", 4096);
+  const FrozenFolder frozen(std::filesystem::path(*partly.trashedPath) / "sub");
+  if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
+
+  finish(&AppModel::removeLastCleanupFromTrash);
+  const CleanupReport& report = *model->lastReport();
+  EXPECT_TRUE(report.trashEmptied);
+  EXPECT_EQ(report.deletedBytes, whole.size + 8192);  // b, and the 8 KB blob of a
+  ASSERT_TRUE(model->lastFollowUp());
+  const FollowUpOutcome& removal = *model->lastFollowUp();
+  EXPECT_FALSE(removal.isComplete());
+  ASSERT_EQ(removal.left.size(), 1u);
+  EXPECT_EQ(removal.left[0].trashedPath, partly.trashedPath);
+  EXPECT_TRUE(removal.left[0].partlyDeleted);
+  EXPECT_EQ(removal.bytesLeft(), 4096);
+  EXPECT_EQ(model->retryableFollowUp(), FollowUpOutcome::Kind::removal);
+  const FollowUpText said = describeRemoval(removal.removal);
+  EXPECT_EQ(said.headline, QString::fromStdString("Deleted 1 item for good and part of 1 more; " +
+                                                  formatByteCount(whole.size + 8192) + " freed."));
+  ASSERT_EQ(said.notes.size(), 1u);
+  EXPECT_EQ(said.notes[0].label, "Partly deleted");
+  EXPECT_EQ(said.notes[0].detail,
+            QString::fromStdString(formatByteCount(8192) + " in 1 file or folder; the rest is still in the Trash"));
+  ASSERT_TRUE(said.notes[0].failure);
+  EXPECT_EQ(said.notes[0].failure->kind, CleanupFailure::Kind::notPermitted);
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == 1; }, 10000));
+  EXPECT_EQ(model->bytesStillInTrash(), 4096) << "what is left, not what the item was";
+
+  model->startOver();
+  finish(&AppModel::removeItemsStillInTrash);
+  ASSERT_TRUE(model->reminderRemoval());
+  const FollowUpOutcome& again = *model->reminderRemoval();
+  EXPECT_EQ(describeRemoval(again.removal).headline, "Nothing was deleted.");
+  ASSERT_EQ(again.removal.failures.size(), 1u);
+  EXPECT_EQ(again.removal.failures[0].kind, CleanupFailure::Kind::notPermitted);
+  EXPECT_EQ(again.bytesLeft(), 4096);
+  model->startScan();
+  EXPECT_FALSE(model->reminderRemoval()) << "a new scan starts afresh";
 }
 
 }  // namespace

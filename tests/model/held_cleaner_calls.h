@@ -47,11 +47,11 @@ class HeldCleanerCalls : public CleanerCalls {
     wait(Call::clean);
     return CleanerCalls::clean(cleaner, tasks);
   }
-  std::int64_t restore(const Cleaner& cleaner, const std::vector<CleanupLogEntry>& entries) const override {
+  RestoreOutcome restore(const Cleaner& cleaner, const std::vector<CleanupLogEntry>& entries) const override {
     wait(Call::restore);
     return CleanerCalls::restore(cleaner, entries);
   }
-  std::int64_t removeFromTrash(const Cleaner& cleaner, const std::vector<CleanupLogEntry>& entries) const override {
+  TrashRemoval removeFromTrash(const Cleaner& cleaner, const std::vector<CleanupLogEntry>& entries) const override {
     wait(Call::removeFromTrash);
     return CleanerCalls::removeFromTrash(cleaner, entries);
   }

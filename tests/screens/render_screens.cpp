@@ -28,6 +28,7 @@
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "model/stored_settings.h"
+#include "support/frozen_folder.h"
 #include "support/pool_read_override.h"
 #include "support/temp_home.h"
 #include "ui/screens/results/category_detail_view.h"
@@ -322,8 +323,8 @@ QImage robotFrames(Stage&) {
   return strip;
 }
 
-QImage cleaning(Stage&) {
-  CleaningView view;
+QImage cleaning(Stage& stage) {
+  CleaningView view(stage.model());
   return shoot(&view, kWindow);
 }
 
@@ -344,6 +345,37 @@ QImage restoredSummary(Stage& stage) {
   if (!stage.scan() || !stage.clean()) return {};
   stage.model().restoreLastCleanup();
   stage.waitFor([&stage] { return stage.model().lastReport() && stage.model().lastReport()->restoredCount; });
+  return mainWindow(stage);
+}
+
+// Undo with one place taken meanwhile: that item stays in the Trash.
+QImage partlyRestoredSummary(Stage& stage) {
+  if (!stage.scan() || !stage.clean()) return {};
+  test::makeFile(stage.home() / "Library/Caches/com.tinyspeck.slackmacgap/new", 4 * kKB);
+  stage.model().restoreLastCleanup();
+  stage.waitFor([&stage] { return stage.model().lastFollowUp().has_value(); });
+  return mainWindow(stage);
+}
+
+// Deleting the Spotify cache from the Trash stops at a folder in it that
+// cannot be emptied, as root's files left by `sudo pip install` stop it.
+// `fromHome`: the home's reminder does it, not Remove from Trash Now.
+QImage partlyRemoved(Stage& stage, bool fromHome) {
+  if (!stage.scan() || !stage.clean()) return {};
+  const fs::path copy = stage.home() / ".Trash/com.spotify.client";
+  test::makeFile(copy / "Data/locked/index", 256 * kKB);
+  const test::FrozenFolder frozen(copy / "Data/locked");
+  if (!frozen.frozen()) return {};
+  AppModel& model = stage.model();
+  if (fromHome) {
+    model.startOver();
+    stage.waitFor([&model] { return !model.itemsStillInTrash().empty(); });
+    model.removeItemsStillInTrash();
+    stage.waitFor([&model] { return model.reminderRemoval() && model.bytesStillInTrash() == 256 * kKB; });
+  } else {
+    model.removeLastCleanupFromTrash();
+    stage.waitFor([&model] { return model.lastFollowUp().has_value(); });
+  }
   return mainWindow(stage);
 }
 
@@ -417,6 +449,9 @@ const std::vector<Scene>& scenes() {
       {"summary-partly-done", [](Stage& stage) { return summary(stage, 2); }},
       {"summary-nothing-removed", [](Stage& stage) { return summary(stage, -1); }},
       {"summary-restored", restoredSummary},
+      {"summary-restored-partly", partlyRestoredSummary},
+      {"summary-removed-partly", [](Stage& stage) { return partlyRemoved(stage, false); }},
+      {"home-removed-partly", [](Stage& stage) { return partlyRemoved(stage, true); }},
       {"drop-overlay", dropOverlay},
       {"drop-review", dropReview, {.fullDiskAccess = false, .fixedFolder = "/tmp/tidemark-screens"}},
       {"menu-bar-panel", menuBarPanel},

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -133,38 +134,61 @@ FailureList::FailureList(QWidget* parent) : QWidget(parent) {
   details_->viewport()->setAutoFillBackground(false);
   details_->setContentsMargins(0, 0, 0, 0);
   details_->setVisible(false);
+  details_->viewport()->installEventFilter(this);
   // The disclosed entries sit a little below the button.
   layout->addSpacing(4 - kSpacing);
   layout->addWidget(details_);
 }
 
 void FailureList::setFailures(const std::vector<CleanupFailure>& failures, const HomeLayout& layout) {
+  // The reasons read the items on disk: only for new failures.
   if (failures == failures_ && entries_->rowCount() == static_cast<int>(failures.size())) return;
   failures_ = failures;
-  countLabel_->setText(uiText("%1 items couldn't be removed.")
-                           .arg(QString::fromStdString(formatInteger(static_cast<std::int64_t>(failures.size())))));
+  const std::size_t count = failures.size();
+  std::vector<Entry> entries;
+  entries.reserve(count);
+  for (const CleanupFailure& failure : failures) entries.push_back({failure.path, failureReasonText(failure, layout)});
+  setHeading(count == 1 ? uiText("1 item couldn't be removed.")
+                        : uiText("%1 items couldn't be removed.")
+                              .arg(QString::fromStdString(formatInteger(static_cast<std::int64_t>(count)))));
+  setEntries(std::move(entries));
+}
+
+void FailureList::setHeading(const QString& heading) { countLabel_->setText(heading); }
+
+bool FailureList::setEntries(std::vector<Entry> entries) {
+  if (entries == shown_ && entries_->rowCount() == static_cast<int>(entries.size())) return false;
+  shown_ = std::move(entries);
   entries_->clear();
   QList<QStandardItem*> rows;
-  rows.reserve(static_cast<qsizetype>(failures.size()));
-  for (const CleanupFailure& failure : failures) {
-    auto* row = new QStandardItem(lastPathComponent(failure.path));
-    row->setData(failureReasonText(failure, layout), kReasonRole);
-    row->setToolTip(QString::fromStdString(failure.path));
+  rows.reserve(static_cast<qsizetype>(shown_.size()));
+  for (const Entry& entry : shown_) {
+    auto* row = new QStandardItem(lastPathComponent(entry.path));
+    row->setData(entry.reason, kReasonRole);
+    row->setToolTip(QString::fromStdString(entry.path));
     row->setEditable(false);
     rows.append(row);
   }
   entries_->invisibleRootItem()->appendRows(rows);
   fitDetailsHeight();
+  return true;
 }
 
 QSize FailureList::sizeHint() const { return {kMaximumWidth, QWidget::sizeHint().height()}; }
 
-void FailureList::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  fitDetailsHeight();
+bool FailureList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == details_->viewport() && event->type() == QEvent::Resize) {
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->size().width() != resize->oldSize().width()) fitDetailsHeight();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FailureList::setExpanded(bool expanded) {
+  if (disclosure_->isChecked() != expanded) {
+    disclosure_->setChecked(expanded);  // comes back here through toggled
+    return;
+  }
   disclosure_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
   details_->setVisible(expanded);
   fitDetailsHeight();

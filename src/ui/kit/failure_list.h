@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 #include "rules/cleanup_report.h"
@@ -27,21 +28,36 @@ class FailureList : public QWidget {
   Q_OBJECT
 
  public:
+  // One item of the list: its path (the name is shown, the whole path in a
+  // tooltip) and what to say about it.
+  struct Entry {
+    std::string path;
+    QString reason;
+    bool operator==(const Entry&) const = default;
+  };
+
   explicit FailureList(QWidget* parent = nullptr);
 
   // Keeps the disclosure as it is when the failures did not change.
   void setFailures(const std::vector<CleanupFailure>& failures, const HomeLayout& layout = {});
+  // Any items under a heading of their own ("2 items stayed in the
+  // Trash."), as above; true when the entries changed.
+  void setHeading(const QString& heading);
+  bool setEntries(std::vector<Entry> entries);
+  void setExpanded(bool expanded);
 
   QSize sizeHint() const override;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  // The entries wrap to the width of the list itself, which the layout
+  // sets only after this widget's own resize: they are measured again then.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void setExpanded(bool expanded);
   void fitDetailsHeight();
 
   std::vector<CleanupFailure> failures_;
+  std::vector<Entry> shown_;
   QLabel* countLabel_;
   QToolButton* disclosure_;
   QListView* details_;

@@ -43,7 +43,7 @@ QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context) {
     }
     // Its rows come over the next turns: the scan's end is when a pause shows.
     case AppModel::Phase::results: return new ResultsView(context, nullptr, ResultsView::RowBuild::overTurns);
-    case AppModel::Phase::cleaning: return new CleaningView;
+    case AppModel::Phase::cleaning: return new CleaningView(context.model);
     case AppModel::Phase::summary: return new SummaryView(context.model);
   }
   return placeholder(QStringLiteral("unknown"));

@@ -1,5 +1,6 @@
 #include "ui/screens/summary_view.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/default_action.h"
 #include "ui/kit/failure_list.h"
+#include "ui/kit/follow_up_view.h"
 #include "ui/kit/scrolling_middle.h"
 #include "ui/kit/style.h"
 #include "ui/kit/symbols.h"
@@ -113,6 +115,9 @@ void SummaryView::build() {
 
   failures_ = new FailureList(content_);
   stack->addWidget(failures_, 0, Qt::AlignHCenter);
+  followUp_ = new FollowUpView(false, content_);
+  followUp_->setMaximumWidth(failures_->maximumWidth());
+  stack->addWidget(followUp_, 0, Qt::AlignHCenter);
 
   auto* availableLayout = new QHBoxLayout;
   available_ = centredLabel(content_, "availableNow");
@@ -135,7 +140,10 @@ void SummaryView::build() {
   stack->addWidget(withPaddingAbove(content_, buttons));
   setDefaultAction(this, done_);
 
-  connect(undo_, &QPushButton::clicked, this, [this] { model_.restoreLastCleanup(); });
+  connect(undo_, &QPushButton::clicked, this, [this] {
+    focusBack_ = undo_;
+    model_.restoreLastCleanup();
+  });
   connect(removeFromTrash_, &QPushButton::clicked, this, &SummaryView::askToRemoveFromTrash);
   connect(done_, &QPushButton::clicked, this, [this] { model_.startOver(); });
 }
@@ -163,19 +171,40 @@ void SummaryView::present(const std::optional<CleanupReport>& report, const std:
   availableRow_->setVisible(disk.has_value());
   if (disk) available_->setText(uiText("Available now: %1").arg(byteCountText(disk->available)));
 
-  const bool inTrash = isInTrash(*report);
-  undo_->setVisible(inTrash);
-  removeFromTrash_->setVisible(inTrash);
+  showFollowUp(isInTrash(*report));
   undo_->setEnabled(!followUpRunning);
   removeFromTrash_->setEnabled(!followUpRunning);
+  if (!followUpRunning && focusBack_) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focusBack_->isVisibleTo(this) && (!focus || isAncestorOf(focus))) focusBack_->setFocus();
+    focusBack_ = nullptr;
+  }
+}
+
+void SummaryView::showFollowUp(bool inTrash) {
+  using Kind = FollowUpOutcome::Kind;
+  const std::optional<FollowUpOutcome>& outcome = model_.lastFollowUp();
+  // A finished Undo is said by the title, a finished removal by the freed
+  // space; what an Undo put back, by the title too.
+  followUp_->setVisible(outcome && !outcome->isComplete());
+  if (outcome) followUp_->present(*outcome, model_.layout(), outcome->kind == Kind::removal);
+  const std::optional<Kind> retry = model_.retryableFollowUp();
+  undo_->setVisible(inTrash || retry == Kind::restore);
+  removeFromTrash_->setVisible(inTrash || retry == Kind::removal);
+  undo_->setText(retry ? uiText("Try Again") : uiText("Undo"));
+  undo_->setToolTip(retry ? uiText("Put back what stayed in the Trash") : QString());
+  removeFromTrash_->setText(retry ? uiText("Try Again") : uiText("Remove from Trash Now"));
+  removeFromTrash_->setToolTip(retry ? uiText("Delete for good what is left in the Trash") : QString());
 }
 
 void SummaryView::showTitle(const CleanupReport& report) {
   freed_->setVisible(false);
   trashSentence_->setVisible(false);
   if (report.restoredCount) {
-    title_->setText(uiText("Restored %1 items to their original place.")
-                        .arg(QString::fromStdString(formatInteger(*report.restoredCount))));
+    title_->setText(*report.restoredCount == 1
+                        ? uiText("Restored 1 item to its original place.")
+                        : uiText("Restored %1 items to their original place.")
+                              .arg(QString::fromStdString(formatInteger(*report.restoredCount))));
     style::setTextStyle(title_, TextStyle::title2, true);
     fitWrapped(title_, kTitleWidth);
     return;
@@ -186,7 +215,9 @@ void SummaryView::showTitle(const CleanupReport& report) {
     fitWrapped(title_, kTitleWidth);
     return;
   }
-  title_->setText(report.failures.empty() ? uiText("All done!") : uiText("Partly done"));
+  // A removal from the Trash that left something is not all done either.
+  const bool followUpComplete = !model_.lastFollowUp() || model_.lastFollowUp()->isComplete();
+  title_->setText(report.failures.empty() && followUpComplete ? uiText("All done!") : uiText("Partly done"));
   fitWrapped(title_, kTitleWidth);
   if (report.deletedBytes >= 1) {
     freed_->setText(uiText("%1 of space freed.").arg(byteCountText(report.deletedBytes)));
@@ -219,7 +250,10 @@ void SummaryView::askToRemoveFromTrash() {
   confirmation_ = askToConfirm(
       this, uiText("Delete these items permanently?"),
       uiText("Only the items cleaned up just now are removed from the Trash. This can't be undone."),
-      uiText("Delete Permanently"), ConfirmationKind::destructive, [this] { model_.removeLastCleanupFromTrash(); });
+      uiText("Delete Permanently"), ConfirmationKind::destructive, [this] {
+        focusBack_ = removeFromTrash_;
+        model_.removeLastCleanupFromTrash();
+      });
   confirmation_->setObjectName(QStringLiteral("deleteConfirmation"));
 }
 

@@ -16,6 +16,7 @@ namespace tidemark {
 
 class AppModel;
 class FailureList;
+class FollowUpView;
 
 // What a cleanup did: the outcome, the space freed or waiting in the Trash,
 // what could not be removed and why, and the follow-ups "Undo" and "Remove
@@ -36,6 +37,9 @@ class SummaryView : public QWidget {
   void build();
   void showFromModel();
   void showTitle(const CleanupReport& report);
+  // What the last Undo or Remove from Trash Now did, when it left something,
+  // and the button that tries it again.
+  void showFollowUp(bool inTrash);
   // The apps uninstalled apart from the Trash, which Undo cannot bring back.
   void showUninstalls(bool restored);
   void askToRemoveFromTrash();
@@ -48,12 +52,16 @@ class SummaryView : public QWidget {
   QLabel* trashSentence_ = nullptr;
   QLabel* uninstalled_ = nullptr;
   FailureList* failures_ = nullptr;
+  FollowUpView* followUp_ = nullptr;
   QWidget* availableRow_ = nullptr;
   QLabel* available_ = nullptr;
   QPushButton* undo_ = nullptr;
   QPushButton* removeFromTrash_ = nullptr;
   QPushButton* done_ = nullptr;
   QPointer<QMessageBox> confirmation_;
+  // The button whose follow-up runs: it has the focus again when it is
+  // offered once more (Try Again), as disabling it gave the focus away.
+  QPointer<QPushButton> focusBack_;
 };
 
 }  // namespace tidemark

@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "format/byte_count.h"
 #include "model/category_text.h"
 #include "model/model_fixture.h"
 #include "ui/kit/default_action.h"
 #include "ui/kit/failure_list.h"
 #include "ui/screens/summary_view.h"
+#include "support/frozen_folder.h"
 
 namespace tidemark {
 namespace {
@@ -47,6 +50,31 @@ class SummaryViewTest : public test::ModelTest {
       if (shown(view, name)) names << QString::fromLatin1(name);
     }
     return names;
+  }
+
+  // What a follow-up left, as the screen lists it: the heading, and the name
+  // and text of each item.
+  struct Left {
+    QString heading;
+    std::vector<std::pair<QString, QString>> items;
+  };
+  Left left(const QWidget& view) {
+    auto* list = find<FailureList>(view, "followUpItems");
+    Left shown{find<QLabel>(*list, "failureCount")->text(), {}};
+    const QAbstractItemModel& rows = *find<QAbstractItemView>(*list, "failureDetails")->model();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      const QModelIndex item = rows.index(row, 0);
+      shown.items.emplace_back(item.data().toString(), item.data(Qt::UserRole + 1).toString());
+    }
+    return shown;
+  }
+  // Clicks a follow-up button and waits for the follow-up to end.
+  void follow(AppModel& model, QWidget& view, const char* button) {
+    find<QPushButton>(view, button)->click();
+    if (auto* box = view.findChild<QMessageBox*>("deleteConfirmation")) {
+      buttonNamed(*box, "Delete Permanently")->click();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isFollowUpRunning(); }, 5000));
   }
 
   // A model that has cleaned one cache folder and shows the summary.
@@ -177,7 +205,7 @@ TEST_F(SummaryViewTest, FailureListCountsAndDisclosesEachFailure) {
   report.trashed = {{"/h/a", "/h/.Trash/a", 1}};
   report.failures = {{"/h/Library/Keychains", "protected", Kind::protected_}};
   view.present(report, std::nullopt);
-  EXPECT_EQ(text(view, "failureCount"), "1 items couldn't be removed.");
+  EXPECT_EQ(text(view, "failureCount"), "1 item couldn't be removed.");
   auto* details = find<QAbstractItemView>(view, "failureDetails");
   EXPECT_FALSE(details->isVisibleTo(&view)) << "collapsed at first";
 
@@ -207,11 +235,75 @@ TEST_F(SummaryViewTest, UndoPutsTheItemsBackAndTheScreenFollows) {
   EXPECT_FALSE(find(view, "undoButton")->isEnabled()) << "no second follow-up while one runs";
   EXPECT_FALSE(find(view, "removeFromTrashButton")->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return text(view, "summaryTitle").startsWith("Restored"); }, 5000));
-  EXPECT_EQ(text(view, "summaryTitle"), "Restored 1 items to their original place.");
+  EXPECT_EQ(text(view, "summaryTitle"), "Restored 1 item to its original place.");
   EXPECT_EQ(buttons(view), QStringList({"doneButton"}));
   EXPECT_FALSE(shown(view, "trashSentence"));
   EXPECT_TRUE(std::filesystem::exists(home() / "Library/Caches/a/blob"));
   EXPECT_EQ(model->phase(), Phase::summary);
+}
+
+// Undo that cannot put one of two items back: the title counts what went
+// back, the one that stayed is named with why, and Undo can be tried again.
+TEST_F(SummaryViewTest, AnUndoThatLeavesAnItemNamesItAndMayBeTriedAgain) {
+  test::makeFile(home() / "Library/Caches/b/blob", 4096);
+  auto model = modelAfterCleanup();
+  SummaryView view(*model);
+  test::makeFile(home() / "Library/Caches/b/new", 4096);  // took its place meanwhile
+
+  follow(*model, view, "undoButton");
+  EXPECT_EQ(text(view, "summaryTitle"), "Restored 1 item to its original place.");
+  ASSERT_TRUE(shown(view, "followUpView"));
+  EXPECT_FALSE(shown(view, "followUpHeadline")) << "the title says it";
+  const Left stayed = left(view);
+  EXPECT_EQ(stayed.heading, "1 item stayed in the Trash.");
+  ASSERT_EQ(stayed.items.size(), 1u);
+  EXPECT_EQ(stayed.items[0].first, "b");
+  EXPECT_EQ(stayed.items[0].second, "Could not put back: something else is in its place");
+  EXPECT_EQ(buttons(view), QStringList({"undoButton", "doneButton"}));
+  EXPECT_EQ(find<QPushButton>(view, "undoButton")->text(), "Try Again");
+
+  std::filesystem::remove_all(home() / "Library/Caches/b");
+  follow(*model, view, "undoButton");
+  EXPECT_EQ(text(view, "summaryTitle"), "Restored 2 items to their original place.");
+  EXPECT_FALSE(shown(view, "followUpView"));
+  EXPECT_EQ(buttons(view), QStringList({"doneButton"}));
+  EXPECT_TRUE(std::filesystem::exists(home() / "Library/Caches/b/blob"));
+}
+
+// Remove from Trash Now on a folder that holds something that cannot be
+// deleted (root's files in a pip cache) is not "All done!": it says what
+// went and what is left, and a retry that fails says why.
+TEST_F(SummaryViewTest, ARemovalThatLeavesPartOfAnItemIsNotAllDone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of one's own that cannot be emptied needs root";
+  auto model = modelAfterCleanup();
+  SummaryView view(*model);
+  const std::filesystem::path copy = *model->lastReport()->trashed.at(0).trashedPath;
+  test::makeFile(copy / "sub/kept", 4096);
+  const test::FrozenFolder frozen(copy / "sub");
+  if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
+
+  follow(*model, view, "removeFromTrashButton");
+  EXPECT_EQ(text(view, "summaryTitle"), "Partly done");
+  EXPECT_EQ(text(view, "freedSpace"), bytes(8192) + " of space freed.");
+  EXPECT_EQ(text(view, "followUpHeadline"), "Deleted part of 1 item; " + bytes(8192) + " freed.");
+  Left what = left(view);
+  EXPECT_EQ(what.heading, "1 item (" + bytes(4096) + ") is still in the Trash.");
+  ASSERT_EQ(what.items.size(), 1u);
+  EXPECT_EQ(what.items[0].first, "a");
+  const CleanupFailure failure = model->lastFollowUp()->removal.failures.at(0);
+  EXPECT_EQ(what.items[0].second, "Partly deleted: " + bytes(8192) +
+                                      " in 1 file or folder; the rest is still in the Trash. " +
+                                      failureReasonText(failure, model->layout()));
+  EXPECT_EQ(buttons(view), QStringList({"removeFromTrashButton", "doneButton"}));
+  EXPECT_EQ(find<QPushButton>(view, "removeFromTrashButton")->text(), "Try Again");
+
+  follow(*model, view, "removeFromTrashButton");
+  EXPECT_EQ(text(view, "summaryTitle"), "Partly done");
+  EXPECT_EQ(text(view, "followUpHeadline"), "Nothing was deleted.");
+  what = left(view);
+  ASSERT_EQ(what.items.size(), 1u);
+  EXPECT_EQ(what.items[0].second, "Could not delete: " + failureReasonText(failure, model->layout()));
+  EXPECT_EQ(find<QPushButton>(view, "removeFromTrashButton")->text(), "Try Again");
 }
 
 TEST_F(SummaryViewTest, PermanentDeleteAsksFirstAndReturnCancels) {

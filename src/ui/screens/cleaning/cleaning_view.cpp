@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "model/app_model.h"
 #include "model/category_text.h"
 #include "ui/kit/busy_indicator.h"
 #include "ui/kit/style.h"
@@ -10,7 +11,19 @@
 
 namespace tidemark {
 
-CleaningView::CleaningView(QWidget* parent) : QWidget(parent) {
+namespace {
+QLabel* secondaryNote(const QString& text, const char* name, QWidget* parent) {
+  auto* note = new QLabel(text, parent);
+  note->setObjectName(QString::fromLatin1(name));
+  note->setAlignment(Qt::AlignCenter);
+  note->setWordWrap(true);
+  style::setSecondary(note);
+  note->hide();
+  return note;
+}
+}  // namespace
+
+CleaningView::CleaningView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("cleaningView"));
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(16);
@@ -21,18 +34,22 @@ CleaningView::CleaningView(QWidget* parent) : QWidget(parent) {
   text->setAlignment(Qt::AlignCenter);
   style::setTextStyle(text, style::TextStyle::title2, true);
   layout->addWidget(text);
-  quitting_ = new QLabel(uiText("Finishing the cleanup and recording it. %1 quits as soon as it is done.")
-                             .arg(appDisplayName()),
-                         this);
-  quitting_->setObjectName(QStringLiteral("quittingNote"));
-  quitting_->setAlignment(Qt::AlignCenter);
-  quitting_->setWordWrap(true);
-  style::setSecondary(quitting_);
-  quitting_->hide();
+  // The command line or another window may be recording a cleanup of the same home.
+  waiting_ = secondaryNote(
+      uiText("Waiting for another cleanup to finish\u2026 This one goes on as soon as it is done."), "waitingNote",
+      this);
+  layout->addWidget(waiting_);
+  quitting_ = secondaryNote(
+      uiText("Finishing the cleanup and recording it. %1 quits as soon as it is done.").arg(appDisplayName()),
+      "quittingNote", this);
   layout->addWidget(quitting_);
+  connect(&model_, &AppModel::isWaitingForHistoryChanged, this, &CleaningView::showWaiting);
+  showWaiting();
   layout->addStretch();
 }
 
 void CleaningView::showQuitting() { quitting_->show(); }
+
+void CleaningView::showWaiting() { waiting_->setVisible(model_.isWaitingForHistory()); }
 
 }  // namespace tidemark

@@ -6,18 +6,25 @@ class QLabel;
 
 namespace tidemark {
 
+class AppModel;
+
 // What the main window shows while a cleanup runs: a spinner and one line,
-// and a second one once the program waits for the cleanup to quit.
+// a second one while the cleanup waits for another one to finish, and one
+// once the program waits for the cleanup to quit.
 class CleaningView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CleaningView(QWidget* parent = nullptr);
+  explicit CleaningView(AppModel& model, QWidget* parent = nullptr);
 
   // Says that the cleanup is being finished and recorded before the program ends.
   void showQuitting();
 
  private:
+  void showWaiting();
+
+  AppModel& model_;
+  QLabel* waiting_;
   QLabel* quitting_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/screens/home/home_view.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -10,6 +11,7 @@
 #include "ui/kit/command_availability.h"
 #include "ui/kit/default_action.h"
 #include "ui/kit/disk_ring_view.h"
+#include "ui/kit/follow_up_view.h"
 #include "ui/screens/home/home_panel.h"
 #include "ui/screens/home/home_panels.h"
 #include "ui/kit/scrolling_middle.h"
@@ -59,8 +61,10 @@ QPushButton* makeScanButton(QWidget* parent) {
 HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
     : QWidget(parent), model_(model), ring_(new DiskRingView(model.disk(), kRingLineWidth, false, this)),
       usage_(makeCentredLabel("usageLabel", style::TextStyle::title3, this)), scan_(makeScanButton(this)),
-      trashReminder_(new TrashReminderBanner(model, this)), limitedMode_(makeLimitedModeBanner(this)) {
+      trashRemoval_(new FollowUpView(true, this)), trashReminder_(new TrashReminderBanner(model, this)),
+      limitedMode_(makeLimitedModeBanner(this)) {
   setObjectName(QStringLiteral("homeView"));
+  trashRemoval_->setObjectName(QStringLiteral("trashRemovalResult"));
   ring_->setFixedSize(kRingSize, kRingSize);
   ring_->setAnimated(!reduceMotion);
   QLabel* promise = makeCentredLabel("promiseLabel", style::TextStyle::callout, this);
@@ -95,6 +99,7 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
   layout->addWidget(scan_, 0, Qt::AlignHCenter);
   layout->addWidget(promise);
   layout->addStretch(1);
+  layout->addWidget(trashRemoval_);
   layout->addWidget(trashReminder_);
   layout->addWidget(makeDropZoneCard(model, this));
   layout->addWidget(limitedMode_);
@@ -105,9 +110,11 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
   enableWhile(scan_, model_, &AppModel::canScan, &AppModel::canScanChanged);
   connect(&model_, &AppModel::diskChanged, this, &HomeView::showDisk);
   connect(&model_, &AppModel::itemsStillInTrashChanged, this, &HomeView::showTrashReminder);
+  connect(&model_, &AppModel::reminderRemovalChanged, this, &HomeView::showTrashRemoval);
   connect(&model_, &AppModel::hasFullDiskAccessChanged, this, &HomeView::showAccess);
   showDisk();
   showTrashReminder();
+  showTrashRemoval();
   showAccess();
 }
 
@@ -125,7 +132,21 @@ void HomeView::showDisk() {
   usage_->setText(uiText("%1 of %2 used").arg(byteCountText(usedBytes(*disk)), byteCountText(disk->total)));
 }
 
-void HomeView::showTrashReminder() { trashReminder_->setVisible(model_.bytesStillInTrash() >= 1); }
+void HomeView::showTrashReminder() {
+  const bool shown = model_.bytesStillInTrash() >= 1;
+  // Its removal took all: the focus goes to the screen's start, not on to
+  // the next button, which the key that removed would press next.
+  const QWidget* focus = QApplication::focusWidget();
+  const bool hadFocus = focus && trashReminder_->isAncestorOf(focus);
+  trashReminder_->setVisible(shown);
+  if (!shown && hadFocus) focusScreen(this);
+}
+
+void HomeView::showTrashRemoval() {
+  const auto& removal = model_.reminderRemoval();
+  trashRemoval_->setVisible(removal.has_value());
+  if (removal) trashRemoval_->present(*removal, model_.layout());
+}
 
 // Where no such permission exists there is nothing to grant.
 void HomeView::showAccess() {

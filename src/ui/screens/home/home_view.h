@@ -9,6 +9,7 @@ namespace tidemark {
 
 class AppModel;
 class DiskRingView;
+class FollowUpView;
 class HomePanel;
 class TrashReminderBanner;
 
@@ -27,12 +28,15 @@ class HomeView : public QWidget {
  private:
   void showDisk();
   void showTrashReminder();
+  // What the reminder's last removal from the Trash did.
+  void showTrashRemoval();
   void showAccess();
 
   AppModel& model_;
   DiskRingView* ring_;
   QLabel* usage_;
   QPushButton* scan_;
+  FollowUpView* trashRemoval_;
   TrashReminderBanner* trashReminder_;
   HomePanel* limitedMode_;
 };

@@ -35,7 +35,11 @@ TrashReminderBanner::TrashReminderBanner(AppModel& model, QWidget* parent)
 }
 
 void TrashReminderBanner::showFollowUp() {
-  removeButton_->setEnabled(!model_.isFollowUpRunning());
+  const bool running = model_.isFollowUpRunning();
+  removeButton_->setEnabled(!running);
+  if (running || !focusBack_) return;
+  focusBack_ = false;
+  if (isVisible()) removeButton_->setFocus();
 }
 
 void TrashReminderBanner::showTotal() {
@@ -52,7 +56,10 @@ void TrashReminderBanner::confirm() {
       uiText("Only files that %1 moved to the Trash are removed. Other files in the Trash stay. "
              "This can't be undone.")
           .arg(appDisplayName()),
-      uiText("Delete Permanently"), ConfirmationKind::destructive, [this] { model_.removeItemsStillInTrash(); });
+      uiText("Delete Permanently"), ConfirmationKind::destructive, [this] {
+        focusBack_ = true;
+        model_.removeItemsStillInTrash();
+      });
 }
 
 // The question goes with the banner.

@@ -32,6 +32,9 @@ class TrashReminderBanner : public HomePanel {
   AppModel& model_;
   QPushButton* removeButton_;
   QPointer<QMessageBox> confirmation_;
+  // Disabling the button while its removal runs gave the focus away: it
+  // takes it back afterwards.
+  bool focusBack_ = false;
 };
 
 }  // namespace tidemark

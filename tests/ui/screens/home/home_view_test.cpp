@@ -1,6 +1,7 @@
 // The home screen: what a user sees for the disk, the Trash and access, and
 // what its buttons and Return do.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "clean/history.h"
+#include "format/byte_count.h"
 #include "model/category_text.h"
 #include "model/held_cleaner_calls.h"
 #include "model/model_fixture.h"
@@ -21,12 +25,14 @@
 #include "model/stored_settings.h"
 #include "ui/kit/default_action.h"
 #include "ui/kit/disk_ring_view.h"
+#include "ui/kit/failure_list.h"
 #include "ui/screens/content_view.h"
 #include "ui/screens/home/home_view.h"
 #include "ui/kit/icon_label.h"
 #include "ui/kit/style.h"
 #include "ui/shell/main_window.h"
 #include "ui/kit/window_fit.h"
+#include "support/frozen_folder.h"
 
 namespace tidemark {
 namespace {
@@ -452,6 +458,56 @@ TEST_F(TrashReminderTest, DeletePermanentlyRemovesOnlyTheListedItems) {
   EXPECT_TRUE(model->itemsStillInTrash().empty());
   EXPECT_EQ(model->phase(), Phase::idle);
   EXPECT_TRUE(remove->isEnabled());
+  // The banner is gone; what it did is said in its place.
+  ASSERT_TRUE(shown(*view, "trashRemovalResult"));
+  EXPECT_EQ(text(*view, "followUpHeadline"), "Deleted 2 items for good; " + formatByteCount(8192 + 4096) + " freed.");
+  EXPECT_FALSE(shown(*view, "followUpItems"));
+}
+
+// A copy that holds something that cannot be deleted (root's files in a pip
+// cache): the screen says what went and what is left, and pressing the
+// button again says why nothing more went.
+TEST_F(TrashReminderTest, ARemovalThatLeavesSomethingSaysWhatAndWhyEachTime) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of one's own that cannot be emptied needs root";
+  const fs::path copy = home() / ".Trash/a";
+  ASSERT_TRUE(fs::exists(copy / "x"));
+  test::makeFile(copy / "sub/kept", 4096);
+  const test::FrozenFolder frozen(copy / "sub");
+  if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
+
+  const auto removeAndWait = [&] {
+    QPointer<QMessageBox> box = askToDelete();
+    ASSERT_TRUE(box);
+    QTest::mouseClick(find<QPushButton>(*box, "confirmButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->reminderRemoval() && !model->isFollowUpRunning(); }, 5000));
+  };
+  removeAndWait();
+  ASSERT_TRUE(shown(*view, "trashRemovalResult"));
+  EXPECT_EQ(text(*view, "followUpHeadline"),
+            "Deleted 1 item for good and part of 1 more; " + formatByteCount(4096 + 8192) + " freed.");
+  auto* items = find<FailureList>(*view, "followUpItems");
+  ASSERT_TRUE(items && items->isVisibleTo(view.get()));
+  EXPECT_EQ(text(*items, "failureCount"), "1 item (" + formatByteCount(4096) + ") is still in the Trash.");
+  const auto* rows = find<QAbstractItemView>(*items, "failureDetails");
+  ASSERT_TRUE(rows->isVisibleTo(view.get())) << "what is left is named at once";
+  ASSERT_EQ(rows->model()->rowCount(), 1);
+  EXPECT_EQ(rows->model()->index(0, 0).data().toString(), "a");
+  const QString partly = rows->model()->index(0, 0).data(Qt::UserRole + 1).toString();
+  EXPECT_TRUE(partly.startsWith(QString::fromStdString("Partly deleted: " + formatByteCount(8192) +
+                                                       " in 1 file or folder; the rest is still in the Trash. ")))
+      << partly.toStdString();
+  // The reminder counts what is left, not what the item was.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->bytesStillInTrash() == 4096; }, 5000));
+  EXPECT_EQ(text(*view, "trashReminderBanner", "title"), formatByteCount(4096) + " is waiting in the Trash");
+
+  removeAndWait();
+  EXPECT_EQ(text(*view, "followUpHeadline"), "Nothing was deleted.");
+  EXPECT_EQ(text(*items, "failureCount"), "1 item (" + formatByteCount(4096) + ") is still in the Trash.");
+  ASSERT_EQ(rows->model()->rowCount(), 1);
+  const CleanupFailure& failure = model->reminderRemoval()->removal.failures.at(0);
+  EXPECT_EQ(rows->model()->index(0, 0).data(Qt::UserRole + 1).toString(),
+            "Could not delete: " + failureReasonText(failure, model->layout()));
+  EXPECT_TRUE(shown(*view, "trashReminderBanner"));
 }
 
 }  // namespace
