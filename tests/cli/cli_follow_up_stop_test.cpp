@@ -152,7 +152,9 @@ TEST_F(CliFollowUpStop, AKillBeforeTheInfoFileGoesLeavesNoEntryBehind) {
     if (::access("/usr/bin/trash-list", X_OK) == 0) {
       const ProcessResult trashList =
           runProcess("/usr/bin/env", {"-u", "XDG_DATA_HOME", "HOME=" + home().string(), "trash-list"}, "");
-      EXPECT_EQ(trashList.output.standardOutput, "");
+      // trash-list also lists the trashes of every mounted volume, other tests' too: only this entry counts.
+      EXPECT_EQ(trashList.output.standardOutput.find((home() / ".cache/tool").string()), std::string::npos)
+          << trashList.output.standardOutput;
     }
     fs::remove_all(home() / ".cache/tool");
   }
