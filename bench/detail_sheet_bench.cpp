@@ -47,6 +47,7 @@ void makeHome(int items) {
       << R"("strategy":"directoryChildren","paths":["~/Library/Caches/many"]}])";
   tidemark::AppModelOptions options;
   options.home = root / "home";
+  options.layout = tidemark::LayoutKind::macosHome;
   options.rulesFile = root / "rules.json";
   options.historyFile = root / "history.json";
   options.fullDiskAccess = true;

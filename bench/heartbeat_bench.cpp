@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
   }
   tidemark::AppModelOptions options;
   options.home = argv[1];
+  // The synthetic home is a macOS home, cleaned with rules.json.
+  options.layout = tidemark::LayoutKind::macosHome;
   if (argc > 2) options.rulesFile = argv[2];
   options.fullDiskAccess = true;
   QTemporaryDir scratch;

@@ -28,7 +28,9 @@ int scanAll(const char* home, const char* catalogue, unsigned threads) {
     std::fprintf(stderr, "no rules in %s\n", catalogue);
     return 1;
   }
-  const tidemark::Scanner scanner{home, {}, true, nullptr, threads};
+  tidemark::Scanner scanner{home, {}, true, nullptr, threads};
+  // The synthetic home is a macOS home, scanned with rules.json.
+  scanner.layout = tidemark::HomeLayout::macos();
   long long total = 0;
   for (const auto& rule : rules) {
     const auto start = std::chrono::steady_clock::now();

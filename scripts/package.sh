@@ -49,13 +49,13 @@ echo "== tidemark-cli from the unpacked package"
 cli=$root/usr/bin/tidemark-cli
 [[ $("$cli" --version) == "tidemark-cli $version" ]] || fail "tidemark-cli --version does not say $version"
 
-# Scans a home with the unpacked tidemark-cli, tracing every file it looks
-# at: a catalogue must be read from the unpacked tree, and nothing from this
-# checkout (its build tree holds the same resources).
+# Scans a home, in the layout given if any, with the unpacked tidemark-cli,
+# tracing every file it looks at: a catalogue must be read from the unpacked
+# tree, and nothing from this checkout (its build tree holds the same resources).
 scan_unpacked() {
-  local home=$1 trace=$work/trace
+  local home=$1 layout=${2:-} trace=$work/trace
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$home" \
-    strace -f -qq -s 4096 -e trace=%file -o "$trace" "$cli" scan --home "$home" --json >"$work/scan.json"
+    strace -f -qq -s 4096 -e trace=%file -o "$trace" "$cli" scan --home "$home" ${layout:+--layout "$layout"} --json >"$work/scan.json"
   grep -qF "\"$root/usr/share/tidemark/rules" "$trace" || fail "no catalogue read from $root/usr/share/tidemark"
   if grep -F -e "\"$PWD/build" -e "\"$PWD/resources" "$trace"; then
     fail "the unpacked tidemark-cli looked into this checkout (above)"
@@ -66,7 +66,7 @@ mac=$work/mac-home
 mkdir -p "$mac/Library/Caches/com.example.Editor" "$mac/Library/Logs"
 head -c 100000 /dev/zero >"$mac/Library/Caches/com.example.Editor/cache.db"
 echo "opened" >"$mac/Library/Logs/editor.log"
-scan_unpacked "$mac"
+scan_unpacked "$mac" macos
 grep -qF "\"path\":\"$mac/Library/Caches/com.example.Editor\"" "$work/scan.json" ||
   fail "the scan of a macOS-style home did not find its cache: $(cat "$work/scan.json")"
 

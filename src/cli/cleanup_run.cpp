@@ -32,7 +32,7 @@ void tellHistorySetAside(const AppModel& model, std::ostream& err) {
 // the home it was given; none when the history does not know the cleanup.
 std::optional<std::string> commandToRestore(const AppModel& model, const CliArguments& args) {
   if (model.historyWriteFailed()) return std::nullopt;
-  return hintCommand("restore", model.home(), !args.home.empty());
+  return hintCommand("restore", model.home(), args);
 }
 
 // The apps uninstalled apart from the Trash: they cannot be put back.

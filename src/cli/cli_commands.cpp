@@ -53,7 +53,7 @@ bool refusesCatalogue(const AppModel& model, std::ostream& err) {
 // Needs no usable home: it only reads the catalogue (the layout's, unless given).
 int listCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   const std::filesystem::path home = AppModel::resolveHome(modelOptions(args));
-  const HomeLayout layout = makeHomeLayout(args.layout.value_or(detectLayoutKind(home)), home);
+  const HomeLayout layout = makeHomeLayout(chooseLayout(home, args.layout).kind, home);
   const std::filesystem::path file = args.rulesFile.empty() ? resourcePath(layout.catalogueFile) : args.rulesFile;
   const DecodedCatalogue catalogue = readCatalogue(file);
   if (refusesCatalogue(catalogue.problem, file, err)) return kExitUsage;
@@ -186,6 +186,12 @@ int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
     err << "tidemark-cli: the home folder " << quotedInMessage(home.native()) << " belongs to user " << userName(*owner)
         << "; run as that user\n";
     return kExitUsage;
+  }
+  // Said each time: the command line keeps no settings to remember it by,
+  // and --layout silences it.
+  if (chooseLayout(home, args.layout).homeLooksLikeMacos) {
+    err << "tidemark-cli: " << quotedInMessage(home.native())
+        << " looks like a macOS home; using the Linux layout (add --layout macos to use the macOS one)\n";
   }
   if (args.command == "scan") return scanCommand(args, out, err);
   if (args.command == "inspect") return inspectCommand(args, out, err);

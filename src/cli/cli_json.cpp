@@ -73,6 +73,7 @@ Json scanJson(const AppModel& model) {
                           {"leftAloneWhileRunning", category.scanned->runningPrograms}});
   }
   return {{"home", model.home().string()},
+          {"layout", toString(model.layout().kind)},
           {"ownBundleID", optionalText(model.options().ownBundleID)},
           {"fullDiskAccess", model.hasFullDiskAccess()},
           {"categories", std::move(categories)},

@@ -149,6 +149,8 @@ void printCatalogue(const std::vector<CategoryRule>& rules, std::ostream& out) {
 
 void printScan(const AppModel& model, bool withItems, std::ostream& out) {
   const auto categories = shownCategories(model);
+  // The layout decides what is looked for and which Trash cleaning uses.
+  out << "Home: " << quotedPath(model.home()) << " (" << displayName(model.layout().kind) << " layout)\n\n";
   if (categories.empty()) out << "Nothing found.\n";
   for (const auto& category : categories) {
     if (category.isLeftAlone()) {

@@ -89,7 +89,7 @@ int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     } else if (args.remove) {
       printRemovalPlan(choice.cleanups, out);
     } else {
-      const auto hint = [&](std::string_view words) { return hintCommand(words, model.home(), !args.home.empty()); };
+      const auto hint = [&](std::string_view words) { return hintCommand(words, model.home(), args); };
       printTrash(choice.cleanups, hint, out);
     }
     return trusted(kExitOK, chosen);

@@ -4,10 +4,12 @@
 
 namespace tidemark::cli {
 
-std::string hintCommand(std::string_view words, const std::filesystem::path& home, bool homeGiven) {
+std::string hintCommand(std::string_view words, const std::filesystem::path& home, const LaunchOptions& given) {
   std::string command = "tidemark-cli ";
   command += words.substr(0, words.find(' '));
-  if (homeGiven) command += " --home " + shellWord(home.native());
+  if (!given.home.empty()) command += " --home " + shellWord(home.native());
+  // Without it the hint would look in the other layout's Trash.
+  if (given.layout && *given.layout != kSystemLayout) command += " --layout " + std::string(toString(*given.layout));
   if (const auto rest = words.find(' '); rest != std::string_view::npos) command += words.substr(rest);
   return command;
 }

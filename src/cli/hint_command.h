@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "model/launch_options.h"
+
 namespace tidemark::cli {
 
-// A command to suggest, "tidemark-cli <words>", with the home the user gave
-// (`homeGiven`) written so that a shell reads it back; a user who gave none
-// needs none.
-std::string hintCommand(std::string_view words, const std::filesystem::path& home, bool homeGiven);
+// A command to suggest, "tidemark-cli <words>", with the home and the layout
+// the user gave (`given`), the home written so that a shell reads it back; a
+// user who gave none needs none, and the system's layout needs no --layout.
+std::string hintCommand(std::string_view words, const std::filesystem::path& home, const LaunchOptions& given);
 
 }  // namespace tidemark::cli

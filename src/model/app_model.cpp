@@ -82,7 +82,8 @@ AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), 
   phase_ = Phase::idle;
   home_ = resolveHome(options_);
   homeProblem_ = homeFolderProblem(home_);
-  layout_ = makeHomeLayout(options_.layout.value_or(detectLayoutKind(home_)), home_, options_.environment);
+  layoutChoice_ = chooseLayout(home_, options_.layout, options_.storedLayout, options_.environment);
+  layout_ = makeHomeLayout(layoutChoice_.kind, home_, options_.environment);
   if (options_.rulesFile.empty()) options_.rulesFile = resourcePath(layout_.catalogueFile);
   DecodedCatalogue catalogue = readCatalogue(options_.rulesFile);
   rules_ = std::move(catalogue.rules);

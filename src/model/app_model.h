@@ -130,6 +130,9 @@ class AppModel : public QObject {
   // The home's layout: catalogue, Trash, protected places, platform texts
   // and which of macOS's actions exist.
   const HomeLayout& layout() const { return layout_; }
+  // Which layout that is, who asked for it, and whether the home looks like
+  // a macOS home nobody asked to read as one.
+  const LayoutChoice& layoutChoice() const { return layoutChoice_; }
   // Why `home` cannot be the home to scan and clean (it is the root, a link,
   // not a folder, missing); while there is one, scans, drops, cleanups and
   // the Trash list are refused and the model stays idle.
@@ -330,6 +333,7 @@ class AppModel : public QObject {
   std::optional<CatalogueProblem> catalogueProblem_;
   Path home_;
   HomeLayout layout_;
+  LayoutChoice layoutChoice_;
   std::optional<HomeProblem> homeProblem_;
   std::shared_ptr<ScanRun> scanTask_;
   std::stop_source cleanupStop_;

@@ -22,9 +22,11 @@ class CleanerCalls;
 struct AppModelOptions {
   // The user's home; empty means the current user's home folder.
   std::filesystem::path home;
-  // The home's layout; absent means the one the home looks like (a Library
-  // folder makes a macOS home).
+  // The home's layout asked for at start (--layout); absent means the stored
+  // choice below, else the Linux layout.
   std::optional<LayoutKind> layout;
+  // The layout chosen in the desktop program's settings, if any.
+  std::optional<LayoutKind> storedLayout;
   // The catalogue; empty means the layout's shipped one (rules.json,
   // rules-linux.json).
   std::filesystem::path rulesFile;

@@ -11,6 +11,7 @@ constexpr const char* kShowMenuBarIcon = "showMenuBarIcon";
 constexpr const char* kShowFreeSpace = "showFreeSpaceInMenuBar";
 constexpr const char* kCompletedOnboarding = "hasCompletedOnboarding";
 constexpr const char* kWelcomeGuideRequestedAt = "welcomeGuideRequestedAt";
+constexpr const char* kHomeLayout = "homeLayout";
 
 std::unique_ptr<QSettings> userStore() {
   const QString id = QString::fromStdString(ownBundleIdentifier().value_or("Tidemark"));
@@ -35,6 +36,10 @@ double StoredSettings::welcomeGuideRequestedAt() const {
   return settings_->value(kWelcomeGuideRequestedAt, 0.0).toDouble();
 }
 
+std::optional<LayoutKind> StoredSettings::homeLayout() const {
+  return layoutKindFromString(settings_->value(kHomeLayout).toString().toStdString());
+}
+
 bool StoredSettings::store(const char* key, const QVariant& value, const QVariant& fallback) {
   const bool changed = settings_->value(key, fallback) != value;
   settings_->setValue(key, value);
@@ -55,6 +60,10 @@ void StoredSettings::setHasCompletedOnboarding(bool on) {
 
 void StoredSettings::setWelcomeGuideRequestedAt(double secondsSince1970) {
   if (store(kWelcomeGuideRequestedAt, secondsSince1970, 0.0)) emit welcomeGuideRequestedAtChanged(secondsSince1970);
+}
+
+void StoredSettings::setHomeLayout(LayoutKind kind) {
+  if (store(kHomeLayout, QString::fromLatin1(toString(kind)), QString())) emit homeLayoutChanged(kind);
 }
 
 void StoredSettings::sync() { settings_->sync(); }

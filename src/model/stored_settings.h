@@ -4,12 +4,15 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+
+#include "rules/home_layout.h"
 
 class QSettings;
 
 namespace tidemark {
 
-// The program's four stored settings. Every window reads and writes them
+// The program's stored settings. Every window reads and writes them
 // through one instance, so a change made in one shows at once in the others.
 class StoredSettings : public QObject {
   Q_OBJECT
@@ -32,11 +35,15 @@ class StoredSettings : public QObject {
   bool showFreeSpaceInMenuBar() const;
   bool hasCompletedOnboarding() const;
   double welcomeGuideRequestedAt() const;
+  // The home layout the user chose; absent until one is chosen (or when the
+  // stored text names none).
+  std::optional<LayoutKind> homeLayout() const;
 
   void setShowMenuBarIcon(bool on);
   void setShowFreeSpaceInMenuBar(bool on);
   void setHasCompletedOnboarding(bool on);
   void setWelcomeGuideRequestedAt(double secondsSince1970);
+  void setHomeLayout(LayoutKind kind);
 
   // Writes pending changes to disk now.
   void sync();
@@ -46,6 +53,7 @@ class StoredSettings : public QObject {
   void showFreeSpaceInMenuBarChanged(bool on);
   void hasCompletedOnboardingChanged(bool on);
   void welcomeGuideRequestedAtChanged(double secondsSince1970);
+  void homeLayoutChanged(LayoutKind kind);
 
  private:
   // Stores the value; true when it differed from what was stored.

@@ -16,10 +16,27 @@ std::optional<LayoutKind> layoutKindFromString(std::string_view text) {
   return std::nullopt;
 }
 
-LayoutKind detectLayoutKind(const std::filesystem::path& home) {
+std::string_view displayName(LayoutKind kind) { return kind == LayoutKind::macosHome ? "macOS" : "Linux"; }
+
+namespace {
+bool isFolder(const std::filesystem::path& path) {
   struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+bool looksLikeMacosHome(const std::filesystem::path& home, const EnvironmentLookup& environment) {
   const std::filesystem::path library = standardized(home) / "Library";
-  return ::stat(library.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? LayoutKind::macosHome : LayoutKind::linuxHome;
+  if (!isFolder(library / "Preferences") || !isFolder(library / "Caches")) return false;
+  const XdgDirs xdg = XdgDirs::resolve(standardized(home), environment);
+  return !isFolder(xdg.cacheHome) && !isFolder(xdg.configHome) && !isFolder(xdg.dataHome);
+}
+
+LayoutChoice chooseLayout(const std::filesystem::path& home, std::optional<LayoutKind> option,
+                          std::optional<LayoutKind> stored, const EnvironmentLookup& environment) {
+  if (option) return {*option, LayoutSource::option, false};
+  if (stored) return {*stored, LayoutSource::storedSetting, false};
+  return {kSystemLayout, LayoutSource::system, looksLikeMacosHome(home, environment)};
 }
 
 PlatformTexts HomeLayout::macosTexts() {

@@ -15,12 +15,41 @@ namespace tidemark {
 // and a FreeDesktop one (XDG folders, the shared Trash).
 enum class LayoutKind { macosHome, linuxHome };
 
+// The system's own layout: the one used when nobody asks for another.
+inline constexpr LayoutKind kSystemLayout = LayoutKind::linuxHome;
+
 // "macos" and "linux", as --layout takes them.
 std::string_view toString(LayoutKind kind);
 std::optional<LayoutKind> layoutKindFromString(std::string_view text);
 
-// A home holding a Library folder is a macOS home; any other is a Linux home.
-LayoutKind detectLayoutKind(const std::filesystem::path& home);
+// "macOS" and "Linux", as the front ends name the layouts.
+std::string_view displayName(LayoutKind kind);
+
+// Who asked for the layout in use.
+enum class LayoutSource {
+  option,         // --layout
+  storedSetting,  // the desktop program's settings
+  system,         // nobody: the system's own
+};
+
+struct LayoutChoice {
+  LayoutKind kind = kSystemLayout;
+  LayoutSource source = LayoutSource::system;
+  // Nobody asked, and the home looks like a macOS home: the front ends say so
+  // and how to read it as one.
+  bool homeLooksLikeMacos = false;
+};
+
+// A home as a Mac leaves it: a Library folder with Preferences and Caches,
+// and none of the XDG cache, settings and data folders.
+bool looksLikeMacosHome(const std::filesystem::path& home, const EnvironmentLookup& environment = processEnvironment);
+
+// The one place a layout is chosen: the option, else the stored choice, else
+// the system's own. What a home holds never switches it: a stray ~/Library on
+// Linux would send every cleanup to a ~/.Trash no file manager shows.
+LayoutChoice chooseLayout(const std::filesystem::path& home, std::optional<LayoutKind> option,
+                          std::optional<LayoutKind> stored = std::nullopt,
+                          const EnvironmentLookup& environment = processEnvironment);
 
 // How a running app is named when a rule leaves its data alone while it runs.
 enum class RunningAppKey {

@@ -1,5 +1,5 @@
-// The home's layout on the command line: chosen with --layout, otherwise
-// from the home itself.
+// The home's layout on the command line: chosen with --layout, otherwise the
+// Linux layout, whatever the home holds.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -61,14 +61,68 @@ TEST_F(CliLayout, AHomeWithoutLibraryIsScannedAsALinuxHome) {
   EXPECT_EQ(scannedIds({"--home", linuxHome.string(), "--layout", "linux"}), ids);
 }
 
-TEST_F(CliLayout, TheFlagOverridesWhatTheHomeLooksLike) {
-  EXPECT_EQ(scannedIds({"--home", macHome.string()}), (std::set<std::string>{"caches", "toolCaches"}));
+TEST_F(CliLayout, OnlyTheFlagMakesAMacosHome) {
+  EXPECT_EQ(scannedIds({"--home", macHome.string(), "--layout", "macos"}), (std::set<std::string>{"caches", "toolCaches"}));
   // The macOS catalogue on a Linux home finds only what it knows there.
   const std::set<std::string> asMac = scannedIds({"--home", linuxHome.string(), "--layout", "macos"});
   EXPECT_TRUE(asMac.contains("toolCaches"));
   EXPECT_FALSE(asMac.contains("thumbnails"));
   const std::set<std::string> asLinux = scannedIds({"--home", macHome.string(), "--layout", "linux"});
   EXPECT_EQ(asLinux, (std::set<std::string>{"otherCaches"}));
+  EXPECT_EQ(scannedIds({"--home", macHome.string()}), asLinux);
+}
+
+// Some tool's ~/Library/Caches on Linux: the Linux categories stay, and what
+// is cleaned goes to the Trash the file manager and trash-list show, never
+// to a hidden ~/.Trash.
+TEST_F(CliLayout, ALibraryFolderLeavesALinuxHomeALinuxHome) {
+  makeFile(linuxHome / "Library/Caches/foo/blob", 8192);
+  const std::set<std::string> ids = scannedIds({"--home", linuxHome.string()});
+  for (const char* id : {"thumbnails", "developerCaches"}) EXPECT_TRUE(ids.contains(id)) << id;
+  const ProcessOutput scan = run({"scan", "--home", linuxHome.string()});
+  EXPECT_TRUE(scan.standardOutput.starts_with("Home: " + linuxHome.string() + " (Linux layout)\n\n"))
+      << scan.standardOutput;
+  EXPECT_EQ(scan.standardError, "");
+
+  const ProcessOutput cleaned = run({"clean", "--home", linuxHome.string(), "--recommended", "--yes", "--json"});
+  ASSERT_EQ(cleaned.exitStatus, 0) << cleaned.standardError;
+  const auto report = nlohmann::json::parse(cleaned.standardOutput, nullptr, false);
+  ASSERT_FALSE(report["trashed"].empty()) << cleaned.standardOutput;
+  const fs::path trash = linuxHome / ".local/share/Trash/files";
+  for (const auto& entry : report["trashed"]) {
+    EXPECT_TRUE(entry["trashedPath"].get<std::string>().starts_with(trash.string() + "/")) << entry.dump();
+  }
+  EXPECT_FALSE(fs::exists(linuxHome / ".Trash"));
+}
+
+// A home as a Mac leaves it is still read as a Linux home; each command that
+// reads a home says once on standard error how to read it as a macOS home,
+// and --layout (either) ends the note.
+TEST_F(CliLayout, AHomeThatLooksLikeAMacosHomeIsMentionedWithTheOption) {
+  const fs::path copied = dir / "copied";
+  makeFile(copied / "Library/Caches/com.example.a/blob", 8192);
+  fs::create_directories(copied / "Library/Preferences");
+  const std::string note = "tidemark-cli: \"" + copied.string() +
+                           "\" looks like a macOS home; using the Linux layout (add --layout macos to use the macOS "
+                           "one)\n";
+  for (const char* command : {"scan", "clean", "trash"}) {
+    std::vector<std::string> args{command, "--home", copied.string()};
+    if (args[0] == "clean") args.push_back("--recommended");
+    const ProcessOutput out = run(args);
+    EXPECT_EQ(out.exitStatus, 0) << command << ": " << out.standardError;
+    EXPECT_EQ(out.standardError, note) << command;
+  }
+  EXPECT_TRUE(run({"scan", "--home", copied.string()}).standardOutput.starts_with("Home: " + copied.string() +
+                                                                                  " (Linux layout)\n"));
+  const auto json = nlohmann::json::parse(run({"scan", "--home", copied.string(), "--json"}).standardOutput);
+  EXPECT_EQ(json["layout"], "linux");
+  for (const char* layout : {"macos", "linux"}) {
+    const ProcessOutput out = run({"scan", "--home", copied.string(), "--layout", layout});
+    EXPECT_EQ(out.standardError, "") << layout;
+    EXPECT_EQ(out.standardOutput.starts_with("Home: " + copied.string() + " (macOS layout)\n"),
+              std::string(layout) == "macos")
+        << out.standardOutput;
+  }
 }
 
 // A tmpfs at ~/Downloads is the user's own volume: its installers are

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the real tidemark-cli binary on a small home: a fixture shared by the
-// command tests.
+// Runs the real tidemark-cli binary on a small macOS-style home: a fixture
+// shared by the command tests.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,9 +33,18 @@ class CliRun : public ::testing::Test {
                  {"id":"logs","symbol":"x","risk":"review","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Logs"]}])");
   }
 
+  // The home's options: this home, read as the macOS home it is built as
+  // unless the arguments name a layout.
+  std::vector<std::string> homeOptions(const std::vector<std::string>& args) const {
+    std::vector<std::string> options{"--home", home().string()};
+    if (std::find(args.begin(), args.end(), "--layout") == args.end()) options.insert(options.end(), {"--layout", "macos"});
+    return options;
+  }
+
   ProcessOutput run(std::vector<std::string> args, bool withHome = true) {
     if (withHome) {
-      args.insert(args.begin() + 1, {"--home", home().string()});
+      const std::vector<std::string> options = homeOptions(args);
+      args.insert(args.begin() + 1, options.begin(), options.end());
     }
     const ProcessResult result = runProcess(TIDEMARK_CLI, args, "");
     EXPECT_TRUE(result.launched());
@@ -63,7 +73,9 @@ class CliRun : public ::testing::Test {
   // Starts the program on this home without waiting; its standard output goes
   // to `output`, and its standard error to `errors` when given.
   pid_t start(const std::vector<std::string>& args, const fs::path& output, const fs::path& errors = {}) {
-    std::vector<std::string> all{TIDEMARK_CLI, args.front(), "--home", home().string()};
+    std::vector<std::string> all{TIDEMARK_CLI, args.front()};
+    const std::vector<std::string> options = homeOptions(args);
+    all.insert(all.end(), options.begin(), options.end());
     all.insert(all.end(), args.begin() + 1, args.end());
     std::vector<char*> argv;
     for (auto& arg : all) argv.push_back(arg.data());
@@ -82,7 +94,9 @@ class CliRun : public ::testing::Test {
   // Runs the program on this home with standard error on a terminal, and
   // standard output there too when `outputToo`; returns what the terminal got.
   std::string runOnTerminal(const std::vector<std::string>& args, bool outputToo = false) {
-    std::vector<std::string> all{TIDEMARK_CLI, args.front(), "--home", home().string()};
+    std::vector<std::string> all{TIDEMARK_CLI, args.front()};
+    const std::vector<std::string> options = homeOptions(args);
+    all.insert(all.end(), options.begin(), options.end());
     all.insert(all.end(), args.begin() + 1, args.end());
     std::vector<char*> argv;
     for (auto& arg : all) argv.push_back(arg.data());

@@ -492,8 +492,9 @@ TEST_F(CliRun, ACategoryLeftAloneWhileItsProgramRunsIsListed) {
   const std::string why = "Left alone while tmtest-chromium runs";
 
   const ProcessOutput scan = run(with({"scan", "-v"}));
-  EXPECT_EQ(scan.standardOutput.substr(0, scan.standardOutput.find('\n') + 1),
-            "  Chromium Cache" + std::string(22, ' ') + why + "\n");
+  const std::string header = "Home: " + home().string() + " (Linux layout)\n\n";
+  EXPECT_EQ(scan.standardOutput.substr(0, scan.standardOutput.find('\n', header.size()) + 1),
+            header + "  Chromium Cache" + std::string(22, ' ') + why + "\n");
   const auto json = runJson(with({"scan", "--json"}));
   ASSERT_EQ(json["categories"].size(), 2u) << json.dump();
   EXPECT_EQ(json["categories"][0]["id"], "chromiumCache");
@@ -557,7 +558,8 @@ TEST_F(CliRun, AFailedWriteToStandardOutputExitsWithOne) {
     return runProcess("/bin/sh", shell, "").output;
   };
   const ProcessOutput clean =
-      toFullDisk({"clean", "--home", home().string(), "--rules", rules(), "--category", "logs", "--yes", "--json"});
+      toFullDisk({"clean", "--home", home().string(), "--layout", "macos", "--rules", rules(), "--category", "logs",
+                  "--yes", "--json"});
   EXPECT_EQ(clean.exitStatus, 1);
   EXPECT_EQ(clean.standardError, "tidemark-cli: write error: No space left on device\n");
   EXPECT_FALSE(fs::exists(home() / "Library/Logs/app"));
@@ -618,7 +620,7 @@ TEST_F(CliRun, CleanSaysOnlyWhatHappened) {
       {{"--category", "trash"}, "Deleted 4 KB for good.\n"},
       {{"--category", "logs"},
        "Moved 1 item to the Trash (4 KB).\n\"tidemark-cli restore --home " + home().string() +
-           "\" puts back the item moved to the Trash.\n"},
+           " --layout macos\" puts back the item moved to the Trash.\n"},
   };
   const ProcessOutput plan = run({"clean", "--rules", rulesFile, "--category", "trash", "--exclude",
                                   (home() / ".Trash/old.bin").string()});
@@ -643,15 +645,16 @@ TEST_F(CliRun, TheRestoreHintNamesWhatCanBePutBackAndWorks) {
   makeFile(spaced / ".Trash/old.bin", 4096);
   makeFile(spaced / "Library/Logs/app.log", 4096);
   makeFile(spaced / "Library/Logs/other.log", 4096);
-  const ProcessOutput both = run({"clean", "--home", spaced.string(), "--rules", rulesFile, "--category", "trash",
-                                  "--category", "logs", "-y"}, false);
+  const ProcessOutput both = run({"clean", "--home", spaced.string(), "--layout", "macos", "--rules", rulesFile,
+                                  "--category", "trash", "--category", "logs", "-y"}, false);
   EXPECT_EQ(both.exitStatus, 0) << both.standardError;
-  const std::string hint = "\"tidemark-cli restore --home '" + dir.path().string() + "/Alex'\\''s home'\"";
+  // The layout goes with the home: the other one's Trash would hold nothing.
+  const std::string hint = "\"tidemark-cli restore --home '" + dir.path().string() + "/Alex'\\''s home' --layout macos\"";
   EXPECT_EQ(both.standardOutput, "Moved 2 items to the Trash (8 KB) and deleted 4 KB for good.\n" + hint +
                                      " puts back the 2 items moved to the Trash.\n");
   // The Trash's list hints with the home too, and its hints work as written.
-  const ProcessOutput listed = run({"trash", "--home", spaced.string()}, false);
-  const std::string homeOption = "--home '" + dir.path().string() + "/Alex'\\''s home'";
+  const ProcessOutput listed = run({"trash", "--home", spaced.string(), "--layout", "macos"}, false);
+  const std::string homeOption = "--home '" + dir.path().string() + "/Alex'\\''s home' --layout macos";
   const std::string listHint = "\"tidemark-cli restore " + homeOption + " --cleanup ID\" puts a cleanup back; \"tidemark-cli trash " +
                                homeOption + " --remove\" deletes these items for good.\n";
   EXPECT_TRUE(listed.standardOutput.ends_with(listHint)) << listed.standardOutput;

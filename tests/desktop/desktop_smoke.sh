@@ -75,7 +75,7 @@ for attempt in 1 2 3; do
   ((attempt < 3)) || { cat "$logs/tray.log" >&2; exit 1; }
 done
 
-"$program" --home "$home" --full-disk-access yes > "$logs/first.log" 2>&1 &
+"$program" --home "$home" --layout macos --full-disk-access yes > "$logs/first.log" 2>&1 &
 first=$!
 wait_for main_window 60 || { cat "$logs/first.log" >&2; exit 1; }
 echo "main window shown"
@@ -83,7 +83,7 @@ wait_for tray_item 60 || { cat "$logs/first.log" >&2; exit 1; }
 echo "tray item shown"
 
 # A second start reaches the first and ends; no second window appears.
-timeout 30 "$program" --home "$home" > "$logs/second.log" 2>&1
+timeout 30 "$program" --home "$home" --layout macos > "$logs/second.log" 2>&1
 status=$?
 if ((status != 0)); then
   echo "second start ended with $status" >&2

@@ -74,7 +74,7 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
 start_desktop
 
 manifest > "$work/before.txt"
-"$program" --home "$home" --full-disk-access yes > "$log" 2>&1 &
+"$program" --home "$home" --layout macos --full-disk-access yes > "$log" 2>&1 &
 pid=$!
 
 step="the welcome guide"

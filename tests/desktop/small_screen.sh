@@ -58,7 +58,7 @@ accent_share() {
 }
 
 start_desktop
-"$program" --home "$home" --full-disk-access no > "$log" 2>&1 &
+"$program" --home "$home" --layout macos --full-disk-access no > "$log" 2>&1 &
 pid=$!
 
 step="the welcome guide fits"

@@ -17,19 +17,36 @@ class ModelLayout : public ModelTest {
     access = std::nullopt;  // probed: no TCC.db, so the probe says no
   }
 
+  std::optional<LayoutKind> storedLayout;
+
   std::unique_ptr<AppModel> makeShippedModel() {
     AppModelOptions options = modelOptions();
     options.rulesFile.clear();
+    options.storedLayout = storedLayout;
     return std::make_unique<AppModel>(options);
   }
 };
 
-TEST_F(ModelLayout, AHomeWithALibraryFolderIsAMacosHome) {
-  fs::create_directories(home() / "Library");
+// Asked for, a macOS home is read as one: its catalogue and the access probe.
+TEST_F(ModelLayout, TheStoredChoiceMakesAMacosHome) {
+  fs::create_directories(home());
+  storedLayout = LayoutKind::macosHome;
   const auto model = makeShippedModel();
   EXPECT_EQ(model->layout().kind, LayoutKind::macosHome);
+  EXPECT_EQ(model->layoutChoice().source, LayoutSource::storedSetting);
   EXPECT_EQ(model->options().rulesFile.filename(), "rules.json");
   EXPECT_FALSE(model->hasFullDiskAccess());
+}
+
+// Unasked, even a home as a Mac leaves it stays a Linux home; the model
+// knows to mention it.
+TEST_F(ModelLayout, AHomeWithALibraryFolderStaysALinuxHome) {
+  fs::create_directories(home() / "Library/Caches/foo");
+  fs::create_directories(home() / "Library/Preferences");
+  const auto model = makeShippedModel();
+  EXPECT_EQ(model->layout().kind, LayoutKind::linuxHome);
+  EXPECT_EQ(model->options().rulesFile.filename(), "rules-linux.json");
+  EXPECT_TRUE(model->layoutChoice().homeLooksLikeMacos);
 }
 
 // Nothing to grant where the system has no such permission.
@@ -42,13 +59,16 @@ TEST_F(ModelLayout, AnyOtherHomeIsALinuxHome) {
   EXPECT_STREQ(model->layout().texts.alreadyTidy, "Your computer is already tidy!");
 }
 
-TEST_F(ModelLayout, TheOptionWinsOverTheHome) {
-  fs::create_directories(home() / "Library");
+TEST_F(ModelLayout, TheOptionWinsOverTheStoredChoice) {
+  fs::create_directories(home() / "Library/Preferences");
+  storedLayout = LayoutKind::macosHome;
   layout = LayoutKind::linuxHome;
   EXPECT_EQ(makeShippedModel()->layout().kind, LayoutKind::linuxHome);
-  fs::remove(home() / "Library");
+  storedLayout = LayoutKind::linuxHome;
   layout = LayoutKind::macosHome;
-  EXPECT_EQ(makeShippedModel()->layout().kind, LayoutKind::macosHome);
+  const auto model = makeShippedModel();
+  EXPECT_EQ(model->layout().kind, LayoutKind::macosHome);
+  EXPECT_EQ(model->layoutChoice().source, LayoutSource::option);
 }
 
 TEST_F(ModelLayout, ARuleWaitsWhileItsProgramRuns) {

@@ -72,7 +72,8 @@ class ModelTest : public ::testing::Test {
   // Fixed access, or absent to probe: access while a file TCC.db is in `dir`.
   std::optional<bool> access = true;
   std::chrono::milliseconds quitInterval{20};
-  // The homes here are macOS homes, Library folder or not; absent: as the home looks.
+  // The homes here are macOS homes unless a test asks for another layout;
+  // absent: the Linux layout, as on a start without --layout.
   std::optional<LayoutKind> layout = LayoutKind::macosHome;
 };
 

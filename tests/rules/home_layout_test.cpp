@@ -19,14 +19,53 @@ using test::TempDir;
 using test::environmentOf;
 using ::testing::ElementsAre;
 
-TEST(HomeLayout, ALibraryFolderMakesAMacosHome) {
+// A stray ~/Library on Linux (some tool's cache) never switches the layout:
+// it would send every cleanup to a ~/.Trash no file manager shows.
+TEST(HomeLayout, TheLayoutIsLinuxUnlessOneIsAskedFor) {
   TempDir dir;
-  EXPECT_EQ(detectLayoutKind(dir.path()), LayoutKind::linuxHome);
-  test::writeText(dir / "Library", "a file, not a folder");
-  EXPECT_EQ(detectLayoutKind(dir.path()), LayoutKind::linuxHome);
-  fs::remove(dir / "Library");
-  fs::create_directory(dir / "Library");
-  EXPECT_EQ(detectLayoutKind(dir.path()), LayoutKind::macosHome);
+  fs::create_directories(dir / "Library/Caches/foo");
+  fs::create_directories(dir / "Library/Preferences");
+  const auto env = environmentOf({});
+  const LayoutChoice unasked = chooseLayout(dir.path(), std::nullopt, std::nullopt, env);
+  EXPECT_EQ(unasked.kind, LayoutKind::linuxHome);
+  EXPECT_EQ(unasked.source, LayoutSource::system);
+  EXPECT_TRUE(unasked.homeLooksLikeMacos);
+
+  const LayoutChoice stored = chooseLayout(dir.path(), std::nullopt, LayoutKind::macosHome, env);
+  EXPECT_EQ(stored.kind, LayoutKind::macosHome);
+  EXPECT_EQ(stored.source, LayoutSource::storedSetting);
+  EXPECT_FALSE(stored.homeLooksLikeMacos);
+
+  const LayoutChoice option = chooseLayout(dir.path(), LayoutKind::linuxHome, LayoutKind::macosHome, env);
+  EXPECT_EQ(option.kind, LayoutKind::linuxHome);
+  EXPECT_EQ(option.source, LayoutSource::option);
+  EXPECT_FALSE(option.homeLooksLikeMacos);
+}
+
+// Only worth a mention when the home is as a Mac leaves it.
+TEST(HomeLayout, AMacosHomeHasPreferencesAndCachesInLibraryAndNoXdgFolders) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> folders;
+    bool looksLikeMacos;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, false},
+      {"a stray cache", {"Library/Caches/foo"}, false},
+      {"a Mac's Library", {"Library/Caches", "Library/Preferences"}, true},
+      {"and settings", {"Library/Caches", "Library/Preferences", ".config"}, false},
+      {"and caches", {"Library/Caches", "Library/Preferences", ".cache"}, false},
+      {"and data", {"Library/Caches", "Library/Preferences", ".local/share"}, false},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    for (const char* folder : c.folders) fs::create_directories(dir / folder);
+    EXPECT_EQ(looksLikeMacosHome(dir.path(), environmentOf({})), c.looksLikeMacos) << c.name;
+  }
+  TempDir dir;
+  test::writeText(dir / "Library/Caches", "a file, not a folder");
+  fs::create_directories(dir / "Library/Preferences");
+  EXPECT_FALSE(looksLikeMacosHome(dir.path(), environmentOf({})));
 }
 
 TEST(HomeLayout, NamesAsTheCommandLineWritesThem) {

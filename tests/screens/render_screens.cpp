@@ -148,7 +148,9 @@ class Stage {
     if (setup.filled) fillHome(home());
     AppModelOptions options;
     options.home = home();
-    options.layout = LayoutKind::macosHome;
+    // Read as a macOS home, as a user who chose that layout in the settings.
+    settings_.setHomeLayout(LayoutKind::macosHome);
+    options.storedLayout = settings_.homeLayout();
     options.historyFile = dir_ / "history.json";
     options.fullDiskAccess = setup.fullDiskAccess;
     options.ownBundleID = "app.tidemark.Tidemark";
@@ -419,7 +421,7 @@ QImage menuBarPanel(Stage& stage) {
 }
 
 QImage settings(Stage& stage) {
-  SettingsWindow window(stage.settings(), {});
+  SettingsWindow window(stage.settings(), {}, nullptr, stage.model().layout().texts, stage.model().layoutChoice());
   return shoot(&window);
 }
 

@@ -35,7 +35,7 @@ QWidget* placeholder(const QString& name) {
 
 QWidget* makePhaseScreen(AppModel::Phase phase, const ScreenContext& context) {
   switch (phase) {
-    case AppModel::Phase::idle: return new HomeView(context.model, context.reduceMotion);
+    case AppModel::Phase::idle: return new HomeView(context.model, context.reduceMotion, &context.settings);
     case AppModel::Phase::scanning: {
       auto* view = new ScanningView(context.model);
       prepareResultsIcons(context.model, *view);

@@ -16,8 +16,8 @@ void describe(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addOption({QStringLiteral("home"), QStringLiteral("Use DIR as the home folder."), QStringLiteral("DIR")});
   parser.addOption({QStringLiteral("layout"),
-                    QStringLiteral("Treat the home as a macOS or a Linux home (default: macos when it has a Library "
-                                   "folder, else linux)."),
+                    QStringLiteral("Treat the home as a macOS or a Linux home (default: the one chosen in the "
+                                   "settings, else linux)."),
                     QStringLiteral("macos|linux")});
   parser.addOption({QStringLiteral("rules"), QStringLiteral("Use FILE as the catalogue."), QStringLiteral("FILE")});
   parser.addOption({QStringLiteral("full-disk-access"), QStringLiteral("Take Full Disk Access as granted or not."),

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "model/category_text.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/grouped_section.h"
 #include "ui/kit/style.h"
 #include "ui/kit/ui_text.h"
+#include "ui/shell/layout_choice_section.h"
 
 namespace tidemark {
 namespace {
@@ -28,7 +30,7 @@ QCheckBox* toggle(const QString& name, const QString& text) {
 }  // namespace
 
 SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> openMainWindow, QWidget* parent,
-                               const PlatformTexts& texts)
+                               const PlatformTexts& texts, const LayoutChoice& layoutInUse)
     : QWidget(parent, Qt::Window),
       settings_(settings),
       openMainWindow_(std::move(openMainWindow)),
@@ -53,6 +55,7 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
   trayNote_->hide();
   layout->addWidget(menuBar);
   layout->addWidget(trayNote_);
+  layout->addWidget(new LayoutChoiceSection(settings_, layoutInUse, this));
 
   auto* language = new GroupedSection(uiText("Language"), this);
   auto* languageText = new QLabel(
@@ -92,6 +95,20 @@ void SettingsWindow::fitHeight() {
   setFixedWidth(kWidth);
   layout()->activate();
   setFixedHeight(heightForWidth(kWidth) > 0 ? heightForWidth(kWidth) : sizeHint().height());
+}
+
+// A text that changes inside a section (the layout's note) may need more or
+// fewer lines; the window follows once the section's layout has settled.
+bool SettingsWindow::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::LayoutRequest && !fitPending_) {
+    fitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      fitPending_ = false;
+      fitHeight();
+    });
+  }
+  return handled;
 }
 
 void SettingsWindow::setTrayMissing(bool missing) {

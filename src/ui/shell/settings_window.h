@@ -13,8 +13,8 @@ namespace tidemark {
 
 class StoredSettings;
 
-// The settings window: the tray item and its free-space text, how the
-// program's language is chosen, and the way back to the welcome guide. It
+// The settings window: the tray item and its free-space text, the home
+// layout, how the program's language is chosen, and the way back to the welcome guide. It
 // reads and writes the stored settings only, and follows them when another
 // window changes them.
 class SettingsWindow : public QWidget {
@@ -22,12 +22,16 @@ class SettingsWindow : public QWidget {
 
  public:
   // `openMainWindow` brings the main window forward (for the welcome guide).
-  // `texts` name the platform (the language paragraph).
+  // `texts` name the platform (the language paragraph); `layout` is the
+  // home layout this start uses.
   SettingsWindow(StoredSettings& settings, std::function<void()> openMainWindow, QWidget* parent = nullptr,
-                 const PlatformTexts& texts = HomeLayout::macosTexts());
+                 const PlatformTexts& texts = HomeLayout::macosTexts(), const LayoutChoice& layout = {});
 
   // Says, in the tray's section, that the desktop offers no tray.
   void setTrayMissing(bool missing);
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   void fitHeight();
@@ -39,6 +43,7 @@ class SettingsWindow : public QWidget {
   QCheckBox* showIcon_;
   QCheckBox* showFreeSpace_;
   QLabel* trayNote_;
+  bool fitPending_ = false;
 };
 
 }  // namespace tidemark

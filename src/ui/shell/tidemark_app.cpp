@@ -14,11 +14,18 @@
 #include "ui/shell/settings_window.h"
 
 namespace tidemark {
+namespace {
+// The layout chosen in the settings applies from the start after the choice.
+AppModelOptions withStoredLayout(AppModelOptions options, const StoredSettings& settings) {
+  options.storedLayout = settings.homeLayout();
+  return options;
+}
+}  // namespace
 
 TidemarkApp::TidemarkApp(AppModelOptions modelOptions, StoredSettings& settings, bool reduceMotion, QObject* parent)
     : QObject(parent),
       settings_(settings),
-      model_(std::make_unique<AppModel>(std::move(modelOptions))),
+      model_(std::make_unique<AppModel>(withStoredLayout(std::move(modelOptions), settings))),
       exit_([] { QCoreApplication::quit(); }) {
   mainWindow_ = std::make_unique<MainWindow>(ScreenContext{*model_, settings_, reduceMotion});
   menus_ = installMenus(*mainWindow_, *model_, actions());
@@ -48,7 +55,8 @@ void TidemarkApp::openMainWindow() {
 
 void TidemarkApp::openSettings() {
   if (!settingsWindow_) {
-    settingsWindow_ = new SettingsWindow(settings_, [this] { openMainWindow(); }, nullptr, model_->layout().texts);
+    settingsWindow_ = new SettingsWindow(settings_, [this] { openMainWindow(); }, nullptr, model_->layout().texts,
+                                         model_->layoutChoice());
     settingsWindow_->setAttribute(Qt::WA_DeleteOnClose);
     settingsWindow_->setTrayMissing(menuBarItem_->isTrayMissing());
     connect(menuBarItem_.get(), &MenuBarItem::trayMissingChanged, settingsWindow_, &SettingsWindow::setTrayMissing);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 
@@ -160,6 +161,50 @@ TEST_F(TidemarkAppTest, SettingsWindowIsTitledOnceAndSaysWhenThereIsNoTray) {
                               " keeps running in its window and warns you with a notification when the disk is "
                               "almost full.");
   EXPECT_GE(window->height(), withTray + note->heightForWidth(note->width())) << "the window makes room";
+}
+
+// The settings window offers the layout, says which one this start uses,
+// and the choice applies from the next start; --layout wins over it.
+TEST_F(TidemarkAppTest, TheLayoutChosenInTheSettingsAppliesFromTheNextStart) {
+  layout.reset();
+  writeRules({});
+  const auto layoutSection = [](TidemarkApp& app) {
+    app.openSettings();
+    return app.settingsWindow()->findChild<QWidget*>(QStringLiteral("layoutSection"));
+  };
+  const auto note = [&](TidemarkApp& app) {
+    return layoutSection(app)->findChild<QLabel*>(QStringLiteral("layoutNote"))->text().toStdString();
+  };
+  const auto option = [&](TidemarkApp& app, const char* name) {
+    return layoutSection(app)->findChild<QRadioButton*>(QString::fromLatin1(name));
+  };
+  auto app = makeApp();
+  EXPECT_EQ(app->model().layout().kind, LayoutKind::linuxHome);
+  EXPECT_TRUE(option(*app, "linuxLayoutOption")->isChecked());
+  EXPECT_EQ(note(*app), "In use: the Linux layout.");
+
+  QTest::mouseClick(option(*app, "macosLayoutOption"), Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_EQ(settings.homeLayout(), LayoutKind::macosHome);
+  EXPECT_EQ(note(*app), "In use: the Linux layout. Your choice applies when " + appDisplayName().toStdString() +
+                            " starts again.");
+  EXPECT_EQ(app->model().layout().kind, LayoutKind::linuxHome) << "chosen at start";
+  const QLabel* longer = layoutSection(*app)->findChild<QLabel*>(QStringLiteral("layoutNote"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return longer->height() >= longer->heightForWidth(longer->width()); }, 2000))
+      << "the window makes room";
+
+  app.reset();
+  app = makeApp();
+  EXPECT_EQ(app->model().layout().kind, LayoutKind::macosHome);
+  EXPECT_TRUE(option(*app, "macosLayoutOption")->isChecked());
+  EXPECT_EQ(note(*app), "In use: the macOS layout.");
+
+  app.reset();
+  layout = LayoutKind::linuxHome;
+  app = makeApp();
+  EXPECT_EQ(app->model().layout().kind, LayoutKind::linuxHome);
+  EXPECT_TRUE(option(*app, "macosLayoutOption")->isChecked()) << "the stored choice, for starts without --layout";
+  EXPECT_EQ(note(*app), "In use: the Linux layout. --layout chose it when " + appDisplayName().toStdString() +
+                            " started; without it, the choice above applies.");
 }
 
 TEST_F(TidemarkAppTest, QuitWaitsForTheRunningCleanupToBeRecorded) {

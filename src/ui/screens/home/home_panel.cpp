@@ -54,6 +54,12 @@ HomePanel::HomePanel(const Look& look, const QString& title, const QString& mess
   row->addWidget(button, 0, Qt::AlignVCenter);
 }
 
+void HomePanel::addButton(QAbstractButton* button) {
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  button->setParent(this);
+  row->insertWidget(row->indexOf(button_), button, 0, Qt::AlignVCenter);
+}
+
 void HomePanel::setTitle(const QString& title) { title_->setText(title); }
 
 void HomePanel::drawSymbol() {

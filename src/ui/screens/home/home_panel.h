@@ -28,6 +28,8 @@ class HomePanel : public QWidget {
   HomePanel(const Look& look, const QString& title, const QString& message, QAbstractButton* button,
             QWidget* parent = nullptr);
 
+  // Another button, before the first one.
+  void addButton(QAbstractButton* button);
   void setTitle(const QString& title);
   QLabel* titleLabel() const { return title_; }
   QLabel* messageLabel() const { return message_; }

@@ -14,6 +14,7 @@
 #include "ui/kit/follow_up_view.h"
 #include "ui/screens/home/home_panel.h"
 #include "ui/screens/home/home_panels.h"
+#include "ui/screens/home/layout_note_banner.h"
 #include "ui/kit/scrolling_middle.h"
 #include "ui/kit/icon_label.h"
 #include "ui/kit/style.h"
@@ -58,7 +59,7 @@ QPushButton* makeScanButton(QWidget* parent) {
 }
 }  // namespace
 
-HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
+HomeView::HomeView(AppModel& model, bool reduceMotion, StoredSettings* settings, QWidget* parent)
     : QWidget(parent), model_(model), ring_(new DiskRingView(model.disk(), kRingLineWidth, false, this)),
       usage_(makeCentredLabel("usageLabel", style::TextStyle::title3, this)), scan_(makeScanButton(this)),
       trashRemoval_(new FollowUpView(true, this)), trashReminder_(new TrashReminderBanner(model, this)),
@@ -99,6 +100,12 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, QWidget* parent)
   layout->addWidget(scan_, 0, Qt::AlignHCenter);
   layout->addWidget(promise);
   layout->addStretch(1);
+  if (settings) {
+    layoutNote_ = new LayoutNoteBanner(*settings, model_.layoutChoice(), this);
+    layout->addWidget(layoutNote_);
+    connect(layoutNote_, &LayoutNoteBanner::wantedChanged, this, &HomeView::showLayoutNote);
+    showLayoutNote();
+  }
   layout->addWidget(trashRemoval_);
   layout->addWidget(trashReminder_);
   layout->addWidget(makeDropZoneCard(model, this));
@@ -132,15 +139,19 @@ void HomeView::showDisk() {
   usage_->setText(uiText("%1 of %2 used").arg(byteCountText(usedBytes(*disk)), byteCountText(disk->total)));
 }
 
-void HomeView::showTrashReminder() {
-  const bool shown = model_.bytesStillInTrash() >= 1;
-  // Its removal took all: the focus goes to the screen's start, not on to
-  // the next button, which the key that removed would press next.
+// A panel that goes while it has the focus (its button did what it offered)
+// sends the focus to the screen's start, not on to the next button, which
+// the key that pressed would press next.
+void HomeView::showPanel(QWidget* panel, bool shown) {
   const QWidget* focus = QApplication::focusWidget();
-  const bool hadFocus = focus && trashReminder_->isAncestorOf(focus);
-  trashReminder_->setVisible(shown);
+  const bool hadFocus = focus && panel->isAncestorOf(focus);
+  panel->setVisible(shown);
   if (!shown && hadFocus) focusScreen(this);
 }
+
+void HomeView::showTrashReminder() { showPanel(trashReminder_, model_.bytesStillInTrash() >= 1); }
+
+void HomeView::showLayoutNote() { showPanel(layoutNote_, layoutNote_->isWanted()); }
 
 void HomeView::showTrashRemoval() {
   const auto& removal = model_.reminderRemoval();

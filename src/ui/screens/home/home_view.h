@@ -11,6 +11,8 @@ class AppModel;
 class DiskRingView;
 class FollowUpView;
 class HomePanel;
+class LayoutNoteBanner;
+class StoredSettings;
 class TrashReminderBanner;
 
 // What the window shows between scans: how full the disk is, the scan
@@ -20,14 +22,18 @@ class HomeView : public QWidget {
 
  public:
   // With reduced motion the ring jumps to new figures instead of easing.
-  HomeView(AppModel& model, bool reduceMotion, QWidget* parent = nullptr);
+  // With the settings, a home that looks like a macOS home is mentioned with
+  // the choice of layout.
+  HomeView(AppModel& model, bool reduceMotion, StoredSettings* settings = nullptr, QWidget* parent = nullptr);
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void showDisk();
+  void showPanel(QWidget* panel, bool shown);
   void showTrashReminder();
+  void showLayoutNote();
   // What the reminder's last removal from the Trash did.
   void showTrashRemoval();
   void showAccess();
@@ -39,6 +45,7 @@ class HomeView : public QWidget {
   FollowUpView* trashRemoval_;
   TrashReminderBanner* trashReminder_;
   HomePanel* limitedMode_;
+  LayoutNoteBanner* layoutNote_ = nullptr;
 };
 
 }  // namespace tidemark
