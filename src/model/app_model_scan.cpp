@@ -4,7 +4,7 @@
 #include "format/text_case.h"
 #include "model/background.h"
 #include "model/category_text.h"
-#include "platform/running_apps.h"
+#include "platform/process/running_apps.h"
 #include "removal/app_data_claims.h"
 #include "model/scan_run.h"
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "model/category_text.h"
-#include "platform/refusal_cause.h"
+#include "platform/trash/refusal_cause.h"
 
 namespace tidemark {
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "format/text_case.h"
-#include "platform/folder_entries.h"
-#include "platform/installed_apps.h"
+#include "platform/fs/folder_entries.h"
+#include "platform/apps/installed_apps.h"
 #include "removal/app_names.h"
 
 namespace tidemark {

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/xdg_dirs.h"
+#include "platform/env/xdg_dirs.h"
 #include "removal/claims_index.h"
 #include "scan/unclaimed_app_data.h"
 

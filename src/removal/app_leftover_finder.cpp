@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "format/text_case.h"
-#include "platform/paths.h"
+#include "platform/fs/paths.h"
 #include "rules/safety_rules.h"
 
 namespace tidemark {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop_entry.h"
+#include "platform/apps/desktop_entry.h"
 
 namespace tidemark {
 

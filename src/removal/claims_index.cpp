@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/paths.h"
+#include "platform/fs/paths.h"
 #include "removal/app_names.h"
 
 namespace tidemark {

@@ -8,9 +8,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/desktop_entry.h"
-#include "platform/installed_apps.h"
-#include "platform/linux_processes.h"
+#include "platform/apps/desktop_entry.h"
+#include "platform/apps/installed_apps.h"
+#include "platform/process/linux_processes.h"
 
 namespace tidemark {
 

@@ -4,11 +4,11 @@
 #include <unordered_set>
 
 #include "format/text_case.h"
-#include "platform/app_registry.h"
-#include "platform/bundle_info.h"
-#include "platform/item_identity.h"
-#include "platform/paths.h"
-#include "platform/uuid.h"
+#include "platform/apps/app_registry.h"
+#include "platform/apps/bundle_info.h"
+#include "platform/fs/item_identity.h"
+#include "platform/fs/paths.h"
+#include "platform/env/uuid.h"
 #include "removal/app_leftover_finder.h"
 #include "removal/linux_app_inspector.h"
 #include "removal/reviewed_item.h"

@@ -7,10 +7,10 @@
 #include <iterator>
 
 #include "format/text_case.h"
-#include "platform/flatpak_uninstall.h"
-#include "platform/installed_apps.h"
-#include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/apps/flatpak_uninstall.h"
+#include "platform/apps/installed_apps.h"
+#include "platform/fs/paths.h"
+#include "platform/process/program_path.h"
 #include "removal/app_names.h"
 #include "removal/linux_leftovers.h"
 #include "removal/reviewed_item.h"

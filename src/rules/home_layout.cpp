@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/mount_points.h"
-#include "platform/paths.h"
+#include "platform/fs/mount_points.h"
+#include "platform/fs/paths.h"
 #include "rules/home_mounts.h"
 
 namespace tidemark {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/xdg_dirs.h"
+#include "platform/env/xdg_dirs.h"
 #include "rules/cleanup_item.h"
 
 namespace tidemark {

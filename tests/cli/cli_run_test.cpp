@@ -16,7 +16,7 @@
 
 #include "cli_run_fixture.h"
 #include "format/byte_count.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "support/temp_home.h"
 
 namespace tidemark::test {

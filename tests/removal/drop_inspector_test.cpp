@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "platform/app_registry.h"
+#include "platform/apps/app_registry.h"
 #include "support/temp_home.h"
 
 namespace tidemark {

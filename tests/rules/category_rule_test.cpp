@@ -6,7 +6,7 @@
 #include <set>
 #include <unordered_set>
 
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 #include "rules/catalogue_file.h"
 #include "support/temp_home.h"
 

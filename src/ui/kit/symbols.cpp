@@ -12,7 +12,7 @@
 
 #include "ui/kit/ui_text.h"
 
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 
 namespace tidemark {
 namespace {

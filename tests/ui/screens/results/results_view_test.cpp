@@ -4,7 +4,7 @@
 #include <QTranslator>
 
 #include "model/category_text.h"
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 #include "desktop_font.h"
 #include "results_fixture.h"
 #include "ui/kit/default_action.h"
