@@ -5,7 +5,7 @@
 #include "model/background.h"
 #include "model/category_text.h"
 #include "platform/process/running_apps.h"
-#include "removal/app_data_claims.h"
+#include "software/app_data_claims.h"
 #include "model/scan_run.h"
 
 namespace tidemark {

@@ -11,9 +11,9 @@
 #include "platform/apps/installed_apps.h"
 #include "platform/fs/paths.h"
 #include "platform/process/program_path.h"
-#include "removal/app_names.h"
 #include "removal/linux_leftovers.h"
 #include "removal/reviewed_item.h"
+#include "software/app_names.h"
 
 namespace tidemark {
 

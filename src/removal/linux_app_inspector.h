@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "removal/claims_index.h"
 #include "removal/drop_review.h"
 #include "rules/safety_rules.h"
+#include "software/claims_index.h"
 
 namespace tidemark {
 

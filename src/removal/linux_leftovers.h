@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "removal/app_names.h"
-#include "removal/claims_index.h"
+#include "software/app_names.h"
+#include "software/claims_index.h"
 
 namespace tidemark {
 

@@ -1,10 +1,10 @@
-#include "removal/claims_index.h"
+#include "software/claims_index.h"
 
 #include <algorithm>
 #include <array>
 
 #include "platform/fs/paths.h"
-#include "removal/app_names.h"
+#include "software/app_names.h"
 
 namespace tidemark {
 

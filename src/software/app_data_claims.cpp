@@ -1,4 +1,4 @@
-#include "removal/app_data_claims.h"
+#include "software/app_data_claims.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include "format/text_case.h"
 #include "platform/fs/folder_entries.h"
 #include "platform/apps/installed_apps.h"
-#include "removal/app_names.h"
+#include "software/app_names.h"
 
 namespace tidemark {
 

@@ -1,6 +1,6 @@
 // What keeps a folder of a Linux home from being offered as a removed app's:
 // the shipped rule on a home beside a small system of its own.
-#include "removal/app_data_claims.h"
+#include "software/app_data_claims.h"
 
 #include <gtest/gtest.h>
 

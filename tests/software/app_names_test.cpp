@@ -1,4 +1,4 @@
-#include "removal/app_names.h"
+#include "software/app_names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

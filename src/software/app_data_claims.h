@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/env/xdg_dirs.h"
-#include "removal/claims_index.h"
-#include "scan/unclaimed_app_data.h"
+#include "software/claims_index.h"
+#include "software/name_claims.h"
 
 namespace tidemark {
 
