@@ -8,7 +8,7 @@
 #include "platform/process/running_apps.h"
 #include "platform/apps/installed_apps.h"
 #include "removal/drop_inspector.h"
-#include "removal/linux_app_inspector.h"
+#include "removal/launchers/linux_app_inspector.h"
 
 namespace tidemark {
 

@@ -1,4 +1,4 @@
-#include "removal/linux_app_inspector.h"
+#include "removal/launchers/linux_app_inspector.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

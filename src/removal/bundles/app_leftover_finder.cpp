@@ -1,4 +1,4 @@
-#include "removal/app_leftover_finder.h"
+#include "removal/bundles/app_leftover_finder.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "removal/linux_app_inspector.h"
+#include "removal/launchers/linux_app_inspector.h"
 
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 #include "platform/apps/installed_apps.h"
 #include "platform/fs/paths.h"
 #include "platform/process/program_path.h"
-#include "removal/linux_leftovers.h"
+#include "removal/launchers/linux_leftovers.h"
 #include "removal/reviewed_item.h"
 #include "software/app_names.h"
 
