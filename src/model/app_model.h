@@ -35,7 +35,7 @@ namespace tidemark {
 
 struct Cleaner;
 class CleanerCalls;
-struct LinuxAppInspector;
+class AppInspector;
 
 // The one observable object behind every screen. Lives on the GUI thread;
 // background work gets copied values and its results are applied here.
@@ -270,7 +270,7 @@ class AppModel : public QObject {
   void setHistoryWrite(std::error_code error, std::optional<Path> setAside);
   void setItemsStillInTrash(std::vector<CleanupLogEntry> value);
   void setDropReview(std::optional<DropReview> value);
-  std::shared_ptr<const LinuxAppInspector> launcherApps(const SafetyRules& safety) const;
+  std::vector<std::shared_ptr<const AppInspector>> appInspectors(const SafetyRules& safety) const;
   void setInspectingDrop(bool value);
   // Tells canAcceptDrop and canScan observers what changed.
   void updateCanStartWork();

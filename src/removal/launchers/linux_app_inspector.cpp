@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <unordered_set>
 
 #include "format/text_case.h"
 #include "platform/apps/flatpak_uninstall.h"
@@ -117,8 +118,8 @@ class Inspection {
     return fromLauncher(url, std::move(*launcher));
   }
 
-  LinuxAppOutcome review(const LinuxApp& app) const {
-    LinuxAppOutcome outcome;
+  AppOutcome review(const LinuxApp& app) const {
+    AppOutcome outcome;
     DropGroup group{(app.removable.empty() ? app.url : app.removable).string(), title(app),
                     app.removable.empty() ? app.url : app.removable, app.id, {}};
     if (app.launcher && app.launcher->icon) group.icon = app.launcher->icon;
@@ -337,7 +338,24 @@ class Inspection {
 
 }  // namespace
 
-LinuxAppOutcome LinuxAppInspector::inspect(const fs::path& input, const LinuxSystem& system) const {
+std::vector<std::optional<AppOutcome>> LinuxAppInspector::inspect(const std::vector<fs::path>& urls) const {
+  std::vector<std::optional<AppOutcome>> outcomes;
+  std::optional<LinuxSystem> system;
+  std::unordered_set<std::string> listed;
+  for (const fs::path& url : urls) {
+    outcomes.emplace_back();
+    if (!isApp(url)) continue;
+    if (!system) system = readSystem();
+    AppOutcome outcome = inspect(url, *system);
+    if (!outcome.group && !outcome.rejected) continue;
+    // A launcher and the AppImage it starts are one app, listed once.
+    if (outcome.group && !listed.insert(outcome.group->id).second) outcome.group.reset();
+    outcomes.back() = std::move(outcome);
+  }
+  return outcomes;
+}
+
+AppOutcome LinuxAppInspector::inspect(const fs::path& input, const LinuxSystem& system) const {
   const Inspection inspection(*this, system);
   const auto app = inspection.identify(standardized(input));
   if (!app) return {};

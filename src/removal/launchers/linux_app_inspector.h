@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "removal/app_inspector.h"
 #include "removal/drop_review.h"
 #include "rules/safety_rules.h"
 #include "software/claims_index.h"
@@ -17,18 +18,11 @@ struct LinuxSystem {
   std::vector<DesktopEntry> launchers;  // the launchers the desktop shows (one per id)
 };
 
-// A dropped or chosen Linux app: what of it can go, and why the app itself
-// cannot when only the system's tools remove it.
-struct LinuxAppOutcome {
-  // The app with what it left behind, or its leftovers alone; absent when
-  // nothing is offered.
-  std::optional<DropGroup> group;
-  std::optional<RejectedDrop> rejected;
-};
-
-// Turns a launcher (.desktop file), an AppImage or a user Flatpak folder
-// into its review group. Reads and measures only.
-struct LinuxAppInspector {
+// The launcher road: turns a launcher (.desktop file), an AppImage or a user
+// Flatpak folder into its review group, the app with what it left behind or
+// its leftovers alone, and says why the app itself cannot go when only the
+// system's tools remove it. Reads and measures only.
+struct LinuxAppInspector : AppInspector {
   std::filesystem::path home;
   SafetyRules safety;
   // launcherDataFolders() of the home, most important first.
@@ -40,10 +34,15 @@ struct LinuxAppInspector {
   std::string searchPath;  // $PATH, to find the program a launcher runs
   std::string locale;      // for launcher names
 
+  // Every input that is a launcher, AppImage or user Flatpak; the system is
+  // read at the first one.
+  std::vector<std::optional<AppOutcome>> inspect(const std::vector<std::filesystem::path>& urls) const override;
+
   // True for what this inspector turns into an app.
   bool isApp(const std::filesystem::path& url) const;
   LinuxSystem readSystem() const;
-  LinuxAppOutcome inspect(const std::filesystem::path& url, const LinuxSystem& system) const;
+  // Absent group and refusal: nothing is offered.
+  AppOutcome inspect(const std::filesystem::path& url, const LinuxSystem& system) const;
 };
 
 }  // namespace tidemark
