@@ -38,6 +38,7 @@ struct LinuxAppInspector : AppInspector {
   // read at the first one.
   std::vector<std::optional<AppOutcome>> inspect(const std::vector<std::filesystem::path>& urls) const override;
 
+ private:
   // True for what this inspector turns into an app.
   bool isApp(const std::filesystem::path& url) const;
   LinuxSystem readSystem() const;
