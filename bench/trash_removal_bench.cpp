@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "clean/cleaner.h"
-#include "platform/directory_sizes.h"
-#include "platform/freedesktop_trash.h"
-#include "platform/remove_item.h"
-#include "platform/trash_info.h"
+#include "platform/trash/directory_sizes.h"
+#include "platform/trash/freedesktop_trash.h"
+#include "platform/fs/remove_item.h"
+#include "platform/trash/trash_info.h"
 
 namespace {
 

@@ -38,8 +38,8 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/app.tidemark.Tidemark.m
 
 echo "== versions"
 version=$(dpkg-deb -f "$deb" Version)
-# The version comes from Info.plist; the changelog and the software centre's
-# newest release must follow it.
+# The version comes from project(VERSION) in CMakeLists.txt; the changelog
+# and the software centre's newest release must follow it.
 [[ $(dpkg-parsechangelog -l packaging/debian/changelog -S Version) == "$version" ]] ||
   fail "packaging/debian/changelog does not start with version $version"
 grep -m1 '<release ' resources/app/app.tidemark.Tidemark.metainfo.xml.in | grep -qF "version=\"$version\"" ||

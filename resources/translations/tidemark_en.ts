@@ -487,5 +487,808 @@
         <source>program.xorg</source>
         <translation>the X server</translation>
     </message>
+    <message>
+        <source>Left alone while %1 runs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left alone while %1 run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted %1 for good; %2 freed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted part of %1; %2 freed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted %1 for good and part of %2 more; %3 freed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>on another file system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>moved out of the Trash while it was being deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 file or folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 files and folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to delete: nothing that %1 moved to the Trash is still there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2; the rest was moved out of the Trash while it was being deleted, and kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2; the rest is still in the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Partly deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left alone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was put back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put back %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Came back incomplete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>part of it had been deleted for good</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not put back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linux didn&apos;t allow this: the item or its folder is locked (immutable or append-only).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linux didn&apos;t allow this: it belongs to another user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linux didn&apos;t allow this: the file system is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linux didn&apos;t allow this. Check who owns the item and its folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your Mac is already tidy!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skipped to keep your Mac safe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This location is protected to keep your Mac safe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free up space on your Mac safely, in a few clicks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your files never leave your Mac.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The app and the files it left behind on your Mac.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 follows your Mac&apos;s language. To choose another language for this app only, open System Settings › General › Language &amp; Region › Applications.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS didn&apos;t allow this. Giving Full Disk Access may help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your computer is already tidy!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skipped to keep your computer safe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This location is protected to keep your computer safe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free up space on your computer safely, in a few clicks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your files never leave your computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The app and the files it left behind on your computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 follows the language of your desktop session (LANGUAGE, LC_MESSAGES or LANG).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password request was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 isn&apos;t allowed to use Finder. Allow it in System Settings › Privacy &amp; Security › Automation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 item couldn&apos;t be removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 items couldn&apos;t be removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file manager answered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is in the folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 item stayed in the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 items stayed in the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 item couldn&apos;t be put back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 items couldn&apos;t be put back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 item came back incomplete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 items came back incomplete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 item (%2) is still in the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 items (%2) are still in the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 item couldn&apos;t be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 items couldn&apos;t be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleaning up…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for another cleanup to finish… This one goes on as soon as it is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finishing the cleanup and recording it. %1 quits as soon as it is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop to see what can be removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing is removed until you confirm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS protects this app data. Removing it needs Full Disk Access; its real size may also be larger.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found by name only. Check that it belongs to this app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uninstalled with Flatpak, not moved to the Trash. This can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Also used by another copy: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apps that come with macOS can&apos;t be removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To remove %1, drag it to the Trash in Finder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only apps in the Applications folder can be removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installed by the system&apos;s package manager.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Flatpak installed for all users.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installed as a snap.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installed for all users.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 To remove it, run: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t be removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files and folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove these items?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything goes to the Trash first, so you can undo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 to Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit open apps?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These apps will be quit before they are moved to the Trash: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit and Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove an app or a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag it into this window. For apps, the files they left behind are found too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grant Access</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limited mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders can&apos;t be checked without Full Disk Access.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning only looks. Nothing is removed without your approval.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing can be scanned or removed until %1 is started with a home folder it can use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing can be scanned until it is repaired; installing %1 again puts back the catalogue it came with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove from Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files cleaned up earlier still take up space until they are removed from the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is waiting in the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete these items permanently?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only files that %1 moved to the Trash are removed. Other files in the Trash stay. This can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welcome to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finds files you no longer need.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow access to your files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To check folders like Mail and the Trash, macOS asks you to give %1 “Full Disk Access”. The app only measures file sizes and never sends anything off your Mac.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click “Open System Settings” below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn on the switch next to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Come back here. If macOS asks, reopen the app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access granted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open System Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue without access</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected items will be moved to the Trash, so you can still restore them. Items that are already in the Trash will be deleted permanently.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected items will be moved to the Trash, so you can still restore them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clean up %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clean Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check before cleaning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More ways to save space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can free up %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found %1 in total. Recommended items are already selected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clean Up %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders That Could Not Be Read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scan could not look inside these folders, so what they hold is not in the results. They were left as they are.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 more are not listed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 folder could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 folders could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the folders that could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove from Trash Now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Available now: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put back what stayed in the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete for good what is left in the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restored 1 item to its original place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restored %1 items to their original place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing could be removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All done!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Partly done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of space freed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was moved to the Trash. The space comes back once these items are removed from the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was uninstalled with Flatpak. This can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be uninstalled: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the items cleaned up just now are removed from the Trash. This can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Items to Remove…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your disk is almost full.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 available. Open %2 to free up space.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose apps, files or folders to remove.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show icon in the menu bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show free space next to the icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu Bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This desktop has no tray, so the icon can&apos;t be shown. %1 keeps running in its window and warns you with a notification when the disk is almost full.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the welcome guide again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan Now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 available on the disk of your home folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 available on “%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 available</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tidemark::AppModel</name>
+    <message>
+        <source>The home folder %1 does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The home folder %1 is not a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The home folder %1 is a symbolic link, not a real folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The home folder %1 is the root of the disk, not a user&apos;s home folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HOME is not set and the password database names no home folder for this user; give one with --home.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue %1 cannot be read: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue %1 is not valid: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

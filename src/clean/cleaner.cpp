@@ -10,12 +10,12 @@
 #include "clean/follow_up_trashes.h"
 #include "clean/history.h"
 #include "clean/own_trash_entry.h"
-#include "platform/file_lock.h"
-#include "platform/file_problem.h"
-#include "platform/open_folder.h"
-#include "platform/utf8_text.h"
-#include "platform/paths.h"
-#include "platform/remove_item.h"
+#include "platform/fs/file_lock.h"
+#include "platform/fs/file_problem.h"
+#include "platform/fs/open_folder.h"
+#include "platform/text/utf8_text.h"
+#include "platform/fs/paths.h"
+#include "platform/fs/remove_item.h"
 #include "rules/safety_rules.h"
 
 namespace tidemark {

@@ -9,10 +9,10 @@
 
 #include "clean/follow_up_journal.h"
 #include "clean/history.h"
-#include "platform/freedesktop_trash.h"
-#include "platform/paths.h"
-#include "platform/home_trashes.h"
-#include "platform/trash.h"
+#include "platform/trash/freedesktop_trash.h"
+#include "platform/fs/paths.h"
+#include "platform/trash/home_trashes.h"
+#include "platform/trash/trash.h"
 
 namespace tidemark {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "clean/journal_file.h"
-#include "platform/item_identity.h"
-#include "platform/trash_kind.h"
+#include "platform/fs/item_identity.h"
+#include "platform/trash/trash_kind.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {

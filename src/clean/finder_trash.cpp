@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "platform/utf8_text.h"
-#include "platform/process.h"
+#include "platform/text/utf8_text.h"
+#include "platform/process/process.h"
 
 namespace tidemark {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {

@@ -10,10 +10,10 @@
 
 #include "clean/cleaner.h"
 #include "clean/history.h"
-#include "platform/file_problem.h"
-#include "platform/home_trashes.h"
-#include "platform/paths.h"
-#include "platform/trash_info.h"
+#include "platform/fs/file_problem.h"
+#include "platform/trash/home_trashes.h"
+#include "platform/fs/paths.h"
+#include "platform/trash/trash_info.h"
 #include "rules/json_fields.h"
 
 namespace tidemark {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "clean/journal_file.h"
-#include "platform/remove_item.h"
-#include "platform/trash.h"
-#include "platform/trash_kind.h"
+#include "platform/fs/remove_item.h"
+#include "platform/trash/trash.h"
+#include "platform/trash/trash_kind.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/file_lock.h"
-#include "platform/home_trashes.h"
+#include "platform/fs/file_lock.h"
+#include "platform/trash/home_trashes.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {

@@ -12,17 +12,17 @@
 #include <limits>
 #include <new>
 
-#include "platform/application_support.h"
-#include "platform/atomic_file.h"
-#include "platform/file_lock.h"
-#include "platform/file_problem.h"
-#include "platform/freedesktop_trash.h"
-#include "platform/main_bundle.h"
-#include "platform/paths.h"
-#include "platform/regular_file.h"
-#include "platform/home_trashes.h"
-#include "platform/trash.h"
-#include "platform/trash_name.h"
+#include "platform/env/application_support.h"
+#include "platform/fs/atomic_file.h"
+#include "platform/fs/file_lock.h"
+#include "platform/fs/file_problem.h"
+#include "platform/trash/freedesktop_trash.h"
+#include "platform/env/main_bundle.h"
+#include "platform/fs/paths.h"
+#include "platform/fs/regular_file.h"
+#include "platform/trash/home_trashes.h"
+#include "platform/trash/trash.h"
+#include "platform/trash/trash_name.h"
 
 namespace tidemark {
 

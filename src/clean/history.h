@@ -10,9 +10,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/file_lock.h"
-#include "platform/trash.h"
-#include "platform/trash_kind.h"
+#include "platform/fs/file_lock.h"
+#include "platform/trash/trash.h"
+#include "platform/trash/trash_kind.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {

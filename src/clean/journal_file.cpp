@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/regular_file.h"
-#include "platform/uuid.h"
+#include "platform/fs/regular_file.h"
+#include "platform/env/uuid.h"
 
 namespace tidemark {
 

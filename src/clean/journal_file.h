@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/file_lock.h"
+#include "platform/fs/file_lock.h"
 
 namespace tidemark {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/trash.h"
+#include "platform/trash/trash.h"
 #include "rules/cleanup_report.h"
 
 namespace tidemark {

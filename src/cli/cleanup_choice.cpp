@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/paths.h"
+#include "platform/fs/paths.h"
 
 namespace tidemark::cli {
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "format/quoted_text.h"
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 
 namespace tidemark::cli {
 

@@ -19,9 +19,9 @@
 #include "format/quoted_text.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
-#include "platform/home_folder.h"
-#include "platform/main_bundle.h"
-#include "platform/paths.h"
+#include "platform/env/home_folder.h"
+#include "platform/env/main_bundle.h"
+#include "platform/fs/paths.h"
 #include "rules/catalogue_file.h"
 
 namespace tidemark::cli {

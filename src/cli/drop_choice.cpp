@@ -4,7 +4,7 @@
 
 #include "cli/model_wait.h"
 #include "format/quoted_text.h"
-#include "platform/paths.h"
+#include "platform/fs/paths.h"
 
 namespace tidemark::cli {
 

@@ -15,7 +15,7 @@
 #include "cli/terminal_progress.h"
 #include "format/quoted_text.h"
 #include "model/app_model.h"
-#include "platform/home_folder.h"
+#include "platform/env/home_folder.h"
 
 namespace tidemark::cli {
 

@@ -15,7 +15,7 @@
 #include "format/quoted_text.h"
 #include "format/list_text.h"
 #include "model/app_model.h"
-#include "platform/running_apps.h"
+#include "platform/process/running_apps.h"
 
 namespace tidemark::cli {
 

@@ -8,12 +8,12 @@
 #include "model/cleaner_calls.h"
 #include "model/model_log.h"
 #include "model/scan_run.h"
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 #include "clean/history.h"
-#include "platform/paths.h"
-#include "platform/flatpak_uninstall.h"
-#include "platform/linux_running_apps.h"
-#include "platform/running_apps.h"
+#include "platform/fs/paths.h"
+#include "platform/apps/flatpak_uninstall.h"
+#include "platform/process/linux_running_apps.h"
+#include "platform/process/running_apps.h"
 #include "rules/catalogue_file.h"
 
 namespace tidemark {

@@ -20,11 +20,11 @@
 #include "clean/history.h"
 #include "model/app_model_options.h"
 #include "model/follow_up_outcome.h"
-#include "platform/disk_space.h"
-#include "platform/home_folder.h"
-#include "platform/flatpak_uninstall.h"
-#include "platform/paths.h"
-#include "platform/running_apps.h"
+#include "platform/fs/disk_space.h"
+#include "platform/env/home_folder.h"
+#include "platform/apps/flatpak_uninstall.h"
+#include "platform/fs/paths.h"
+#include "platform/process/running_apps.h"
 #include "removal/drop_review.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
@@ -35,7 +35,7 @@ namespace tidemark {
 
 struct Cleaner;
 class CleanerCalls;
-struct LinuxAppInspector;
+class AppInspector;
 
 // The one observable object behind every screen. Lives on the GUI thread;
 // background work gets copied values and its results are applied here.
@@ -273,7 +273,7 @@ class AppModel : public QObject {
   void setHistoryWrite(std::error_code error, std::optional<Path> setAside);
   void setItemsStillInTrash(std::vector<CleanupLogEntry> value);
   void setDropReview(std::optional<DropReview> value);
-  std::shared_ptr<const LinuxAppInspector> launcherApps(const SafetyRules& safety) const;
+  std::vector<std::shared_ptr<const AppInspector>> appInspectors(const SafetyRules& safety) const;
   void setInspectingDrop(bool value);
   // Tells canAcceptDrop and canScan observers what changed.
   void updateCanStartWork();

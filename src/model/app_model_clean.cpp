@@ -11,7 +11,7 @@
 #include "model/background.h"
 #include "model/cleaner_calls.h"
 #include "model/model_log.h"
-#include "platform/file_lock.h"
+#include "platform/fs/file_lock.h"
 
 namespace tidemark {
 

@@ -5,10 +5,11 @@
 #include <QTimer>
 
 #include "model/background.h"
-#include "platform/running_apps.h"
-#include "platform/installed_apps.h"
+#include "platform/process/running_apps.h"
+#include "platform/apps/installed_apps.h"
+#include "removal/bundles/bundle_inspector.h"
 #include "removal/drop_inspector.h"
-#include "removal/linux_app_inspector.h"
+#include "removal/launchers/linux_app_inspector.h"
 
 namespace tidemark {
 
@@ -23,8 +24,7 @@ void AppModel::handleDrop(const std::vector<Path>& urls) {
   if (!canAcceptDrop() || files.empty()) return;
   setInspectingDrop(true);
   const SafetyRules safety = layout_.currentSafety(home_);
-  DropInspector inspector{home_, options_.ownBundleID, probe(), options_.appRegistry, safety};
-  if (layout_.apps == AppFormat::launchers) inspector.launcherApps = launcherApps(safety);
+  const DropInspector inspector{home_, safety, appInspectors(safety)};
   runInBackground([inspector, files = std::move(files)] { return inspector.inspect(files); },
                   [this](DropReview review) {
                     setDropReview(std::move(review));
@@ -94,9 +94,13 @@ void AppModel::confirmDropReview(const DropReview& review, const DropSelection& 
   runCleanup(std::move(tasks), std::move(uninstalls));
 }
 
-// Launchers in the data folders the desktop reads, the system's packages
-// and Flatpaks, the processes running now.
-std::shared_ptr<const LinuxAppInspector> AppModel::launcherApps(const SafetyRules& safety) const {
+// The layout's roads for apps. A Linux home still takes an .app bundle in an
+// application folder as a bundle. Launchers are read from the data folders
+// the desktop reads, with the system's packages and Flatpaks, the processes
+// running now.
+std::vector<std::shared_ptr<const AppInspector>> AppModel::appInspectors(const SafetyRules& safety) const {
+  auto bundles = std::make_shared<BundleInspector>(home_, options_.ownBundleID, probe(), options_.appRegistry);
+  if (layout_.apps == AppFormat::bundles) return {bundles};
   auto apps = std::make_shared<LinuxAppInspector>();
   apps->home = home_;
   apps->safety = safety;
@@ -106,7 +110,7 @@ std::shared_ptr<const LinuxAppInspector> AppModel::launcherApps(const SafetyRule
   apps->snapLaunchers = options_.systemRoot / "var/lib/snapd/desktop/applications";
   apps->searchPath = options_.environment("PATH").value_or("");
   apps->locale = messagesLocale();
-  return apps;
+  return {apps, bundles};
 }
 
 void AppModel::dismissDropReview() { setDropReview(std::nullopt); }

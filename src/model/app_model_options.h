@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/disk_space.h"
+#include "platform/fs/disk_space.h"
 #include "rules/home_layout.h"
 
 namespace tidemark {

@@ -4,7 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "model/app_model.h"
-#include "platform/thread_priority.h"
+#include "platform/process/thread_priority.h"
 
 namespace tidemark {
 

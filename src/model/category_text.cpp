@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "format/list_text.h"
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 
 namespace tidemark {
 
@@ -28,8 +28,8 @@ QString leftAloneText(const std::vector<std::string>& programs) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   const QString list = QString::fromStdString(formatList(names));
-  if (names.size() == 1) return QCoreApplication::translate(kTextContext, "Left alone while %1 runs").arg(list);
-  return QCoreApplication::translate(kTextContext, "Left alone while %1 run").arg(list);
+  if (names.size() == 1) return Tidemark::tr("Left alone while %1 runs").arg(list);
+  return Tidemark::tr("Left alone while %1 run").arg(list);
 }
 
 QString appDisplayName() {

@@ -13,6 +13,14 @@ namespace tidemark {
 // The translation context of every text of the program.
 inline constexpr const char* kTextContext = "Tidemark";
 
+// Translates a text of the program: Tidemark::tr("Scan"). The English wording
+// is the key, so an untranslated text shows as written. lupdate finds every
+// literal given here; a text chosen at run time (a layout's) is marked where
+// it is written, with QT_TRANSLATE_NOOP("Tidemark", ...).
+struct Tidemark {
+  Q_DECLARE_TR_FUNCTIONS(Tidemark)
+};
+
 // "category.<id>.<kind>" looked up in the program's translations; a missing
 // translation shows the key itself.
 QString categoryText(const CategoryRule& rule, const char* kind);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/disk_space.h"
+#include "platform/fs/disk_space.h"
 
 namespace tidemark {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/paths.h"
+#include "platform/fs/paths.h"
 #include "scan/allocated_size.h"
 
 namespace tidemark {

@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 
 namespace tidemark {
 namespace {

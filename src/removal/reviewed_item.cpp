@@ -1,6 +1,6 @@
 #include "removal/reviewed_item.h"
 
-#include "platform/item_identity.h"
+#include "platform/fs/item_identity.h"
 #include "scan/allocated_size.h"
 
 namespace tidemark {

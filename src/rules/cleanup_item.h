@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/item_identity.h"
+#include "platform/fs/item_identity.h"
 #include "rules/category_rule.h"
 
 namespace tidemark {

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "rules/hash_combine.h"
 #include "rules/json_fields.h"
-#include "platform/percent_encoding.h"
+#include "platform/text/percent_encoding.h"
 
 namespace tidemark {
 

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/item_identity.h"
-#include "platform/trash_directory_identity.h"
-#include "platform/trash_info.h"
+#include "platform/fs/item_identity.h"
+#include "platform/trash/trash_directory_identity.h"
+#include "platform/trash/trash_info.h"
 #include "rules/category_rule.h"
 #include "rules/cleanup_item.h"
 

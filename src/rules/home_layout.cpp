@@ -2,9 +2,16 @@
 
 #include <sys/stat.h>
 
-#include "platform/mount_points.h"
-#include "platform/paths.h"
+#include "platform/fs/mount_points.h"
+#include "platform/fs/paths.h"
 #include "rules/home_mounts.h"
+
+// The front ends translate the platform's texts with the English wording as
+// the key; Qt's marker shows them to lupdate. The core includes no Qt header,
+// so it spells the marker as Qt does.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
 
 namespace tidemark {
 
@@ -40,28 +47,31 @@ LayoutChoice chooseLayout(const std::filesystem::path& home, std::optional<Layou
 }
 
 PlatformTexts HomeLayout::macosTexts() {
-  return {"Your Mac is already tidy!",
-          "Skipped to keep your Mac safe.",
-          "This location is protected to keep your Mac safe.",
-          "Show in Finder",
-          "Free up space on your Mac safely, in a few clicks.",
-          "Your files never leave your Mac.",
-          "The app and the files it left behind on your Mac.",
-          "%1 follows your Mac's language. To choose another language for this app only, open System Settings "
-          "\u203a General \u203a Language & Region \u203a Applications.",
-          "macOS didn't allow this. Giving Full Disk Access may help."};
+  return {QT_TRANSLATE_NOOP("Tidemark", "Your Mac is already tidy!"),
+          QT_TRANSLATE_NOOP("Tidemark", "Skipped to keep your Mac safe."),
+          QT_TRANSLATE_NOOP("Tidemark", "This location is protected to keep your Mac safe."),
+          QT_TRANSLATE_NOOP("Tidemark", "Show in Finder"),
+          QT_TRANSLATE_NOOP("Tidemark", "Free up space on your Mac safely, in a few clicks."),
+          QT_TRANSLATE_NOOP("Tidemark", "Your files never leave your Mac."),
+          QT_TRANSLATE_NOOP("Tidemark", "The app and the files it left behind on your Mac."),
+          QT_TRANSLATE_NOOP(
+              "Tidemark",
+              "%1 follows your Mac's language. To choose another language for this app only, open System Settings "
+              "\u203a General \u203a Language & Region \u203a Applications."),
+          QT_TRANSLATE_NOOP("Tidemark", "macOS didn't allow this. Giving Full Disk Access may help.")};
 }
 
 PlatformTexts HomeLayout::linuxTexts() {
-  return {"Your computer is already tidy!",
-          "Skipped to keep your computer safe.",
-          "This location is protected to keep your computer safe.",
-          "Show in Files",
-          "Free up space on your computer safely, in a few clicks.",
-          "Your files never leave your computer.",
-          "The app and the files it left behind on your computer.",
-          "%1 follows the language of your desktop session (LANGUAGE, LC_MESSAGES or LANG).",
-          nullptr};
+  return {
+      QT_TRANSLATE_NOOP("Tidemark", "Your computer is already tidy!"),
+      QT_TRANSLATE_NOOP("Tidemark", "Skipped to keep your computer safe."),
+      QT_TRANSLATE_NOOP("Tidemark", "This location is protected to keep your computer safe."),
+      QT_TRANSLATE_NOOP("Tidemark", "Show in Files"),
+      QT_TRANSLATE_NOOP("Tidemark", "Free up space on your computer safely, in a few clicks."),
+      QT_TRANSLATE_NOOP("Tidemark", "Your files never leave your computer."),
+      QT_TRANSLATE_NOOP("Tidemark", "The app and the files it left behind on your computer."),
+      QT_TRANSLATE_NOOP("Tidemark", "%1 follows the language of your desktop session (LANGUAGE, LC_MESSAGES or LANG)."),
+      nullptr};
 }
 
 HomeLayout HomeLayout::macos() { return {}; }

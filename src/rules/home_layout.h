@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/trash_kind.h"
-#include "platform/xdg_dirs.h"
+#include "platform/trash/trash_kind.h"
+#include "platform/env/xdg_dirs.h"
 #include "rules/safety_rules.h"
 
 namespace tidemark {

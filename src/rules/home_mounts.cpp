@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/paths.h"
+#include "platform/fs/paths.h"
 
 namespace tidemark {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/mount_points.h"
+#include "platform/fs/mount_points.h"
 
 namespace tidemark {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "format/text_case.h"
-#include "platform/bundle_info.h"
-#include "platform/freedesktop_trash.h"
-#include "platform/main_bundle.h"
-#include "platform/paths.h"
+#include "platform/apps/bundle_info.h"
+#include "platform/trash/freedesktop_trash.h"
+#include "platform/env/main_bundle.h"
+#include "platform/fs/paths.h"
 
 namespace tidemark {
 

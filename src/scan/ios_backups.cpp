@@ -1,7 +1,7 @@
 #include "scan/ios_backups.h"
 
 #include "format/date_text.h"
-#include "platform/property_list.h"
+#include "platform/apps/property_list.h"
 #include "scan/allocated_size.h"
 #include "scan/item_detail.h"
 #include "scan/item_walk.h"

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "format/text_case.h"
-#include "platform/folder_entries.h"
-#include "platform/bundle_info.h"
+#include "platform/fs/folder_entries.h"
+#include "platform/apps/bundle_info.h"
 #include "rules/safety_rules.h"
 #include "scan/item_walk.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app_registry.h"
+#include "platform/apps/app_registry.h"
 #include "rules/cleanup_item.h"
 
 namespace tidemark {

@@ -1,7 +1,7 @@
 #include "scan/trash_entries.h"
 
-#include "platform/freedesktop_trash.h"
-#include "platform/home_trashes.h"
+#include "platform/trash/freedesktop_trash.h"
+#include "platform/trash/home_trashes.h"
 #include "scan/allocated_size.h"
 #include "scan/item_detail.h"
 #include "scan/item_walk.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/folder_identity.h"
-#include "platform/package_kind.h"
-#include "platform/paths.h"
+#include "platform/fs/folder_identity.h"
+#include "platform/apps/package_kind.h"
+#include "platform/fs/paths.h"
 #include "scan/unreadable_folders.h"
 #include "scan/work_pool.h"
 

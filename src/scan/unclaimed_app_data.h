@@ -2,23 +2,18 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <stop_token>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/xdg_dirs.h"
+#include "platform/env/xdg_dirs.h"
 #include "rules/cleanup_item.h"
+#include "software/name_claims.h"
 
 namespace tidemark {
 
 class WorkPool;
-
-// True when something installed or running may still use a folder of this
-// name, or when many programs share the name: such a folder is never offered.
-using NameClaims = std::function<bool(std::string_view name)>;
 
 // Folders in a Linux home that nothing installed or running claims any more:
 // the settings, data and state folders of removed apps, and the data of

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/thread_priority.h"
+#include "platform/process/thread_priority.h"
 
 namespace tidemark {
 

@@ -32,7 +32,7 @@
 #include "faithful_finder.h"
 #include "random_road.h"
 #include "tree_prints.h"
-#include "platform/bundle_info.h"
+#include "platform/apps/bundle_info.h"
 #include "support/mounted_tmpfs.h"
 #include "support/reference_rules.h"
 #include "support/temp_home.h"

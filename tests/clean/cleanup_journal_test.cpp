@@ -11,8 +11,8 @@
 
 #include "clean/cleaner.h"
 #include "clean/history.h"
-#include "platform/freedesktop_trash.h"
-#include "platform/trash_info.h"
+#include "platform/trash/freedesktop_trash.h"
+#include "platform/trash/trash_info.h"
 #include "support/temp_home.h"
 
 namespace tidemark {

@@ -16,7 +16,7 @@
 #include "clean/cleanup_journal.h"
 #include "clean/history.h"
 #include "freedesktop_fixture.h"
-#include "platform/home_trashes.h"
+#include "platform/trash/home_trashes.h"
 #include "support/frozen_folder.h"
 #include "support/temp_home.h"
 

@@ -12,7 +12,7 @@
 #include "clean/cleaner.h"
 #include "clean/history.h"
 #include "history_fixture.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 namespace tidemark::test {
 

@@ -8,7 +8,7 @@
 #include "clean/cleaner.h"
 #include "clean/cleanup_journal.h"
 #include "clean/history.h"
-#include "platform/directory_sizes.h"
+#include "platform/trash/directory_sizes.h"
 #include "freedesktop_fixture.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"

@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "clean/cleaner.h"
-#include "platform/regular_file.h"
+#include "platform/fs/regular_file.h"
 #include "history_fixture.h"
 #include "support/frozen_folder.h"
 #include "support/temp_home.h"

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/trash.h"
-#include "platform/trash_info.h"
+#include "platform/trash/trash.h"
+#include "platform/trash/trash_info.h"
 #include "support/temp_home.h"
 
 namespace tidemark::test::other_program {

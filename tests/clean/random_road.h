@@ -14,7 +14,7 @@
 
 #include "clean/cleaner.h"
 #include "faithful_finder.h"
-#include "platform/bundle_info.h"
+#include "platform/apps/bundle_info.h"
 #include "support/reference_rules.h"
 #include "support/temp_home.h"
 

@@ -12,7 +12,7 @@
 #include "clean/cleaner.h"
 #include "clean/history.h"
 #include "freedesktop_fixture.h"
-#include "platform/atomic_file.h"
+#include "platform/fs/atomic_file.h"
 #include "support/disk_image.h"
 #include "support/scoped_variable.h"
 #include "support/temp_home.h"

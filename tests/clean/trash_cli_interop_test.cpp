@@ -11,7 +11,7 @@
 #include "clean/cleaner.h"
 #include "clean/history.h"
 #include "freedesktop_fixture.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
 #include "support/unlink_hook.h"

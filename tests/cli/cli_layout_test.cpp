@@ -8,7 +8,7 @@
 #include <set>
 
 #include "cli/cli_arguments.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "support/linux_home.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"

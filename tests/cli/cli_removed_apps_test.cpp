@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "support/linux_home.h"
 #include "support/removed_apps_home.h"
 #include "support/scoped_variable.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "clean/history.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "support/temp_home.h"
 
 namespace tidemark::test {

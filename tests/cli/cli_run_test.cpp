@@ -16,7 +16,7 @@
 
 #include "cli_run_fixture.h"
 #include "format/byte_count.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "support/temp_home.h"
 
 namespace tidemark::test {
@@ -83,8 +83,7 @@ TEST_F(CliRun, HelpDescribesEveryCommandAndVersionNamesIt) {
 
   const ProcessOutput version = run({"--version"}, false);
   EXPECT_EQ(version.exitStatus, 0);
-  EXPECT_TRUE(std::regex_match(version.standardOutput, std::regex("tidemark-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << version.standardOutput;
+  EXPECT_EQ(version.standardOutput, "tidemark-cli " TIDEMARK_VERSION "\n");
 }
 
 TEST_F(CliRun, CleanTouchesNothingWithoutYesAndRestorePutsEverythingBack) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "clean/finder_trash.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "format/date_text.h"
 #include "fuzz_check.h"
-#include "platform/bundle_info.h"
-#include "platform/property_list.h"
+#include "platform/apps/bundle_info.h"
+#include "platform/apps/property_list.h"
 #include "scan/ios_backups.h"
 #include "scan/item_detail.h"
 

@@ -3,7 +3,7 @@
 #include "clean/history.h"
 #include "model/app_model.h"
 #include "model_fixture.h"
-#include "platform/file_problem.h"
+#include "platform/fs/file_problem.h"
 
 namespace tidemark::test {
 namespace {

@@ -2,7 +2,7 @@
 // Flatpak uninstall and Undo.
 #include "model/app_model.h"
 #include "model_fixture.h"
-#include "platform/flatpak_uninstall.h"
+#include "platform/apps/flatpak_uninstall.h"
 #include "support/linux_apps_home.h"
 #include "support/linux_home.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 
 namespace tidemark {
 namespace {

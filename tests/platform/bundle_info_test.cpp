@@ -1,11 +1,11 @@
-#include "platform/bundle_info.h"
+#include "platform/apps/bundle_info.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
 #include <chrono>
 
-#include "platform/property_list.h"
+#include "platform/apps/property_list.h"
 #include "support/temp_home.h"
 
 namespace tidemark {

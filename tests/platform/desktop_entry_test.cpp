@@ -1,10 +1,10 @@
-#include "platform/desktop_entry.h"
+#include "platform/apps/desktop_entry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/regular_file.h"
+#include "platform/fs/regular_file.h"
 #include "support/temp_home.h"
 
 namespace tidemark {

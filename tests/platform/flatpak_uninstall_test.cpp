@@ -1,4 +1,4 @@
-#include "platform/flatpak_uninstall.h"
+#include "platform/apps/flatpak_uninstall.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Moving items into the FreeDesktop Trash of a home, and what its trash
 // directories then hold.
-#include "platform/freedesktop_trash.h"
-#include "platform/xdg_dirs.h"
+#include "platform/trash/freedesktop_trash.h"
+#include "platform/env/xdg_dirs.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/directory_sizes.h"
-#include "platform/file_problem.h"
-#include "platform/trash_info.h"
+#include "platform/trash/directory_sizes.h"
+#include "platform/fs/file_problem.h"
+#include "platform/trash/trash_info.h"
 #include "support/mounted_tmpfs.h"
 #include "support/scoped_variable.h"
 #include "support/temp_home.h"

@@ -2,7 +2,7 @@
 // protected folder of the home exists and cannot be listed.
 #include <gtest/gtest.h>
 
-#include "platform/disk_space.h"
+#include "platform/fs/disk_space.h"
 #include "support/temp_home.h"
 #include "support/unprivileged.h"
 

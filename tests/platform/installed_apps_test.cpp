@@ -1,4 +1,4 @@
-#include "platform/installed_apps.h"
+#include "platform/apps/installed_apps.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

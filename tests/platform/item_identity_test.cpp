@@ -1,4 +1,4 @@
-#include "platform/item_identity.h"
+#include "platform/fs/item_identity.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/linux_processes.h"
+#include "platform/process/linux_processes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/mount_points.h"
+#include "platform/fs/mount_points.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/percent_encoding.h"
+#include "platform/text/percent_encoding.h"
 
 #include <gtest/gtest.h>
 

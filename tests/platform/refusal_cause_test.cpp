@@ -1,4 +1,4 @@
-#include "platform/refusal_cause.h"
+#include "platform/trash/refusal_cause.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

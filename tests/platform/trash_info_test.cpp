@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/directory_sizes.h"
-#include "platform/trash_info.h"
-#include "platform/trash_name.h"
+#include "platform/trash/directory_sizes.h"
+#include "platform/trash/trash_info.h"
+#include "platform/trash/trash_name.h"
 
 namespace tidemark {
 namespace {

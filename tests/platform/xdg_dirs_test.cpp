@@ -1,4 +1,4 @@
-#include "platform/xdg_dirs.h"
+#include "platform/env/xdg_dirs.h"
 
 #include <gtest/gtest.h>
 

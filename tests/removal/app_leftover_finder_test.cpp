@@ -1,4 +1,4 @@
-#include "removal/app_leftover_finder.h"
+#include "removal/bundles/app_leftover_finder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

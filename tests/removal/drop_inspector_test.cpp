@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <regex>
 
-#include "platform/app_registry.h"
+#include "platform/apps/app_registry.h"
+#include "removal/bundles/bundle_inspector.h"
 #include "support/temp_home.h"
 
 namespace tidemark {
@@ -36,9 +37,12 @@ class DropInspection : public ::testing::Test {
   }
   // Other copies of an app are looked for in this home only, never in the
   // machine's own application folders.
-  DropInspector inspector(bool fullDiskAccess = false) const {
+  BundleInspector bundles(bool fullDiskAccess = false) const {
     auto registry = std::make_shared<FolderAppRegistry>(std::vector<fs::path>{home / "Applications"}, home / ".Trash");
     return {home.path(), "org.tidemark.app", fullDiskAccess, std::move(registry)};
+  }
+  DropInspector inspector(bool fullDiskAccess = false) const {
+    return {home.path(), {}, {std::make_shared<BundleInspector>(bundles(fullDiskAccess))}};
   }
   DropReview inspect(const std::vector<fs::path>& urls, bool fullDiskAccess = false) const {
     return inspector(fullDiskAccess).inspect(urls);
@@ -131,7 +135,7 @@ TEST_F(DropInspection, AppEntries) {
     const fs::path url = app(c.relative, c.info);
     const std::int64_t size = test::allocatedBytes(url / "Contents/Info.plist") +
                               test::allocatedBytes(url / "Contents/MacOS" / url.stem());
-    const auto outcome = DropInspector{home.path(), std::nullopt, true}.inspectApp(url);
+    const auto outcome = BundleInspector{home.path(), std::nullopt, true}.inspectApp(url);
     ASSERT_TRUE(std::holds_alternative<DropGroup>(outcome)) << c.relative;
     const auto& group = std::get<DropGroup>(outcome);
     const auto id = c.info.count("CFBundleIdentifier") ? std::optional(c.info.at("CFBundleIdentifier")) : std::nullopt;
@@ -291,7 +295,7 @@ TEST_F(CopiesOfOneApp, TheCopyThatStaysKeepsItsDataUnticked) {
   expectLeftovers(review.groups[0], false, current);
   EXPECT_EQ(review.preselectedURLs(), std::set<fs::path>{old});
 
-  const auto alone = inspector().inspectApp(old);
+  const auto alone = bundles().inspectApp(old);
   ASSERT_TRUE(std::holds_alternative<DropGroup>(alone));
   expectLeftovers(std::get<DropGroup>(alone), false, current);
 }

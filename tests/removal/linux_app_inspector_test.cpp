@@ -1,8 +1,9 @@
-#include "removal/linux_app_inspector.h"
+#include "removal/launchers/linux_app_inspector.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "removal/bundles/bundle_inspector.h"
 #include "removal/drop_inspector.h"
 #include "rules/home_layout.h"
 #include "support/linux_apps_home.h"
@@ -51,9 +52,9 @@ class LinuxAppReview : public ::testing::Test {
     apps->snapLaunchers = fixture.system() / "var/lib/snapd/desktop/applications";
     apps->searchPath = fixture.bin().string();
     apps->locale = locale;
-    DropInspector drop{fixture.home(), std::nullopt, true, nullptr, layout.safety};
-    drop.launcherApps = std::move(apps);
-    return drop;
+    // A Linux home's roads, as the model has them.
+    auto bundles = std::make_shared<BundleInspector>(fixture.home(), std::nullopt, true);
+    return {fixture.home(), layout.safety, {std::move(apps), std::move(bundles)}};
   }
   DropReview inspect(const std::vector<fs::path>& urls) const { return inspector().inspect(urls); }
   fs::path home(const std::string& relative) const { return fixture.home() / relative; }

@@ -1,4 +1,4 @@
-#include "removal/linux_leftovers.h"
+#include "removal/launchers/linux_leftovers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 
 #include <set>
+#include <string_view>
 #include <unordered_set>
 
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 #include "rules/catalogue_file.h"
 #include "support/temp_home.h"
 
@@ -268,6 +269,8 @@ TEST(ShippedCatalogue, LinuxCatalogueDecodesWithUniqueIds) {
   EXPECT_TRUE(ids.contains("trash"));
 }
 
+// lupdate adds a new category's keys with empty texts, which would show the
+// keys themselves: each needs its English text.
 TEST(ShippedCatalogue, EveryCategoryHasEnglishTexts) {
   const std::string translations = test::readText(TIDEMARK_TRANSLATIONS_DIR "/tidemark_en.ts");
   ASSERT_FALSE(translations.empty());
@@ -275,7 +278,11 @@ TEST(ShippedCatalogue, EveryCategoryHasEnglishTexts) {
     for (const auto& rule : loadCatalogue(resourcePath(file))) {
       for (const char* kind : {"title", "what", "effect"}) {
         const std::string key = "<source>category." + rule.id + "." + kind + "</source>";
-        EXPECT_NE(translations.find(key), std::string::npos) << file << ": " << key;
+        const auto at = translations.find(key);
+        ASSERT_NE(at, std::string::npos) << file << ": " << key;
+        const std::string_view english = std::string_view(translations).substr(translations.find("<translation", at));
+        EXPECT_TRUE(english.starts_with("<translation>") && !english.starts_with("<translation></"))
+            << file << ": " << key << " has no English text";
       }
     }
   }

@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "platform/main_bundle.h"
-#include "platform/paths.h"
+#include "platform/env/main_bundle.h"
+#include "platform/fs/paths.h"
 #include "scan/scanner.h"
 #include "support/linux_home.h"
 #include "support/mounted_tmpfs.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/remove_item.h"
+#include "platform/fs/remove_item.h"
 #include "scan/allocated_size.h"
 #include "scan/files_by_extension.h"
 #include "scan/large_files.h"

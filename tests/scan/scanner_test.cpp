@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "format/date_text.h"
-#include "platform/freedesktop_trash.h"
+#include "platform/trash/freedesktop_trash.h"
 #include "scan/item_detail.h"
 #include "support/temp_home.h"
 

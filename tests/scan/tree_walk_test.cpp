@@ -7,8 +7,8 @@
 #include <string>
 
 #include "scan/allocated_size.h"
-#include "platform/package_kind.h"
-#include "platform/remove_item.h"
+#include "platform/apps/package_kind.h"
+#include "platform/fs/remove_item.h"
 #include "support/deep_tree.h"
 #include "support/temp_home.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "platform/paths.h"
+#include "platform/fs/paths.h"
 #include "scan/scanner.h"
 #include "scan/unclaimed_app_data.h"
 #include "support/mounted_tmpfs.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app_registry.h"
+#include "platform/apps/app_registry.h"
 
 namespace tidemark::test {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/xdg_dirs.h"
+#include "platform/env/xdg_dirs.h"
 
 namespace tidemark::test {
 

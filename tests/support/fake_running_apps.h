@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/running_apps.h"
+#include "platform/process/running_apps.h"
 
 namespace tidemark::test {
 

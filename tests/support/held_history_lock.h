@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "clean/history.h"
-#include "platform/file_lock.h"
+#include "platform/fs/file_lock.h"
 
 namespace tidemark::test {
 

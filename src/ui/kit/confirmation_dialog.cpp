@@ -58,7 +58,7 @@ QMessageBox* askToConfirm(QWidget* parent, const QString& title, const QString& 
   const bool destructive = kind == ConfirmationKind::destructive;
   QPushButton* act = box->addButton(action, destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
   act->setObjectName(QStringLiteral("confirmButton"));
-  QPushButton* cancel = box->addButton(uiText("Cancel"), QMessageBox::RejectRole);
+  QPushButton* cancel = box->addButton(Tidemark::tr("Cancel"), QMessageBox::RejectRole);
   cancel->setObjectName(QStringLiteral("cancelButton"));
   box->setEscapeButton(cancel);
   box->setDefaultButton(destructive ? cancel : act);

@@ -36,7 +36,7 @@ QLabel* centredLabel(const QString& name, QWidget* parent) {
 DiskRingView::DiskRingView(std::optional<DiskSpace> disk, qreal lineWidth, bool isCompact, QWidget* parent)
     : QWidget(parent), lineWidth_(lineWidth), isCompact_(isCompact), animation_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("diskRingView"));
-  setAccessibleName(uiText("Disk usage"));
+  setAccessibleName(Tidemark::tr("Disk usage"));
   animation_->setDuration(kEaseMilliseconds);
   animation_->setEasingCurve(QEasingCurve::InOutQuad);
   connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -66,8 +66,9 @@ QSize DiskRingView::sizeHint() const {
 }
 
 void DiskRingView::describe() {
-  setAccessibleDescription(disk_ ? uiText("%1 of %2 used").arg(byteCountText(usedBytes(*disk_)), byteCountText(disk_->total))
-                                 : QString());
+  setAccessibleDescription(
+      disk_ ? Tidemark::tr("%1 of %2 used").arg(byteCountText(usedBytes(*disk_)), byteCountText(disk_->total))
+            : QString());
 }
 
 void DiskRingView::setDisk(const std::optional<DiskSpace>& disk) {
@@ -106,7 +107,7 @@ void DiskRingView::buildCentre() {
     available_ = centredLabel(QStringLiteral("diskRingAvailable"), this);
     available_->setFont(style::systemFont(kLargeFigurePixels, true));
     availableCaption_ = centredLabel(QStringLiteral("diskRingAvailableCaption"), this);
-    availableCaption_->setText(uiText("available"));
+    availableCaption_->setText(Tidemark::tr("available"));
     style::setSecondary(availableCaption_);
     layout->addWidget(available_);
     layout->addWidget(availableCaption_);

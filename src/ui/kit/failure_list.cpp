@@ -78,11 +78,12 @@ QString lastPathComponent(const std::string& path) {
 QString failureReasonText(const CleanupFailure& failure, const HomeLayout& layout) {
   using Kind = CleanupFailure::Kind;
   switch (failure.kind.value_or(Kind::other)) {
-    case Kind::protected_: return uiText(layout.texts.keptSafe);
+    case Kind::protected_: return Tidemark::tr(layout.texts.keptSafe);
     case Kind::notPermitted: return notPermittedText(failure, layout);
-    case Kind::cancelled: return uiText("The password request was cancelled.");
+    case Kind::cancelled: return Tidemark::tr("The password request was cancelled.");
     case Kind::automationDenied:
-      return uiText("%1 isn't allowed to use Finder. Allow it in System Settings › Privacy & Security › Automation.")
+      return Tidemark::tr(
+                 "%1 isn't allowed to use Finder. Allow it in System Settings › Privacy & Security › Automation.")
           .arg(appDisplayName());
     case Kind::other: break;
   }
@@ -112,7 +113,7 @@ FailureList::FailureList(QWidget* parent) : QWidget(parent) {
 
   disclosure_ = new QToolButton(this);
   disclosure_->setObjectName(QStringLiteral("failureDisclosure"));
-  disclosure_->setText(uiText("Show details"));
+  disclosure_->setText(Tidemark::tr("Show details"));
   disclosure_->setFont(callout);
   disclosure_->setCheckable(true);
   style::makeBorderless(disclosure_);
@@ -148,8 +149,8 @@ void FailureList::setFailures(const std::vector<CleanupFailure>& failures, const
   std::vector<Entry> entries;
   entries.reserve(count);
   for (const CleanupFailure& failure : failures) entries.push_back({failure.path, failureReasonText(failure, layout)});
-  setHeading(count == 1 ? uiText("1 item couldn't be removed.")
-                        : uiText("%1 items couldn't be removed.")
+  setHeading(count == 1 ? Tidemark::tr("1 item couldn't be removed.")
+                        : Tidemark::tr("%1 items couldn't be removed.")
                               .arg(QString::fromStdString(formatInteger(static_cast<std::int64_t>(count)))));
   setEntries(std::move(entries));
 }

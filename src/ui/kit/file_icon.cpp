@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "platform/bundle_info.h"
-#include "platform/paths.h"
+#include "platform/apps/bundle_info.h"
+#include "platform/fs/paths.h"
 
 namespace tidemark {
 namespace {

@@ -46,8 +46,8 @@ void revealInFileManager(const std::filesystem::path& item, std::function<void()
 void revealOrSay(const std::filesystem::path& item, QWidget* window) {
   revealInFileManager(item, [item, window = QPointer<QWidget>(window)] {
     if (!window) return;
-    auto* box = new QMessageBox(QMessageBox::Information, uiText("No file manager answered"),
-                                uiText("It is in the folder %1.").arg(shownName(item.parent_path().native())),
+    auto* box = new QMessageBox(QMessageBox::Information, Tidemark::tr("No file manager answered"),
+                                Tidemark::tr("It is in the folder %1.").arg(shownName(item.parent_path().native())),
                                 QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("revealFailedMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);

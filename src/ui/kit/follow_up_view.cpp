@@ -19,8 +19,8 @@ using Kind = FollowUpOutcome::Kind;
 constexpr int kSpacing = 8;
 
 // The first text for one, the second, with the number, for any other count.
-QString counted(std::size_t n, const char* one, const char* many) {
-  return n == 1 ? uiText(one) : uiText(many).arg(QString::fromStdString(formatInteger(static_cast<std::int64_t>(n))));
+QString counted(std::size_t n, const QString& one, const QString& many) {
+  return n == 1 ? one : many.arg(QString::fromStdString(formatInteger(static_cast<std::int64_t>(n))));
 }
 
 // Above the items: what is left in the Trash, or what could not be done.
@@ -28,27 +28,32 @@ QString heading(const FollowUpOutcome& outcome) {
   const std::size_t left = outcome.left.size();
   if (outcome.kind == Kind::restore) {
     const RestoreOutcome& restore = outcome.restore;
-    if (left > 0) return counted(left, "1 item stayed in the Trash.", "%1 items stayed in the Trash.");
+    if (left > 0)
+      return counted(left, Tidemark::tr("1 item stayed in the Trash."), Tidemark::tr("%1 items stayed in the Trash."));
     if (!restore.failures.empty()) {
-      return counted(restore.failures.size(), "1 item couldn't be put back.", "%1 items couldn't be put back.");
+      return counted(restore.failures.size(), Tidemark::tr("1 item couldn't be put back."),
+                     Tidemark::tr("%1 items couldn't be put back."));
     }
-    return counted(restore.incomplete.size(), "1 item came back incomplete.", "%1 items came back incomplete.");
+    return counted(restore.incomplete.size(), Tidemark::tr("1 item came back incomplete."),
+                   Tidemark::tr("%1 items came back incomplete."));
   }
   if (left > 0) {
-    return counted(left, "1 item (%2) is still in the Trash.", "%1 items (%2) are still in the Trash.")
+    return counted(left, Tidemark::tr("1 item (%2) is still in the Trash."),
+                   Tidemark::tr("%1 items (%2) are still in the Trash."))
         .arg(byteCountText(outcome.bytesLeft()));
   }
-  return counted(outcome.removal.failures.size(), "1 item couldn't be deleted.", "%1 items couldn't be deleted.");
+  return counted(outcome.removal.failures.size(), Tidemark::tr("1 item couldn't be deleted."),
+                 Tidemark::tr("%1 items couldn't be deleted."));
 }
 
 }  // namespace
 
 QString followUpItemText(const FollowUpNote& note, const HomeLayout& layout) {
   QString text = note.label;
-  if (!note.detail.isEmpty()) text = uiText("%1: %2").arg(text, note.detail);
+  if (!note.detail.isEmpty()) text = Tidemark::tr("%1: %2").arg(text, note.detail);
   if (note.failure) {
     const QString reason = failureReasonText(*note.failure, layout);
-    text = note.detail.isEmpty() ? uiText("%1: %2").arg(text, reason) : uiText("%1. %2").arg(text, reason);
+    text = note.detail.isEmpty() ? Tidemark::tr("%1: %2").arg(text, reason) : Tidemark::tr("%1. %2").arg(text, reason);
   }
   return text;
 }

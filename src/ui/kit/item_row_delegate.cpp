@@ -261,7 +261,7 @@ bool ItemRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
   const QString name = index.data(Qt::DisplayRole).toString();
   const bool cut = QFontMetrics(style::font(kNameStyle)).horizontalAdvance(name) > where.text.width();
   if (where.reveal.contains(event->pos())) {
-    QToolTip::showText(event->globalPos(), uiText(revealToolTip_), view);
+    QToolTip::showText(event->globalPos(), Tidemark::tr(revealToolTip_), view);
   } else if (cut && where.text.contains(event->pos()) && index.data(Qt::ToolTipRole).isValid()) {
     QToolTip::showText(event->globalPos(), index.data(Qt::ToolTipRole).toString(), view);
   } else {

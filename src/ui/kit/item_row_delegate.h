@@ -79,7 +79,7 @@ class ItemRowDelegate : public QStyledItemDelegate {
   virtual QStyleOptionViewItem rowOption(const QStyleOptionViewItem& option) const { return option; }
 
  private:
-  const char* revealToolTip_ = "Show in Finder";
+  const char* revealToolTip_ = QT_TRANSLATE_NOOP("Tidemark", "Show in Finder");
   QPersistentModelIndex revealCovered_;
 };
 

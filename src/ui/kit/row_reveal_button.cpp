@@ -70,9 +70,9 @@ void RowRevealButton::follow() {
   delegate_->setRevealCovered(current);
   if (list_->currentIndex() != current) list_->setCurrentIndex(current);
   setGeometry(QRect(list_->viewport()->mapTo(parentWidget(), place.topLeft()), place.size()));
-  setAccessibleName(uiText(delegate_->revealToolTip()));
+  setAccessibleName(Tidemark::tr(delegate_->revealToolTip()));
   setAccessibleDescription(current.data(Qt::DisplayRole).toString());
-  setToolTip(uiText(delegate_->revealToolTip()));
+  setToolTip(Tidemark::tr(delegate_->revealToolTip()));
   raise();
   show();
 }

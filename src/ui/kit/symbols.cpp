@@ -12,7 +12,7 @@
 
 #include "ui/kit/ui_text.h"
 
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 
 namespace tidemark {
 namespace {
@@ -127,15 +127,15 @@ QIcon symbolIcon(const QString& name, const QColor& colour, int size) {
 
 // What a screen reader says for a symbol shown on its own.
 QString spokenName(const QString& symbol) {
-  if (symbol.startsWith(QLatin1String("exclamationmark"))) return uiText("Warning");
-  if (symbol.startsWith(QLatin1String("checkmark"))) return uiText("Done");
-  if (symbol.startsWith(QLatin1String("arrow.uturn.backward"))) return uiText("Restored");
-  if (symbol.startsWith(QLatin1String("lock"))) return uiText("Protected");
-  if (symbol.startsWith(QLatin1String("info.circle"))) return uiText("Note");
-  if (symbol.startsWith(QLatin1String("trash"))) return uiText("Trash");
-  if (symbol.startsWith(QLatin1String("tray.and.arrow.down"))) return uiText("Drop here");
-  if (symbol == QLatin1String("magnifyingglass")) return uiText("Scanning");
-  return uiText("Icon");
+  if (symbol.startsWith(QLatin1String("exclamationmark"))) return Tidemark::tr("Warning");
+  if (symbol.startsWith(QLatin1String("checkmark"))) return Tidemark::tr("Done");
+  if (symbol.startsWith(QLatin1String("arrow.uturn.backward"))) return Tidemark::tr("Restored");
+  if (symbol.startsWith(QLatin1String("lock"))) return Tidemark::tr("Protected");
+  if (symbol.startsWith(QLatin1String("info.circle"))) return Tidemark::tr("Note");
+  if (symbol.startsWith(QLatin1String("trash"))) return Tidemark::tr("Trash");
+  if (symbol.startsWith(QLatin1String("tray.and.arrow.down"))) return Tidemark::tr("Drop here");
+  if (symbol == QLatin1String("magnifyingglass")) return Tidemark::tr("Scanning");
+  return Tidemark::tr("Icon");
 }
 
 void setSymbol(QLabel* label, const QString& name, const QColor& colour, int size) {

@@ -34,7 +34,7 @@ ScanningView::ScanningView(AppModel& model, QWidget* parent)
   layout->addStretch();
   layout->addWidget(makeGlass(), 0, Qt::AlignHCenter);
 
-  auto* title = new QLabel(uiText("Scanning…"), this);
+  auto* title = new QLabel(Tidemark::tr("Scanning…"), this);
   style::setTextStyle(title, style::TextStyle::title, true);
   layout->addWidget(title, 0, Qt::AlignHCenter);
 
@@ -54,7 +54,7 @@ ScanningView::ScanningView(AppModel& model, QWidget* parent)
   style::setSecondary(category_);
   layout->addWidget(category_, 0, Qt::AlignHCenter);
 
-  auto* cancel = new QPushButton(uiText("Cancel"), this);
+  auto* cancel = new QPushButton(Tidemark::tr("Cancel"), this);
   cancel->setObjectName(QStringLiteral("cancelButton"));
   layout->addWidget(cancel, 0, Qt::AlignHCenter);
   layout->addStretch();

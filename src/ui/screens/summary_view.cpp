@@ -128,10 +128,10 @@ void SummaryView::build() {
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(kButtonSpacing);
-  undo_ = largeButton(content_, uiText("Undo"), "undoButton");
-  removeFromTrash_ = largeButton(content_, uiText("Remove from Trash Now"), "removeFromTrashButton");
+  undo_ = largeButton(content_, Tidemark::tr("Undo"), "undoButton");
+  removeFromTrash_ = largeButton(content_, Tidemark::tr("Remove from Trash Now"), "removeFromTrashButton");
   style::makeProminent(removeFromTrash_);
-  done_ = largeButton(content_, uiText("Done"), "doneButton");
+  done_ = largeButton(content_, Tidemark::tr("Done"), "doneButton");
   buttons->addStretch();
   buttons->addWidget(undo_);
   buttons->addWidget(removeFromTrash_);
@@ -169,7 +169,7 @@ void SummaryView::present(const std::optional<CleanupReport>& report, const std:
   failures_->setFailures(report->failures, model_.layout());
 
   availableRow_->setVisible(disk.has_value());
-  if (disk) available_->setText(uiText("Available now: %1").arg(byteCountText(disk->available)));
+  if (disk) available_->setText(Tidemark::tr("Available now: %1").arg(byteCountText(disk->available)));
 
   showFollowUp(isInTrash(*report));
   undo_->setEnabled(!followUpRunning);
@@ -191,10 +191,10 @@ void SummaryView::showFollowUp(bool inTrash) {
   const std::optional<Kind> retry = model_.retryableFollowUp();
   undo_->setVisible(inTrash || retry == Kind::restore);
   removeFromTrash_->setVisible(inTrash || retry == Kind::removal);
-  undo_->setText(retry ? uiText("Try Again") : uiText("Undo"));
-  undo_->setToolTip(retry ? uiText("Put back what stayed in the Trash") : QString());
-  removeFromTrash_->setText(retry ? uiText("Try Again") : uiText("Remove from Trash Now"));
-  removeFromTrash_->setToolTip(retry ? uiText("Delete for good what is left in the Trash") : QString());
+  undo_->setText(retry ? Tidemark::tr("Try Again") : Tidemark::tr("Undo"));
+  undo_->setToolTip(retry ? Tidemark::tr("Put back what stayed in the Trash") : QString());
+  removeFromTrash_->setText(retry ? Tidemark::tr("Try Again") : Tidemark::tr("Remove from Trash Now"));
+  removeFromTrash_->setToolTip(retry ? Tidemark::tr("Delete for good what is left in the Trash") : QString());
 }
 
 void SummaryView::showTitle(const CleanupReport& report) {
@@ -202,8 +202,8 @@ void SummaryView::showTitle(const CleanupReport& report) {
   trashSentence_->setVisible(false);
   if (report.restoredCount) {
     title_->setText(*report.restoredCount == 1
-                        ? uiText("Restored 1 item to its original place.")
-                        : uiText("Restored %1 items to their original place.")
+                        ? Tidemark::tr("Restored 1 item to its original place.")
+                        : Tidemark::tr("Restored %1 items to their original place.")
                               .arg(QString::fromStdString(formatInteger(*report.restoredCount))));
     style::setTextStyle(title_, TextStyle::title2, true);
     fitWrapped(title_, kTitleWidth);
@@ -211,22 +211,23 @@ void SummaryView::showTitle(const CleanupReport& report) {
   }
   style::setTextStyle(title_, TextStyle::largeTitle, true);
   if (removedNothing(report)) {
-    title_->setText(uiText("Nothing could be removed"));
+    title_->setText(Tidemark::tr("Nothing could be removed"));
     fitWrapped(title_, kTitleWidth);
     return;
   }
   // A removal from the Trash that left something is not all done either.
   const bool followUpComplete = !model_.lastFollowUp() || model_.lastFollowUp()->isComplete();
-  title_->setText(report.failures.empty() && followUpComplete ? uiText("All done!") : uiText("Partly done"));
+  title_->setText(report.failures.empty() && followUpComplete ? Tidemark::tr("All done!")
+                                                              : Tidemark::tr("Partly done"));
   fitWrapped(title_, kTitleWidth);
   if (report.deletedBytes >= 1) {
-    freed_->setText(uiText("%1 of space freed.").arg(byteCountText(report.deletedBytes)));
+    freed_->setText(Tidemark::tr("%1 of space freed.").arg(byteCountText(report.deletedBytes)));
     freed_->setVisible(true);
   }
   const std::int64_t inTrash = trashedBytes(report);
   if (!report.trashed.empty() && !report.trashEmptied && inTrash >= 1) {
     trashSentence_->setText(
-        uiText("%1 was moved to the Trash. The space comes back once these items are removed from the Trash.")
+        Tidemark::tr("%1 was moved to the Trash. The space comes back once these items are removed from the Trash.")
             .arg(byteCountText(inTrash)));
     fitWrapped(trashSentence_, kTrashSentenceWidth);
     trashSentence_->setVisible(true);
@@ -237,8 +238,9 @@ void SummaryView::showUninstalls(bool restored) {
   QStringList lines;
   for (const FlatpakUninstall& app : model_.lastUninstalls()) {
     const QString name = QString::fromStdString(app.name);
-    lines << (app.succeeded ? uiText("%1 was uninstalled with Flatpak. This can't be undone.").arg(name)
-                            : uiText("%1 could not be uninstalled: %2").arg(name, QString::fromStdString(app.message)));
+    lines << (app.succeeded
+                  ? Tidemark::tr("%1 was uninstalled with Flatpak. This can't be undone.").arg(name)
+                  : Tidemark::tr("%1 could not be uninstalled: %2").arg(name, QString::fromStdString(app.message)));
   }
   uninstalled_->setText(lines.join(u'\n'));
   if (!lines.isEmpty()) fitWrapped(uninstalled_, kTrashSentenceWidth);
@@ -247,13 +249,13 @@ void SummaryView::showUninstalls(bool restored) {
 
 void SummaryView::askToRemoveFromTrash() {
   if (confirmation_) return;
-  confirmation_ = askToConfirm(
-      this, uiText("Delete these items permanently?"),
-      uiText("Only the items cleaned up just now are removed from the Trash. This can't be undone."),
-      uiText("Delete Permanently"), ConfirmationKind::destructive, [this] {
-        focusBack_ = removeFromTrash_;
-        model_.removeLastCleanupFromTrash();
-      });
+  confirmation_ =
+      askToConfirm(this, Tidemark::tr("Delete these items permanently?"),
+                   Tidemark::tr("Only the items cleaned up just now are removed from the Trash. This can't be undone."),
+                   Tidemark::tr("Delete Permanently"), ConfirmationKind::destructive, [this] {
+                     focusBack_ = removeFromTrash_;
+                     model_.removeLastCleanupFromTrash();
+                   });
   confirmation_->setObjectName(QStringLiteral("deleteConfirmation"));
 }
 

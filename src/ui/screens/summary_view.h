@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/disk_space.h"
+#include "platform/fs/disk_space.h"
 #include "rules/cleanup_report.h"
 
 class QLabel;

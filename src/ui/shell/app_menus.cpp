@@ -21,19 +21,19 @@ QAction* addCommand(QMenu* menu, const QString& name, const QString& text, const
 }  // namespace
 
 AppMenus installMenus(QMainWindow& window, AppModel& model, const ShellActions& actions) {
-  QMenu* file = window.menuBar()->addMenu(uiText("&File"));
+  QMenu* file = window.menuBar()->addMenu(Tidemark::tr("&File"));
   file->setObjectName(QStringLiteral("fileMenu"));
   AppMenus menus{};
-  menus.scan = addCommand(file, QStringLiteral("scanAction"), uiText("Scan"), QKeySequence(Qt::CTRL | Qt::Key_R));
-  menus.chooseItems = addCommand(file, QStringLiteral("chooseItemsAction"), uiText("Choose Items to Remove\u2026"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_O));
+  menus.scan = addCommand(file, QStringLiteral("scanAction"), Tidemark::tr("Scan"), QKeySequence(Qt::CTRL | Qt::Key_R));
+  menus.chooseItems = addCommand(file, QStringLiteral("chooseItemsAction"),
+                                 Tidemark::tr("Choose Items to Remove\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O));
   file->addSeparator();
-  menus.settings = addCommand(file, QStringLiteral("settingsAction"), uiText("Settings\u2026"),
+  menus.settings = addCommand(file, QStringLiteral("settingsAction"), Tidemark::tr("Settings\u2026"),
                               QKeySequence(Qt::CTRL | Qt::Key_Comma));
   file->addSeparator();
-  menus.closeWindow = addCommand(file, QStringLiteral("closeWindowAction"), uiText("Close Window"),
+  menus.closeWindow = addCommand(file, QStringLiteral("closeWindowAction"), Tidemark::tr("Close Window"),
                                  QKeySequence(Qt::CTRL | Qt::Key_W));
-  menus.quit = addCommand(file, QStringLiteral("quitAction"), uiText("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  menus.quit = addCommand(file, QStringLiteral("quitAction"), Tidemark::tr("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
   menus.settings->setMenuRole(QAction::PreferencesRole);
   menus.quit->setMenuRole(QAction::QuitRole);
 

@@ -23,8 +23,9 @@ void DiskWarningNotifier::check() {
   }
   if (warned_ || !item_.isTrayMissing()) return;
   warned_ = true;
-  notify_(uiText("Your disk is almost full."),
-          uiText("%1 available. Open %2 to free up space.").arg(byteCountText(disk->available), appDisplayName()));
+  notify_(
+      Tidemark::tr("Your disk is almost full."),
+      Tidemark::tr("%1 available. Open %2 to free up space.").arg(byteCountText(disk->available), appDisplayName()));
 }
 
 }  // namespace tidemark

@@ -14,8 +14,8 @@ ItemChooser::ItemChooser(const std::filesystem::path& startFolder, QWidget* pare
   setFileMode(QFileDialog::ExistingFiles);
   setAcceptMode(QFileDialog::AcceptOpen);
   setDirectory(QFile::decodeName(startFolder.c_str()));
-  setWindowTitle(uiText("Choose apps, files or folders to remove."));
-  setLabelText(QFileDialog::Accept, uiText("Choose"));
+  setWindowTitle(Tidemark::tr("Choose apps, files or folders to remove."));
+  setLabelText(QFileDialog::Accept, Tidemark::tr("Choose"));
 }
 
 void ItemChooser::accept() {

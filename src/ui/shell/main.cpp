@@ -7,7 +7,7 @@
 #include "model/category_text.h"
 #include "model/signal_route.h"
 #include "model/stored_settings.h"
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 #include "ui/shell/display_connection.h"
 #include "ui/shell/program_options.h"
 #include "ui/kit/reduced_motion.h"

@@ -3,7 +3,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 
 namespace tidemark {
 namespace {

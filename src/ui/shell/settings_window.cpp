@@ -34,20 +34,20 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
     : QWidget(parent, Qt::Window),
       settings_(settings),
       openMainWindow_(std::move(openMainWindow)),
-      showIcon_(toggle(QStringLiteral("showMenuBarIconToggle"), uiText("Show icon in the menu bar"))),
-      showFreeSpace_(toggle(QStringLiteral("showFreeSpaceToggle"), uiText("Show free space next to the icon"))) {
+      showIcon_(toggle(QStringLiteral("showMenuBarIconToggle"), Tidemark::tr("Show icon in the menu bar"))),
+      showFreeSpace_(toggle(QStringLiteral("showFreeSpaceToggle"), Tidemark::tr("Show free space next to the icon"))) {
   setObjectName(QStringLiteral("settingsWindow"));
   // The desktop adds the program's name after every window's title.
-  setWindowTitle(uiText("Settings"));
+  setWindowTitle(Tidemark::tr("Settings"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(18);
 
-  auto* menuBar = new GroupedSection(uiText("Menu Bar"), this);
+  auto* menuBar = new GroupedSection(Tidemark::tr("Menu Bar"), this);
   menuBar->addRow(showIcon_);
   menuBar->addRow(showFreeSpace_);
-  trayNote_ = new QLabel(uiText("This desktop has no tray, so the icon can't be shown. %1 keeps running in its "
-                                "window and warns you with a notification when the disk is almost full.")
+  trayNote_ = new QLabel(Tidemark::tr("This desktop has no tray, so the icon can't be shown. %1 keeps running in its "
+                                      "window and warns you with a notification when the disk is almost full.")
                              .arg(appDisplayName()));
   trayNote_->setObjectName(QStringLiteral("noTrayNote"));
   trayNote_->setWordWrap(true);
@@ -57,17 +57,16 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
   layout->addWidget(trayNote_);
   layout->addWidget(new LayoutChoiceSection(settings_, layoutInUse, this));
 
-  auto* language = new GroupedSection(uiText("Language"), this);
-  auto* languageText = new QLabel(
-      uiText(texts.languageFollows).arg(appDisplayName()));
+  auto* language = new GroupedSection(Tidemark::tr("Language"), this);
+  auto* languageText = new QLabel(Tidemark::tr(texts.languageFollows).arg(appDisplayName()));
   languageText->setObjectName(QStringLiteral("languageText"));
   languageText->setWordWrap(true);
   style::setSecondary(languageText);
   language->addRow(languageText);
   layout->addWidget(language);
 
-  auto* help = new GroupedSection(uiText("Help"), this);
-  auto* guide = new QPushButton(uiText("Show the welcome guide again"));
+  auto* help = new GroupedSection(Tidemark::tr("Help"), this);
+  auto* guide = new QPushButton(Tidemark::tr("Show the welcome guide again"));
   guide->setObjectName(QStringLiteral("showWelcomeGuideButton"));
   auto* guideRow = new QWidget;
   auto* guideLayout = new QHBoxLayout(guideRow);

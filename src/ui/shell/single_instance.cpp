@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 
 namespace tidemark {
 namespace {

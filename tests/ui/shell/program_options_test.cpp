@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/main_bundle.h"
-#include "platform/process.h"
+#include "platform/env/main_bundle.h"
+#include "platform/process/process.h"
 #include "ui/shell/program_options.h"
 
 namespace tidemark {

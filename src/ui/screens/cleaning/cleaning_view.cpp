@@ -29,18 +29,18 @@ CleaningView::CleaningView(AppModel& model, QWidget* parent) : QWidget(parent), 
   layout->setSpacing(16);
   layout->addStretch();
   layout->addWidget(new BusyIndicator(style::kLargeSpinnerSize, this), 0, Qt::AlignCenter);
-  auto* text = new QLabel(uiText("Cleaning up\u2026"), this);
+  auto* text = new QLabel(Tidemark::tr("Cleaning up\u2026"), this);
   text->setObjectName(QStringLiteral("cleaningText"));
   text->setAlignment(Qt::AlignCenter);
   style::setTextStyle(text, style::TextStyle::title2, true);
   layout->addWidget(text);
   // The command line or another window may be recording a cleanup of the same home.
-  waiting_ = secondaryNote(
-      uiText("Waiting for another cleanup to finish\u2026 This one goes on as soon as it is done."), "waitingNote",
-      this);
+  waiting_ =
+      secondaryNote(Tidemark::tr("Waiting for another cleanup to finish\u2026 This one goes on as soon as it is done."),
+                    "waitingNote", this);
   layout->addWidget(waiting_);
   quitting_ = secondaryNote(
-      uiText("Finishing the cleanup and recording it. %1 quits as soon as it is done.").arg(appDisplayName()),
+      Tidemark::tr("Finishing the cleanup and recording it. %1 quits as soon as it is done.").arg(appDisplayName()),
       "quittingNote", this);
   layout->addWidget(quitting_);
   connect(&model_, &AppModel::isWaitingForHistoryChanged, this, &CleaningView::showWaiting);

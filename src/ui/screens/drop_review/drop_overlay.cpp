@@ -39,9 +39,9 @@ DropOverlay::DropOverlay(QWidget* parent) : QWidget(parent) {
   setSymbol(symbol, QStringLiteral("tray.and.arrow.down.fill"), style::colour(style::Colour::accent, palette()),
             kSymbolPixels);
   layout->addWidget(symbol, 0, Qt::AlignHCenter);
-  auto* title = addLabel(layout, uiText("Drop to see what can be removed"), this);
+  auto* title = addLabel(layout, Tidemark::tr("Drop to see what can be removed"), this);
   title->setFont(style::font(style::TextStyle::title2, true));
-  style::setSecondary(addLabel(layout, uiText("Nothing is removed until you confirm."), this));
+  style::setSecondary(addLabel(layout, Tidemark::tr("Nothing is removed until you confirm."), this));
   layout->addStretch();
 }
 

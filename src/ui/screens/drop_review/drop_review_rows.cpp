@@ -33,22 +33,24 @@ QVariant groupIcon(const DropGroup& group, int size) {
 ItemNotes notesOf(const DropEntry& entry) {
   ItemNotes notes;
   if (entry.needsFullDiskAccess) {
-    notes.append({QStringLiteral("lock"),
-                  uiText("macOS protects this app data. Removing it needs Full Disk Access; its real size may also "
-                         "be larger."),
-                  style::Colour::secondaryText});
+    notes.append(
+        {QStringLiteral("lock"),
+         Tidemark::tr("macOS protects this app data. Removing it needs Full Disk Access; its real size may also "
+                      "be larger."),
+         style::Colour::secondaryText});
   }
   if (entry.isNameMatchOnly) {
     notes.append({QStringLiteral("exclamationmark.triangle"),
-                  uiText("Found by name only. Check that it belongs to this app."), style::Colour::orange});
+                  Tidemark::tr("Found by name only. Check that it belongs to this app."), style::Colour::orange});
   }
   if (entry.uninstallsFlatpak) {
     notes.append({QStringLiteral("exclamationmark.triangle"),
-                  uiText("Uninstalled with Flatpak, not moved to the Trash. This can't be undone."),
+                  Tidemark::tr("Uninstalled with Flatpak, not moved to the Trash. This can't be undone."),
                   style::Colour::orange});
   }
   if (entry.otherCopy) {
-    notes.append({QStringLiteral("info.circle"), uiText("Also used by another copy: %1").arg(shownName(entry.otherCopy->native())),
+    notes.append({QStringLiteral("info.circle"),
+                  Tidemark::tr("Also used by another copy: %1").arg(shownName(entry.otherCopy->native())),
                   style::Colour::secondaryText});
   }
   return notes;
@@ -58,16 +60,16 @@ ItemNotes notesOf(const DropEntry& entry) {
 
 QString rejectionText(RejectedDrop::Reason reason, const PlatformTexts& texts) {
   switch (reason) {
-    case RejectedDrop::Reason::systemApp: return uiText("Apps that come with macOS can't be removed.");
+    case RejectedDrop::Reason::systemApp: return Tidemark::tr("Apps that come with macOS can't be removed.");
     case RejectedDrop::Reason::thisApp:
-      return uiText("To remove %1, drag it to the Trash in Finder.").arg(appDisplayName());
+      return Tidemark::tr("To remove %1, drag it to the Trash in Finder.").arg(appDisplayName());
     case RejectedDrop::Reason::appOutsideApplications:
-      return uiText("Only apps in the Applications folder can be removed.");
-    case RejectedDrop::Reason::protectedLocation: return uiText(texts.protectedLocation);
-    case RejectedDrop::Reason::debianPackage: return uiText("Installed by the system's package manager.");
-    case RejectedDrop::Reason::systemFlatpak: return uiText("A Flatpak installed for all users.");
-    case RejectedDrop::Reason::snap: return uiText("Installed as a snap.");
-    case RejectedDrop::Reason::systemLauncher: return uiText("Installed for all users.");
+      return Tidemark::tr("Only apps in the Applications folder can be removed.");
+    case RejectedDrop::Reason::protectedLocation: return Tidemark::tr(texts.protectedLocation);
+    case RejectedDrop::Reason::debianPackage: return Tidemark::tr("Installed by the system's package manager.");
+    case RejectedDrop::Reason::systemFlatpak: return Tidemark::tr("A Flatpak installed for all users.");
+    case RejectedDrop::Reason::snap: return Tidemark::tr("Installed as a snap.");
+    case RejectedDrop::Reason::systemLauncher: return Tidemark::tr("Installed for all users.");
   }
   return {};
 }
@@ -75,7 +77,7 @@ QString rejectionText(RejectedDrop::Reason reason, const PlatformTexts& texts) {
 QString rejectionText(const RejectedDrop& rejected, const PlatformTexts& texts) {
   const QString reason = rejectionText(rejected.reason, texts);
   if (!rejected.command) return reason;
-  return uiText("%1 To remove it, run: %2").arg(reason, QString::fromStdString(*rejected.command));
+  return Tidemark::tr("%1 To remove it, run: %2").arg(reason, QString::fromStdString(*rejected.command));
 }
 
 DropReviewRows::DropReviewRows(DropReview review, Selection selection, QObject* parent, const PlatformTexts& texts)
@@ -134,14 +136,13 @@ QVariant DropReviewRows::data(const QModelIndex& index, int role) const {
 
 QVariant DropReviewRows::headerData(const Row& header, int role) const {
   if (header.kind == Kind::rejectedHeader) {
-    return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? uiText("Can't be removed") : QVariant();
+    return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? Tidemark::tr("Can't be removed") : QVariant();
   }
   const DropGroup& shown = group(header);
   const bool isApp = shown.appURL && shown.title;
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-      return isApp ? shownName(*shown.title) : uiText("Files and folders");
+    case Qt::AccessibleTextRole: return isApp ? shownName(*shown.title) : Tidemark::tr("Files and folders");
     case Qt::DecorationRole: return isApp ? groupIcon(shown, kGroupIconSize) : QVariant();
     case ItemRowDelegate::sizeTextRole: return byteCountText(shown.totalSize());
     default: return {};

@@ -71,19 +71,19 @@ QWidget* DropReviewView::makeHeader() {
   auto* layout = verticalStack(header, kHeaderPadding, kHeaderSpacing);
   const auto apps = review.appGroups();
   const bool oneApp = review.groups.size() == 1 && !apps.empty() && apps.front().title;
-  QString title = uiText("Nothing to remove");
+  QString title = Tidemark::tr("Nothing to remove");
   if (oneApp) {
-    title = uiText("Remove %1?").arg(shownName(*apps.front().title));
+    title = Tidemark::tr("Remove %1?").arg(shownName(*apps.front().title));
   } else if (!review.groups.empty()) {
-    title = uiText("Remove these items?");
+    title = Tidemark::tr("Remove these items?");
   }
   auto* titleLabel = headerLabel(title, QStringLiteral("dropReviewTitle"), header);
   style::setTextStyle(titleLabel, style::TextStyle::title, true);
   setWindowTitle(title);
   layout->addWidget(titleLabel);
   if (oneApp) {
-    auto* subtitle = headerLabel(uiText(model_.layout().texts.appLeftBehind),
-                                 QStringLiteral("dropReviewSubtitle"), header);
+    auto* subtitle =
+        headerLabel(Tidemark::tr(model_.layout().texts.appLeftBehind), QStringLiteral("dropReviewSubtitle"), header);
     style::setSecondary(subtitle);
     layout->addWidget(subtitle);
   }
@@ -104,13 +104,13 @@ QWidget* DropReviewView::makeList() {
 QWidget* DropReviewView::makeFooter() {
   auto* footer = new QWidget(this);
   auto* layout = horizontalStack(footer, kFooterPadding);
-  auto* cancel = new QPushButton(uiText("Cancel"), footer);
+  auto* cancel = new QPushButton(Tidemark::tr("Cancel"), footer);
   cancel->setObjectName(QStringLiteral("dropCancelButton"));
   cancel->setAutoDefault(false);
   setCancelAction(cancel);
   connect(cancel, &QPushButton::clicked, this, [this] { model_.dismissDropReview(); });
 
-  auto* note = new QLabel(uiText("Everything goes to the Trash first, so you can undo."), footer);
+  auto* note = new QLabel(Tidemark::tr("Everything goes to the Trash first, so you can undo."), footer);
   note->setObjectName(QStringLiteral("dropReviewNote"));
   style::setTextStyle(note, style::TextStyle::callout);
   style::setSecondary(note);
@@ -131,7 +131,7 @@ QWidget* DropReviewView::makeFooter() {
 }
 
 void DropReviewView::updateMoveButton() {
-  move_->setText(uiText("Move %1 to Trash").arg(byteCountText(rows_->selectedSize())));
+  move_->setText(Tidemark::tr("Move %1 to Trash").arg(byteCountText(rows_->selectedSize())));
   move_->setEnabled(!rows_->selection().empty() && !quitting_);
 }
 
@@ -143,10 +143,10 @@ void DropReviewView::confirm() {
 }
 
 void DropReviewView::askToQuit() {
-  quitQuestion_ = askToConfirm(this, uiText("Quit open apps?"),
-                               uiText("These apps will be quit before they are moved to the Trash: %1")
-                                   .arg(appNames(appsToQuit_)),
-                               uiText("Quit and Continue"), ConfirmationKind::regular, [this] { quitThenConfirm(); });
+  quitQuestion_ = askToConfirm(
+      this, Tidemark::tr("Quit open apps?"),
+      Tidemark::tr("These apps will be quit before they are moved to the Trash: %1").arg(appNames(appsToQuit_)),
+      Tidemark::tr("Quit and Continue"), ConfirmationKind::regular, [this] { quitThenConfirm(); });
   quitQuestion_->setObjectName(QStringLiteral("quitAppsAlert"));
   // However the question closes, no apps wait to be quit any more.
   connect(quitQuestion_, &QDialog::finished, this, [this] { appsToQuit_.clear(); });

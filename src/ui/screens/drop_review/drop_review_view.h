@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/running_apps.h"
+#include "platform/process/running_apps.h"
 #include "removal/drop_review.h"
 
 class QLabel;

@@ -21,11 +21,11 @@ QPushButton* makeButton(const char* objectName, const QString& text) {
 }  // namespace
 
 HomePanel* makeDropZoneCard(AppModel& model, QWidget* parent) {
-  QPushButton* choose = makeButton("chooseButton", uiText("Choose…"));
+  QPushButton* choose = makeButton("chooseButton", Tidemark::tr("Choose…"));
   auto* card = new HomePanel(
       {QStringLiteral("tray.and.arrow.down"), style::Colour::accent, HomePanel::Surface::dashedOutline, kOutlineOpacity},
-      uiText("Remove an app or a file"),
-      uiText("Drag it into this window. For apps, the files they left behind are found too."), choose, parent);
+      Tidemark::tr("Remove an app or a file"),
+      Tidemark::tr("Drag it into this window. For apps, the files they left behind are found too."), choose, parent);
   card->setObjectName(QStringLiteral("dropZoneCard"));
   QObject::connect(choose, &QPushButton::clicked, card, [&model] { model.chooseItemsToRemove(); });
   enableWhile(choose, model, &AppModel::canAcceptDrop, &AppModel::canAcceptDropChanged);
@@ -33,10 +33,11 @@ HomePanel* makeDropZoneCard(AppModel& model, QWidget* parent) {
 }
 
 HomePanel* makeLimitedModeBanner(QWidget* parent) {
-  QPushButton* grant = makeButton("grantAccessButton", uiText("Grant Access"));
+  QPushButton* grant = makeButton("grantAccessButton", Tidemark::tr("Grant Access"));
   auto* banner = new HomePanel(
       {QStringLiteral("lock.shield"), style::Colour::orange, HomePanel::Surface::filled, kWarningFillOpacity},
-      uiText("Limited mode"), uiText("Some folders can't be checked without Full Disk Access."), grant, parent);
+      Tidemark::tr("Limited mode"), Tidemark::tr("Some folders can't be checked without Full Disk Access."), grant,
+      parent);
   banner->setObjectName(QStringLiteral("limitedModeBanner"));
   QObject::connect(grant, &QPushButton::clicked, banner,
                    [] { AppModel::openSystemSettings(QString::fromLatin1(kFullDiskAccessSettingsLink)); });

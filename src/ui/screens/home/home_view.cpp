@@ -49,7 +49,7 @@ QWidget* makeProblemLabel(const char* objectName, const QString& text, QWidget* 
 }
 
 QPushButton* makeScanButton(QWidget* parent) {
-  auto* button = new QPushButton(uiText("Scan"), parent);
+  auto* button = new QPushButton(Tidemark::tr("Scan"), parent);
   button->setObjectName(QStringLiteral("scanButton"));
   button->setFont(style::font(style::TextStyle::title2, true));
   style::makeProminent(button);
@@ -69,7 +69,7 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, StoredSettings* settings,
   ring_->setFixedSize(kRingSize, kRingSize);
   ring_->setAnimated(!reduceMotion);
   QLabel* promise = makeCentredLabel("promiseLabel", style::TextStyle::callout, this);
-  promise->setText(uiText("Scanning only looks. Nothing is removed without your approval."));
+  promise->setText(Tidemark::tr("Scanning only looks. Nothing is removed without your approval."));
 
   // Everything scrolls on a screen too short for the ring and the panels.
   auto* page = new QWidget(this);
@@ -81,16 +81,18 @@ HomeView::HomeView(AppModel& model, bool reduceMotion, StoredSettings* settings,
   layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   // Nothing can be scanned or removed here: say why, above everything else.
   if (const QString problem = model_.homeProblemText(); !problem.isEmpty()) {
-    const QString text = problem + u' ' +
-                         uiText("Nothing can be scanned or removed until %1 is started with a home folder it can use.")
-                             .arg(appDisplayName());
+    const QString text =
+        problem + u' ' +
+        Tidemark::tr("Nothing can be scanned or removed until %1 is started with a home folder it can use.")
+            .arg(appDisplayName());
     layout->addWidget(makeProblemLabel("homeProblem", text, this));
   }
   // A scan would find nothing and call the home tidy.
   if (const QString problem = model_.catalogueProblemText(); !problem.isEmpty()) {
     const QString text = problem + u' ' +
-                         uiText("Nothing can be scanned until it is repaired; installing %1 again puts back the "
-                                "catalogue it came with.")
+                         Tidemark::tr(
+                             "Nothing can be scanned until it is repaired; installing %1 again puts back the "
+                             "catalogue it came with.")
                              .arg(appDisplayName());
     layout->addWidget(makeProblemLabel("catalogueProblem", text, this));
   }
@@ -136,7 +138,7 @@ void HomeView::showDisk() {
   ring_->setDisk(disk);
   usage_->setVisible(disk.has_value());
   if (!disk) return;
-  usage_->setText(uiText("%1 of %2 used").arg(byteCountText(usedBytes(*disk)), byteCountText(disk->total)));
+  usage_->setText(Tidemark::tr("%1 of %2 used").arg(byteCountText(usedBytes(*disk)), byteCountText(disk->total)));
 }
 
 // A panel that goes while it has the focus (its button did what it offered)

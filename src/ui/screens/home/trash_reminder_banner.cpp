@@ -13,7 +13,7 @@ namespace {
 constexpr double kFillOpacity = 0.1;
 
 QPushButton* makeRemoveButton() {
-  auto* button = new QPushButton(uiText("Remove from Trash"));
+  auto* button = new QPushButton(Tidemark::tr("Remove from Trash"));
   button->setObjectName(QStringLiteral("removeFromTrashButton"));
   style::makeProminent(button);
   return button;
@@ -22,7 +22,7 @@ QPushButton* makeRemoveButton() {
 
 TrashReminderBanner::TrashReminderBanner(AppModel& model, QWidget* parent)
     : HomePanel({QStringLiteral("trash"), style::Colour::accent, Surface::filled, kFillOpacity}, QString(),
-                uiText("Files cleaned up earlier still take up space until they are removed from the Trash."),
+                Tidemark::tr("Files cleaned up earlier still take up space until they are removed from the Trash."),
                 makeRemoveButton(), parent),
       model_(model), removeButton_(static_cast<QPushButton*>(button())) {
   setObjectName(QStringLiteral("trashReminderBanner"));
@@ -43,7 +43,7 @@ void TrashReminderBanner::showFollowUp() {
 }
 
 void TrashReminderBanner::showTotal() {
-  setTitle(uiText("%1 is waiting in the Trash").arg(byteCountText(model_.bytesStillInTrash())));
+  setTitle(Tidemark::tr("%1 is waiting in the Trash").arg(byteCountText(model_.bytesStillInTrash())));
 }
 
 void TrashReminderBanner::confirm() {
@@ -51,15 +51,15 @@ void TrashReminderBanner::confirm() {
   // The model removes the list as it is when the user confirms, and only
   // those items; it refreshes afterwards, which hides this banner once none
   // of them is left.
-  confirmation_ = askToConfirm(
-      this, uiText("Delete these items permanently?"),
-      uiText("Only files that %1 moved to the Trash are removed. Other files in the Trash stay. "
-             "This can't be undone.")
-          .arg(appDisplayName()),
-      uiText("Delete Permanently"), ConfirmationKind::destructive, [this] {
-        focusBack_ = true;
-        model_.removeItemsStillInTrash();
-      });
+  confirmation_ =
+      askToConfirm(this, Tidemark::tr("Delete these items permanently?"),
+                   Tidemark::tr("Only files that %1 moved to the Trash are removed. Other files in the Trash stay. "
+                                "This can't be undone.")
+                       .arg(appDisplayName()),
+                   Tidemark::tr("Delete Permanently"), ConfirmationKind::destructive, [this] {
+                     focusBack_ = true;
+                     model_.removeItemsStillInTrash();
+                   });
 }
 
 // The question goes with the banner.

@@ -55,26 +55,25 @@ QVBoxLayout* pageLayout(QWidget* page, int spacing) {
 }  // namespace
 
 WelcomePage::WelcomePage(const PlatformTexts& texts, bool reduceMotion, QWidget* parent)
-    : QWidget(parent), continue_(largeButton(uiText("Continue"), "continueButton", this)) {
+    : QWidget(parent), continue_(largeButton(Tidemark::tr("Continue"), "continueButton", this)) {
   setObjectName(QStringLiteral("welcomePage"));
   auto* layout = pageLayout(this, 24);
   auto* robot = new RobotCleaningAnimation(reduceMotion, this);
   robot->setFixedSize(kRobotSize, kRobotSize + RobotCleaningFrame::kShadowBelow);
   layout->addWidget(robot, 0, Qt::AlignHCenter);
-  layout->addWidget(centredText(uiText("Welcome to %1").arg(appDisplayName()), style::TextStyle::largeTitle, true, this));
-  auto* promise = centredText(uiText(texts.promise), style::TextStyle::title3,
-                              false, this);
+  layout->addWidget(
+      centredText(Tidemark::tr("Welcome to %1").arg(appDisplayName()), style::TextStyle::largeTitle, true, this));
+  auto* promise = centredText(Tidemark::tr(texts.promise), style::TextStyle::title3, false, this);
   style::setSecondary(promise);
   layout->addWidget(promise);
 
   QWidget* features = column(14, 8, this);
   features->layout()->addWidget(
-      makeFeatureRow(QStringLiteral("magnifyingglass"), uiText("Finds files you no longer need."), features));
+      makeFeatureRow(QStringLiteral("magnifyingglass"), Tidemark::tr("Finds files you no longer need."), features));
   features->layout()->addWidget(makeFeatureRow(QStringLiteral("arrow.uturn.backward"),
-                                               uiText("Everything goes to the Trash first, so you can undo."),
+                                               Tidemark::tr("Everything goes to the Trash first, so you can undo."),
                                                features));
-  features->layout()->addWidget(
-      makeFeatureRow(QStringLiteral("lock"), uiText(texts.filesStayHere), features));
+  features->layout()->addWidget(makeFeatureRow(QStringLiteral("lock"), Tidemark::tr(texts.filesStayHere), features));
   layout->addWidget(features, 0, Qt::AlignHCenter);
 
   style::makeProminent(continue_);
@@ -88,11 +87,12 @@ AccessPage::AccessPage(AppModel& model, QWidget* parent)
   shield_->setObjectName(QStringLiteral("accessShield"));
   auto* layout = pageLayout(this, 20);
   layout->addWidget(shield_, 0, Qt::AlignHCenter);
-  layout->addWidget(centredText(uiText("Allow access to your files"), style::TextStyle::title, true, this));
-  auto* why = centredText(uiText("To check folders like Mail and the Trash, macOS asks you to give %1 “Full Disk "
-                                 "Access”. The app only measures file sizes and never sends anything off your Mac.")
-                              .arg(appDisplayName()),
-                          style::TextStyle::body, false, this);
+  layout->addWidget(centredText(Tidemark::tr("Allow access to your files"), style::TextStyle::title, true, this));
+  auto* why =
+      centredText(Tidemark::tr("To check folders like Mail and the Trash, macOS asks you to give %1 “Full Disk "
+                               "Access”. The app only measures file sizes and never sends anything off your Mac.")
+                      .arg(appDisplayName()),
+                  style::TextStyle::body, false, this);
   style::setSecondary(why);
   layout->addWidget(why);
   steps_ = makeSteps();
@@ -108,9 +108,9 @@ QWidget* AccessPage::makeSteps() {
   QWidget* steps = column(12, 4, this);
   steps->setObjectName(QStringLiteral("accessSteps"));
   const QString texts[] = {
-      uiText("Click “Open System Settings” below."),
-      uiText("Turn on the switch next to %1.").arg(appDisplayName()),
-      uiText("Come back here. If macOS asks, reopen the app."),
+      Tidemark::tr("Click “Open System Settings” below."),
+      Tidemark::tr("Turn on the switch next to %1.").arg(appDisplayName()),
+      Tidemark::tr("Come back here. If macOS asks, reopen the app."),
   };
   for (int i = 0; i < 3; ++i) steps->layout()->addWidget(makeStepRow(i + 1, texts[i], steps));
   return steps;
@@ -125,7 +125,7 @@ QWidget* AccessPage::makeGranted() {
   const QColor green = style::colour(style::Colour::green, palette());
   auto* icon = new QLabel(granted);
   setSymbol(icon, QStringLiteral("checkmark.circle.fill"), green, 15);
-  auto* text = new QLabel(uiText("Access granted"), granted);
+  auto* text = new QLabel(Tidemark::tr("Access granted"), granted);
   style::setTextStyle(text, style::TextStyle::headline);
   style::setForeground(text, style::Colour::green);
   layout->addWidget(icon);
@@ -138,7 +138,7 @@ QWidget* AccessPage::makeButtons() {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
-  openSettings_ = largeButton(uiText("Open System Settings"), "openSystemSettingsButton", row);
+  openSettings_ = largeButton(Tidemark::tr("Open System Settings"), "openSystemSettingsButton", row);
   finish_ = largeButton(QString(), "finishButton", row);
   style::makeProminent(finish_);
   layout->addWidget(openSettings_);
@@ -160,7 +160,7 @@ void AccessPage::showAccess() {
   granted_->setVisible(access);
   steps_->setVisible(!access);
   openSettings_->setVisible(!access);
-  finish_->setText(access ? uiText("Continue") : uiText("Continue without access"));
+  finish_->setText(access ? Tidemark::tr("Continue") : Tidemark::tr("Continue without access"));
 }
 
 }  // namespace tidemark

@@ -100,14 +100,14 @@ QWidget* CategoryDetailView::makeList() {
 QWidget* CategoryDetailView::makeBottomBar() {
   auto* bar = new QWidget(this);
   auto* layout = horizontalStack(bar, kBarPadding);
-  auto* all = barButton(uiText("Select All"), QStringLiteral("selectAllButton"), bar);
-  auto* none = barButton(uiText("Select None"), QStringLiteral("selectNoneButton"), bar);
+  auto* all = barButton(Tidemark::tr("Select All"), QStringLiteral("selectAllButton"), bar);
+  auto* none = barButton(Tidemark::tr("Select None"), QStringLiteral("selectNoneButton"), bar);
   connect(all, &QPushButton::clicked, this, [this] { model_.setCategorySelected(result_, true); });
   connect(none, &QPushButton::clicked, this, [this] { model_.setCategorySelected(result_, false); });
   count_ = new QLabel(bar);
   count_->setObjectName(QStringLiteral("selectedCountLabel"));
   style::setSecondary(count_);
-  auto* done = new QPushButton(uiText("Done"), bar);
+  auto* done = new QPushButton(Tidemark::tr("Done"), bar);
   done->setObjectName(QStringLiteral("doneButton"));
   done->setDefault(true);
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
@@ -125,7 +125,7 @@ QWidget* CategoryDetailView::makeBottomBar() {
 }
 
 void CategoryDetailView::updateCount() {
-  count_->setText(uiText("%1 of %2 selected")
+  count_->setText(Tidemark::tr("%1 of %2 selected")
                       .arg(QString::fromStdString(formatInteger(model_.selectedCount(result_))),
                            QString::fromStdString(formatInteger(static_cast<std::int64_t>(result_.items.size())))));
 }

@@ -31,7 +31,7 @@ CategoryRow::CategoryRow(AppModel& model, CategoryResult result, QWidget* parent
   auto* size = new QLabel(byteCountText(totalSize(result_.items)), this);
   size->setObjectName(QStringLiteral("categorySize"));
   style::setTextStyle(size, style::TextStyle::headline);
-  auto* details = new QPushButton(uiText("Details"), this);
+  auto* details = new QPushButton(Tidemark::tr("Details"), this);
   details->setObjectName(QStringLiteral("detailsButton"));
   style::makeLink(details);
   connect(details, &QPushButton::clicked, this, &CategoryRow::showDetails);

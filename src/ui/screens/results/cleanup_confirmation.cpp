@@ -11,11 +11,13 @@ namespace tidemark {
 QMessageBox* openCleanupConfirmation(AppModel& model, QWidget* parent) {
   const QString message =
       model.selectionDeletesPermanently()
-          ? uiText("Selected items will be moved to the Trash, so you can still restore them. "
-                   "Items that are already in the Trash will be deleted permanently.")
-          : uiText("Selected items will be moved to the Trash, so you can still restore them.");
-  QMessageBox* box = askToConfirm(parent, uiText("Clean up %1?").arg(byteCountText(model.selectedBytes())), message,
-                                  uiText("Clean Up"), ConfirmationKind::regular, [&model] { model.cleanSelection(); });
+          ? Tidemark::tr(
+                "Selected items will be moved to the Trash, so you can still restore them. "
+                "Items that are already in the Trash will be deleted permanently.")
+          : Tidemark::tr("Selected items will be moved to the Trash, so you can still restore them.");
+  QMessageBox* box =
+      askToConfirm(parent, Tidemark::tr("Clean up %1?").arg(byteCountText(model.selectedBytes())), message,
+                   Tidemark::tr("Clean Up"), ConfirmationKind::regular, [&model] { model.cleanSelection(); });
   box->setObjectName(QStringLiteral("cleanUpConfirmation"));
   return box;
 }

@@ -83,7 +83,7 @@ QWidget* ResultsView::makeHeader() {
 QWidget* ResultsView::makeBottomBar() {
   auto* bar = new QWidget(this);
   auto* layout = horizontalStack(bar, kBarPadding);
-  startOver_ = new QPushButton(uiText("Start Over"), bar);
+  startOver_ = new QPushButton(Tidemark::tr("Start Over"), bar);
   startOver_->setObjectName(QStringLiteral("startOverButton"));
   connect(startOver_, &QPushButton::clicked, &model_, &AppModel::startOver);
   cleanUp_ = new QPushButton(bar);
@@ -105,11 +105,11 @@ QWidget* ResultsView::makeBottomBar() {
 void ResultsView::fillList() {
   pendingRows_.clear();
   list_->clear();
-  addCategorySection(uiText("Recommended"), QStringLiteral("recommendedSection"), RiskLevel::safe);
-  addCategorySection(uiText("Check before cleaning"), QStringLiteral("reviewSection"), RiskLevel::review);
+  addCategorySection(Tidemark::tr("Recommended"), QStringLiteral("recommendedSection"), RiskLevel::safe);
+  addCategorySection(Tidemark::tr("Check before cleaning"), QStringLiteral("reviewSection"), RiskLevel::review);
   // The tips name macOS's own services and settings.
   if (model_.layout().hasSystemSettings) {
-    InsetPanel* tipsPanel = list_->addSection(uiText("More ways to save space"), QStringLiteral("tipsSection"));
+    InsetPanel* tipsPanel = list_->addSection(Tidemark::tr("More ways to save space"), QStringLiteral("tipsSection"));
     for (const Tip& tip : tips()) {
       pendingRows_.push_back([tipsPanel, &tip] {
         auto* row = new TipRow(tip, tipsPanel);
@@ -182,16 +182,17 @@ void ResultsView::updateSelectionTexts() {
   // A category left alone may hold a lot: the home is not called tidy then.
   const bool tidy =
       model_.listedCategories(RiskLevel::safe).empty() && model_.listedCategories(RiskLevel::review).empty();
-  const QString title = tidy ? uiText(model_.layout().texts.alreadyTidy) : uiText("You can free up %1").arg(freed);
+  const QString title =
+      tidy ? Tidemark::tr(model_.layout().texts.alreadyTidy) : Tidemark::tr("You can free up %1").arg(freed);
   if (title_->text() != title) {
     const bool changed = !title_->text().isEmpty();
     title_->setText(title);
     if (changed && !reduceMotion_) playNumberTransition(title_);
   }
   subtitle_->setVisible(!tidy);
-  subtitle_->setText(uiText("Found %1 in total. Recommended items are already selected.")
+  subtitle_->setText(Tidemark::tr("Found %1 in total. Recommended items are already selected.")
                          .arg(byteCountText(model_.totalBytes())));
-  cleanUp_->setText(uiText("Clean Up %1").arg(freed));
+  cleanUp_->setText(Tidemark::tr("Clean Up %1").arg(freed));
   cleanUp_->setEnabled(!model_.selection().empty());
 }
 

@@ -9,8 +9,12 @@ namespace tidemark {
 
 // One entry of "More ways to save space".
 struct Tip {
-  QString id;  // also forms the text keys "tip.<id>.title" and "tip.<id>.body"
+  QString id;
   QString symbol;
+  // The text keys, "tip.<id>.title" and "tip.<id>.body"; a missing
+  // translation shows the key itself.
+  const char* title;
+  const char* body;
   bool opensStorageSettings = false;
 };
 

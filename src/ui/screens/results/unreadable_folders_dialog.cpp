@@ -42,7 +42,7 @@ UnreadableFoldersDialog::UnreadableFoldersDialog(UnreadableFolders folders, cons
                                                  QWidget* parent)
     : QDialog(parent), folders_(std::move(folders)) {
   setObjectName(QStringLiteral("unreadableFoldersDialog"));
-  setWindowTitle(uiText("Folders That Could Not Be Read"));
+  setWindowTitle(Tidemark::tr("Folders That Could Not Be Read"));
   setWindowModality(Qt::WindowModal);
   setFixedSize(fittedToScreen(kSize, parent));
   auto* stack = verticalStack(this, 0, 0);
@@ -57,8 +57,8 @@ QWidget* UnreadableFoldersDialog::makeHeader() {
   auto* title = new QLabel(windowTitle(), header);
   title->setObjectName(QStringLiteral("unreadableFoldersTitle"));
   style::setTextStyle(title, style::TextStyle::title3, true);
-  auto* why = new QLabel(uiText("The scan could not look inside these folders, so what they hold is not in the "
-                                "results. They were left as they are."),
+  auto* why = new QLabel(Tidemark::tr("The scan could not look inside these folders, so what they hold is not in the "
+                                      "results. They were left as they are."),
                          header);
   why->setObjectName(QStringLiteral("unreadableFoldersExplanation"));
   why->setWordWrap(true);
@@ -67,7 +67,7 @@ QWidget* UnreadableFoldersDialog::makeHeader() {
   stack->addWidget(why);
   const std::size_t unnamed = folders_.count - folders_.paths.size();
   if (unnamed > 0) {
-    auto* more = new QLabel(uiText("%1 more are not listed.").arg(countText(unnamed)), header);
+    auto* more = new QLabel(Tidemark::tr("%1 more are not listed.").arg(countText(unnamed)), header);
     more->setObjectName(QStringLiteral("unreadableFoldersMore"));
     style::setSecondary(more);
     stack->addWidget(more);
@@ -91,7 +91,7 @@ QWidget* UnreadableFoldersDialog::makeList(const HomeLayout& layout) {
 QWidget* UnreadableFoldersDialog::makeBottomBar() {
   auto* bar = new QWidget(this);
   auto* stack = horizontalStack(bar, kBarPadding);
-  auto* done = new QPushButton(uiText("Done"), bar);
+  auto* done = new QPushButton(Tidemark::tr("Done"), bar);
   done->setObjectName(QStringLiteral("doneButton"));
   done->setDefault(true);
   connect(done, &QPushButton::clicked, this, &QDialog::accept);

@@ -19,7 +19,7 @@ UnreadableFoldersNote::UnreadableFoldersNote(AppModel& model, QWidget* parent) :
   text_ = new IconLabel(QStringLiteral("exclamationmark.triangle"), {}, style::TextStyle::callout, this);
   text_->setObjectName(QStringLiteral("unreadableFoldersText"));
   text_->setColour(style::Colour::secondaryText);
-  show_ = new QPushButton(uiText("Show"), this);
+  show_ = new QPushButton(Tidemark::tr("Show"), this);
   show_->setObjectName(QStringLiteral("showUnreadableFoldersButton"));
   style::makeLink(show_);
   connect(show_, &QPushButton::clicked, this, &UnreadableFoldersNote::showList);
@@ -35,10 +35,10 @@ UnreadableFoldersNote::UnreadableFoldersNote(AppModel& model, QWidget* parent) :
 void UnreadableFoldersNote::refresh() {
   const std::size_t count = model_.unreadableFolders().count;
   setVisible(count > 0);
-  text_->setText(count == 1 ? uiText("1 folder could not be read.")
-                            : uiText("%1 folders could not be read.")
+  text_->setText(count == 1 ? Tidemark::tr("1 folder could not be read.")
+                            : Tidemark::tr("%1 folders could not be read.")
                                   .arg(QString::fromStdString(formatInteger(static_cast<std::int64_t>(count)))));
-  show_->setAccessibleName(uiText("Show the folders that could not be read"));
+  show_->setAccessibleName(Tidemark::tr("Show the folders that could not be read"));
 }
 
 UnreadableFoldersDialog* UnreadableFoldersNote::dialog() const {

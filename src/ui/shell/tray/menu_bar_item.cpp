@@ -112,15 +112,15 @@ void MenuBarItem::showLabel() {
 QMenu* MenuBarItem::makeContextMenu() {
   auto* menu = new QMenu;
   menu->setObjectName(QStringLiteral("menuBarContextMenu"));
-  QAction* scan = menu->addAction(uiText("Scan Now"), this, [this] {
+  QAction* scan = menu->addAction(Tidemark::tr("Scan Now"), this, [this] {
     actions_.openMainWindow();
     model_.startScan();
   });
   enableWhile(scan, model_, &AppModel::canScan, &AppModel::canScanChanged);
-  menu->addAction(uiText("Open %1").arg(appDisplayName()), this, [this] { actions_.openMainWindow(); });
-  menu->addAction(uiText("Settings\u2026"), this, [this] { actions_.openSettings(); });
+  menu->addAction(Tidemark::tr("Open %1").arg(appDisplayName()), this, [this] { actions_.openMainWindow(); });
+  menu->addAction(Tidemark::tr("Settings\u2026"), this, [this] { actions_.openSettings(); });
   menu->addSeparator();
-  menu->addAction(uiText("Quit %1").arg(appDisplayName()), this, [this] { actions_.quit(); });
+  menu->addAction(Tidemark::tr("Quit %1").arg(appDisplayName()), this, [this] { actions_.quit(); });
   return menu;
 }
 

@@ -15,8 +15,8 @@ MenuBarLabel makeMenuBarLabel(const std::optional<DiskSpace>& disk, bool showFre
 
 QString menuBarToolTip(const MenuBarLabel& label, const QString& volumeName) {
   if (label.title.isEmpty()) return appDisplayName();
-  if (volumeName.isEmpty()) return uiText("%1 available on the disk of your home folder").arg(label.title);
-  return uiText("%1 available on \u201c%2\u201d").arg(label.title, volumeName);
+  if (volumeName.isEmpty()) return Tidemark::tr("%1 available on the disk of your home folder").arg(label.title);
+  return Tidemark::tr("%1 available on \u201c%2\u201d").arg(label.title, volumeName);
 }
 
 }  // namespace tidemark

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/disk_space.h"
+#include "platform/fs/disk_space.h"
 
 namespace tidemark {
 

@@ -75,8 +75,8 @@ MenuBarView::MenuBarView(AppModel& model, ShellActions actions, QWidget* parent)
 
   trashLine_ = new IconLabel(QStringLiteral("trash"), {}, style::TextStyle::callout, this);
   trashLine_->setObjectName(QStringLiteral("menuBarTrash"));
-  warningLine_ = new IconLabel(QStringLiteral("exclamationmark.triangle.fill"), uiText("Your disk is almost full."),
-                               style::TextStyle::callout, this);
+  warningLine_ = new IconLabel(QStringLiteral("exclamationmark.triangle.fill"),
+                               Tidemark::tr("Your disk is almost full."), style::TextStyle::callout, this);
   warningLine_->setObjectName(QStringLiteral("menuBarWarning"));
   warningLine_->setColour(style::Colour::orange);
   layout->addWidget(trashLine_);
@@ -85,14 +85,17 @@ MenuBarView::MenuBarView(AppModel& model, ShellActions actions, QWidget* parent)
 
   auto* commands = new QVBoxLayout;
   commands->setSpacing(6);
-  auto* scan = command(QStringLiteral("menuBarScan"), QStringLiteral("magnifyingglass"), uiText("Scan Now"), this);
+  auto* scan =
+      command(QStringLiteral("menuBarScan"), QStringLiteral("magnifyingglass"), Tidemark::tr("Scan Now"), this);
   auto* open = command(QStringLiteral("menuBarOpen"), QStringLiteral("macwindow"),
-                       uiText("Open %1").arg(appDisplayName()), this);
-  auto* settings = command(QStringLiteral("menuBarSettings"), QStringLiteral("gearshape"), uiText("Settings\u2026"), this);
+                       Tidemark::tr("Open %1").arg(appDisplayName()), this);
+  auto* settings =
+      command(QStringLiteral("menuBarSettings"), QStringLiteral("gearshape"), Tidemark::tr("Settings\u2026"), this);
   for (auto* button : {scan, open, settings}) commands->addWidget(button, 0, Qt::AlignLeft);
   layout->addLayout(commands);
   layout->addWidget(divider(this));
-  auto* quit = command(QStringLiteral("menuBarQuit"), QStringLiteral("power"), uiText("Quit %1").arg(appDisplayName()), this);
+  auto* quit = command(QStringLiteral("menuBarQuit"), QStringLiteral("power"),
+                       Tidemark::tr("Quit %1").arg(appDisplayName()), this);
   layout->addWidget(quit, 0, Qt::AlignLeft);
 
   enableWhile(scan, model_, &AppModel::canScan, &AppModel::canScanChanged);
@@ -133,12 +136,12 @@ void MenuBarView::showFigures() {
   available_->setVisible(disk.has_value());
   used_->setVisible(disk.has_value());
   if (disk) {
-    available_->setText(uiText("%1 available").arg(bytes(disk->available)));
-    used_->setText(uiText("%1 of %2 used").arg(bytes(usedBytes(*disk)), bytes(disk->total)));
+    available_->setText(Tidemark::tr("%1 available").arg(bytes(disk->available)));
+    used_->setText(Tidemark::tr("%1 of %2 used").arg(bytes(usedBytes(*disk)), bytes(disk->total)));
   }
   const std::int64_t inTrash = model_.bytesStillInTrash();
   trashLine_->setVisible(inTrash >= 1);
-  trashLine_->setText(uiText("%1 is waiting in the Trash").arg(bytes(inTrash)));
+  trashLine_->setText(Tidemark::tr("%1 is waiting in the Trash").arg(bytes(inTrash)));
   warningLine_->setVisible(isAlmostFull(disk));
 }
 

@@ -4,7 +4,7 @@
 #include <QTranslator>
 
 #include "model/category_text.h"
-#include "platform/main_bundle.h"
+#include "platform/env/main_bundle.h"
 #include "desktop_font.h"
 #include "results_fixture.h"
 #include "ui/kit/default_action.h"
@@ -165,9 +165,8 @@ TEST(TipTexts, EveryTipHasItsEnglishTexts) {
   ASSERT_TRUE(english.load(QStringLiteral("tidemark_en"),
                            QString::fromStdString((resourceDirectory() / "translations").string())));
   for (const Tip& tip : tips()) {
-    for (const char* kind : {"title", "body"}) {
-      const QString key = QStringLiteral("tip.%1.%2").arg(tip.id, QLatin1String(kind));
-      EXPECT_FALSE(english.translate(kTextContext, key.toUtf8().constData()).isEmpty()) << key.toStdString();
+    for (const char* key : {tip.title, tip.body}) {
+      EXPECT_FALSE(english.translate(kTextContext, key).isEmpty()) << key;
     }
   }
 }

@@ -1,0 +1,83 @@
+#include "platform/fs/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tidemark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code lastError() { return {errno, std::system_category()}; }
+
+// ".<name>.tmp-XXXXXX", the X's filled in by mkostemp.
+std::string temporaryPrefix(const fs::path& file) { return "." + file.filename().string() + ".tmp-"; }
+constexpr std::size_t kTemporarySuffixLength = 6;
+
+bool isTemporaryOf(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kTemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::error_code syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return lastError();
+  const std::error_code error = ::fsync(fd) == 0 ? std::error_code() : lastError();
+  ::close(fd);
+  return error;
+}
+
+}  // namespace
+
+std::error_code writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+std::error_code writeFileAtomically(const fs::path& file, std::string_view data) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  // A hidden name, so a leftover of a killed write is not mistaken for the file.
+  std::string temporary = (folder / (temporaryPrefix(file) + std::string(kTemporarySuffixLength, 'X'))).string();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return lastError();
+
+  std::error_code error = writeAll(fd, data);
+  if (!error && ::fsync(fd) != 0) error = lastError();
+  if (::close(fd) != 0 && !error) error = lastError();
+  if (!error && ::rename(temporary.c_str(), file.c_str()) != 0) error = lastError();
+  if (error) {
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  // The rename itself must survive a power cut too.
+  return syncFolder(folder);
+}
+
+void removeAbandonedTemporaries(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string prefix = temporaryPrefix(file);
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (isTemporaryOf(it->path().filename().string(), prefix) && it->is_regular_file(error)) {
+      fs::remove(it->path(), error);
+    }
+  }
+}
+
+}  // namespace tidemark
