@@ -1259,6 +1259,54 @@
         <source>%1 available</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Use macOS Layout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Linux Layout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The macOS layout applies from the next start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Until %1 starts again, this home is read as a Linux home.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This looks like a macOS home</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It has a Library folder and no XDG folders. %1 reads it as a Linux home; the macOS layout looks in ~/Library and uses ~/.Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In use: the %1 layout.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--layout chose it when %1 started; without it, the choice above applies.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your choice applies when %1 starts again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Home Layout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linux (XDG folders, the desktop&apos;s Trash)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS (~/Library, ~/.Trash)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tidemark::AppModel</name>

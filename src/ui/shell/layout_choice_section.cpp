@@ -21,23 +21,23 @@ QRadioButton* option(const char* objectName, const QString& text) {
 // Which layout this start uses, who chose it, and when a new choice applies.
 QString noteText(const LayoutChoice& inUse, LayoutKind chosen) {
   const QString name = QString::fromLatin1(displayName(inUse.kind).data(), displayName(inUse.kind).size());
-  QString text = uiText("In use: the %1 layout.").arg(name);
+  QString text = Tidemark::tr("In use: the %1 layout.").arg(name);
   if (inUse.source == LayoutSource::option) {
     return text + u' ' +
-           uiText("--layout chose it when %1 started; without it, the choice above applies.").arg(appDisplayName());
+           Tidemark::tr("--layout chose it when %1 started; without it, the choice above applies.").arg(appDisplayName());
   }
-  if (chosen != inUse.kind) text += u' ' + uiText("Your choice applies when %1 starts again.").arg(appDisplayName());
+  if (chosen != inUse.kind) text += u' ' + Tidemark::tr("Your choice applies when %1 starts again.").arg(appDisplayName());
   return text;
 }
 
 }  // namespace
 
 LayoutChoiceSection::LayoutChoiceSection(StoredSettings& settings, const LayoutChoice& inUse, QWidget* parent)
-    : GroupedSection(uiText("Home Layout"), parent), settings_(settings), inUse_(inUse),
+    : GroupedSection(Tidemark::tr("Home Layout"), parent), settings_(settings), inUse_(inUse),
       options_(new QButtonGroup(this)), note_(new QLabel) {
   setObjectName(QStringLiteral("layoutSection"));
-  QRadioButton* linux = option("linuxLayoutOption", uiText("Linux (XDG folders, the desktop's Trash)"));
-  QRadioButton* macos = option("macosLayoutOption", uiText("macOS (~/Library, ~/.Trash)"));
+  QRadioButton* linux = option("linuxLayoutOption", Tidemark::tr("Linux (XDG folders, the desktop's Trash)"));
+  QRadioButton* macos = option("macosLayoutOption", Tidemark::tr("macOS (~/Library, ~/.Trash)"));
   options_->addButton(linux, static_cast<int>(LayoutKind::linuxHome));
   options_->addButton(macos, static_cast<int>(LayoutKind::macosHome));
   addRow(linux);
