@@ -14,6 +14,7 @@
 
 #include "finder_stand_in.h"
 #include "rules/home_layout.h"
+#include "support/child_process.h"
 #include "support/frozen_folder.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
@@ -509,8 +510,7 @@ TEST_F(CleanerTest, RemovalStopsWhenTheTreeLeavesTheTrash) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) ::_exit(reportsDeleted() ? 1 : 0);
-    while (fs::exists(first) && ::waitpid(child, nullptr, WNOHANG) == 0) {
-    }
+    ASSERT_TRUE(test::runsUntil(child, [&] { return !fs::exists(first); })) << what << ": the removal ended first";
     ::kill(child, SIGSTOP);
     move();
     const auto left = std::distance(fs::directory_iterator(home / "Library/Caches/big"), fs::directory_iterator());

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "cli_run_fixture.h"
+#include "support/child_process.h"
 
 namespace tidemark::test {
 namespace {
@@ -53,8 +55,7 @@ TEST_F(CliFollowUpStop, ARemovalStoppedInsideAFolderSaysSoAndItComesBackIncomple
     // The removal deletes in listing order: once the first listed file is gone it runs.
     const fs::path first = fs::directory_iterator(trashed)->path();
     const pid_t removal = start({"trash", "--remove", "--yes"}, dir / "out.txt", dir / "err.txt");
-    while (fs::exists(first) && ::waitpid(removal, nullptr, WNOHANG) == 0) {
-    }
+    ASSERT_TRUE(runsUntil(removal, [&] { return !fs::exists(first); })) << "the removal ended before it could be stopped";
     const int status = signalHeld(removal, signal);
     ASSERT_TRUE(fs::exists(trashed)) << "the removal ended before it could be stopped";
 
@@ -91,8 +92,7 @@ TEST_F(CliFollowUpStop, ARestoreStoppedMidwayPutsBackWhatItSaysAndNoMore) {
     ASSERT_EQ(moved.size(), static_cast<std::size_t>(kItems));
     const fs::path twentieth = moved[kItems - 20]["originalPath"].get<std::string>();
     const pid_t restore = start({"restore"}, dir / "out.txt", dir / "err.txt");
-    while (!fs::exists(twentieth) && ::waitpid(restore, nullptr, WNOHANG) == 0) {
-    }
+    ASSERT_TRUE(runsUntil(restore, [&] { return fs::exists(twentieth); })) << "the restore ended before it could be stopped";
     const int status = signalHeld(restore, signal);
 
     EXPECT_TRUE(WIFEXITED(status));

@@ -16,6 +16,7 @@
 #include "cli_run_fixture.h"
 #include "clean/history.h"
 #include "format/byte_count.h"
+#include "support/child_process.h"
 #include "support/disk_image.h"
 #include "support/frozen_folder.h"
 #include "support/mounted_tmpfs.h"
@@ -259,8 +260,7 @@ TEST_F(CliRun, RestoreWaitsForARemovalFromTheSameTrash) {
   const fs::path first = fs::directory_iterator(home() / ".Trash/big")->path();
 
   const pid_t removal = start({"trash", "--remove", "--yes"}, dir / "removal.txt");
-  while (fs::exists(first) && ::waitpid(removal, nullptr, WNOHANG) == 0) {
-  }
+  ASSERT_TRUE(runsUntil(removal, [&] { return !fs::exists(first); })) << "the removal ended before it could be held";
   ::kill(removal, SIGSTOP);
   const pid_t restore = start({"restore", "--json"}, dir / "restore.txt");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
