@@ -7,10 +7,10 @@
 #include <stop_token>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "clean/cleanup_index.h"
 #include "clean/journal_file.h"
 #include "platform/remove_item.h"
 #include "platform/trash.h"
@@ -50,14 +50,14 @@ class FollowUpJournal {
 
  private:
   void start();
-  std::optional<std::int64_t> cleanupOf(const CleanupLogEntry& entry);
+  std::optional<std::int64_t> cleanupOf(const CleanupLogEntry& entry) const { return recorded_.cleanupOf(entry); }
 
   std::filesystem::path historyFile_;
   Kind kind_;
   bool started_ = false;
   std::optional<JournalFile> file_;
-  // The history's entries by trashed path, each with the id of its cleanup.
-  std::unordered_multimap<std::string, std::pair<std::optional<std::int64_t>, CleanupLogEntry>> recorded_;
+  // The cleanup of each of the history's entries.
+  CleanupIndex recorded_;
 };
 
 // One entry's turn in a removal from the Trash: the entry it announces is

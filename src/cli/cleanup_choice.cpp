@@ -47,8 +47,9 @@ std::string keepNamed(std::vector<ListedCleanup>& cleanups, const std::vector<fs
   return {};
 }
 
-bool hasReport(const std::vector<CleanupReport>& history, std::int64_t id) {
-  return std::any_of(history.begin(), history.end(), [id](const CleanupReport& report) { return report.id == id; });
+bool hasReport(const std::vector<RecordedCleanup>& history, std::int64_t id) {
+  return std::any_of(history.begin(), history.end(),
+                     [id](const RecordedCleanup& recorded) { return recorded.report.id == id; });
 }
 
 std::vector<CleanupLogEntry> inCleanupOrder(const std::vector<ListedCleanup>& cleanups, bool withUnlocated) {
@@ -64,7 +65,7 @@ std::vector<CleanupLogEntry> inCleanupOrder(const std::vector<ListedCleanup>& cl
 
 }  // namespace
 
-CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, const std::vector<CleanupReport>& history,
+CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, const std::vector<RecordedCleanup>& history,
                              std::optional<std::int64_t> id, const std::vector<fs::path>& paths) {
   if (id) {
     if (!hasReport(history, *id)) {

@@ -24,7 +24,7 @@ struct CleanupChoice {
 // whose original or trashed place is one of `paths` (when any). Every path
 // must name an entry still in the Trash (or one whose place there is
 // unknown), and the id a report of `history`.
-CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, const std::vector<CleanupReport>& history,
+CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, const std::vector<RecordedCleanup>& history,
                              std::optional<std::int64_t> id, const std::vector<std::filesystem::path>& paths);
 
 // The entries of the chosen cleanups, oldest cleanup first, each in the

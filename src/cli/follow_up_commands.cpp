@@ -30,11 +30,16 @@ struct ChosenCleanups {
 
 void tellUnreadable(const std::filesystem::path& file, std::ostream& err) {
   err << "tidemark-cli: the history " << quotedInMessage(file.native())
-      << " could not be read; cleanups recorded in it are not listed\n";
+      << " could not be read in full; cleanups recorded in it that could not be read are not listed\n";
+}
+
+void tellUnreadableItems(const std::filesystem::path& file, std::ostream& err) {
+  err << "tidemark-cli: the items file " << quotedInMessage(file.native())
+      << " could not be read in full; items recorded in it may not be listed\n";
 }
 
 // The recorded cleanups, the overflow's with the history's; a file there that
-// cannot be read is said once on standard error and read as none.
+// cannot be read whole is said once on standard error and read as far as it can.
 HistoryRead readableHistory(const AppModel& model, std::ostream& err) {
   const std::filesystem::path& file = model.options().historyFile;
   // A cleanup killed before it was recorded is recorded first, only by the
@@ -51,13 +56,16 @@ HistoryRead readableHistory(const AppModel& model, std::ostream& err) {
 ChosenCleanups chosenCleanups(const AppModel& model, const CliArguments& args, bool newestByDefault,
                               std::ostream& err) {
   const HistoryRead read = readableHistory(model, err);
-  const bool unreadable = read.unreadable || read.overflowUnreadable;
-  const std::vector<CleanupReport> history = read.all();
+  bool unreadable = read.unreadable || read.overflowUnreadable;
+  const std::vector<RecordedCleanup> history = read.all();
   std::optional<std::int64_t> id = args.cleanup;
-  if (!id && args.paths.empty() && newestByDefault && !history.empty()) id = history.back().id;
-  std::vector<CleanupInTrash> found = findCleanupsStillInTrash(history, model.home(), model.layout().trash);
-  if (!unreadable && !foreignHomeOwner(model.home())) addTrashPlaces(model.options().historyFile, found);
-  CleanupChoice choice = chooseCleanups(std::move(found), history, id, args.paths);
+  if (!id && args.paths.empty() && newestByDefault && !history.empty()) id = history.back().report.id;
+  // Only the cleanup asked for is looked for (and the newer ones, for the places they took).
+  TrashSearch search = searchTrash(history, model.home(), model.layout().trash, id);
+  for (const auto& file : search.unreadable) tellUnreadableItems(file, err);
+  unreadable = unreadable || !search.unreadable.empty();
+  if (!unreadable && !foreignHomeOwner(model.home())) keepTrashSearch(model.options().historyFile, search);
+  CleanupChoice choice = chooseCleanups(std::move(search.cleanups), history, id, args.paths);
   if (choice.error.empty()) return {std::move(choice), unreadable};
   err << "tidemark-cli: " << choice.error << '\n';
   return {std::nullopt, unreadable};

@@ -165,9 +165,9 @@ void AppModel::reloadItemsStillInTrash() {
         const bool owner = !foreignHomeOwner(home);
         if (owner) recoverAbandonedCleanups(history, home, kind);
         const HistoryRead read = readHistory(history);
-        std::vector<CleanupInTrash> found = findCleanupsStillInTrash(read.all(), home, kind);
-        if (owner && !read.unreadable && !read.overflowUnreadable) addTrashPlaces(history, found);
-        return entriesOf(std::move(found));
+        TrashSearch search = searchTrash(read.all(), home, kind);
+        if (owner && !read.unreadable && !read.overflowUnreadable) keepTrashSearch(history, search);
+        return entriesOf(std::move(search.cleanups));
       },
       [this, reload](std::vector<CleanupLogEntry> entries) {
         if (reload == trashListReloads_) setItemsStillInTrash(std::move(entries));

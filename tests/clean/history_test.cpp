@@ -43,11 +43,24 @@ std::vector<std::int64_t> ids(const std::vector<CleanupReport>& history) {
   return result;
 }
 
-// The ids the history gave the reports.
-std::vector<std::int64_t> givenIds(const std::vector<CleanupReport>& history) {
+std::vector<std::int64_t> ids(const std::vector<RecordedCleanup>& history) {
   std::vector<std::int64_t> result;
-  for (const auto& r : history) result.push_back(r.id.value_or(0));
+  for (const auto& r : history) result.push_back(r.report.deletedBytes);
   return result;
+}
+
+// The ids the history gave the reports.
+std::vector<std::int64_t> givenIds(const std::vector<RecordedCleanup>& history) {
+  std::vector<std::int64_t> result;
+  for (const auto& r : history) result.push_back(r.report.id.value_or(0));
+  return result;
+}
+
+// The reports with their lists, as their items files (or the list itself) hold them.
+std::vector<CleanupReport> whole(const std::vector<RecordedCleanup>& history) {
+  std::vector<CleanupReport> reports;
+  for (const auto& r : history) reports.push_back(wholeReport(r).value());
+  return reports;
 }
 
 // Whether running out of address space ends a test child early: the address
@@ -113,8 +126,9 @@ TEST_F(HistoryTest, FirstAppendCreatesFolderAndFileAndReadsBack) {
   EXPECT_EQ(loaded[0].deletedBytes, 7);
   EXPECT_EQ(loaded[0].restoredCount, 0);
   EXPECT_LT(std::chrono::abs(loaded[0].date - r.date), 1ms);
-  // No temporary file is left behind: only the history and its lock file.
-  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock"}));
+  // No temporary file is left behind: only the history, its lock file and the report's items.
+  EXPECT_EQ(namesIn(file.parent_path()),
+            (std::set<std::string>{"history.json", ".history.json.lock", "history.cleanup-1.json"}));
 }
 
 TEST_F(HistoryTest, KeepsTheNewestFifty) {
@@ -133,15 +147,16 @@ TEST_F(HistoryTest, UndecodableFileIsSetAsideAndANewHistoryStarted) {
   const std::string valid = encodeReports({report(1)});
   std::string badKind = encodeReports({report(2)});
   badKind.replace(badKind.find("\"failures\":[]"), 13, R"("failures":[{"path":"/x","reason":"r","kind":"Protected"}])");
-  const std::string garbledCases[] = {"not json", "{}", badKind, valid.substr(0, valid.size() - 1),
-                                      std::string("\xFF\0[", 3)};
-  const std::regex setAsideName(R"(history\.unreadable-\d{8}-\d{6}( \d+)?\.json)");
+  // Each with the reports that can be read before what cannot.
+  const std::pair<std::string, std::size_t> garbledCases[] = {
+      {"not json", 0}, {"{}", 0}, {badKind, 0}, {valid.substr(0, valid.size() - 1), 1}, {std::string("\xFF\0[", 3), 0}};
+  const std::regex setAsideName(R"(history\.unreadable-\d{8}-\d{6}(-1-cleanup-0-in-trash)?( \d+)?\.json)");
   std::map<fs::path, std::string> setAside;
-  for (const std::string& garbled : garbledCases) {
+  for (const auto& [garbled, readable] : garbledCases) {
     test::writeText(file, garbled);
     const HistoryRead read = readHistory(file);
     EXPECT_TRUE(read.unreadable) << garbled;
-    EXPECT_TRUE(read.reports.empty()) << garbled;
+    EXPECT_EQ(read.reports.size(), readable) << garbled;
     const HistoryWrite write = appendToHistory(report(3), file);
     ASSERT_TRUE(write) << write.error.message();
     ASSERT_TRUE(write.setAside) << garbled;
@@ -272,7 +287,7 @@ TEST_F(HistoryTest, ReportsWithoutIdsGetThemByTheirPlaceOnce) {
   fs::create_directories(file.parent_path());
   const std::string older = encodeReports({report(1), report(2), report(3)});
   test::writeText(file, older);
-  EXPECT_EQ(givenIds(loadHistory(file)), (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(givenIds(readHistory(file).reports), (std::vector<std::int64_t>{1, 2, 3}));
   EXPECT_EQ(test::readText(file), older) << "reading writes nothing";
   EXPECT_EQ(appendToHistory(report(4), file).id, 4);
   const nlohmann::json stored = nlohmann::json::parse(test::readText(file));
@@ -317,10 +332,10 @@ TEST_F(HistoryTest, TrimmedReportsWithItemsStillInTheTrashMoveToTheOverflow) {
 
   HistoryRead read = readHistory(file);
   EXPECT_EQ(read.reports.size(), historyLimit);
-  EXPECT_EQ(read.reports.front().deletedBytes, 4);
+  EXPECT_EQ(read.reports.front().report.deletedBytes, 4);
   EXPECT_EQ(ids(read.overflow), (std::vector<std::int64_t>{0, 1}));
   EXPECT_EQ(givenIds(read.overflow), (std::vector<std::int64_t>{1, 2}));
-  const std::vector<CleanupInTrash> found = findCleanupsStillInTrash(read.all(), home.path());
+  const std::vector<CleanupInTrash> found = searchTrash(read.all(), home.path()).cleanups;
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[1].id, 2);
   EXPECT_EQ(found[2].id, 1);
@@ -345,27 +360,44 @@ TEST_F(HistoryTest, AReportThatCannotMoveToTheOverflowStaysInTheHistory) {
   EXPECT_EQ(ids(readHistory(file).overflow), std::vector<std::int64_t>{0});
 }
 
-// A history (or overflow) larger than any of ours is not loaded: it is set
-// aside, and prepareHistory does so before a cleanup moves anything.
-TEST_F(HistoryTest, AFileTooLargeToReadIsSetAsideLikeAnUnreadableOne) {
+// No size makes a history unreadable: one far larger than the 64 MiB that
+// used to be read is read whole and appended to in place.
+TEST_F(HistoryTest, AHistoryOfAnySizeIsReadAndKept) {
   fs::create_directories(file.parent_path());
-  std::string huge = encodeReports({report(1)});
-  huge.resize(historySizeLimit + 1, ' ');  // still valid JSON
+  std::string huge = encodeReports({report(1, {{"/o/a", (home / ".Trash/a").string(), 1}})});
+  huge.resize((64u << 20) + 1, ' ');  // still valid JSON
   test::writeText(file, huge);
   test::writeText(historyOverflowURL(file), huge);
+  const HistoryRead read = readHistory(file);
+  EXPECT_FALSE(read.unreadable);
+  EXPECT_FALSE(read.overflowUnreadable);
+  ASSERT_EQ(read.reports.size(), 1u);
+  const HistoryWrite write = appendToHistory(report(2), file);
+  ASSERT_TRUE(write) << write.error.message();
+  EXPECT_FALSE(write.setAside);
+  EXPECT_EQ(ids(loadHistory(file)), (std::vector<std::int64_t>{1, 2}));
+}
+
+// A history (or overflow) that cannot be read whole is set aside, and
+// prepareHistory does so before a cleanup moves anything.
+TEST_F(HistoryTest, AnUnreadableHistoryIsSetAsideBeforeTheCleanupMovesAnything) {
+  fs::create_directories(file.parent_path());
+  const std::string garbled = "[{\"date\":";
+  test::writeText(file, garbled);
+  test::writeText(historyOverflowURL(file), garbled);
   const HistoryRead read = readHistory(file);
   EXPECT_TRUE(read.unreadable);
   EXPECT_TRUE(read.overflowUnreadable);
   const HistoryWrite prepared = prepareHistory(file);
   ASSERT_TRUE(prepared) << prepared.error.message();
   ASSERT_TRUE(prepared.setAside && prepared.overflowSetAside);
-  EXPECT_EQ(fs::file_size(*prepared.setAside), huge.size());
-  EXPECT_EQ(fs::file_size(*prepared.overflowSetAside), huge.size());
+  EXPECT_EQ(test::readText(*prepared.setAside), garbled);
+  EXPECT_EQ(test::readText(*prepared.overflowSetAside), garbled);
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(fs::exists(historyOverflowURL(file)));
 
   // The append after the cleanup does the same where nothing prepared it.
-  test::writeText(file, huge);
+  test::writeText(file, garbled);
   const HistoryWrite write = appendToHistory(report(2), file);
   ASSERT_TRUE(write) << write.error.message();
   EXPECT_TRUE(write.setAside);
@@ -379,6 +411,117 @@ TEST_F(HistoryTest, AFileTooLargeToReadIsSetAsideLikeAnUnreadableOne) {
   EXPECT_EQ(prepareHistory(file).error, notRegularFileError());
 }
 
+// A history older versions wrote, with every list inline, is read as it is;
+// the next write gives each report an items file of its own, and what the
+// reports hold is the same.
+TEST_F(HistoryTest, AnOlderHistoryIsReadAsItIsAndItsListsMoveToItemsFiles) {
+  const fs::path trash = home / ".Trash";
+  std::vector<CleanupReport> older;
+  for (int i = 1; i <= 3; ++i) {
+    CleanupReport r = report(i, {{"/o/a" + std::to_string(i), (trash / ("a" + std::to_string(i))).string(), 10 * i,
+                                  ItemIdentity{1, 100u + i, 7}},
+                                 {"/o/caf\xE9", std::nullopt, 1}});
+    r.failures = {{"/o/f", "protected", CleanupFailure::Kind::protected_}};
+    older.push_back(r);
+  }
+  older[1].restoredCount = 1;
+  fs::create_directories(file.parent_path());
+  test::writeText(file, encodeReports(older));
+  const std::vector<CleanupReport> before = loadHistory(file);
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_EQ(before[0].trashed, older[0].trashed);
+  EXPECT_EQ(readHistory(file).reports.at(2).trashedBytes, 31);
+
+  ASSERT_TRUE(appendToHistory(report(4), file));
+  const HistoryRead read = readHistory(file);
+  ASSERT_EQ(read.reports.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(read.reports[i].isInline);
+    EXPECT_EQ(read.reports[i].itemsFile, itemsFileOf(file, static_cast<std::int64_t>(i) + 1));
+    EXPECT_TRUE(read.reports[i].report.trashed.empty()) << "the list holds no items";
+  }
+  std::vector<CleanupReport> after = loadHistory(file);
+  ASSERT_EQ(after.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(after[i].trashed, before[i].trashed);
+    EXPECT_EQ(after[i].failures, before[i].failures);
+    EXPECT_EQ(after[i].restoredCount, before[i].restoredCount);
+    EXPECT_EQ(after[i].id, before[i].id);
+  }
+  // An items file is a history of its one cleanup, as older versions read it.
+  const std::optional<std::vector<CleanupReport>> alone = decodeReports(test::readText(itemsFileOf(file, 1)));
+  ASSERT_TRUE(alone && alone->size() == 1u);
+  EXPECT_EQ(alone->front().trashed, before[0].trashed);
+}
+
+// A cleanup of which nothing is left in the Trash keeps only its summary (its
+// items file goes, its counts stay); one whose items may still be there, or
+// cannot be looked at, keeps them.
+TEST_F(HistoryTest, ACleanupGoneFromTheTrashShrinksToItsSummary) {
+  const fs::path trash = home / ".Trash";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& item)> then;
+    bool shrinks;
+  } cases[] = {
+      {"deleted", [](const fs::path& item) { fs::remove_all(item); }, true},
+      {"put back", [&](const fs::path& item) { fs::rename(item, home / "back"); }, true},
+      {"replaced", [](const fs::path& item) { fs::remove_all(item); test::makeFile(item); }, true},
+      {"still there", [](const fs::path&) {}, false},
+      {"another user's now", [](const fs::path& item) { ::lchown(item.c_str(), 12345, 12345); }, false},
+      {"the Trash a link now",
+       [&](const fs::path&) {
+         fs::rename(trash, home / "elsewhere");
+         test::makeLink(trash, home / "elsewhere");
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home.path());
+    fs::create_directories(home.path());
+    test::makeFile(home / "Library/Caches/x/data");
+    const CleanupReport r = Cleaner(home.path()).clean({test::trashTask(home / "Library/Caches/x")});
+    ASSERT_EQ(r.trashed.size(), 1u);
+    const HistoryWrite appended = appendToHistory(r, file);
+    ASSERT_TRUE(appended);
+    c.then(trash / "x");
+
+    const TrashSearch search = searchTrash(readHistory(file).all(), home.path());
+    EXPECT_EQ(search.gone.size(), c.shrinks ? 1u : 0u);
+    ASSERT_TRUE(keepTrashSearch(file, search));
+    const RecordedCleanup kept = readHistory(file).reports.at(0);
+    EXPECT_EQ(kept.keepsItems(), !c.shrinks);
+    EXPECT_EQ(fs::exists(itemsFileOf(file, *appended.id)), !c.shrinks);
+    EXPECT_EQ(kept.trashedCount, 1);
+    EXPECT_EQ(kept.trashedBytes, 4096);
+  }
+}
+
+// An items file that cannot be read is said, and never let go or written
+// over: what it holds may still be in the Trash.
+TEST_F(HistoryTest, AnItemsFileThatCannotBeReadIsSaidAndKept) {
+  const fs::path trash = home / ".Trash";
+  test::makeFile(trash / "kept");
+  const HistoryWrite first = appendToHistory(report(1, {{"/o/kept", (trash / "kept").string(), 1}}), file);
+  ASSERT_TRUE(first);
+  const fs::path items = itemsFileOf(file, *first.id);
+  const std::string torn = test::readText(items).substr(0, 40);
+  test::writeText(items, torn);
+
+  const HistoryRead read = readHistory(file);
+  EXPECT_FALSE(read.unreadable) << "the list itself is whole";
+  const TrashSearch search = searchTrash(read.all(), home.path());
+  EXPECT_EQ(search.unreadable, std::vector<fs::path>{items});
+  EXPECT_TRUE(search.gone.empty());
+  EXPECT_TRUE(loadHistory(file).empty());
+  EXPECT_FALSE(markPartlyDeleted(file, *first.id, {{"/o/kept", (trash / "kept").string(), 1}}));
+  // Trimmed, it moves to the overflow with the others that may be in the Trash.
+  for (int i = 2; i <= 52; ++i) ASSERT_TRUE(appendToHistory(report(i), file));
+  EXPECT_EQ(ids(readHistory(file).overflow), std::vector<std::int64_t>{1});
+  EXPECT_EQ(test::readText(items), torn);
+}
+
 // However little memory is left, reading a history ends no program: the
 // cleanup it follows has moved its items by then.
 TEST_F(HistoryTest, RunningOutOfMemoryOnAHistoryIsAFailureNotACrash) {
@@ -387,7 +530,7 @@ TEST_F(HistoryTest, RunningOutOfMemoryOnAHistoryIsAFailureNotACrash) {
   // Many small reports: read, they take more memory than is left.
   const std::string one = encodeReports({report(0)}).substr(1);
   std::string many = "[";
-  while (many.size() < historySizeLimit / 2) many += one.substr(0, one.size() - 1) + ",";
+  while (many.size() < (32u << 20)) many += one.substr(0, one.size() - 1) + ",";
   many.back() = ']';
   test::writeText(file, many);
   EXPECT_TRUE(endsWithin(120s, [&] {
@@ -418,7 +561,7 @@ TEST_F(HistoryTest, MarkingPartlyDeletedChangesOnlyTheNamedCopies) {
   test::writeText(file, encodeReports({second}));
   const auto marks = [this] {
     std::vector<bool> marked;
-    for (const auto& r : readHistory(file).all()) {
+    for (const auto& r : whole(readHistory(file).all())) {
       for (const auto& entry : r.trashed) marked.push_back(entry.partlyDeleted);
     }
     return marked;
@@ -476,8 +619,9 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
   const auto start = std::chrono::steady_clock::now();
   appendToHistory(report(-1), probe);
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  fs::remove(probe);
-  fs::remove(file.parent_path() / ".probe.json.lock");
+  for (const auto& name : namesIn(file.parent_path())) {
+    if (name.find("probe.") != std::string::npos) fs::remove(file.parent_path() / name);
+  }
 
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<long> delay(0, took.count() * 5 / 4);
@@ -494,8 +638,8 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 
-    const auto decoded = decodeReports(test::readText(file));
-    ASSERT_TRUE(decoded.has_value()) << "round " << round;
+    ASSERT_FALSE(readHistory(file).unreadable) << "round " << round;
+    const std::optional<std::vector<CleanupReport>> decoded = loadHistory(file);
     std::vector<CleanupReport> appended = current;
     appended.push_back(next);
     if (appended.size() > historyLimit) appended.erase(appended.begin());
@@ -515,8 +659,11 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
   test::writeText(file.parent_path() / "notes.txt", "mine");
   test::writeText(file.parent_path() / ".history.json.backup", "mine");
   ASSERT_TRUE(appendToHistory(report(-2), file));
-  EXPECT_EQ(namesIn(file.parent_path()),
-            (std::set<std::string>{"history.json", ".history.json.lock", "notes.txt", ".history.json.backup"}));
+  std::set<std::string> expected{"history.json", ".history.json.lock", "notes.txt", ".history.json.backup"};
+  for (const auto& r : readHistory(file).reports) {
+    if (r.itemsFile) expected.insert(r.itemsFile->filename().string());
+  }
+  EXPECT_EQ(namesIn(file.parent_path()), expected);
 }
 
 }  // namespace

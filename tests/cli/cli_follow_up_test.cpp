@@ -174,7 +174,8 @@ TEST_F(CliRun, GarbledHistoryIsSaidByTheFollowUpsAndKeptAsideByAClean) {
     const ProcessOutput out = run(args);
     EXPECT_EQ(out.exitStatus, 1) << args[0];  // its answer cannot be trusted
     EXPECT_EQ(out.standardError, "tidemark-cli: the history \"" + history.string() +
-                                     "\" could not be read; cleanups recorded in it are not listed\n");
+                                     "\" could not be read in full; cleanups recorded in it that could not be "
+                                     "read are not listed\n");
   }
   EXPECT_EQ(readText(history), garbled);
 
@@ -238,9 +239,9 @@ TEST_F(CliRun, RestorePutsBackOnlyIntoTheHomeAndNeverThroughALink) {
   EXPECT_TRUE(fs::is_empty(dir / "outside"));
 
   // An entry naming a place outside the home is not honoured either.
-  auto history = nlohmann::json::parse(readText(historyFile()));
-  history[0]["trashed"][0]["originalPath"] = (dir / "elsewhere/new/place").string();
-  writeText(historyFile(), history.dump());
+  auto items = nlohmann::json::parse(readText(itemsFile(1)));
+  items[0]["trashed"][0]["originalPath"] = (dir / "elsewhere/new/place").string();
+  writeText(itemsFile(1), items.dump());
   EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
   EXPECT_FALSE(fs::exists(dir / "elsewhere"));
   EXPECT_EQ(allocatedBytes(home() / ".Trash/com.example.a/blob"), 8192);
@@ -396,13 +397,13 @@ TEST_F(CliRun, ACleanupRecordedInBetweenChangesWhatNoIdNames) {
 TEST_F(CliRun, CleanupsAreFoundAfterTheirFileSystemIsMountedAgain) {
   runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
   runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
-  auto history = nlohmann::json::parse(readText(historyFile()));
-  for (auto& report : history) {
-    for (auto& entry : report["trashed"]) {
+  for (const std::int64_t id : {1, 2}) {
+    auto items = nlohmann::json::parse(readText(itemsFile(id)));
+    for (auto& entry : items[0]["trashed"]) {
       entry["trashedIdentity"]["device"] = entry["trashedIdentity"]["device"].get<std::uint64_t>() ^ 0x5;
     }
+    writeText(itemsFile(id), items.dump());
   }
-  writeText(historyFile(), history.dump());
 
   EXPECT_EQ(runJson({"trash", "-j"}).size(), 2u);
   EXPECT_EQ(runJson({"restore", "-j"})["restoredCount"], 2);
@@ -423,10 +424,10 @@ TEST_F(CliRun, ANameThatIsNotUtf8IsPutBackAndAnUnknownPlaceIsSaid) {
 
   // Older versions stored such an entry without its place in the Trash.
   runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
-  auto history = nlohmann::json::parse(readText(historyFile()));
+  auto items = nlohmann::json::parse(readText(itemsFile(2)));
   const std::string unknown = (home() / "Library/Logs/caf\uFFFD").string();
-  history.back()["trashed"].push_back({{"originalPath", unknown}, {"size", 4096}});
-  writeText(historyFile(), history.dump());
+  items[0]["trashed"].push_back({{"originalPath", unknown}, {"size", 4096}});
+  writeText(itemsFile(2), items.dump());
   const auto outcome = runFailingJson({"restore", "--json"}, "could not put back 1 item");
   EXPECT_EQ(outcome["restoredCount"], 1);
   ASSERT_EQ(outcome["failures"].size(), 1u);
@@ -456,9 +457,9 @@ TEST_F(CliRun, ACleanupTrimmedFromTheHistoryStaysFindable) {
 
 TEST_F(CliRun, RestoreSaysWhatCameBackIncomplete) {
   runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
-  auto history = nlohmann::json::parse(readText(historyFile()));
-  history[0]["trashed"][0]["partlyDeleted"] = true;
-  writeText(historyFile(), history.dump());
+  auto items = nlohmann::json::parse(readText(itemsFile(1)));
+  items[0]["trashed"][0]["partlyDeleted"] = true;
+  writeText(itemsFile(1), items.dump());
   const ProcessOutput out = run({"restore"});
   EXPECT_EQ(out.exitStatus, 0) << out.standardError;
   EXPECT_NE(out.standardOutput.find("Put back 1 item.\n" + (home() / "Library/Logs/app").string() +
