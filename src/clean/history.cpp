@@ -194,12 +194,12 @@ void removeStrayItemsFiles(const HistoryRead& read, const HistoryFolder& folder)
   }
 }
 
-// The next id: larger than any the lists, the lists set aside beside them
-// and the items files there know.
+// The next id: larger than any the lists, the last id given, the lists set
+// aside beside them and the items files there know.
 std::int64_t idAfterAllKnown(const HistoryTurn& turn, const fs::path& file) {
   const HistoryFolder folder = scanHistoryFolder(file);
   removeStrayItemsFiles(turn.read, folder);
-  std::int64_t known = std::max(largestId(turn.read), folder.largestSetAsideId);
+  std::int64_t known = std::max({largestId(turn.read), folder.largestSetAsideId, lastGivenId(file)});
   for (const auto& [id, path] : folder.itemsFiles) {
     if (fs::exists(path)) known = std::max(known, id);
   }
@@ -432,6 +432,8 @@ HistoryWrite appendToHistory(const CleanupReport& report, const fs::path& file) 
         std::optional<HistoryTurn> turn = startWriting(file, write, Unreadable::setAside);
         if (!turn) return write;
         const std::int64_t id = idAfterAllKnown(*turn, file);
+        write.error = keepLastGivenId(file, id);
+        if (write.error) return write;
         // The items file first: a list never names one that is not there.
         std::optional<RecordedCleanup> added = recorded(report, id, file, write.error);
         if (!added) return write;

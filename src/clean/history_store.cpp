@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <istream>
+#include <limits>
 #include <new>
 
 #include <nlohmann/json.hpp>
@@ -249,6 +250,31 @@ bool isStillWhereItWent(const CleanupLogEntry& entry) {
 
 bool followUpsMayAct(const CleanupReport& report) { return !report.trashEmptied && !report.restoredCount; }
 
+// The largest number that follows "id": anywhere in `file`, also where it
+// cannot be parsed any more: the ids a damaged history gave.
+std::int64_t largestIdIn(const fs::path& file) {
+  Opened opened = openStored(file);
+  if (!opened.buffer) return 0;
+  constexpr std::string_view kKey = R"("id":)";
+  std::int64_t largest = 0;
+  std::size_t matched = 0;  // of kKey, then digits follow
+  std::int64_t number = -1;
+  for (int c = opened.buffer->sbumpc(); c != std::char_traits<char>::eof(); c = opened.buffer->sbumpc()) {
+    if (matched == kKey.size()) {
+      if (c >= '0' && c <= '9' && number < std::numeric_limits<std::int64_t>::max() / 10) {
+        number = std::max<std::int64_t>(number, 0) * 10 + (c - '0');
+        continue;
+      }
+      if (c == ' ' && number < 0) continue;
+      largest = std::max(largest, number);
+      matched = 0;
+      number = -1;
+    }
+    matched = c == kKey[matched] ? matched + 1 : (c == kKey[0] ? 1 : 0);
+  }
+  return std::max(largest, number);
+}
+
 }  // namespace
 
 bool RecordedCleanup::keepsItems() const {
@@ -412,7 +438,23 @@ std::error_code changeItemsFile(const RecordedCleanup& cleanup, const EntryVisit
   return writer->commit();
 }
 
+namespace {
+fs::path lastIdFile(const fs::path& file) { return file.parent_path() / ("." + file.stem().string() + ".last-id"); }
+}  // namespace
+
+std::int64_t lastGivenId(const fs::path& file) {
+  std::error_code error;
+  const std::optional<std::string> text = readRegularFile(lastIdFile(file), error, 64);
+  if (!text) return 0;
+  return numberAt(*text).value_or(0);
+}
+
+std::error_code keepLastGivenId(const fs::path& file, std::int64_t id) {
+  return writeFileAtomically(lastIdFile(file), std::to_string(id) + "\n");
+}
+
 HistoryFolder scanHistoryFolder(const fs::path& file) {
+  removeAbandonedTemporaries(lastIdFile(file));
   HistoryFolder folder;
   const std::string stem = file.stem().string();
   const std::string extension = file.extension().string();
@@ -453,6 +495,7 @@ std::string setAsideName(const fs::path& file, const std::string& stamp) {
       return true;
     });
   }
+  largest = std::max({largest, largestIdIn(file), lastGivenId(file)});
   for (const auto& [id, path] : scanHistoryFolder(file).itemsFiles) largest = std::max(largest, id);
   if (const std::size_t count = stored.cleanups.size(); count > 0) {
     name += "-" + std::to_string(count) + (count == 1 ? "-cleanup-" : "-cleanups-") + std::to_string(inTrash) +

@@ -81,21 +81,28 @@ std::error_code writeItemsFile(const std::filesystem::path& file, const CleanupR
 // changed; says so in `changed`.
 std::error_code changeItemsFile(const RecordedCleanup& cleanup, const EntryVisit& change, bool& changed);
 
+// The largest id the history `file` ever gave, kept in a small file of its
+// own beside it (".history.last-id") that no damage to the lists can
+// take: 0 when it was never written or cannot be read.
+std::int64_t lastGivenId(const std::filesystem::path& file);
+std::error_code keepLastGivenId(const std::filesystem::path& file, std::int64_t id);
+
 // What lies beside the history `file` besides the lists: its items files
 // and the ids kept in the names of lists set aside (see setAsideName).
 struct HistoryFolder {
   std::vector<std::pair<std::int64_t, std::filesystem::path>> itemsFiles;
   std::int64_t largestSetAsideId = 0;
 };
-// Lists the folder of `file`, deleting the temporary files that items
-// writes killed midway left: call it only under the history's lock.
+// Lists the folder of `file`, deleting the temporary files that writes of
+// items files and of the last id killed midway left: call it only under the
+// history's lock.
 HistoryFolder scanHistoryFolder(const std::filesystem::path& file);
 
 // The name a list `file` set aside at `stamp` takes, with what it held as
 // far as it could be read: "history.unreadable-20261216-233000-3-cleanups-
 // 300263-in-trash-ids-to-57.json" (its cleanups, the items they moved that
-// are still where they went, the largest id it or its folder's items files
-// know, which no later cleanup is given).
+// are still where they went, the largest id it, its folder's items files or
+// the last id given know, which no later cleanup is given).
 std::string setAsideName(const std::filesystem::path& file, const std::string& stamp);
 
 // Whether some entry of `cleanup` still lies where it went (looked for by

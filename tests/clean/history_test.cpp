@@ -126,9 +126,10 @@ TEST_F(HistoryTest, FirstAppendCreatesFolderAndFileAndReadsBack) {
   EXPECT_EQ(loaded[0].deletedBytes, 7);
   EXPECT_EQ(loaded[0].restoredCount, 0);
   EXPECT_LT(std::chrono::abs(loaded[0].date - r.date), 1ms);
-  // No temporary file is left behind: only the history, its lock file and the report's items.
-  EXPECT_EQ(namesIn(file.parent_path()),
-            (std::set<std::string>{"history.json", ".history.json.lock", "history.cleanup-1.json"}));
+  // No temporary file is left behind: only the history, its lock file, the
+  // last id it gave and the report's items.
+  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock",
+                                                                ".history.last-id", "history.cleanup-1.json"}));
 }
 
 TEST_F(HistoryTest, KeepsTheNewestFifty) {
@@ -150,7 +151,7 @@ TEST_F(HistoryTest, UndecodableFileIsSetAsideAndANewHistoryStarted) {
   // Each with the reports that can be read before what cannot.
   const std::pair<std::string, std::size_t> garbledCases[] = {
       {"not json", 0}, {"{}", 0}, {badKind, 0}, {valid.substr(0, valid.size() - 1), 1}, {std::string("\xFF\0[", 3), 0}};
-  const std::regex setAsideName(R"(history\.unreadable-\d{8}-\d{6}(-1-cleanup-0-in-trash)?( \d+)?\.json)");
+  const std::regex setAsideName(R"(history\.unreadable-\d{8}-\d{6}(-1-cleanup-0-in-trash)?(-ids-to-\d+)?( \d+)?\.json)");
   std::map<fs::path, std::string> setAside;
   for (const auto& [garbled, readable] : garbledCases) {
     test::writeText(file, garbled);
@@ -183,7 +184,7 @@ TEST_F(HistoryTest, NothingThereOrAnEmptyFileIsNoUnreadableHistory) {
   EXPECT_FALSE(readHistory(file).unreadable) << "empty";
   const HistoryWrite write = appendToHistory(report(1), file);
   EXPECT_FALSE(write.setAside);
-  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock"}));
+  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock", ".history.last-id"}));
 }
 
 TEST_F(HistoryTest, SetAsideNameCarriesTheUtcTimeAndTakesTheNextFreeNumber) {
@@ -278,6 +279,39 @@ TEST_F(HistoryTest, EachReportGetsTheNextIdAndTrimmingNeverGivesOneAgain) {
   EXPECT_EQ(kept.front().id, 11);
   EXPECT_EQ(kept.back().id, 60);
   EXPECT_EQ(appendToHistory(report(61), file).id, 61);
+}
+
+// A history set aside is named with what it held as far as it can be read,
+// and the new one goes on from the largest id that it, or an items file
+// beside it, knew: an id names one cleanup, whichever history holds it.
+TEST_F(HistoryTest, AHistorySetAsideSaysWhatItHeldAndNoIdIsGivenTwice) {
+  const fs::path trash = home / ".Trash";
+  for (const char* name : {"a", "b", "c"}) test::makeFile(trash / name);
+  ASSERT_TRUE(appendToHistory(report(1, {{"/o/a", (trash / "a").string(), 1}, {"/o/gone", (trash / "gone").string(), 1}}), file));
+  ASSERT_TRUE(appendToHistory(report(2, {{"/o/b", (trash / "b").string(), 1}}), file));
+  ASSERT_TRUE(appendToHistory(report(3), file));
+  ASSERT_TRUE(appendToHistory(report(4, {{"/o/c", (trash / "c").string(), 1}}), file));
+  ASSERT_TRUE(appendToHistory(report(5), file));
+  // Torn inside the fifth: four cleanups can be read, and the fifth's id still.
+  const std::string whole = test::readText(file);
+  test::writeText(file, whole.substr(0, whole.size() - 3));
+  const auto when = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + 23h + 30min;
+  std::error_code error;
+  const std::optional<fs::path> setAside = setAsideHistory(file, when, error);
+  ASSERT_TRUE(setAside) << error.message();
+  EXPECT_EQ(setAside->filename(), "history.unreadable-20261216-233000-4-cleanups-3-in-trash-ids-to-5.json");
+  EXPECT_EQ(appendToHistory(report(6), file).id, 6);
+
+  // Nothing readable left at all: the last id given is kept beside it.
+  test::writeText(file, "garbage");
+  const HistoryWrite garbage = appendToHistory(report(7), file);
+  ASSERT_TRUE(garbage.setAside);
+  EXPECT_TRUE(garbage.setAside->filename().string().ends_with("-ids-to-6.json")) << *garbage.setAside;
+  EXPECT_EQ(garbage.id, 7);
+  // The first set-aside still reads where it lies, as far as it can.
+  const HistoryRead kept = readHistory(*setAside);
+  EXPECT_TRUE(kept.unreadable);
+  EXPECT_EQ(givenIds(kept.reports), (std::vector<std::int64_t>{1, 2, 3, 4}));
 }
 
 // Older versions write no ids (and drop them when they rewrite the file): such
@@ -659,7 +693,8 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
   test::writeText(file.parent_path() / "notes.txt", "mine");
   test::writeText(file.parent_path() / ".history.json.backup", "mine");
   ASSERT_TRUE(appendToHistory(report(-2), file));
-  std::set<std::string> expected{"history.json", ".history.json.lock", "notes.txt", ".history.json.backup"};
+  std::set<std::string> expected{"history.json", ".history.json.lock", ".history.last-id", "notes.txt",
+                                 ".history.json.backup"};
   for (const auto& r : readHistory(file).reports) {
     if (r.itemsFile) expected.insert(r.itemsFile->filename().string());
   }
