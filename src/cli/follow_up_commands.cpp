@@ -38,33 +38,56 @@ void tellUnreadableItems(const std::filesystem::path& file, std::ostream& err) {
       << " could not be read in full; items recorded in it may not be listed\n";
 }
 
+// The history the command follows up on: the home's, or the one --history names.
+std::filesystem::path historyOf(const AppModel& model, const CliArguments& args) {
+  return args.historyFile.empty() ? model.options().historyFile : std::filesystem::absolute(args.historyFile);
+}
+
 // The recorded cleanups, the overflow's with the history's; a file there that
 // cannot be read whole is said once on standard error and read as far as it can.
-HistoryRead readableHistory(const AppModel& model, std::ostream& err) {
-  const std::filesystem::path& file = model.options().historyFile;
-  // A cleanup killed before it was recorded is recorded first, only by the
-  // home's owner: a file written there by anyone else would lock them out.
-  if (!foreignHomeOwner(model.home())) recoverAbandonedCleanups(file, model.home(), model.layout().trash);
+HistoryRead readableHistory(const AppModel& model, const std::filesystem::path& file, std::ostream& err) {
+  // A cleanup killed before it was recorded is recorded first, in the home's
+  // own history, and only by the home's owner: a file written there by anyone
+  // else would lock them out.
+  if (!foreignHomeOwner(model.home())) {
+    recoverAbandonedCleanups(model.options().historyFile, model.home(), model.layout().trash);
+  }
   HistoryRead history = readHistory(file);
   if (history.unreadable) tellUnreadable(file, err);
   if (history.overflowUnreadable) tellUnreadable(historyOverflowURL(file), err);
   return history;
 }
 
+// Why a history --history names cannot be followed up on; empty when it can.
+std::string refusedHistory(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(file, error);
+  if (!std::filesystem::exists(status)) return "the history " + quotedInMessage(file.native()) + " is not there";
+  if (!std::filesystem::is_regular_file(status)) {
+    return "the history " + quotedInMessage(file.native()) + " is not a regular file";
+  }
+  return {};
+}
+
 // The cleanups with items still in the Trash that the command names; no
 // choice, after saying why on standard error, when it names what is not there.
 ChosenCleanups chosenCleanups(const AppModel& model, const CliArguments& args, bool newestByDefault,
                               std::ostream& err) {
-  const HistoryRead read = readableHistory(model, err);
+  const std::filesystem::path file = historyOf(model, args);
+  if (const std::string refused = args.historyFile.empty() ? "" : refusedHistory(file); !refused.empty()) {
+    err << "tidemark-cli: " << refused << '\n';
+    return {std::nullopt, false};
+  }
+  const HistoryRead read = readableHistory(model, file, err);
   bool unreadable = read.unreadable || read.overflowUnreadable;
   const std::vector<RecordedCleanup> history = read.all();
   std::optional<std::int64_t> id = args.cleanup;
   if (!id && args.paths.empty() && newestByDefault && !history.empty()) id = history.back().report.id;
   // Only the cleanup asked for is looked for (and the newer ones, for the places they took).
   TrashSearch search = searchTrash(history, model.home(), model.layout().trash, id);
-  for (const auto& file : search.unreadable) tellUnreadableItems(file, err);
+  for (const auto& items : search.unreadable) tellUnreadableItems(items, err);
   unreadable = unreadable || !search.unreadable.empty();
-  if (!unreadable && !foreignHomeOwner(model.home())) keepTrashSearch(model.options().historyFile, search);
+  if (!unreadable && !foreignHomeOwner(model.home())) keepTrashSearch(file, search);
   CleanupChoice choice = chooseCleanups(std::move(search.cleanups), history, id, args.paths);
   if (choice.error.empty()) return {std::move(choice), unreadable};
   err << "tidemark-cli: " << choice.error << '\n';
@@ -76,9 +99,11 @@ int trusted(int status, const ChosenCleanups& chosen) {
   return status == kExitOK && chosen.historyUnreadable ? kExitFailed : status;
 }
 
-// A cleaner of the model's home that draws its progress.
-Cleaner cleanerShowing(const AppModel& model, TerminalProgress& progress) {
+// A cleaner of the model's home that draws its progress and records in the
+// history the command follows up on.
+Cleaner cleanerShowing(const AppModel& model, const CliArguments& args, TerminalProgress& progress) {
   Cleaner cleaner = model.makeCleaner();
+  cleaner.historyFile = historyOf(model, args);
   cleaner.progress = [&progress](std::size_t done, std::size_t total) { progress.show(done, total); };
   return cleaner;
 }
@@ -97,13 +122,15 @@ int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
     } else if (args.remove) {
       printRemovalPlan(choice.cleanups, out);
     } else {
-      const auto hint = [&](std::string_view words) { return hintCommand(words, model.home(), !args.home.empty()); };
+      const auto hint = [&](std::string_view words) {
+        return hintCommand(words, model.home(), !args.home.empty(), args.historyFile);
+      };
       printTrash(choice.cleanups, hint, out);
     }
     return trusted(kExitOK, chosen);
   }
   TerminalProgress progress("Deleting from the Trash");
-  Cleaner cleaner = cleanerShowing(model, progress);
+  Cleaner cleaner = cleanerShowing(model, args, progress);
   TrashRemoval removal;
   const int stoppedBy = runStoppable([&](std::stop_token stop) {
     cleaner.stop = std::move(stop);
@@ -130,7 +157,7 @@ int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& er
   if (!chosen.choice) return kExitUsage;
   const CleanupChoice& choice = *chosen.choice;
   TerminalProgress progress("Putting back");
-  Cleaner cleaner = cleanerShowing(model, progress);
+  Cleaner cleaner = cleanerShowing(model, args, progress);
   RestoreOutcome outcome;
   const int stoppedBy = runStoppable([&](std::stop_token stop) {
     cleaner.stop = std::move(stop);

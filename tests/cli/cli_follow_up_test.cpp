@@ -182,7 +182,7 @@ TEST_F(CliRun, GarbledHistoryIsSaidByTheFollowUpsAndKeptAsideByAClean) {
   const ProcessOutput clean = run({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
   EXPECT_EQ(clean.exitStatus, 0) << clean.standardError;
   const std::regex said(
-      R"re(tidemark-cli: the history "(.*)" could not be read; it was kept as "(.*)" and a new one was started\n)re");
+      R"re(tidemark-cli: the history "(.*)" could not be read; it was kept as "(.*)" and a new one was started \(.*\)\n)re");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(clean.standardError, match, said)) << clean.standardError;
   EXPECT_EQ(match[1].str(), history.string());
@@ -191,6 +191,62 @@ TEST_F(CliRun, GarbledHistoryIsSaidByTheFollowUpsAndKeptAsideByAClean) {
   const ProcessOutput trash = run({"trash", "--json"});
   EXPECT_EQ(trash.standardError, "");
   EXPECT_EQ(nlohmann::json::parse(trash.standardOutput, nullptr, false)[0]["items"].size(), 2u);
+}
+
+// A history that cannot be read in full lists what it can; the next cleanup
+// sets it aside, named with what it held, gives none of its ids again, and
+// --history still follows up on its cleanups, as on a single cleanup's items
+// file (itself a history in the form older versions wrote).
+TEST_F(CliRun, AHistorySetAsideIsStillFollowedUpWithHistory) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const fs::path history = historyFile();
+  const fs::path caches = itemsFile(2);
+  const std::string whole = readText(history);
+  writeText(history, whole.substr(0, whole.size() - 3));  // torn inside the second cleanup
+
+  const ProcessOutput torn = run({"trash", "-j"});
+  EXPECT_EQ(torn.exitStatus, 1);  // its answer cannot be trusted
+  EXPECT_NE(torn.standardError.find("could not be read in full"), std::string::npos) << torn.standardError;
+  const auto listed = nlohmann::json::parse(torn.standardOutput, nullptr, false);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["cleanup"], 1);
+
+  makeFile(home() / "Library/Caches/com.example.c/blob", 8192);
+  const ProcessOutput clean = run({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  EXPECT_EQ(clean.exitStatus, 0) << clean.standardError;
+  const std::regex said(R"re(.* it was kept as "(.*)" and a new one was started \("tidemark-cli trash --home (\S+) --history (\S+)" lists what of it is still in the Trash\)\n)re");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(clean.standardError, match, said)) << clean.standardError;
+  const fs::path setAside = match[1].str();
+  EXPECT_EQ(match[3].str(), setAside.string());
+  EXPECT_TRUE(std::regex_match(setAside.filename().string(),
+                               std::regex(R"(history\.unreadable-\d{8}-\d{6}-1-cleanup-1-in-trash-ids-to-2\.json)")))
+      << setAside;
+  const auto newest = runJson({"trash", "-j"});
+  ASSERT_EQ(newest.size(), 1u);
+  EXPECT_EQ(newest[0]["cleanup"], 3);
+
+  const ProcessOutput aside = run({"trash", "--history", setAside.string(), "-j"});
+  EXPECT_EQ(aside.exitStatus, 1);
+  EXPECT_EQ(nlohmann::json::parse(aside.standardOutput, nullptr, false), listed);
+  const ProcessOutput text = run({"trash", "--history", setAside.string()});
+  EXPECT_NE(text.standardOutput.find("\"tidemark-cli restore --home " + home().string() + " --history " +
+                                     setAside.string() + " --cleanup ID\" puts a cleanup back"),
+            std::string::npos)
+      << text.standardOutput;
+  const ProcessOutput logs = run({"restore", "--history", setAside.string(), "--cleanup", "1", "-j"});
+  EXPECT_EQ(nlohmann::json::parse(logs.standardOutput, nullptr, false)["restoredCount"], 1) << logs.standardError;
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+  EXPECT_EQ(runJson({"restore", "--history", caches.string(), "-j"})["restoredCount"], 2);
+  EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/data.txt"), "cached text");
+  EXPECT_TRUE(runJson({"trash", "--history", caches.string(), "-j"}).empty());
+  EXPECT_EQ(runJson({"trash", "-j"}), newest);
+
+  const ProcessOutput missing = run({"restore", "--history", (dir / "nothing.json").string()});
+  EXPECT_EQ(missing.exitStatus, 2);
+  EXPECT_EQ(missing.standardError,
+            "tidemark-cli: the history \"" + (dir / "nothing.json").string() + "\" is not there\n");
 }
 
 // The follow-ups take only the very items a cleanup moved, only from a real
