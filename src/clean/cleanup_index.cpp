@@ -24,11 +24,24 @@ CleanupIndex CleanupIndex::of(const std::filesystem::path& historyFile) {
       return true;
     });
   }
+  index.sort();
+  return index;
+}
+
+CleanupIndex CleanupIndex::of(const std::vector<CleanupInTrash>& cleanups) {
+  CleanupIndex index;
+  for (const CleanupInTrash& cleanup : cleanups) {
+    for (const CleanupLogEntry& entry : cleanup.entries) index.byHash_.emplace_back(hashWithoutDevice(entry), cleanup.id);
+  }
+  index.sort();
+  return index;
+}
+
+void CleanupIndex::sort() {
   // The newest report first among equal hashes, as a search of the Trash
   // gives an entry named twice to the newest.
-  std::sort(index.byHash_.begin(), index.byHash_.end(),
+  std::sort(byHash_.begin(), byHash_.end(),
             [](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : a.second > b.second; });
-  return index;
 }
 
 std::optional<std::int64_t> CleanupIndex::cleanupOf(const CleanupLogEntry& entry) const {

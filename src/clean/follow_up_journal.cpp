@@ -172,7 +172,7 @@ void FollowUpJournal::start() {
   if (!file) return;
   file_.emplace(std::move(*file));
   file_->write(kStart, kindName(kind_));
-  recorded_ = CleanupIndex::of(historyFile_);
+  if (!known_) known_ = std::make_shared<const CleanupIndex>(CleanupIndex::of(historyFile_));
 }
 
 void FollowUpJournal::aboutToTouch(const CleanupLogEntry& entry, const HeldTrash& trash, const std::string& name) {

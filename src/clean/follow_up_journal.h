@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -34,7 +35,10 @@ class FollowUpJournal {
   enum class Kind { removal, restore };
   enum class Outcome { untouched, removed, partlyDeleted, restored };
 
-  FollowUpJournal(std::filesystem::path historyFile, Kind kind) : historyFile_(std::move(historyFile)), kind_(kind) {}
+  // `known`, when given, says which cleanup each entry belongs to; else the
+  // history is read for it when the first entry is touched.
+  FollowUpJournal(std::filesystem::path historyFile, Kind kind, std::shared_ptr<const CleanupIndex> known = nullptr)
+      : historyFile_(std::move(historyFile)), kind_(kind), known_(std::move(known)) {}
   FollowUpJournal(const FollowUpJournal&) = delete;
   FollowUpJournal& operator=(const FollowUpJournal&) = delete;
 
@@ -50,14 +54,16 @@ class FollowUpJournal {
 
  private:
   void start();
-  std::optional<std::int64_t> cleanupOf(const CleanupLogEntry& entry) const { return recorded_.cleanupOf(entry); }
+  std::optional<std::int64_t> cleanupOf(const CleanupLogEntry& entry) const {
+    return known_ ? known_->cleanupOf(entry) : std::nullopt;
+  }
 
   std::filesystem::path historyFile_;
   Kind kind_;
   bool started_ = false;
   std::optional<JournalFile> file_;
   // The cleanup of each of the history's entries.
-  CleanupIndex recorded_;
+  std::shared_ptr<const CleanupIndex> known_;
 };
 
 // One entry's turn in a removal from the Trash: the entry it announces is

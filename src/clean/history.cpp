@@ -462,11 +462,11 @@ HistoryWrite markPartlyDeleted(const fs::path& file, std::optional<std::int64_t>
   });
 }
 
-HistoryWrite addTrashPlaces(const fs::path& file, const std::vector<CleanupInTrash>& found) {
-  std::vector<CleanupLogEntry> entries;
-  for (const CleanupInTrash& cleanup : found) {
-    if (cleanup.olderRecordsFound) entries.insert(entries.end(), cleanup.entries.begin(), cleanup.entries.end());
-  }
+namespace {
+
+// Gives the stored entries of older records `entries` names their info file
+// and trash directory (see addTrashPlaces).
+HistoryWrite placeEntries(const fs::path& file, const std::vector<CleanupLogEntry>& entries) {
   if (entries.empty()) return {};
   return changeStoredEntries(file, std::nullopt, entries, [](CleanupLogEntry& stored, const CleanupLogEntry& entry) {
     if (stored.infoFile || !entry.infoFile) return false;
@@ -476,8 +476,18 @@ HistoryWrite addTrashPlaces(const fs::path& file, const std::vector<CleanupInTra
   });
 }
 
+}  // namespace
+
+HistoryWrite addTrashPlaces(const fs::path& file, const std::vector<CleanupInTrash>& found) {
+  std::vector<CleanupLogEntry> entries;
+  for (const CleanupInTrash& cleanup : found) {
+    if (cleanup.olderRecordsFound) entries.insert(entries.end(), cleanup.entries.begin(), cleanup.entries.end());
+  }
+  return placeEntries(file, entries);
+}
+
 HistoryWrite keepTrashSearch(const fs::path& file, const TrashSearch& search) {
-  HistoryWrite places = addTrashPlaces(file, search.cleanups);
+  HistoryWrite places = placeEntries(file, search.placed);
   if (!places || search.gone.empty()) return places;
   return withoutAllocationFailure<HistoryWrite>(
       [&] {

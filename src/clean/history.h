@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -162,15 +163,23 @@ struct TrashSearch {
   // Items files that could not be read whole: what they hold beyond what
   // was read is not known.
   std::vector<std::filesystem::path> unreadable;
+  // The entries of older records found as their cleanup's, now with their
+  // info file and trash directory (see addTrashPlaces).
+  std::vector<CleanupLogEntry> placed;
 };
+
+// Takes each cleanup a search found as it is found.
+using FoundCleanup = std::function<void(CleanupInTrash& cleanup)>;
 
 // Looks for the trashed entries of `history` (see findItemsStillInTrash),
 // reading each cleanup's items as a stream, newest first, and keeping only
 // what is found. With `only`, just the cleanup with that id is looked for;
 // newer ones are read only for the places in the Trash they took, older
-// ones not at all.
+// ones not at all. With `found`, each cleanup found goes there as soon as
+// it is, instead of into TrashSearch::cleanups: only one is held at a time.
 TrashSearch searchTrash(const std::vector<RecordedCleanup>& history, const std::filesystem::path& home,
-                        TrashKind kind = TrashKind::homeFolder, std::optional<std::int64_t> only = std::nullopt);
+                        TrashKind kind = TrashKind::homeFolder, std::optional<std::int64_t> only = std::nullopt,
+                        const FoundCleanup& found = {});
 
 // As findItemsStillInTrash, kept by report: newest first, only reports with
 // something still in the Trash or on a disk not connected.

@@ -64,31 +64,66 @@ enum class Look { found, gone, unknown };
 Look lookIn(CleanupLogEntry& entry, const HeldTrash& trash, NamedPlaces& named,
             std::chrono::system_clock::time_point date) {
   const fs::path recorded = standardized(*entry.trashedPath);
-  if (recorded.parent_path() != trash.path()) entry = entryIn(entry, trash);
-  const std::optional<std::string> name = trash.childName(*entry.trashedPath);
-  if (!name) return Look::gone;
-  if (!named.name(standardized(*entry.trashedPath).string())) return Look::gone;
+  const std::string name = recorded.filename().string();
+  fs::path place = recorded;
+  if (recorded.parent_path() != trash.path()) {
+    entry = entryIn(entry, trash);
+    place = standardized(*entry.trashedPath);
+  }
+  // Only directly in the Trash: never below a folder or link in it.
+  if (place.parent_path() != trash.path() || name.empty() || name == "." || name == "..") return Look::gone;
+  if (!named.name(place.string())) return Look::gone;
   errno = 0;
-  const std::optional<ItemState> state = stateAt(trash.fd(), name->c_str());
+  const std::optional<ItemState> state = stateAt(trash.fd(), name.c_str());
   if (!state) return errno == ENOENT ? Look::gone : Look::unknown;
   if (entry.trashedIdentity && !isStillItemFoundByName(*entry.trashedIdentity, *state)) return Look::gone;
-  if (!isOwnTrashEntry(entry, trash, *name, date)) return Look::gone;
+  if (!isOwnTrashEntry(entry, trash, name, date)) return Look::gone;
   if (state->owner != ::getuid()) return Look::unknown;
   if (entry.trashedIdentity) entry.trashedIdentity->device = state->identity.device;
   if (!entry.infoFile && trash.infoFd() >= 0) {
-    entry.infoFile = infoFileOf(trash, recorded.filename().string());
+    entry.infoFile = infoFileOf(trash, name);
     entry.trashDirectory = trash.directoryIdentity();
   }
   return Look::found;
 }
 
+// The trash each entry went to. Entries of one cleanup mostly went to one
+// trash directory: the last answer is kept for the next entry of the same
+// folder and trash directory, which spares a million entries the lookup.
+class TrashOfEntries {
+ public:
+  explicit TrashOfEntries(HomeTrashes& trashes) : trashes_(trashes) {}
+
+  const HeldTrash* of(const CleanupLogEntry& entry, std::error_code& error) {
+    const std::string_view path = *entry.trashedPath;
+    const std::string_view folder = path.substr(0, path.rfind('/') + 1);
+    if (!held_ || folder != folder_ || entry.trashDirectory != directory_) {
+      error_.clear();
+      trash_ = trashes_.holdingRecorded(path, entry.trashDirectory, error_);
+      folder_ = folder;
+      directory_ = entry.trashDirectory;
+      held_ = true;
+    }
+    error = error_;
+    return trash_;
+  }
+
+ private:
+  HomeTrashes& trashes_;
+  bool held_ = false;
+  std::string folder_;
+  std::optional<TrashDirectoryIdentity> directory_;
+  const HeldTrash* trash_ = nullptr;
+  std::error_code error_;
+};
+
 // Names the place in the Trash that `entry` took, without looking there: a
 // newer report read only so that an older one's entry for the same place is
 // not taken for it.
-void nameItsPlace(const CleanupLogEntry& entry, HomeTrashes& trashes, NamedPlaces& named) {
+void nameItsPlace(const CleanupLogEntry& entry, TrashOfEntries& trashes, NamedPlaces& named) {
   if (!entry.trashedPath) return;
   std::error_code error;
-  const HeldTrash* trash = trashes.holdingRecorded(*entry.trashedPath, entry.trashDirectory, error);
+  const HeldTrash* trash = trashes.of(entry, error);
   if (trash == nullptr) return;
   const fs::path recorded = standardized(*entry.trashedPath);
   const fs::path place = recorded.parent_path() == trash->path() ? recorded : trash->path() / recorded.filename();
@@ -98,13 +133,12 @@ void nameItsPlace(const CleanupLogEntry& entry, HomeTrashes& trashes, NamedPlace
 // One cleanup looked for, entry by entry.
 class CleanupLook {
  public:
-  CleanupLook(const RecordedCleanup& recorded, std::int64_t id, HomeTrashes& trashes, NamedPlaces& named)
+  CleanupLook(const RecordedCleanup& recorded, std::int64_t id, TrashOfEntries& trashes, NamedPlaces& named)
       : report_(recorded.report), trashes_(trashes), named_(named), found_{id, recorded.report.date, {}} {}
 
   bool take(CleanupLogEntry& entry) {
     std::error_code error;
-    const HeldTrash* trash =
-        entry.trashedPath ? trashes_.holdingRecorded(*entry.trashedPath, entry.trashDirectory, error) : nullptr;
+    const HeldTrash* trash = entry.trashedPath ? trashes_.of(entry, error) : nullptr;
     if (trash != nullptr) {
       const bool older = !entry.infoFile;
       const Look look = lookIn(entry, *trash, named_, report_.date);
@@ -130,7 +164,7 @@ class CleanupLook {
 
  private:
   const CleanupReport& report_;
-  HomeTrashes& trashes_;
+  TrashOfEntries& trashes_;
   NamedPlaces& named_;
   CleanupInTrash found_;
   bool allGone_ = true;
@@ -139,8 +173,9 @@ class CleanupLook {
 }  // namespace
 
 TrashSearch searchTrash(const std::vector<RecordedCleanup>& history, const fs::path& home, TrashKind kind,
-                        std::optional<std::int64_t> only) {
-  HomeTrashes trashes(home, kind);
+                        std::optional<std::int64_t> only, const FoundCleanup& visit) {
+  HomeTrashes homeTrashes(home, kind);
+  TrashOfEntries trashes(homeTrashes);
   NamedPlaces named;
   TrashSearch search;
   for (std::size_t index = history.size(); index-- > 0;) {
@@ -163,7 +198,17 @@ TrashSearch searchTrash(const std::vector<RecordedCleanup>& history, const fs::p
       search.gone.push_back(id);
     }
     CleanupInTrash& found = look.found();
-    if (!found.entries.empty() || !found.disconnected.empty()) search.cleanups.push_back(std::move(found));
+    if (found.olderRecordsFound) {
+      for (const CleanupLogEntry& entry : found.entries) {
+        if (entry.infoFile) search.placed.push_back(entry);
+      }
+    }
+    if (found.entries.empty() && found.disconnected.empty()) continue;
+    if (visit) {
+      visit(found);
+    } else {
+      search.cleanups.push_back(std::move(found));
+    }
   }
   return search;
 }
@@ -177,8 +222,16 @@ std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupRe
 }
 
 std::vector<CleanupLogEntry> entriesOf(std::vector<CleanupInTrash> cleanups) {
+  std::size_t count = 0;
+  for (const auto& cleanup : cleanups) count += cleanup.entries.size();
+  // Each cleanup's list goes as soon as it is moved over: a million entries
+  // are never held twice.
   std::vector<CleanupLogEntry> entries;
-  for (auto& cleanup : cleanups) std::move(cleanup.entries.begin(), cleanup.entries.end(), std::back_inserter(entries));
+  entries.reserve(count);
+  for (auto& cleanup : cleanups) {
+    std::move(cleanup.entries.begin(), cleanup.entries.end(), std::back_inserter(entries));
+    cleanup.entries = {};
+  }
   return entries;
 }
 

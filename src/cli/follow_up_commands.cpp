@@ -69,29 +69,81 @@ std::string refusedHistory(const std::filesystem::path& file) {
   return {};
 }
 
+// The history the command follows up on, read as far as it can be: absent,
+// after saying why, when --history names what cannot be one.
+struct FollowedHistory {
+  std::filesystem::path file;
+  std::vector<RecordedCleanup> cleanups;
+  bool unreadable = false;
+};
+
+std::optional<FollowedHistory> followedHistory(const AppModel& model, const CliArguments& args, std::ostream& err) {
+  const std::filesystem::path file = historyOf(model, args);
+  if (const std::string refused = args.historyFile.empty() ? "" : refusedHistory(file); !refused.empty()) {
+    err << "tidemark-cli: " << refused << '\n';
+    return std::nullopt;
+  }
+  const HistoryRead read = readableHistory(model, file, err);
+  return FollowedHistory{file, read.all(), read.unreadable || read.overflowUnreadable};
+}
+
+// Says which items files a search could not read, and keeps what it learnt
+// in the history when that can be trusted; whether its answer can be.
+bool keptSearch(const AppModel& model, const FollowedHistory& history, const TrashSearch& search, std::ostream& err) {
+  for (const auto& items : search.unreadable) tellUnreadableItems(items, err);
+  const bool unreadable = history.unreadable || !search.unreadable.empty();
+  if (!unreadable && !foreignHomeOwner(model.home())) keepTrashSearch(history.file, search);
+  return unreadable;
+}
+
 // The cleanups with items still in the Trash that the command names; no
 // choice, after saying why on standard error, when it names what is not there.
 ChosenCleanups chosenCleanups(const AppModel& model, const CliArguments& args, bool newestByDefault,
                               std::ostream& err) {
-  const std::filesystem::path file = historyOf(model, args);
-  if (const std::string refused = args.historyFile.empty() ? "" : refusedHistory(file); !refused.empty()) {
-    err << "tidemark-cli: " << refused << '\n';
-    return {std::nullopt, false};
-  }
-  const HistoryRead read = readableHistory(model, file, err);
-  bool unreadable = read.unreadable || read.overflowUnreadable;
-  const std::vector<RecordedCleanup> history = read.all();
+  const std::optional<FollowedHistory> history = followedHistory(model, args, err);
+  if (!history) return {std::nullopt, false};
   std::optional<std::int64_t> id = args.cleanup;
-  if (!id && args.paths.empty() && newestByDefault && !history.empty()) id = history.back().report.id;
+  if (!id && args.paths.empty() && newestByDefault && !history->cleanups.empty()) {
+    id = history->cleanups.back().report.id;
+  }
   // Only the cleanup asked for is looked for (and the newer ones, for the places they took).
-  TrashSearch search = searchTrash(history, model.home(), model.layout().trash, id);
-  for (const auto& items : search.unreadable) tellUnreadableItems(items, err);
-  unreadable = unreadable || !search.unreadable.empty();
-  if (!unreadable && !foreignHomeOwner(model.home())) keepTrashSearch(file, search);
-  CleanupChoice choice = chooseCleanups(std::move(search.cleanups), history, id, args.paths);
+  TrashSearch search = searchTrash(history->cleanups, model.home(), model.layout().trash, id);
+  const bool unreadable = keptSearch(model, *history, search, err);
+  CleanupChoice choice = chooseCleanups(std::move(search.cleanups), history->cleanups, id, args.paths);
   if (choice.error.empty()) return {std::move(choice), unreadable};
   err << "tidemark-cli: " << choice.error << '\n';
   return {std::nullopt, unreadable};
+}
+
+// `trash` without --remove or PATHs: printed cleanup by cleanup as they are
+// found, so a million items are listed without all being held at once.
+int listTrash(const AppModel& model, const CliArguments& args, std::ostream& out, std::ostream& err) {
+  const std::optional<FollowedHistory> history = followedHistory(model, args, err);
+  if (!history) return kExitUsage;
+  if (args.cleanup) {
+    if (const std::string unknown = unknownCleanup(history->cleanups, *args.cleanup); !unknown.empty()) {
+      err << "tidemark-cli: " << unknown << '\n';
+      return kExitUsage;
+    }
+  }
+  const auto hint = [&](std::string_view words) {
+    return hintCommand(words, model.home(), !args.home.empty(), args.historyFile);
+  };
+  TrashListing listing(hint, out);
+  bool first = true;
+  if (args.json) out << '[';
+  const TrashSearch search =
+      searchTrash(history->cleanups, model.home(), model.layout().trash, args.cleanup, [&](CleanupInTrash& cleanup) {
+        if (!args.json) return listing.add(cleanup);
+        if (!std::exchange(first, false)) out << ',';
+        writeCleanupJson(cleanup, out);
+      });
+  if (args.json) {
+    out << "]\n";
+  } else {
+    listing.finish();
+  }
+  return keptSearch(model, *history, search, err) ? kExitFailed : kExitOK;
 }
 
 // The status of a command that read the history: 1 when it could not.
@@ -112,9 +164,10 @@ Cleaner cleanerShowing(const AppModel& model, const CliArguments& args, Terminal
 
 int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  const ChosenCleanups chosen = chosenCleanups(model, args, false, err);
+  if (!args.remove && args.paths.empty()) return listTrash(model, args, out, err);
+  ChosenCleanups chosen = chosenCleanups(model, args, false, err);
   if (!chosen.choice) return kExitUsage;
-  const CleanupChoice& choice = *chosen.choice;
+  CleanupChoice& choice = *chosen.choice;
   // Deleting for good cannot be undone: without --yes it is only shown.
   if (!args.remove || !args.yes) {
     if (args.json) {
@@ -131,10 +184,12 @@ int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
   }
   TerminalProgress progress("Deleting from the Trash");
   Cleaner cleaner = cleanerShowing(model, args, progress);
+  cleaner.knownCleanups = std::make_shared<const CleanupIndex>(CleanupIndex::of(choice.cleanups));
+  const std::vector<CleanupLogEntry> entries = entriesInCleanupOrder(std::move(choice.cleanups));
   TrashRemoval removal;
   const int stoppedBy = runStoppable([&](std::stop_token stop) {
     cleaner.stop = std::move(stop);
-    removal = cleaner.removeFromTrash(entriesInCleanupOrder(choice.cleanups));
+    removal = cleaner.removeFromTrash(entries);
   });
   progress.clear();
   if (args.json) {
@@ -153,15 +208,18 @@ int trashCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
 
 int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   AppModel model(modelOptions(args));
-  const ChosenCleanups chosen = chosenCleanups(model, args, true, err);
+  ChosenCleanups chosen = chosenCleanups(model, args, true, err);
   if (!chosen.choice) return kExitUsage;
-  const CleanupChoice& choice = *chosen.choice;
+  CleanupChoice& choice = *chosen.choice;
+  const bool nothingListed = choice.cleanups.empty();
   TerminalProgress progress("Putting back");
   Cleaner cleaner = cleanerShowing(model, args, progress);
+  cleaner.knownCleanups = std::make_shared<const CleanupIndex>(CleanupIndex::of(choice.cleanups));
+  const std::vector<CleanupLogEntry> entries = entriesToPutBack(std::move(choice.cleanups));
   RestoreOutcome outcome;
   const int stoppedBy = runStoppable([&](std::stop_token stop) {
     cleaner.stop = std::move(stop);
-    outcome = cleaner.restore(entriesToPutBack(choice.cleanups));
+    outcome = cleaner.restore(entries);
   });
   progress.clear();
   if (args.json) {
@@ -169,7 +227,7 @@ int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& er
                         {"failures", failuresJson(outcome.failures)},
                         {"incomplete", outcome.incomplete}})
         << '\n';
-  } else if (choice.cleanups.empty()) {
+  } else if (nothingListed) {
     printNothingToRestore(choice.id, out);
   } else {
     printRestore(outcome, out);
