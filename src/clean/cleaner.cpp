@@ -274,7 +274,7 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
 TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entries) const {
   TrashRemoval removal;
   FollowUpTrashes trashes = followUpTrashes(*this);
-  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::removal);
+  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::removal, knownCleanups);
   for (const CleanupLogEntry& entry : entries) {
     reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
     if (stop.stop_requested()) break;
@@ -320,7 +320,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
 RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
   RestoreOutcome outcome;
   FollowUpTrashes trashes = followUpTrashes(*this);
-  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::restore);
+  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::restore, knownCleanups);
   // Newest first: a folder trashed after something inside it must be back in
   // its place before that part can return into it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "clean/cleanup_index.h"
 #include "clean/cleanup_journal.h"
 #include "clean/finder_trash.h"
 #include "clean/history.h"
@@ -95,6 +96,10 @@ struct Cleaner {
   std::function<void(std::size_t done, std::size_t total)> progress;
   // Where clean writes each step as it goes, when given.
   std::shared_ptr<CleanupJournal> journal;
+  // The cleanup each entry of a follow-up belongs to, when the caller knows
+  // (it found them by cleanup); else the follow-up reads the whole history
+  // for its journal.
+  std::shared_ptr<const CleanupIndex> knownCleanups;
   // Asked before each item of clean and restore, and before each entry of
   // removeFromTrash and each batch it deletes: a stop leaves the items not
   // reached where they are and reports what was done (an entry whose

@@ -138,8 +138,8 @@ bool isEmpty(const CleanupReport& report) {
 }
 
 bool isRecorded(const CleanupReport& report, const fs::path& historyFile) {
-  for (const CleanupReport& recorded : loadHistory(historyFile)) {
-    if (recorded.date == report.date) return true;
+  for (const RecordedCleanup& recorded : readHistory(historyFile).all()) {
+    if (recorded.report.date == report.date) return true;
   }
   return false;
 }

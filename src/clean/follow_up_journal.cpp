@@ -69,13 +69,6 @@ bool isStillThatObject(const ItemIdentity& recorded, const ItemState& now) {
   return now.identity.inode == recorded.inode && (!now.birthTime || *now.birthTime <= recorded.changeTime);
 }
 
-// The history's entry `stored` is the one a follow-up got as `entry`, whose
-// identity carries the device it is on now.
-bool isRecordedAs(const CleanupLogEntry& stored, CleanupLogEntry entry) {
-  if (entry.trashedIdentity && stored.trashedIdentity) entry.trashedIdentity->device = stored.trashedIdentity->device;
-  return stored == entry;
-}
-
 // An entry as a journal announced it.
 struct Announced {
   CleanupLogEntry entry;
@@ -179,13 +172,7 @@ void FollowUpJournal::start() {
   if (!file) return;
   file_.emplace(std::move(*file));
   file_->write(kStart, kindName(kind_));
-  for (CleanupReport& report : readHistory(historyFile_).all()) {
-    for (CleanupLogEntry& stored : report.trashed) {
-      if (!stored.trashedPath) continue;
-      std::string path = *stored.trashedPath;
-      recorded_.emplace(std::move(path), std::pair(report.id, std::move(stored)));
-    }
-  }
+  if (!known_) known_ = std::make_shared<const CleanupIndex>(CleanupIndex::of(historyFile_));
 }
 
 void FollowUpJournal::aboutToTouch(const CleanupLogEntry& entry, const HeldTrash& trash, const std::string& name) {
@@ -209,15 +196,6 @@ void FollowUpJournal::settled(Outcome outcome) {
 
 void FollowUpJournal::finish() {
   if (file_) file_->finish();
-}
-
-std::optional<std::int64_t> FollowUpJournal::cleanupOf(const CleanupLogEntry& entry) {
-  if (!entry.trashedPath) return std::nullopt;
-  const auto [first, last] = recorded_.equal_range(*entry.trashedPath);
-  for (auto it = first; it != last; ++it) {
-    if (isRecordedAs(it->second.second, entry)) return it->second.first;
-  }
-  return std::nullopt;
 }
 
 RemovalTurn::RemovalTurn(FollowUpJournal& journal, const TrashRemoval& removal)

@@ -3,14 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "clean/cleanup_index.h"
 #include "clean/journal_file.h"
 #include "platform/fs/remove_item.h"
 #include "platform/trash/trash.h"
@@ -34,7 +35,10 @@ class FollowUpJournal {
   enum class Kind { removal, restore };
   enum class Outcome { untouched, removed, partlyDeleted, restored };
 
-  FollowUpJournal(std::filesystem::path historyFile, Kind kind) : historyFile_(std::move(historyFile)), kind_(kind) {}
+  // `known`, when given, says which cleanup each entry belongs to; else the
+  // history is read for it when the first entry is touched.
+  FollowUpJournal(std::filesystem::path historyFile, Kind kind, std::shared_ptr<const CleanupIndex> known = nullptr)
+      : historyFile_(std::move(historyFile)), kind_(kind), known_(std::move(known)) {}
   FollowUpJournal(const FollowUpJournal&) = delete;
   FollowUpJournal& operator=(const FollowUpJournal&) = delete;
 
@@ -50,14 +54,16 @@ class FollowUpJournal {
 
  private:
   void start();
-  std::optional<std::int64_t> cleanupOf(const CleanupLogEntry& entry);
+  std::optional<std::int64_t> cleanupOf(const CleanupLogEntry& entry) const {
+    return known_ ? known_->cleanupOf(entry) : std::nullopt;
+  }
 
   std::filesystem::path historyFile_;
   Kind kind_;
   bool started_ = false;
   std::optional<JournalFile> file_;
-  // The history's entries by trashed path, each with the id of its cleanup.
-  std::unordered_multimap<std::string, std::pair<std::optional<std::int64_t>, CleanupLogEntry>> recorded_;
+  // The cleanup of each of the history's entries.
+  std::shared_ptr<const CleanupIndex> known_;
 };
 
 // One entry's turn in a removal from the Trash: the entry it announces is

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/env/application_support.h"
 #include "platform/fs/atomic_file.h"
@@ -44,62 +46,44 @@ fs::path historyLockURL(const fs::path& file) {
 
 namespace {
 
-// No file, or no folder for it: a history not started yet.
-bool isMissing(const std::error_code& error) {
-  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
-}
-
-// One stored file of reports, as read.
-struct StoredReports {
-  std::vector<CleanupReport> reports;
-  bool unreadable = false;
-  bool notRegular = false;  // something else in its place: never ours to replace
-};
-
-StoredReports readStored(const fs::path& file) {
-  std::error_code error;
-  const std::optional<std::string> data = readRegularFile(file, error, historySizeLimit);
-  if (!data) return {{}, !isMissing(error) && error != notRegularFileError(), error == notRegularFileError()};
-  // An empty file cannot have held a cleanup.
-  if (data->empty()) return {};
-  std::optional<std::vector<CleanupReport>> reports = decodeReports(*data);
-  if (!reports) return {{}, true};
-  return {std::move(*reports)};
-}
-
 // The id after `largest`. At the very end of the range (reached only by
 // editing by hand) no larger one exists: it stays.
 std::int64_t nextId(std::int64_t largest) {
   return largest < std::numeric_limits<std::int64_t>::max() ? largest + 1 : largest;
 }
 
-// Gives each report without an id (or with one out of order, edited by hand)
-// the next id, oldest first, so that ids grow and are never given twice;
-// returns the largest. Older versions write no ids: their reports get them
-// by their place here once, and keep them from the next write on.
-std::int64_t giveIds(std::vector<CleanupReport>& reports, std::int64_t largest) {
-  for (CleanupReport& report : reports) {
-    if (!report.id || *report.id <= largest) report.id = nextId(largest);
-    largest = *report.id;
+// Gives each report without an id (or, of an older history, with one out of
+// order, edited by hand) the next id, oldest first, so that ids grow and are
+// never given twice; returns the largest. Older versions write no ids: their
+// reports get them by their place here once, and keep them from the next
+// write on. A report with an items file keeps the id it is named by.
+std::int64_t giveIds(std::vector<RecordedCleanup>& reports, std::int64_t largest) {
+  for (RecordedCleanup& recorded : reports) {
+    std::optional<std::int64_t>& id = recorded.report.id;
+    if (!id || (*id <= largest && !recorded.itemsFile)) id = nextId(largest);
+    largest = std::max(largest, *id);
   }
   return largest;
 }
 
-// The largest id ever given that is still known: the newest report's, kept
-// through the trimming as ids only grow.
+// The largest id the lists know.
 std::int64_t largestId(const HistoryRead& read) {
-  const auto& newest = !read.reports.empty() ? read.reports : read.overflow;
-  return newest.empty() ? 0 : newest.back().id.value_or(0);
+  std::int64_t largest = 0;
+  for (const auto* list : {&read.overflow, &read.reports}) {
+    for (const RecordedCleanup& recorded : *list) largest = std::max(largest, recorded.report.id.value_or(0));
+  }
+  return largest;
 }
 
-HistoryRead combined(StoredReports history, StoredReports overflow) {
-  HistoryRead read{std::move(history.reports), history.unreadable, std::move(overflow.reports),
+HistoryRead combined(StoredCleanups history, StoredCleanups overflow) {
+  HistoryRead read{std::move(history.cleanups), history.unreadable, std::move(overflow.cleanups),
                    overflow.unreadable};
   // A writer stopped between writing the overflow and the history leaves a
   // report in both; the history's copy counts.
-  std::erase_if(read.overflow, [&read](const CleanupReport& old) {
-    return old.id && std::any_of(read.reports.begin(), read.reports.end(),
-                                 [&old](const CleanupReport& report) { return report.id == old.id; });
+  std::erase_if(read.overflow, [&read](const RecordedCleanup& old) {
+    return old.report.id && std::any_of(read.reports.begin(), read.reports.end(), [&old](const RecordedCleanup& r) {
+             return r.report.id == old.report.id;
+           });
   });
   giveIds(read.reports, giveIds(read.overflow, 0));
   return read;
@@ -128,16 +112,27 @@ Result withoutAllocationFailure(Work work, Result failed) {
 
 HistoryWrite outOfMemory() { return {std::make_error_code(std::errc::not_enough_memory)}; }
 
+// What a change refuses to write over: a history not read whole.
+std::error_code unreadableHistory() { return std::make_error_code(std::errc::bad_message); }
+
 // The history held for one read-modify-write: locked, with what is stored.
 struct HistoryTurn {
   FileLock lock;
   HistoryRead read;
   bool overflowWritable = true;
+  bool overflowChanged = false;
+  // Items files no list names once the lists are written: they go then.
+  std::vector<fs::path> unneeded = {};
 };
 
-// Takes the history's lock and reads it; a history that cannot be read is set
-// aside (an overflow file too, which then merely starts anew).
-std::optional<HistoryTurn> startWriting(const fs::path& file, HistoryWrite& write) {
+// How a turn treats a history that cannot be read whole: a new report sets
+// it aside and starts anew; a change leaves it as it is.
+enum class Unreadable { setAside, refuse };
+
+// Takes the history's lock and reads it; a history that cannot be read whole
+// is set aside or refused (see Unreadable), and so is an overflow file,
+// which then merely starts anew or is left out.
+std::optional<HistoryTurn> startWriting(const fs::path& file, HistoryWrite& write, Unreadable unreadable) {
   fs::create_directories(file.parent_path(), write.error);
   if (write.error) return std::nullopt;
   // Another process (the desktop program, the command line) may write at the
@@ -148,7 +143,7 @@ std::optional<HistoryTurn> startWriting(const fs::path& file, HistoryWrite& writ
   // Every writer holds the lock, so a temporary file seen now is a killed one's.
   removeAbandonedTemporaries(file);
   removeAbandonedTemporaries(overflowFile);
-  StoredReports history = readStored(file);
+  StoredCleanups history = readStoredCleanups(file);
   if (history.notRegular) {
     write.error = notRegularFileError();
     return std::nullopt;
@@ -156,49 +151,147 @@ std::optional<HistoryTurn> startWriting(const fs::path& file, HistoryWrite& writ
   // The earlier cleanups stay on disk for whoever can still read them.
   const auto now = std::chrono::system_clock::now();
   if (history.unreadable) {
+    if (unreadable == Unreadable::refuse) {
+      write.error = unreadableHistory();
+      return std::nullopt;
+    }
     write.setAside = setAsideHistory(file, now, write.error);
     if (!write.setAside) return std::nullopt;
+    history = {};
   }
-  StoredReports overflow = readStored(overflowFile);
-  bool overflowWritable = !overflow.notRegular;
-  if (overflow.unreadable) {
+  StoredCleanups overflow = readStoredCleanups(overflowFile);
+  bool overflowWritable = !overflow.notRegular && !(overflow.unreadable && unreadable == Unreadable::refuse);
+  if (overflow.unreadable && unreadable == Unreadable::setAside) {
     std::error_code ignored;
     write.overflowSetAside = setAsideHistory(overflowFile, now, ignored);
     overflowWritable = write.overflowSetAside.has_value();
+    overflow = {};
   }
+  if (!overflowWritable) overflow.cleanups.clear();
   return HistoryTurn{std::move(*lock), combined(std::move(history), std::move(overflow)), overflowWritable};
 }
 
-// Whether an entry's trashed copy still lies where it went. The home's Trash
-// is not at hand here; a copy is looked for by its path, which is enough to
-// decide what to keep.
-bool isStillWhereItWent(const CleanupLogEntry& entry) {
-  if (!entry.trashedPath) return false;
-  const std::optional<ItemState> state = stateAt(AT_FDCWD, entry.trashedPath->c_str());
-  return state && (!entry.trashedIdentity || isStillItemFoundByName(*entry.trashedIdentity, *state));
+void removeFiles(const std::vector<fs::path>& files) {
+  std::error_code ignored;
+  for (const fs::path& file : files) fs::remove(file, ignored);
 }
 
-bool hasItemStillInTrash(const CleanupReport& report) {
-  return isInTrash(report) && std::any_of(report.trashed.begin(), report.trashed.end(), isStillWhereItWent);
+// The cleanup's items file, when it is one that a list may let go.
+void letGo(const RecordedCleanup& recorded, std::vector<fs::path>& unneeded) {
+  if (recorded.itemsFile) unneeded.push_back(*recorded.itemsFile);
+}
+
+// Items files no list names that a write killed midway left: of a report
+// it was recording, or of one its lists had just let go. Those of a list
+// set aside (ids up to the largest its name keeps) stay: it still names them.
+void removeStrayItemsFiles(const HistoryRead& read, const HistoryFolder& folder) {
+  std::unordered_set<std::int64_t> named;
+  for (const auto* list : {&read.overflow, &read.reports}) {
+    for (const RecordedCleanup& recorded : *list) {
+      if (recorded.itemsFile) named.insert(recorded.report.id.value_or(0));
+    }
+  }
+  std::error_code ignored;
+  for (const auto& [id, path] : folder.itemsFiles) {
+    if (!named.contains(id) && id > folder.largestSetAsideId) fs::remove(path, ignored);
+  }
+}
+
+// The next id: larger than any the lists, the last id given, the lists set
+// aside beside them and the items files there know.
+std::int64_t idAfterAllKnown(const HistoryTurn& turn, const fs::path& file) {
+  const HistoryFolder folder = scanHistoryFolder(file);
+  removeStrayItemsFiles(turn.read, folder);
+  std::int64_t known = std::max({largestId(turn.read), folder.largestSetAsideId, lastGivenId(file)});
+  for (const auto& [id, path] : folder.itemsFiles) {
+    if (fs::exists(path)) known = std::max(known, id);
+  }
+  return nextId(known);
+}
+
+// `report` as the lists keep it, recorded as `id`: its lists in an items
+// file of its own, written now, when it has any.
+std::optional<RecordedCleanup> recorded(const CleanupReport& report, std::int64_t id, const fs::path& file,
+                                        std::error_code& error) {
+  RecordedCleanup summary{summaryOf(report)};
+  summary.report.id = id;
+  summary.trashedCount = static_cast<std::int64_t>(report.trashed.size());
+  summary.trashedBytes = trashedBytes(report);
+  summary.failureCount = static_cast<std::int64_t>(report.failures.size());
+  if (report.trashed.empty() && report.failures.empty()) return summary;
+  summary.itemsFile = itemsFileOf(file, id);
+  error = writeItemsFile(*summary.itemsFile, report, id);
+  if (error) return std::nullopt;
+  return summary;
+}
+
+// Gives the reports of an older history, which holds their lists inline, an
+// items file each; one that cannot be written stays inline.
+void moveListsToItemsFiles(HistoryTurn& turn, const fs::path& file) {
+  for (auto* list : {&turn.read.overflow, &turn.read.reports}) {
+    for (RecordedCleanup& stored : *list) {
+      if (!stored.isInline) continue;
+      std::error_code error;
+      std::optional<RecordedCleanup> moved = recorded(stored.report, *stored.report.id, file, error);
+      if (!moved) continue;
+      stored = std::move(*moved);
+      if (list == &turn.read.overflow) turn.overflowChanged = true;
+    }
+  }
 }
 
 // Moves the reports beyond the limit, oldest first, out of the history; those
 // with items still in the Trash go to the overflow file, which keeps only
 // such reports. Where it cannot be written they stay in the history, so
-// nothing still findable is forgotten.
+// nothing still findable is forgotten. The items files of the others go.
 void trim(HistoryTurn& turn, const fs::path& file) {
-  std::vector<CleanupReport>& reports = turn.read.reports;
+  std::vector<RecordedCleanup>& reports = turn.read.reports;
   if (reports.size() <= historyLimit) return;
-  const auto firstKept = reports.end() - static_cast<std::ptrdiff_t>(historyLimit);
-  if (std::any_of(reports.begin(), firstKept, hasItemStillInTrash)) {
-    if (!turn.overflowWritable) return;
-    std::vector<CleanupReport> overflow = turn.read.overflow;
-    overflow.insert(overflow.end(), reports.begin(), firstKept);
-    std::erase_if(overflow, [](const CleanupReport& report) { return !hasItemStillInTrash(report); });
-    if (writeFileAtomically(historyOverflowURL(file), encodeReports(overflow))) return;
-    turn.read.overflow = std::move(overflow);
+  const std::size_t dropped = reports.size() - historyLimit;
+  std::vector<bool> stays(dropped);
+  bool anyStays = false;
+  for (std::size_t i = 0; i < dropped; ++i) anyStays |= (stays[i] = mayHaveItemInTrash(reports[i]));
+  if (anyStays && !turn.overflowWritable) return;
+  std::vector<fs::path> unneeded;
+  std::vector<RecordedCleanup> overflow;
+  if (anyStays) {
+    for (RecordedCleanup& old : turn.read.overflow) {
+      if (mayHaveItemInTrash(old)) {
+        overflow.push_back(old);
+      } else {
+        letGo(old, unneeded);
+      }
+    }
   }
-  reports.erase(reports.begin(), firstKept);
+  for (std::size_t i = 0; i < dropped; ++i) {
+    if (stays[i]) {
+      overflow.push_back(reports[i]);
+    } else {
+      letGo(reports[i], unneeded);
+    }
+  }
+  if (anyStays) {
+    if (writeFileAtomically(historyOverflowURL(file), encodeCleanups(overflow))) return;
+    turn.read.overflow = std::move(overflow);
+    turn.overflowChanged = false;
+  }
+  reports.erase(reports.begin(), reports.begin() + static_cast<std::ptrdiff_t>(dropped));
+  turn.unneeded.insert(turn.unneeded.end(), unneeded.begin(), unneeded.end());
+}
+
+// Writes the lists a turn changed, the overflow first (see combined), then
+// lets go of the items files they no longer name.
+std::error_code finishTurn(HistoryTurn& turn, const fs::path& file, bool historyChanged) {
+  if (turn.overflowChanged && turn.overflowWritable) {
+    if (std::error_code error = writeFileAtomically(historyOverflowURL(file), encodeCleanups(turn.read.overflow))) {
+      return error;
+    }
+  }
+  if (historyChanged) {
+    if (std::error_code error = writeFileAtomically(file, encodeCleanups(turn.read.reports))) return error;
+  }
+  removeFiles(turn.unneeded);
+  return {};
 }
 
 // Whether the stored entry `stored` names the trashed copy `entry` names:
@@ -219,20 +312,46 @@ bool isSameCopy(const CleanupLogEntry& stored, const CleanupLogEntry& entry) {
 // Changes how an entry is stored; says whether it changed anything.
 using EntryChange = std::function<bool(CleanupLogEntry& stored, const CleanupLogEntry& entry)>;
 
+// `entries` by the name of their trashed copy, which every copy isSameCopy
+// names has too, so a stored entry is matched without a pass over them all.
+using EntriesByName = std::unordered_multimap<std::string, const CleanupLogEntry*>;
+
+EntriesByName byTrashedName(const std::vector<CleanupLogEntry>& entries) {
+  EntriesByName byName;
+  for (const CleanupLogEntry& entry : entries) {
+    if (entry.trashedPath) byName.emplace(fs::path(*entry.trashedPath).filename().string(), &entry);
+  }
+  return byName;
+}
+
+// Applies `change` to `stored` when one of `entries` names its copy.
+bool changeNamed(CleanupLogEntry& stored, const EntriesByName& entries, const EntryChange& change) {
+  if (!stored.trashedPath) return false;
+  const auto [first, last] = entries.equal_range(fs::path(*stored.trashedPath).filename().string());
+  for (auto it = first; it != last; ++it) {
+    if (isSameCopy(stored, *it->second)) return change(stored, *it->second);
+  }
+  return false;
+}
+
 // Applies `change` to the entries of `reports` (of the report `reportID`,
-// any when absent) that one of `entries` names; says whether any changed.
-bool changeIn(std::vector<CleanupReport>& reports, std::optional<std::int64_t> reportID,
-              const std::vector<CleanupLogEntry>& entries, const EntryChange& change) {
-  bool changed = false;
-  for (CleanupReport& report : reports) {
-    if (reportID && report.id != reportID) continue;
-    for (CleanupLogEntry& stored : report.trashed) {
-      const auto named = std::find_if(entries.begin(), entries.end(),
-                                      [&](const CleanupLogEntry& entry) { return isSameCopy(stored, entry); });
-      if (named != entries.end() && change(stored, *named)) changed = true;
+// any when absent) that one of `entries` names: in their items files, or
+// inline (then the list itself changed, which `listChanged` says).
+std::error_code changeIn(std::vector<RecordedCleanup>& reports, std::optional<std::int64_t> reportID,
+                         const EntriesByName& entries, const EntryChange& change, bool& listChanged) {
+  std::error_code firstError;
+  for (RecordedCleanup& recorded : reports) {
+    if (reportID && recorded.report.id != reportID) continue;
+    if (recorded.isInline) {
+      for (CleanupLogEntry& stored : recorded.report.trashed) listChanged = changeNamed(stored, entries, change) || listChanged;
+    } else if (recorded.keepsItems()) {
+      bool changed = false;
+      const std::error_code error = changeItemsFile(
+          recorded, [&](CleanupLogEntry& stored) { return changeNamed(stored, entries, change); }, changed);
+      if (error && !firstError) firstError = error;
     }
   }
-  return changed;
+  return firstError;
 }
 
 // Changes the stored entries, in the history and its overflow, that one of
@@ -242,15 +361,15 @@ HistoryWrite changeStoredEntries(const fs::path& file, std::optional<std::int64_
   return withoutAllocationFailure<HistoryWrite>(
       [&] {
         HistoryWrite write;
-        std::optional<HistoryTurn> turn = startWriting(file, write);
+        std::optional<HistoryTurn> turn = startWriting(file, write, Unreadable::refuse);
         if (!turn) return write;
-        HistoryRead& read = turn->read;
-        if (turn->overflowWritable && changeIn(read.overflow, reportID, entries, change)) {
-          write.error = writeFileAtomically(historyOverflowURL(file), encodeReports(read.overflow));
-        }
-        if (!write.error && changeIn(read.reports, reportID, entries, change)) {
-          write.error = writeFileAtomically(file, encodeReports(read.reports));
-        }
+        const EntriesByName byName = byTrashedName(entries);
+        bool historyChanged = false;
+        if (turn->overflowWritable) write.error = changeIn(turn->read.overflow, reportID, byName, change, turn->overflowChanged);
+        const std::error_code error = changeIn(turn->read.reports, reportID, byName, change, historyChanged);
+        if (!write.error) write.error = error;
+        const std::error_code written = finishTurn(*turn, file, historyChanged);
+        if (!write.error) write.error = written;
         return write;
       },
       outOfMemory());
@@ -258,22 +377,38 @@ HistoryWrite changeStoredEntries(const fs::path& file, std::optional<std::int64_
 
 }  // namespace
 
-std::vector<CleanupReport> HistoryRead::all() const {
-  std::vector<CleanupReport> reports = overflow;
-  reports.insert(reports.end(), this->reports.begin(), this->reports.end());
-  return reports;
+std::vector<RecordedCleanup> HistoryRead::all() const {
+  std::vector<RecordedCleanup> all = overflow;
+  all.insert(all.end(), reports.begin(), reports.end());
+  return all;
 }
 
 HistoryRead readHistory(const fs::path& file) {
   return withoutAllocationFailure<HistoryRead>(
-      [&file] { return combined(readStored(file), readStored(historyOverflowURL(file))); }, {{}, true, {}, true});
+      [&file] { return combined(readStoredCleanups(file), readStoredCleanups(historyOverflowURL(file))); },
+      {{}, true, {}, true});
 }
 
-std::vector<CleanupReport> loadHistory(const fs::path& file) { return readHistory(file).reports; }
+std::vector<CleanupReport> loadHistory(const fs::path& file) {
+  return withoutAllocationFailure<std::vector<CleanupReport>>(
+      [&file] {
+        StoredCleanups stored = readStoredCleanups(file);
+        std::vector<CleanupReport> reports;
+        if (stored.unreadable) return reports;
+        HistoryRead read = combined(std::move(stored), {});
+        for (const RecordedCleanup& recorded : read.reports) {
+          std::optional<CleanupReport> report = wholeReport(recorded);
+          if (!report) return std::vector<CleanupReport>{};
+          reports.push_back(std::move(*report));
+        }
+        return reports;
+      },
+      {});
+}
 
 std::optional<fs::path> setAsideHistory(const fs::path& file, std::chrono::system_clock::time_point when,
                                         std::error_code& error) {
-  const std::string name = file.stem().string() + ".unreadable-" + utcStamp(when) + file.extension().string();
+  const std::string name = setAsideName(file, utcStamp(when));
   for (int number = 1; number <= kMaxSetAsideAttempts; ++number) {
     const fs::path target = file.parent_path() / numberedTrashName(name, number, NAME_MAX);
     error = moveWithoutReplacing(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str());
@@ -287,7 +422,7 @@ HistoryWrite prepareHistory(const fs::path& file) {
   return withoutAllocationFailure<HistoryWrite>(
       [&file] {
         HistoryWrite write;
-        startWriting(file, write);
+        startWriting(file, write, Unreadable::setAside);
         return write;
       },
       outOfMemory());
@@ -297,13 +432,25 @@ HistoryWrite appendToHistory(const CleanupReport& report, const fs::path& file) 
   return withoutAllocationFailure<HistoryWrite>(
       [&] {
         HistoryWrite write;
-        std::optional<HistoryTurn> turn = startWriting(file, write);
+        std::optional<HistoryTurn> turn = startWriting(file, write, Unreadable::setAside);
         if (!turn) return write;
-        write.id = nextId(largestId(turn->read));
-        turn->read.reports.push_back(report);
-        turn->read.reports.back().id = write.id;
+        const std::int64_t id = idAfterAllKnown(*turn, file);
+        write.error = keepLastGivenId(file, id);
+        if (write.error) return write;
+        // The items file first: a list never names one that is not there.
+        std::optional<RecordedCleanup> added = recorded(report, id, file, write.error);
+        if (!added) return write;
+        moveListsToItemsFiles(*turn, file);
+        turn->read.reports.push_back(std::move(*added));
         trim(*turn, file);
-        write.error = writeFileAtomically(file, encodeReports(turn->read.reports));
+        write.error = finishTurn(*turn, file, true);
+        if (write.error) {
+          // Named by no list: it would only take up room.
+          std::error_code ignored;
+          fs::remove(itemsFileOf(file, id), ignored);
+          return write;
+        }
+        write.id = id;
         return write;
       },
       outOfMemory());
@@ -318,11 +465,11 @@ HistoryWrite markPartlyDeleted(const fs::path& file, std::optional<std::int64_t>
   });
 }
 
-HistoryWrite addTrashPlaces(const fs::path& file, const std::vector<CleanupInTrash>& found) {
-  std::vector<CleanupLogEntry> entries;
-  for (const CleanupInTrash& cleanup : found) {
-    if (cleanup.olderRecordsFound) entries.insert(entries.end(), cleanup.entries.begin(), cleanup.entries.end());
-  }
+namespace {
+
+// Gives the stored entries of older records `entries` names their info file
+// and trash directory (see addTrashPlaces).
+HistoryWrite placeEntries(const fs::path& file, const std::vector<CleanupLogEntry>& entries) {
   if (entries.empty()) return {};
   return changeStoredEntries(file, std::nullopt, entries, [](CleanupLogEntry& stored, const CleanupLogEntry& entry) {
     if (stored.infoFile || !entry.infoFile) return false;
@@ -330,6 +477,55 @@ HistoryWrite addTrashPlaces(const fs::path& file, const std::vector<CleanupInTra
     stored.trashDirectory = entry.trashDirectory;
     return true;
   });
+}
+
+}  // namespace
+
+HistoryWrite addTrashPlaces(const fs::path& file, const std::vector<CleanupInTrash>& found) {
+  std::vector<CleanupLogEntry> entries;
+  for (const CleanupInTrash& cleanup : found) {
+    if (cleanup.olderRecordsFound) entries.insert(entries.end(), cleanup.entries.begin(), cleanup.entries.end());
+  }
+  return placeEntries(file, entries);
+}
+
+HistoryWrite keepTrashSearch(const fs::path& file, const TrashSearch& search) {
+  HistoryWrite places = placeEntries(file, search.placed);
+  if (!places || search.gone.empty()) return places;
+  return withoutAllocationFailure<HistoryWrite>(
+      [&] {
+        HistoryWrite write;
+        std::optional<HistoryTurn> turn = startWriting(file, write, Unreadable::refuse);
+        if (!turn) return write;
+        const std::unordered_set<std::int64_t> gone(search.gone.begin(), search.gone.end());
+        const auto isGone = [&gone](const RecordedCleanup& recorded) {
+          return recorded.keepsItems() && gone.contains(recorded.report.id.value_or(0));
+        };
+        // The overflow keeps only cleanups with items in the Trash.
+        if (turn->overflowWritable) {
+          const auto before = turn->read.overflow.size();
+          std::erase_if(turn->read.overflow, [&](const RecordedCleanup& recorded) {
+            if (!isGone(recorded)) return false;
+            letGo(recorded, turn->unneeded);
+            return true;
+          });
+          turn->overflowChanged = turn->read.overflow.size() != before;
+        }
+        bool historyChanged = false;
+        for (RecordedCleanup& recorded : turn->read.reports) {
+          if (!isGone(recorded)) continue;
+          letGo(recorded, turn->unneeded);
+          // Only the summary is left, its counts for whoever shows it.
+          recorded.itemsFile.reset();
+          recorded.isInline = false;
+          recorded.report.trashed = {};
+          recorded.report.failures = {};
+          historyChanged = true;
+        }
+        write.error = finishTurn(*turn, file, historyChanged);
+        return write;
+      },
+      outOfMemory());
 }
 
 std::optional<std::string> trashedCopyName(const CleanupLogEntry& entry, const HeldTrash& trash, ItemState* found,
@@ -343,16 +539,6 @@ std::optional<std::string> trashedCopyName(const CleanupLogEntry& entry, const H
   return name;
 }
 
-bool isStillInTrash(const CleanupLogEntry& entry, const HeldTrash& trash, std::unordered_set<std::string>& seen,
-                    ItemState* found, std::optional<std::chrono::system_clock::time_point> cleanupDate) {
-  if (!entry.trashedPath || !trash.childName(*entry.trashedPath)) return false;
-  if (!seen.insert(standardized(*entry.trashedPath).string()).second) return false;
-  ItemState state;
-  if (!trashedCopyName(entry, trash, &state, cleanupDate) || state.owner != ::getuid()) return false;
-  if (found) *found = state;
-  return true;
-}
-
 std::optional<FileLock> lockTrashFollowUps(const HeldTrash& trash, const fs::path& historyFile) {
   if (auto lock = FileLock::acquire(trash.fd())) return lock;
   return lockFollowUpsBesideHistory(historyFile);
@@ -362,68 +548,6 @@ std::optional<FileLock> lockFollowUpsBesideHistory(const fs::path& historyFile) 
   std::error_code error;
   fs::create_directories(historyFile.parent_path(), error);
   return FileLock::acquire(historyFile.parent_path() / ("." + historyFile.filename().string() + ".trash.lock"));
-}
-
-namespace {
-
-// `entry` as found in `trash`, when its trashed copy is still there and the
-// cleanup's: its place where the volume is mounted now, compared from here
-// on within this mount and session, and, for an older record, with the info
-// file and trash directory that make it known from then on.
-std::optional<CleanupLogEntry> foundInTrash(const CleanupLogEntry& entry, const HeldTrash& trash,
-                                            std::unordered_set<std::string>& seen,
-                                            std::chrono::system_clock::time_point date) {
-  CleanupLogEntry found = entryIn(entry, trash);
-  const fs::path recorded = standardized(*entry.trashedPath);
-  ItemState state;
-  if (!isStillInTrash(found, trash, seen, &state, date)) return std::nullopt;
-  if (found.trashedIdentity) found.trashedIdentity->device = state.identity.device;
-  if (!found.infoFile && trash.infoFd() >= 0) {
-    found.infoFile = infoFileOf(trash, recorded.filename().string());
-    found.trashDirectory = trash.directoryIdentity();
-  }
-  return found;
-}
-
-}  // namespace
-
-std::vector<CleanupInTrash> findCleanupsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home,
-                                                     TrashKind kind) {
-  HomeTrashes trashes(home, kind);
-  std::unordered_set<std::string> seen;
-  std::vector<CleanupInTrash> cleanups;
-  for (std::size_t index = history.size(); index-- > 0;) {
-    const CleanupReport& report = history[index];
-    CleanupInTrash cleanup{report.id.value_or(static_cast<std::int64_t>(index) + 1), report.date, {}};
-    for (const CleanupLogEntry& entry : report.trashed) {
-      std::error_code error;
-      const HeldTrash* trash =
-          entry.trashedPath ? trashes.holdingRecorded(*entry.trashedPath, entry.trashDirectory, error) : nullptr;
-      if (trash != nullptr) {
-        if (std::optional<CleanupLogEntry> found = foundInTrash(entry, *trash, seen, report.date)) {
-          cleanup.olderRecordsFound |= !entry.infoFile && found->infoFile;
-          cleanup.entries.push_back(std::move(*found));
-        }
-      } else if (isInTrash(report) && !entry.trashedPath) {
-        cleanup.unlocated.push_back(entry);
-      } else if (isInTrash(report) && error == FileProblem::diskNotConnected) {
-        cleanup.disconnected.push_back(entry);
-      }
-    }
-    if (!cleanup.entries.empty() || !cleanup.disconnected.empty()) cleanups.push_back(std::move(cleanup));
-  }
-  return cleanups;
-}
-
-std::vector<CleanupLogEntry> entriesOf(std::vector<CleanupInTrash> cleanups) {
-  std::vector<CleanupLogEntry> entries;
-  for (auto& cleanup : cleanups) std::move(cleanup.entries.begin(), cleanup.entries.end(), std::back_inserter(entries));
-  return entries;
-}
-
-std::vector<CleanupLogEntry> findItemsStillInTrash(const std::vector<CleanupReport>& history, const fs::path& home,
-                                                   TrashKind kind) {
-  return entriesOf(findCleanupsStillInTrash(history, home, kind));
 }
 
 }  // namespace tidemark

@@ -47,30 +47,35 @@ std::string keepNamed(std::vector<ListedCleanup>& cleanups, const std::vector<fs
   return {};
 }
 
-bool hasReport(const std::vector<CleanupReport>& history, std::int64_t id) {
-  return std::any_of(history.begin(), history.end(), [id](const CleanupReport& report) { return report.id == id; });
+bool hasReport(const std::vector<RecordedCleanup>& history, std::int64_t id) {
+  return std::any_of(history.begin(), history.end(),
+                     [id](const RecordedCleanup& recorded) { return recorded.report.id == id; });
 }
 
-std::vector<CleanupLogEntry> inCleanupOrder(const std::vector<ListedCleanup>& cleanups, bool withUnlocated) {
+std::vector<CleanupLogEntry> inCleanupOrder(std::vector<ListedCleanup> cleanups, bool withUnlocated) {
+  std::size_t count = 0;
+  for (const auto& cleanup : cleanups) count += cleanup.entries.size() + cleanup.unlocated.size() + cleanup.disconnected.size();
   std::vector<CleanupLogEntry> entries;
+  entries.reserve(count);
+  const auto take = [&entries](std::vector<CleanupLogEntry>& from) {
+    std::move(from.begin(), from.end(), std::back_inserter(entries));
+    from = {};
+  };
   for (auto cleanup = cleanups.rbegin(); cleanup != cleanups.rend(); ++cleanup) {
-    std::copy(cleanup->entries.begin(), cleanup->entries.end(), std::back_inserter(entries));
+    take(cleanup->entries);
     if (!withUnlocated) continue;
-    std::copy(cleanup->unlocated.begin(), cleanup->unlocated.end(), std::back_inserter(entries));
-    std::copy(cleanup->disconnected.begin(), cleanup->disconnected.end(), std::back_inserter(entries));
+    take(cleanup->unlocated);
+    take(cleanup->disconnected);
   }
   return entries;
 }
 
 }  // namespace
 
-CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, const std::vector<CleanupReport>& history,
+CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, const std::vector<RecordedCleanup>& history,
                              std::optional<std::int64_t> id, const std::vector<fs::path>& paths) {
   if (id) {
-    if (!hasReport(history, *id)) {
-      return {{}, id, "no cleanup in the history has the id " + std::to_string(*id) +
-                          " (\"tidemark-cli trash\" lists the ids of those with items still in the Trash)"};
-    }
+    if (std::string unknown = unknownCleanup(history, *id); !unknown.empty()) return {{}, id, std::move(unknown)};
     std::erase_if(listed, [&](const ListedCleanup& cleanup) { return cleanup.id != *id; });
   }
   if (paths.empty()) return {std::move(listed), id, {}};
@@ -81,12 +86,18 @@ CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, const std::vecto
   return {std::move(listed), id, {}};
 }
 
-std::vector<CleanupLogEntry> entriesInCleanupOrder(const std::vector<ListedCleanup>& cleanups) {
-  return inCleanupOrder(cleanups, false);
+std::string unknownCleanup(const std::vector<RecordedCleanup>& history, std::int64_t id) {
+  if (hasReport(history, id)) return {};
+  return "no cleanup in the history has the id " + std::to_string(id) +
+         " (\"tidemark-cli trash\" lists the ids of those with items still in the Trash)";
 }
 
-std::vector<CleanupLogEntry> entriesToPutBack(const std::vector<ListedCleanup>& cleanups) {
-  return inCleanupOrder(cleanups, true);
+std::vector<CleanupLogEntry> entriesInCleanupOrder(std::vector<ListedCleanup> cleanups) {
+  return inCleanupOrder(std::move(cleanups), false);
+}
+
+std::vector<CleanupLogEntry> entriesToPutBack(std::vector<ListedCleanup> cleanups) {
+  return inCleanupOrder(std::move(cleanups), true);
 }
 
 }  // namespace tidemark::cli

@@ -20,12 +20,15 @@ namespace tidemark::cli {
 
 namespace {
 
-// Says on standard error where a history that could not be read was kept.
-void tellHistorySetAside(const AppModel& model, std::ostream& err) {
-  if (!model.historySetAsidePath()) return;
+// Says on standard error where a history that could not be read was kept,
+// and how its cleanups are still followed up on.
+void tellHistorySetAside(const AppModel& model, const CliArguments& args, std::ostream& err) {
+  const std::optional<std::filesystem::path>& setAside = model.historySetAsidePath();
+  if (!setAside) return;
   err << "tidemark-cli: the history " << quotedInMessage(model.options().historyFile.native())
-      << " could not be read; it was kept as " << quotedInMessage(model.historySetAsidePath()->native())
-      << " and a new one was started\n";
+      << " could not be read; it was kept as " << quotedInMessage(setAside->native())
+      << " and a new one was started (\"" << hintCommand("trash", model.home(), args, *setAside)
+      << "\" lists what of it is still in the Trash)\n";
 }
 
 // The command that puts back what the last cleanup moved to the Trash, with
@@ -73,7 +76,7 @@ int runCleanup(AppModel& model, const std::function<void()>& start) {
 
 int reportCleanup(const AppModel& model, const CliArguments& args, const LeftOut& leftOut, int stoppedBy,
                   std::ostream& out, std::ostream& err) {
-  tellHistorySetAside(model, err);
+  tellHistorySetAside(model, args, err);
   const CleanupReport report = model.lastReport().value_or(CleanupReport{});
   const auto& uninstalls = model.lastUninstalls();
   if (args.json) {

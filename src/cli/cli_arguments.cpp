@@ -20,8 +20,8 @@ const std::map<std::string, std::set<std::string>>& allowedOptions() {
       {"inspect", {"--home", "--layout", "--full-disk-access", "--json"}},
       {"remove", {"--home", "--layout", "--full-disk-access", "--exclude", "--include", "--quit-apps", "--yes", "--json"}},
       {"clean", {"--home", "--layout", "--rules", "--recommended", "--category", "--exclude", "--yes", "--json"}},
-      {"trash", {"--home", "--layout", "--cleanup", "--remove", "--yes", "--json"}},
-      {"restore", {"--home", "--layout", "--cleanup", "--json"}},
+      {"trash", {"--home", "--layout", "--history", "--cleanup", "--remove", "--yes", "--json"}},
+      {"restore", {"--home", "--layout", "--history", "--cleanup", "--json"}},
   };
   return table;
 }
@@ -40,7 +40,7 @@ std::optional<std::string> longForm(char letter) {
 
 bool takesValue(const std::string& option) {
   return isLaunchOption(option) || option == "--category" || option == "--exclude" || option == "--include" ||
-         option == "--cleanup";
+         option == "--cleanup" || option == "--history";
 }
 
 bool isKnownOption(const std::string& option) {
@@ -63,6 +63,7 @@ std::optional<std::string> applyOption(CliArguments& out, const std::string& opt
   if (option == "--category") out.categories.push_back(value);
   if (option == "--exclude") out.excludes.emplace_back(value);
   if (option == "--include") out.includes.emplace_back(value);
+  if (option == "--history") out.historyFile = value;
   if (option == "--cleanup" && !(out.cleanup = cleanupId(value))) {
     return "--cleanup needs the id of a cleanup as \"tidemark-cli trash\" lists it, not " + quotedInMessage(value);
   }
@@ -190,10 +191,11 @@ std::string usageText() {
          "  trash    Lists what Tidemark's cleanups moved to the Trash, by cleanup (not the rest\n"
          "           of the Trash); --remove shows what it would delete for good, with --yes\n"
          "           deletes exactly that.\n"
-         "           tidemark-cli trash [--home DIR] [--layout L] [--cleanup ID] [--remove [-y]] [-j] [PATH...]\n"
+         "           tidemark-cli trash [--home DIR] [--layout L] [--history FILE] [--cleanup ID]\n"
+         "                              [--remove [-y]] [-j] [PATH...]\n"
          "  restore  Puts back the items of the newest cleanup, of cleanup ID, or the items named,\n"
          "           that are still in the Trash.\n"
-         "           tidemark-cli restore [--home DIR] [--layout L] [--cleanup ID] [-j] [PATH...]\n"
+         "           tidemark-cli restore [--home DIR] [--layout L] [--history FILE] [--cleanup ID] [-j] [PATH...]\n"
          "\n"
          "Options:\n"
          "  -j, --json                 machine output (JSON) instead of text\n"
@@ -204,6 +206,8 @@ std::string usageText() {
          "  --include PATH (remove)    tick an item of the review that starts unticked\n"
          "  --quit-apps (remove)       quit the apps being removed that are running, then go on\n"
          "  --cleanup ID               the cleanup with this id, as \"tidemark-cli trash\" lists it\n"
+         "  --history FILE             (trash, restore) the cleanups of this history instead of the\n"
+         "                             home's: one set aside as unreadable, or a cleanup's items file\n"
          "  PATH (trash, restore)      an item a cleanup moved, by its original place or its place\n"
          "                             in the Trash\n"
          "  --home DIR                 the home folder to work on (default: yours)\n"

@@ -20,6 +20,7 @@ struct CliArguments : LaunchOptions {
   bool items = false;
   bool quitApps = false;
   std::optional<std::int64_t> cleanup;  // a cleanup's id, as `trash` lists it
+  std::filesystem::path historyFile;    // another history to follow up on (one set aside)
   std::vector<std::string> categories;
   std::vector<std::filesystem::path> excludes;
   std::vector<std::filesystem::path> includes;

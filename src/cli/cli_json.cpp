@@ -151,6 +151,19 @@ Json cleanupsJson(const std::vector<ListedCleanup>& cleanups) {
   return list;
 }
 
+void writeCleanupJson(const ListedCleanup& cleanup, std::ostream& out) {
+  const auto writeEntries = [&out](const std::vector<CleanupLogEntry>& entries) {
+    out << '[';
+    for (std::size_t i = 0; i < entries.size(); ++i) out << (i > 0 ? "," : "") << dumpJson(toJson(entries[i]));
+    out << ']';
+  };
+  out << R"({"cleanup":)" << cleanup.id << R"(,"date":)" << dumpJson(Json(isoDate(cleanup.date))) << R"(,"items":)";
+  writeEntries(cleanup.entries);
+  out << R"(,"disconnected":)";
+  writeEntries(cleanup.disconnected);
+  out << '}';
+}
+
 Json trashRemovalJson(const TrashRemoval& removal) {
   nlohmann::json partly = nlohmann::json::array();
   for (const auto& part : removal.partlyRemoved) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "clean/cleaner.h"
@@ -41,6 +42,9 @@ Json reviewJson(const PathReview& pathReview);
 // The cleanups with items still in the Trash: number, date (UTC, ISO 8601)
 // and the items as the history holds them.
 Json cleanupsJson(const std::vector<ListedCleanup>& cleanups);
+// One element of that list, written as it is made: a cleanup of a hundred
+// thousand items never stands in memory as JSON.
+void writeCleanupJson(const ListedCleanup& cleanup, std::ostream& out);
 
 // What a removal from the Trash did: the entries entirely gone, the
 // failures, the bytes freed, the entries partly deleted (each entry with how

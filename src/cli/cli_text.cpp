@@ -83,20 +83,25 @@ void printEntry(const CleanupLogEntry& entry, std::ostream& out) {
   out << '\n';
 }
 
+// One cleanup under its heading; returns the total size of its entries.
+std::int64_t printCleanupGroup(const ListedCleanup& cleanup, std::ostream& out) {
+  std::int64_t total = 0;
+  out << "Cleanup " << cleanup.id << " \u00b7 " << localTime(cleanup.date) << '\n';
+  for (const auto& entry : cleanup.entries) {
+    printEntry(entry, out);
+    total += entry.size;
+  }
+  for (const auto& entry : cleanup.disconnected) {
+    out << "  on a disk that is not connected: " << quotedPath(entry.originalPath) << '\n';
+  }
+  out << '\n';
+  return total;
+}
+
 // The cleanups, a heading each; returns the total size of their entries.
 std::int64_t printCleanupGroups(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {
   std::int64_t total = 0;
-  for (const auto& cleanup : cleanups) {
-    out << "Cleanup " << cleanup.id << " \u00b7 " << localTime(cleanup.date) << '\n';
-    for (const auto& entry : cleanup.entries) {
-      printEntry(entry, out);
-      total += entry.size;
-    }
-    for (const auto& entry : cleanup.disconnected) {
-      out << "  on a disk that is not connected: " << quotedPath(entry.originalPath) << '\n';
-    }
-    out << '\n';
-  }
+  for (const auto& cleanup : cleanups) total += printCleanupGroup(cleanup, out);
   return total;
 }
 
@@ -220,22 +225,35 @@ void printReport(const CleanupReport& report, const LeftOut& leftOut,
 }
 
 void printTrash(const std::vector<ListedCleanup>& cleanups, const HintCommand& hint, std::ostream& out) {
-  if (cleanups.empty()) {
-    out << "Nothing that Tidemark moved to the Trash is still there.\n";
+  TrashListing listing(hint, out);
+  for (const auto& cleanup : cleanups) listing.add(cleanup);
+  listing.finish();
+}
+
+void TrashListing::add(const ListedCleanup& cleanup) {
+  if (cleanups_++ == 0) {
+    out_ << "Moved to the Trash by Tidemark's cleanups and still there (the rest of the Trash is not listed):\n\n";
+  }
+  bytes_ += printCleanupGroup(cleanup, out_);
+  items_ += cleanup.entries.size();
+  away_ += cleanup.disconnected.size();
+}
+
+void TrashListing::finish() {
+  if (cleanups_ == 0) {
+    out_ << "Nothing that Tidemark moved to the Trash is still there.\n";
     return;
   }
-  out << "Moved to the Trash by Tidemark's cleanups and still there (the rest of the Trash is not listed):\n\n";
-  const std::int64_t total = printCleanupGroups(cleanups, out);
-  if (const std::size_t count = entryCount(cleanups); count > 0) {
-    out << itemCount(count) << " from " << plural(cleanups.size(), "cleanup", "cleanups") << ", "
-        << formatByteCount(total) << ".\n";
+  if (items_ > 0) {
+    out_ << itemCount(items_) << " from " << plural(cleanups_, "cleanup", "cleanups") << ", " << formatByteCount(bytes_)
+         << ".\n";
   }
-  if (const std::size_t away = disconnectedCount(cleanups); away > 0) {
-    out << itemCount(away) << " on a disk that is not connected: connect it to put "
-        << (away == 1 ? "it" : "them") << " back or delete " << (away == 1 ? "it" : "them") << ".\n";
+  if (away_ > 0) {
+    out_ << itemCount(away_) << " on a disk that is not connected: connect it to put " << (away_ == 1 ? "it" : "them")
+         << " back or delete " << (away_ == 1 ? "it" : "them") << ".\n";
   }
-  out << '"' << hint("restore --cleanup ID") << "\" puts a cleanup back; \"" << hint("trash --remove")
-      << "\" deletes these items for good.\n";
+  out_ << '"' << hint_("restore --cleanup ID") << "\" puts a cleanup back; \"" << hint_("trash --remove")
+       << "\" deletes these items for good.\n";
 }
 
 void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& out) {

@@ -33,6 +33,22 @@ void printReport(const CleanupReport& report, const LeftOut& leftOut,
 // the user gave that it needs.
 using HintCommand = std::function<std::string(std::string_view words)>;
 void printTrash(const std::vector<ListedCleanup>& cleanups, const HintCommand& hint, std::ostream& out);
+// The same, printed cleanup by cleanup as a search finds them, so that the
+// items of all cleanups are never held at once; finish() prints the totals.
+class TrashListing {
+ public:
+  TrashListing(HintCommand hint, std::ostream& out) : hint_(std::move(hint)), out_(out) {}
+  void add(const ListedCleanup& cleanup);
+  void finish();
+
+ private:
+  HintCommand hint_;
+  std::ostream& out_;
+  std::size_t cleanups_ = 0;
+  std::size_t items_ = 0;
+  std::size_t away_ = 0;
+  std::int64_t bytes_ = 0;
+};
 // What `trash --remove` would delete, without --yes.
 void printRemovalPlan(const std::vector<ListedCleanup>& cleanups, std::ostream& out);
 void printRemoval(const TrashRemoval& removal, std::ostream& out);

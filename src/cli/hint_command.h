@@ -11,6 +11,8 @@ namespace tidemark::cli {
 // A command to suggest, "tidemark-cli <words>", with the home and the layout
 // the user gave (`given`), the home written so that a shell reads it back; a
 // user who gave none needs none, and the system's layout needs no --layout.
-std::string hintCommand(std::string_view words, const std::filesystem::path& home, const LaunchOptions& given);
+// So is `history`, the history to read, when not empty.
+std::string hintCommand(std::string_view words, const std::filesystem::path& home, const LaunchOptions& given,
+                        const std::filesystem::path& history = {});
 
 }  // namespace tidemark::cli

@@ -9,8 +9,8 @@ _tidemark_cli_options() {
     inspect) echo "--home --layout --full-disk-access --json -j" ;;
     remove) echo "--home --layout --full-disk-access --include --exclude --quit-apps --yes -y --json -j" ;;
     clean) echo "--home --layout --rules --recommended --category --exclude --yes -y --json -j" ;;
-    trash) echo "--home --layout --cleanup --remove --yes -y --json -j" ;;
-    restore) echo "--home --layout --cleanup --json -j" ;;
+    trash) echo "--home --layout --history --cleanup --remove --yes -y --json -j" ;;
+    restore) echo "--home --layout --history --cleanup --json -j" ;;
     *) echo "--home --layout --rules --full-disk-access --json -j" ;;
   esac
   echo "--help -h --version"
@@ -33,7 +33,7 @@ _tidemark_cli() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case "$word" in
-      --home | --layout | --rules | --full-disk-access | --category | --exclude | --include | --cleanup)
+      --home | --layout | --rules | --full-disk-access | --category | --exclude | --include | --cleanup | --history)
         value=$((i + 1))
         [[ ${COMP_WORDS[value]} == "=" ]] && value=$((value + 1))
         [[ $word == --rules && $value -lt $COMP_CWORD ]] && rules=${COMP_WORDS[value]}
@@ -58,7 +58,7 @@ _tidemark_cli() {
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return
       ;;
-    --rules | --exclude | --include)
+    --rules | --exclude | --include | --history)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return
       ;;

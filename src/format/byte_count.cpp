@@ -3,6 +3,8 @@
 #include <unicode/numberformatter.h>
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "format/icu_text.h"
@@ -39,14 +41,32 @@ std::size_t unitFor(std::uint64_t magnitude) {
   return unit;
 }
 
-std::string formatNumber(std::int64_t bytes, std::size_t unit) {
+// The formatter of one unit in the current locale. Making one costs far more
+// than formatting with it, and a listing formats a million sizes: each thread
+// keeps those it made while the locale stays the same.
+const icu::number::LocalizedNumberFormatter& formatterFor(std::size_t unit) {
   using namespace icu::number;
+  struct Formatters {
+    std::string locale;
+    std::array<std::optional<LocalizedNumberFormatter>, kUnits.size()> byUnit;
+  };
+  thread_local Formatters formatters;
+  const icu::Locale locale = icu_text::currentLocale();
+  if (formatters.locale != locale.getName()) formatters = {locale.getName(), {}};
+  std::optional<LocalizedNumberFormatter>& formatter = formatters.byUnit[unit];
+  if (!formatter) {
+    formatter = NumberFormatter::withLocale(locale)
+                    .scale(Scale::powerOfTen(-3 * static_cast<int32_t>(unit)))
+                    .precision(Precision::maxFraction(fractionDigits(unit)))
+                    .roundingMode(UNUM_ROUND_HALFEVEN);
+  }
+  return *formatter;
+}
+
+std::string formatNumber(std::int64_t bytes, std::size_t unit) {
   const std::string digits = std::to_string(bytes);
   UErrorCode status = U_ZERO_ERROR;
-  const auto text = NumberFormatter::withLocale(icu_text::currentLocale())
-                        .scale(Scale::powerOfTen(-3 * static_cast<int32_t>(unit)))
-                        .precision(Precision::maxFraction(fractionDigits(unit)))
-                        .roundingMode(UNUM_ROUND_HALFEVEN)
+  const auto text = formatterFor(unit)
                         .formatDecimal(icu::StringPiece(digits.data(), static_cast<int32_t>(digits.size())), status)
                         .toString(status);
   if (U_FAILURE(status)) return digits;

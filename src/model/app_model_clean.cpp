@@ -233,9 +233,9 @@ void AppModel::reloadItemsStillInTrash() {
         const bool owner = !foreignHomeOwner(home);
         if (owner) recoverAbandonedCleanups(history, home, kind);
         const HistoryRead read = readHistory(history);
-        std::vector<CleanupInTrash> found = findCleanupsStillInTrash(read.all(), home, kind);
-        if (owner && !read.unreadable && !read.overflowUnreadable) addTrashPlaces(history, found);
-        std::vector<CleanupLogEntry> entries = entriesOf(std::move(found));
+        TrashSearch search = searchTrash(read.all(), home, kind);
+        if (owner && !read.unreadable && !read.overflowUnreadable) keepTrashSearch(history, search);
+        std::vector<CleanupLogEntry> entries = entriesOf(std::move(search.cleanups));
         // What a removal left of an item is less than the item was.
         measurePartlyDeleted(entries);
         return entries;

@@ -43,11 +43,24 @@ std::vector<std::int64_t> ids(const std::vector<CleanupReport>& history) {
   return result;
 }
 
-// The ids the history gave the reports.
-std::vector<std::int64_t> givenIds(const std::vector<CleanupReport>& history) {
+std::vector<std::int64_t> ids(const std::vector<RecordedCleanup>& history) {
   std::vector<std::int64_t> result;
-  for (const auto& r : history) result.push_back(r.id.value_or(0));
+  for (const auto& r : history) result.push_back(r.report.deletedBytes);
   return result;
+}
+
+// The ids the history gave the reports.
+std::vector<std::int64_t> givenIds(const std::vector<RecordedCleanup>& history) {
+  std::vector<std::int64_t> result;
+  for (const auto& r : history) result.push_back(r.report.id.value_or(0));
+  return result;
+}
+
+// The reports with their lists, as their items files (or the list itself) hold them.
+std::vector<CleanupReport> whole(const std::vector<RecordedCleanup>& history) {
+  std::vector<CleanupReport> reports;
+  for (const auto& r : history) reports.push_back(wholeReport(r).value());
+  return reports;
 }
 
 // Whether running out of address space ends a test child early: the address
@@ -113,8 +126,10 @@ TEST_F(HistoryTest, FirstAppendCreatesFolderAndFileAndReadsBack) {
   EXPECT_EQ(loaded[0].deletedBytes, 7);
   EXPECT_EQ(loaded[0].restoredCount, 0);
   EXPECT_LT(std::chrono::abs(loaded[0].date - r.date), 1ms);
-  // No temporary file is left behind: only the history and its lock file.
-  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock"}));
+  // No temporary file is left behind: only the history, its lock file, the
+  // last id it gave and the report's items.
+  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock",
+                                                                ".history.last-id", "history.cleanup-1.json"}));
 }
 
 TEST_F(HistoryTest, KeepsTheNewestFifty) {
@@ -133,15 +148,16 @@ TEST_F(HistoryTest, UndecodableFileIsSetAsideAndANewHistoryStarted) {
   const std::string valid = encodeReports({report(1)});
   std::string badKind = encodeReports({report(2)});
   badKind.replace(badKind.find("\"failures\":[]"), 13, R"("failures":[{"path":"/x","reason":"r","kind":"Protected"}])");
-  const std::string garbledCases[] = {"not json", "{}", badKind, valid.substr(0, valid.size() - 1),
-                                      std::string("\xFF\0[", 3)};
-  const std::regex setAsideName(R"(history\.unreadable-\d{8}-\d{6}( \d+)?\.json)");
+  // Each with the reports that can be read before what cannot.
+  const std::pair<std::string, std::size_t> garbledCases[] = {
+      {"not json", 0}, {"{}", 0}, {badKind, 0}, {valid.substr(0, valid.size() - 1), 1}, {std::string("\xFF\0[", 3), 0}};
+  const std::regex setAsideName(R"(history\.unreadable-\d{8}-\d{6}(-1-cleanup-0-in-trash)?(-ids-to-\d+)?( \d+)?\.json)");
   std::map<fs::path, std::string> setAside;
-  for (const std::string& garbled : garbledCases) {
+  for (const auto& [garbled, readable] : garbledCases) {
     test::writeText(file, garbled);
     const HistoryRead read = readHistory(file);
     EXPECT_TRUE(read.unreadable) << garbled;
-    EXPECT_TRUE(read.reports.empty()) << garbled;
+    EXPECT_EQ(read.reports.size(), readable) << garbled;
     const HistoryWrite write = appendToHistory(report(3), file);
     ASSERT_TRUE(write) << write.error.message();
     ASSERT_TRUE(write.setAside) << garbled;
@@ -168,7 +184,7 @@ TEST_F(HistoryTest, NothingThereOrAnEmptyFileIsNoUnreadableHistory) {
   EXPECT_FALSE(readHistory(file).unreadable) << "empty";
   const HistoryWrite write = appendToHistory(report(1), file);
   EXPECT_FALSE(write.setAside);
-  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock"}));
+  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock", ".history.last-id"}));
 }
 
 TEST_F(HistoryTest, SetAsideNameCarriesTheUtcTimeAndTakesTheNextFreeNumber) {
@@ -265,6 +281,39 @@ TEST_F(HistoryTest, EachReportGetsTheNextIdAndTrimmingNeverGivesOneAgain) {
   EXPECT_EQ(appendToHistory(report(61), file).id, 61);
 }
 
+// A history set aside is named with what it held as far as it can be read,
+// and the new one goes on from the largest id that it, or an items file
+// beside it, knew: an id names one cleanup, whichever history holds it.
+TEST_F(HistoryTest, AHistorySetAsideSaysWhatItHeldAndNoIdIsGivenTwice) {
+  const fs::path trash = home / ".Trash";
+  for (const char* name : {"a", "b", "c"}) test::makeFile(trash / name);
+  ASSERT_TRUE(appendToHistory(report(1, {{"/o/a", (trash / "a").string(), 1}, {"/o/gone", (trash / "gone").string(), 1}}), file));
+  ASSERT_TRUE(appendToHistory(report(2, {{"/o/b", (trash / "b").string(), 1}}), file));
+  ASSERT_TRUE(appendToHistory(report(3), file));
+  ASSERT_TRUE(appendToHistory(report(4, {{"/o/c", (trash / "c").string(), 1}}), file));
+  ASSERT_TRUE(appendToHistory(report(5), file));
+  // Torn inside the fifth: four cleanups can be read, and the fifth's id still.
+  const std::string whole = test::readText(file);
+  test::writeText(file, whole.substr(0, whole.size() - 3));
+  const auto when = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + 23h + 30min;
+  std::error_code error;
+  const std::optional<fs::path> setAside = setAsideHistory(file, when, error);
+  ASSERT_TRUE(setAside) << error.message();
+  EXPECT_EQ(setAside->filename(), "history.unreadable-20261216-233000-4-cleanups-3-in-trash-ids-to-5.json");
+  EXPECT_EQ(appendToHistory(report(6), file).id, 6);
+
+  // Nothing readable left at all: the last id given is kept beside it.
+  test::writeText(file, "garbage");
+  const HistoryWrite garbage = appendToHistory(report(7), file);
+  ASSERT_TRUE(garbage.setAside);
+  EXPECT_TRUE(garbage.setAside->filename().string().ends_with("-ids-to-6.json")) << *garbage.setAside;
+  EXPECT_EQ(garbage.id, 7);
+  // The first set-aside still reads where it lies, as far as it can.
+  const HistoryRead kept = readHistory(*setAside);
+  EXPECT_TRUE(kept.unreadable);
+  EXPECT_EQ(givenIds(kept.reports), (std::vector<std::int64_t>{1, 2, 3, 4}));
+}
+
 // Older versions write no ids (and drop them when they rewrite the file): such
 // reports get ids by their place, after those of the overflow, and keep them
 // from the next write on.
@@ -272,7 +321,7 @@ TEST_F(HistoryTest, ReportsWithoutIdsGetThemByTheirPlaceOnce) {
   fs::create_directories(file.parent_path());
   const std::string older = encodeReports({report(1), report(2), report(3)});
   test::writeText(file, older);
-  EXPECT_EQ(givenIds(loadHistory(file)), (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(givenIds(readHistory(file).reports), (std::vector<std::int64_t>{1, 2, 3}));
   EXPECT_EQ(test::readText(file), older) << "reading writes nothing";
   EXPECT_EQ(appendToHistory(report(4), file).id, 4);
   const nlohmann::json stored = nlohmann::json::parse(test::readText(file));
@@ -317,10 +366,10 @@ TEST_F(HistoryTest, TrimmedReportsWithItemsStillInTheTrashMoveToTheOverflow) {
 
   HistoryRead read = readHistory(file);
   EXPECT_EQ(read.reports.size(), historyLimit);
-  EXPECT_EQ(read.reports.front().deletedBytes, 4);
+  EXPECT_EQ(read.reports.front().report.deletedBytes, 4);
   EXPECT_EQ(ids(read.overflow), (std::vector<std::int64_t>{0, 1}));
   EXPECT_EQ(givenIds(read.overflow), (std::vector<std::int64_t>{1, 2}));
-  const std::vector<CleanupInTrash> found = findCleanupsStillInTrash(read.all(), home.path());
+  const std::vector<CleanupInTrash> found = searchTrash(read.all(), home.path()).cleanups;
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[1].id, 2);
   EXPECT_EQ(found[2].id, 1);
@@ -345,27 +394,44 @@ TEST_F(HistoryTest, AReportThatCannotMoveToTheOverflowStaysInTheHistory) {
   EXPECT_EQ(ids(readHistory(file).overflow), std::vector<std::int64_t>{0});
 }
 
-// A history (or overflow) larger than any of ours is not loaded: it is set
-// aside, and prepareHistory does so before a cleanup moves anything.
-TEST_F(HistoryTest, AFileTooLargeToReadIsSetAsideLikeAnUnreadableOne) {
+// No size makes a history unreadable: one far larger than the 64 MiB that
+// used to be read is read whole and appended to in place.
+TEST_F(HistoryTest, AHistoryOfAnySizeIsReadAndKept) {
   fs::create_directories(file.parent_path());
-  std::string huge = encodeReports({report(1)});
-  huge.resize(historySizeLimit + 1, ' ');  // still valid JSON
+  std::string huge = encodeReports({report(1, {{"/o/a", (home / ".Trash/a").string(), 1}})});
+  huge.resize((64u << 20) + 1, ' ');  // still valid JSON
   test::writeText(file, huge);
   test::writeText(historyOverflowURL(file), huge);
+  const HistoryRead read = readHistory(file);
+  EXPECT_FALSE(read.unreadable);
+  EXPECT_FALSE(read.overflowUnreadable);
+  ASSERT_EQ(read.reports.size(), 1u);
+  const HistoryWrite write = appendToHistory(report(2), file);
+  ASSERT_TRUE(write) << write.error.message();
+  EXPECT_FALSE(write.setAside);
+  EXPECT_EQ(ids(loadHistory(file)), (std::vector<std::int64_t>{1, 2}));
+}
+
+// A history (or overflow) that cannot be read whole is set aside, and
+// prepareHistory does so before a cleanup moves anything.
+TEST_F(HistoryTest, AnUnreadableHistoryIsSetAsideBeforeTheCleanupMovesAnything) {
+  fs::create_directories(file.parent_path());
+  const std::string garbled = "[{\"date\":";
+  test::writeText(file, garbled);
+  test::writeText(historyOverflowURL(file), garbled);
   const HistoryRead read = readHistory(file);
   EXPECT_TRUE(read.unreadable);
   EXPECT_TRUE(read.overflowUnreadable);
   const HistoryWrite prepared = prepareHistory(file);
   ASSERT_TRUE(prepared) << prepared.error.message();
   ASSERT_TRUE(prepared.setAside && prepared.overflowSetAside);
-  EXPECT_EQ(fs::file_size(*prepared.setAside), huge.size());
-  EXPECT_EQ(fs::file_size(*prepared.overflowSetAside), huge.size());
+  EXPECT_EQ(test::readText(*prepared.setAside), garbled);
+  EXPECT_EQ(test::readText(*prepared.overflowSetAside), garbled);
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(fs::exists(historyOverflowURL(file)));
 
   // The append after the cleanup does the same where nothing prepared it.
-  test::writeText(file, huge);
+  test::writeText(file, garbled);
   const HistoryWrite write = appendToHistory(report(2), file);
   ASSERT_TRUE(write) << write.error.message();
   EXPECT_TRUE(write.setAside);
@@ -379,6 +445,117 @@ TEST_F(HistoryTest, AFileTooLargeToReadIsSetAsideLikeAnUnreadableOne) {
   EXPECT_EQ(prepareHistory(file).error, notRegularFileError());
 }
 
+// A history older versions wrote, with every list inline, is read as it is;
+// the next write gives each report an items file of its own, and what the
+// reports hold is the same.
+TEST_F(HistoryTest, AnOlderHistoryIsReadAsItIsAndItsListsMoveToItemsFiles) {
+  const fs::path trash = home / ".Trash";
+  std::vector<CleanupReport> older;
+  for (int i = 1; i <= 3; ++i) {
+    CleanupReport r = report(i, {{"/o/a" + std::to_string(i), (trash / ("a" + std::to_string(i))).string(), 10 * i,
+                                  ItemIdentity{1, 100u + i, 7}},
+                                 {"/o/caf\xE9", std::nullopt, 1}});
+    r.failures = {{"/o/f", "protected", CleanupFailure::Kind::protected_}};
+    older.push_back(r);
+  }
+  older[1].restoredCount = 1;
+  fs::create_directories(file.parent_path());
+  test::writeText(file, encodeReports(older));
+  const std::vector<CleanupReport> before = loadHistory(file);
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_EQ(before[0].trashed, older[0].trashed);
+  EXPECT_EQ(readHistory(file).reports.at(2).trashedBytes, 31);
+
+  ASSERT_TRUE(appendToHistory(report(4), file));
+  const HistoryRead read = readHistory(file);
+  ASSERT_EQ(read.reports.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(read.reports[i].isInline);
+    EXPECT_EQ(read.reports[i].itemsFile, itemsFileOf(file, static_cast<std::int64_t>(i) + 1));
+    EXPECT_TRUE(read.reports[i].report.trashed.empty()) << "the list holds no items";
+  }
+  std::vector<CleanupReport> after = loadHistory(file);
+  ASSERT_EQ(after.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(after[i].trashed, before[i].trashed);
+    EXPECT_EQ(after[i].failures, before[i].failures);
+    EXPECT_EQ(after[i].restoredCount, before[i].restoredCount);
+    EXPECT_EQ(after[i].id, before[i].id);
+  }
+  // An items file is a history of its one cleanup, as older versions read it.
+  const std::optional<std::vector<CleanupReport>> alone = decodeReports(test::readText(itemsFileOf(file, 1)));
+  ASSERT_TRUE(alone && alone->size() == 1u);
+  EXPECT_EQ(alone->front().trashed, before[0].trashed);
+}
+
+// A cleanup of which nothing is left in the Trash keeps only its summary (its
+// items file goes, its counts stay); one whose items may still be there, or
+// cannot be looked at, keeps them.
+TEST_F(HistoryTest, ACleanupGoneFromTheTrashShrinksToItsSummary) {
+  const fs::path trash = home / ".Trash";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& item)> then;
+    bool shrinks;
+  } cases[] = {
+      {"deleted", [](const fs::path& item) { fs::remove_all(item); }, true},
+      {"put back", [&](const fs::path& item) { fs::rename(item, home / "back"); }, true},
+      {"replaced", [](const fs::path& item) { fs::remove_all(item); test::makeFile(item); }, true},
+      {"still there", [](const fs::path&) {}, false},
+      {"another user's now", [](const fs::path& item) { ::lchown(item.c_str(), 12345, 12345); }, false},
+      {"the Trash a link now",
+       [&](const fs::path&) {
+         fs::rename(trash, home / "elsewhere");
+         test::makeLink(trash, home / "elsewhere");
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home.path());
+    fs::create_directories(home.path());
+    test::makeFile(home / "Library/Caches/x/data");
+    const CleanupReport r = Cleaner(home.path()).clean({test::trashTask(home / "Library/Caches/x")});
+    ASSERT_EQ(r.trashed.size(), 1u);
+    const HistoryWrite appended = appendToHistory(r, file);
+    ASSERT_TRUE(appended);
+    c.then(trash / "x");
+
+    const TrashSearch search = searchTrash(readHistory(file).all(), home.path());
+    EXPECT_EQ(search.gone.size(), c.shrinks ? 1u : 0u);
+    ASSERT_TRUE(keepTrashSearch(file, search));
+    const RecordedCleanup kept = readHistory(file).reports.at(0);
+    EXPECT_EQ(kept.keepsItems(), !c.shrinks);
+    EXPECT_EQ(fs::exists(itemsFileOf(file, *appended.id)), !c.shrinks);
+    EXPECT_EQ(kept.trashedCount, 1);
+    EXPECT_EQ(kept.trashedBytes, 4096);
+  }
+}
+
+// An items file that cannot be read is said, and never let go or written
+// over: what it holds may still be in the Trash.
+TEST_F(HistoryTest, AnItemsFileThatCannotBeReadIsSaidAndKept) {
+  const fs::path trash = home / ".Trash";
+  test::makeFile(trash / "kept");
+  const HistoryWrite first = appendToHistory(report(1, {{"/o/kept", (trash / "kept").string(), 1}}), file);
+  ASSERT_TRUE(first);
+  const fs::path items = itemsFileOf(file, *first.id);
+  const std::string torn = test::readText(items).substr(0, 40);
+  test::writeText(items, torn);
+
+  const HistoryRead read = readHistory(file);
+  EXPECT_FALSE(read.unreadable) << "the list itself is whole";
+  const TrashSearch search = searchTrash(read.all(), home.path());
+  EXPECT_EQ(search.unreadable, std::vector<fs::path>{items});
+  EXPECT_TRUE(search.gone.empty());
+  EXPECT_TRUE(loadHistory(file).empty());
+  EXPECT_FALSE(markPartlyDeleted(file, *first.id, {{"/o/kept", (trash / "kept").string(), 1}}));
+  // Trimmed, it moves to the overflow with the others that may be in the Trash.
+  for (int i = 2; i <= 52; ++i) ASSERT_TRUE(appendToHistory(report(i), file));
+  EXPECT_EQ(ids(readHistory(file).overflow), std::vector<std::int64_t>{1});
+  EXPECT_EQ(test::readText(items), torn);
+}
+
 // However little memory is left, reading a history ends no program: the
 // cleanup it follows has moved its items by then.
 TEST_F(HistoryTest, RunningOutOfMemoryOnAHistoryIsAFailureNotACrash) {
@@ -387,7 +564,7 @@ TEST_F(HistoryTest, RunningOutOfMemoryOnAHistoryIsAFailureNotACrash) {
   // Many small reports: read, they take more memory than is left.
   const std::string one = encodeReports({report(0)}).substr(1);
   std::string many = "[";
-  while (many.size() < historySizeLimit / 2) many += one.substr(0, one.size() - 1) + ",";
+  while (many.size() < (32u << 20)) many += one.substr(0, one.size() - 1) + ",";
   many.back() = ']';
   test::writeText(file, many);
   EXPECT_TRUE(endsWithin(120s, [&] {
@@ -418,7 +595,7 @@ TEST_F(HistoryTest, MarkingPartlyDeletedChangesOnlyTheNamedCopies) {
   test::writeText(file, encodeReports({second}));
   const auto marks = [this] {
     std::vector<bool> marked;
-    for (const auto& r : readHistory(file).all()) {
+    for (const auto& r : whole(readHistory(file).all())) {
       for (const auto& entry : r.trashed) marked.push_back(entry.partlyDeleted);
     }
     return marked;
@@ -476,8 +653,9 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
   const auto start = std::chrono::steady_clock::now();
   appendToHistory(report(-1), probe);
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  fs::remove(probe);
-  fs::remove(file.parent_path() / ".probe.json.lock");
+  for (const auto& name : namesIn(file.parent_path())) {
+    if (name.find("probe.") != std::string::npos) fs::remove(file.parent_path() / name);
+  }
 
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<long> delay(0, took.count() * 5 / 4);
@@ -494,8 +672,8 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 
-    const auto decoded = decodeReports(test::readText(file));
-    ASSERT_TRUE(decoded.has_value()) << "round " << round;
+    ASSERT_FALSE(readHistory(file).unreadable) << "round " << round;
+    const std::optional<std::vector<CleanupReport>> decoded = loadHistory(file);
     std::vector<CleanupReport> appended = current;
     appended.push_back(next);
     if (appended.size() > historyLimit) appended.erase(appended.begin());
@@ -515,8 +693,12 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
   test::writeText(file.parent_path() / "notes.txt", "mine");
   test::writeText(file.parent_path() / ".history.json.backup", "mine");
   ASSERT_TRUE(appendToHistory(report(-2), file));
-  EXPECT_EQ(namesIn(file.parent_path()),
-            (std::set<std::string>{"history.json", ".history.json.lock", "notes.txt", ".history.json.backup"}));
+  std::set<std::string> expected{"history.json", ".history.json.lock", ".history.last-id", "notes.txt",
+                                 ".history.json.backup"};
+  for (const auto& r : readHistory(file).reports) {
+    if (r.itemsFile) expected.insert(r.itemsFile->filename().string());
+  }
+  EXPECT_EQ(namesIn(file.parent_path()), expected);
 }
 
 }  // namespace

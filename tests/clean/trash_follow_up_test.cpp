@@ -211,7 +211,9 @@ TEST_F(TrashFollowUp, ItemsOfAFileSystemMountedAgainAreFoundRestoredAndRemoved) 
                                          trashTask(home / "Library/Caches/later")});
   ASSERT_EQ(r.trashed.size(), 3u);
   ASSERT_TRUE(appendToHistory(r, file));
-  nlohmann::json stored = nlohmann::json::parse(test::readText(file));
+  // The cleanup's items file holds its entries in the history's form.
+  const fs::path items = itemsFileOf(file, 1);
+  nlohmann::json stored = nlohmann::json::parse(test::readText(items));
   for (auto& entry : stored[0]["trashed"]) {
     entry["trashedIdentity"]["device"] = entry["trashedIdentity"]["device"].get<std::uint64_t>() + 1;
   }
@@ -220,7 +222,7 @@ TEST_F(TrashFollowUp, ItemsOfAFileSystemMountedAgainAreFoundRestoredAndRemoved) 
   ASSERT_TRUE(later);
   const std::int64_t born = later->birthTime.value_or(later->identity.changeTime);
   stored[0]["trashed"][2]["trashedIdentity"]["changeTime"] = born - 1'000'000'000;
-  test::writeText(file, stored.dump());
+  test::writeText(items, stored.dump());
 
   const std::vector<CleanupReport> loaded = loadHistory(file);
   const std::vector<CleanupLogEntry> found = findItemsStillInTrash(loaded, home.path());

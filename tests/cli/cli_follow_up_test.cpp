@@ -175,14 +175,15 @@ TEST_F(CliRun, GarbledHistoryIsSaidByTheFollowUpsAndKeptAsideByAClean) {
     const ProcessOutput out = run(args);
     EXPECT_EQ(out.exitStatus, 1) << args[0];  // its answer cannot be trusted
     EXPECT_EQ(out.standardError, "tidemark-cli: the history \"" + history.string() +
-                                     "\" could not be read; cleanups recorded in it are not listed\n");
+                                     "\" could not be read in full; cleanups recorded in it that could not be "
+                                     "read are not listed\n");
   }
   EXPECT_EQ(readText(history), garbled);
 
   const ProcessOutput clean = run({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
   EXPECT_EQ(clean.exitStatus, 0) << clean.standardError;
   const std::regex said(
-      R"re(tidemark-cli: the history "(.*)" could not be read; it was kept as "(.*)" and a new one was started\n)re");
+      R"re(tidemark-cli: the history "(.*)" could not be read; it was kept as "(.*)" and a new one was started \(.*\)\n)re");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(clean.standardError, match, said)) << clean.standardError;
   EXPECT_EQ(match[1].str(), history.string());
@@ -191,6 +192,62 @@ TEST_F(CliRun, GarbledHistoryIsSaidByTheFollowUpsAndKeptAsideByAClean) {
   const ProcessOutput trash = run({"trash", "--json"});
   EXPECT_EQ(trash.standardError, "");
   EXPECT_EQ(nlohmann::json::parse(trash.standardOutput, nullptr, false)[0]["items"].size(), 2u);
+}
+
+// A history that cannot be read in full lists what it can; the next cleanup
+// sets it aside, named with what it held, gives none of its ids again, and
+// --history still follows up on its cleanups, as on a single cleanup's items
+// file (itself a history in the form older versions wrote).
+TEST_F(CliRun, AHistorySetAsideIsStillFollowedUpWithHistory) {
+  runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const fs::path history = historyFile();
+  const fs::path caches = itemsFile(2);
+  const std::string whole = readText(history);
+  writeText(history, whole.substr(0, whole.size() - 3));  // torn inside the second cleanup
+
+  const ProcessOutput torn = run({"trash", "-j"});
+  EXPECT_EQ(torn.exitStatus, 1);  // its answer cannot be trusted
+  EXPECT_NE(torn.standardError.find("could not be read in full"), std::string::npos) << torn.standardError;
+  const auto listed = nlohmann::json::parse(torn.standardOutput, nullptr, false);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["cleanup"], 1);
+
+  makeFile(home() / "Library/Caches/com.example.c/blob", 8192);
+  const ProcessOutput clean = run({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  EXPECT_EQ(clean.exitStatus, 0) << clean.standardError;
+  const std::regex said(R"re(.* it was kept as "(.*)" and a new one was started \("tidemark-cli trash --home (\S+) --layout macos --history (\S+)" lists what of it is still in the Trash\)\n)re");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(clean.standardError, match, said)) << clean.standardError;
+  const fs::path setAside = match[1].str();
+  EXPECT_EQ(match[3].str(), setAside.string());
+  EXPECT_TRUE(std::regex_match(setAside.filename().string(),
+                               std::regex(R"(history\.unreadable-\d{8}-\d{6}-1-cleanup-1-in-trash-ids-to-2\.json)")))
+      << setAside;
+  const auto newest = runJson({"trash", "-j"});
+  ASSERT_EQ(newest.size(), 1u);
+  EXPECT_EQ(newest[0]["cleanup"], 3);
+
+  const ProcessOutput aside = run({"trash", "--history", setAside.string(), "-j"});
+  EXPECT_EQ(aside.exitStatus, 1);
+  EXPECT_EQ(nlohmann::json::parse(aside.standardOutput, nullptr, false), listed);
+  const ProcessOutput text = run({"trash", "--history", setAside.string()});
+  EXPECT_NE(text.standardOutput.find("\"tidemark-cli restore --home " + home().string() + " --layout macos --history " +
+                                     setAside.string() + " --cleanup ID\" puts a cleanup back"),
+            std::string::npos)
+      << text.standardOutput;
+  const ProcessOutput logs = run({"restore", "--history", setAside.string(), "--cleanup", "1", "-j"});
+  EXPECT_EQ(nlohmann::json::parse(logs.standardOutput, nullptr, false)["restoredCount"], 1) << logs.standardError;
+  EXPECT_EQ(readText(home() / "Library/Logs/app/today.log"), "log line");
+  EXPECT_EQ(runJson({"restore", "--history", caches.string(), "-j"})["restoredCount"], 2);
+  EXPECT_EQ(readText(home() / "Library/Caches/com.example.b/data.txt"), "cached text");
+  EXPECT_TRUE(runJson({"trash", "--history", caches.string(), "-j"}).empty());
+  EXPECT_EQ(runJson({"trash", "-j"}), newest);
+
+  const ProcessOutput missing = run({"restore", "--history", (dir / "nothing.json").string()});
+  EXPECT_EQ(missing.exitStatus, 2);
+  EXPECT_EQ(missing.standardError,
+            "tidemark-cli: the history \"" + (dir / "nothing.json").string() + "\" is not there\n");
 }
 
 // The follow-ups take only the very items a cleanup moved, only from a real
@@ -239,9 +296,9 @@ TEST_F(CliRun, RestorePutsBackOnlyIntoTheHomeAndNeverThroughALink) {
   EXPECT_TRUE(fs::is_empty(dir / "outside"));
 
   // An entry naming a place outside the home is not honoured either.
-  auto history = nlohmann::json::parse(readText(historyFile()));
-  history[0]["trashed"][0]["originalPath"] = (dir / "elsewhere/new/place").string();
-  writeText(historyFile(), history.dump());
+  auto items = nlohmann::json::parse(readText(itemsFile(1)));
+  items[0]["trashed"][0]["originalPath"] = (dir / "elsewhere/new/place").string();
+  writeText(itemsFile(1), items.dump());
   EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
   EXPECT_FALSE(fs::exists(dir / "elsewhere"));
   EXPECT_EQ(allocatedBytes(home() / ".Trash/com.example.a/blob"), 8192);
@@ -396,13 +453,13 @@ TEST_F(CliRun, ACleanupRecordedInBetweenChangesWhatNoIdNames) {
 TEST_F(CliRun, CleanupsAreFoundAfterTheirFileSystemIsMountedAgain) {
   runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
   runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
-  auto history = nlohmann::json::parse(readText(historyFile()));
-  for (auto& report : history) {
-    for (auto& entry : report["trashed"]) {
+  for (const std::int64_t id : {1, 2}) {
+    auto items = nlohmann::json::parse(readText(itemsFile(id)));
+    for (auto& entry : items[0]["trashed"]) {
       entry["trashedIdentity"]["device"] = entry["trashedIdentity"]["device"].get<std::uint64_t>() ^ 0x5;
     }
+    writeText(itemsFile(id), items.dump());
   }
-  writeText(historyFile(), history.dump());
 
   EXPECT_EQ(runJson({"trash", "-j"}).size(), 2u);
   EXPECT_EQ(runJson({"restore", "-j"})["restoredCount"], 2);
@@ -423,10 +480,10 @@ TEST_F(CliRun, ANameThatIsNotUtf8IsPutBackAndAnUnknownPlaceIsSaid) {
 
   // Older versions stored such an entry without its place in the Trash.
   runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
-  auto history = nlohmann::json::parse(readText(historyFile()));
+  auto items = nlohmann::json::parse(readText(itemsFile(2)));
   const std::string unknown = (home() / "Library/Logs/caf\uFFFD").string();
-  history.back()["trashed"].push_back({{"originalPath", unknown}, {"size", 4096}});
-  writeText(historyFile(), history.dump());
+  items[0]["trashed"].push_back({{"originalPath", unknown}, {"size", 4096}});
+  writeText(itemsFile(2), items.dump());
   const auto outcome = runFailingJson({"restore", "--json"}, "could not put back 1 item");
   EXPECT_EQ(outcome["restoredCount"], 1);
   ASSERT_EQ(outcome["failures"].size(), 1u);
@@ -456,9 +513,9 @@ TEST_F(CliRun, ACleanupTrimmedFromTheHistoryStaysFindable) {
 
 TEST_F(CliRun, RestoreSaysWhatCameBackIncomplete) {
   runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
-  auto history = nlohmann::json::parse(readText(historyFile()));
-  history[0]["trashed"][0]["partlyDeleted"] = true;
-  writeText(historyFile(), history.dump());
+  auto items = nlohmann::json::parse(readText(itemsFile(1)));
+  items[0]["trashed"][0]["partlyDeleted"] = true;
+  writeText(itemsFile(1), items.dump());
   const ProcessOutput out = run({"restore"});
   EXPECT_EQ(out.exitStatus, 0) << out.standardError;
   EXPECT_NE(out.standardOutput.find("Put back 1 item.\nCame back incomplete: " +

@@ -124,6 +124,9 @@ class CliRun : public ::testing::Test {
     return {};
   }
 
+  // The file of the items the cleanup `id` moved, in the history's form.
+  fs::path itemsFile(std::int64_t id) const { return itemsFileOf(historyFile(), id); }
+
   // Replaces the history with one report holding these trashed entries.
   void writeHistory(const nlohmann::json& trashed) {
     const nlohmann::json report = {{"date", 0}, {"trashed", trashed}, {"deletedBytes", 0},

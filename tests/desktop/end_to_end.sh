@@ -66,7 +66,8 @@ manifest() {
     sort -z | xargs -0 sha256sum)
 }
 expect_manifest() { diff <(manifest) "$1" > "$work/diff.txt" || fail "the home changed: $(cat "$work/diff.txt")"; }
-trashed_count() { python3 -c "import json,sys; print(sum(len(c['trashed']) for c in json.load(open(sys.argv[1]))))" "$history"; }
+# The history keeps each cleanup's count; its items are in a file of their own.
+trashed_count() { python3 -c "import json,sys; print(sum(c['trashedCount'] for c in json.load(open(sys.argv[1]))))" "$history"; }
 
 windows() { xdotool search --onlyvisible --class tidemark 2>/dev/null | wc -l; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace tidemark {
 
@@ -51,22 +52,71 @@ std::error_code writeAll(int fd, std::string_view data) {
 }
 
 std::error_code writeFileAtomically(const fs::path& file, std::string_view data) {
+  std::error_code error;
+  std::optional<AtomicFileWriter> writer = AtomicFileWriter::start(file, error);
+  if (!writer) return error;
+  writer->write(data);
+  return writer->commit();
+}
+
+std::optional<AtomicFileWriter> AtomicFileWriter::start(const fs::path& file, std::error_code& error) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   // A hidden name, so a leftover of a killed write is not mistaken for the file.
   std::string temporary = (folder / (temporaryPrefix(file) + std::string(kTemporarySuffixLength, 'X'))).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return lastError();
+  if (fd < 0) {
+    error = lastError();
+    return std::nullopt;
+  }
+  return AtomicFileWriter(file, std::move(temporary), fd);
+}
 
-  std::error_code error = writeAll(fd, data);
-  if (!error && ::fsync(fd) != 0) error = lastError();
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
+    : file_(std::move(other.file_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)),
+      pending_(std::move(other.pending_)),
+      error_(other.error_) {}
+
+AtomicFileWriter::~AtomicFileWriter() { abandon(); }
+
+void AtomicFileWriter::abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temporary_.c_str());
+  fd_ = -1;
+}
+
+void AtomicFileWriter::write(std::string_view data) {
+  constexpr std::size_t kChunk = 1 << 16;
+  if (error_) return;
+  if (pending_.size() + data.size() < kChunk) {
+    pending_.append(data);
+    return;
+  }
+  flush();
+  if (!error_) error_ = writeAll(fd_, data);
+}
+
+void AtomicFileWriter::flush() {
+  if (!error_ && !pending_.empty()) error_ = writeAll(fd_, pending_);
+  pending_.clear();
+}
+
+std::error_code AtomicFileWriter::commit() {
+  if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
+  flush();
+  std::error_code error = error_;
+  if (!error && ::fsync(fd_) != 0) error = lastError();
+  const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0 && !error) error = lastError();
-  if (!error && ::rename(temporary.c_str(), file.c_str()) != 0) error = lastError();
+  if (!error && ::rename(temporary_.c_str(), file_.c_str()) != 0) error = lastError();
   if (error) {
-    ::unlink(temporary.c_str());
+    ::unlink(temporary_.c_str());
     return error;
   }
   // The rename itself must survive a power cut too.
-  return syncFolder(folder);
+  return syncFolder(file_.has_parent_path() ? file_.parent_path() : fs::path("."));
 }
 
 void removeAbandonedTemporaries(const fs::path& file) {
