@@ -133,8 +133,8 @@ void AppModel::removeLastCleanupFromTrash() {
 }
 
 void AppModel::removeItemsStillInTrash() {
-  if (followUpRunning_ || itemsStillInTrash_.empty()) return;
-  runFollowUp(&CleanerCalls::removeFromTrash, itemsStillInTrash_, nullptr);
+  if (followUpRunning_ || itemsStillInTrash_->empty()) return;
+  runFollowUp(&CleanerCalls::removeFromTrash, *itemsStillInTrash_, nullptr);
 }
 
 void AppModel::runFollowUp(CleanerCall call, std::vector<CleanupLogEntry> entries, ReportMark mark) {
@@ -158,8 +158,9 @@ void AppModel::reloadItemsStillInTrash() {
   // Reloads may overlap and finish in any order; only the newest one may
   // set the list, or a late, older one would bring back what is gone.
   const std::uint64_t reload = ++trashListReloads_;
+  using Entries = std::shared_ptr<const std::vector<CleanupLogEntry>>;
   runInBackground(
-      [history = options_.historyFile, home = home_, kind = layout_.trash] {
+      [history = options_.historyFile, home = home_, kind = layout_.trash, shown = itemsStillInTrash_]() -> Entries {
         // A cleanup killed before it was recorded is recorded now, by the
         // home's owner only: files anyone else wrote there would lock them out.
         const bool owner = !foreignHomeOwner(home);
@@ -167,16 +168,19 @@ void AppModel::reloadItemsStillInTrash() {
         const HistoryRead read = readHistory(history);
         TrashSearch search = searchTrash(read.all(), home, kind);
         if (owner && !read.unreadable && !read.overflowUnreadable) keepTrashSearch(history, search);
-        return entriesOf(std::move(search.cleanups));
+        std::vector<CleanupLogEntry> entries = entriesOf(std::move(search.cleanups));
+        // Compared here rather than on the window's thread: the same list changes nothing.
+        if (entries == *shown) return nullptr;
+        return std::make_shared<const std::vector<CleanupLogEntry>>(std::move(entries));
       },
-      [this, reload](std::vector<CleanupLogEntry> entries) {
-        if (reload == trashListReloads_) setItemsStillInTrash(std::move(entries));
+      [this, reload](Entries entries) {
+        if (reload == trashListReloads_ && entries) setItemsStillInTrash(std::move(entries));
       });
 }
 
 std::int64_t AppModel::bytesStillInTrash() const {
   std::int64_t total = 0;
-  for (const auto& entry : itemsStillInTrash_) total += entry.size;
+  for (const auto& entry : *itemsStillInTrash_) total += entry.size;
   return total;
 }
 
