@@ -187,9 +187,9 @@ void AppModel::setHistoryWrite(std::error_code error, std::optional<Path> setAsi
   if (changed) emit historyWriteFailedChanged();
 }
 
-void AppModel::setItemsStillInTrash(std::vector<CleanupLogEntry> value) {
-  if (itemsStillInTrash_ == value) return;
-  itemsStillInTrash_ = std::move(value);
+void AppModel::setItemsStillInTrash(std::shared_ptr<const std::vector<CleanupLogEntry>> value) {
+  std::swap(itemsStillInTrash_, value);
+  runInBackground([old = std::move(value)]() mutable { old.reset(); }, [] {});
   emit itemsStillInTrashChanged();
 }
 

@@ -97,7 +97,7 @@ class AppModel : public QObject {
   // The apps the last cleanup uninstalled (or failed to), apart from what
   // went to the Trash; set before lastReport changes.
   const std::vector<FlatpakUninstall>& lastUninstalls() const { return lastUninstalls_; }
-  const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return itemsStillInTrash_; }
+  const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return *itemsStillInTrash_; }
   const std::optional<DropReview>& dropReview() const { return dropReview_; }
   bool isInspectingDrop() const { return isInspectingDrop_; }
   // The last cleanup could not be recorded in the history, so later runs
@@ -271,7 +271,7 @@ class AppModel : public QObject {
   void setLastReport(std::optional<CleanupReport> value);
   // What appending the last report to the history came to; cleared with the report.
   void setHistoryWrite(std::error_code error, std::optional<Path> setAside);
-  void setItemsStillInTrash(std::vector<CleanupLogEntry> value);
+  void setItemsStillInTrash(std::shared_ptr<const std::vector<CleanupLogEntry>> value);
   void setDropReview(std::optional<DropReview> value);
   std::vector<std::shared_ptr<const AppInspector>> appInspectors(const SafetyRules& safety) const;
   void setInspectingDrop(bool value);
@@ -327,7 +327,11 @@ class AppModel : public QObject {
   std::vector<FlatpakUninstall> lastUninstalls_;
   std::error_code historyWriteError_;
   std::optional<Path> historySetAsidePath_;
-  std::vector<CleanupLogEntry> itemsStillInTrash_;
+  // Never changed in place: a reload compares the next list with it, and the
+  // list it replaces is freed, away from the window's thread, which a
+  // million entries would hold up.
+  std::shared_ptr<const std::vector<CleanupLogEntry>> itemsStillInTrash_ =
+      std::make_shared<const std::vector<CleanupLogEntry>>();
   std::uint64_t trashListReloads_ = 0;
   std::vector<CategoryRule> rules_;
   std::optional<CatalogueProblem> catalogueProblem_;

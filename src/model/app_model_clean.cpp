@@ -197,8 +197,8 @@ void AppModel::removeLastCleanupFromTrash() {
 }
 
 void AppModel::removeItemsStillInTrash() {
-  if (followUpRunning_ || itemsStillInTrash_.empty()) return;
-  runFollowUp(Kind::removal, itemsStillInTrash_, false);
+  if (followUpRunning_ || itemsStillInTrash_->empty()) return;
+  runFollowUp(Kind::removal, *itemsStillInTrash_, false);
 }
 
 void AppModel::runFollowUp(Kind kind, std::vector<CleanupLogEntry> entries, bool ofReport) {
@@ -226,8 +226,9 @@ void AppModel::reloadItemsStillInTrash() {
   // Reloads may overlap and finish in any order; only the newest one may
   // set the list, or a late, older one would bring back what is gone.
   const std::uint64_t reload = ++trashListReloads_;
+  using Entries = std::shared_ptr<const std::vector<CleanupLogEntry>>;
   runInBackground(
-      [history = options_.historyFile, home = home_, kind = layout_.trash] {
+      [history = options_.historyFile, home = home_, kind = layout_.trash, shown = itemsStillInTrash_]() -> Entries {
         // A cleanup killed before it was recorded is recorded now, by the
         // home's owner only: files anyone else wrote there would lock them out.
         const bool owner = !foreignHomeOwner(home);
@@ -238,16 +239,18 @@ void AppModel::reloadItemsStillInTrash() {
         std::vector<CleanupLogEntry> entries = entriesOf(std::move(search.cleanups));
         // What a removal left of an item is less than the item was.
         measurePartlyDeleted(entries);
-        return entries;
+        // Compared here rather than on the window's thread: the same list changes nothing.
+        if (entries == *shown) return nullptr;
+        return std::make_shared<const std::vector<CleanupLogEntry>>(std::move(entries));
       },
-      [this, reload](std::vector<CleanupLogEntry> entries) {
-        if (reload == trashListReloads_) setItemsStillInTrash(std::move(entries));
+      [this, reload](Entries entries) {
+        if (reload == trashListReloads_ && entries) setItemsStillInTrash(std::move(entries));
       });
 }
 
 std::int64_t AppModel::bytesStillInTrash() const {
   std::int64_t total = 0;
-  for (const auto& entry : itemsStillInTrash_) total += entry.size;
+  for (const auto& entry : *itemsStillInTrash_) total += entry.size;
   return total;
 }
 

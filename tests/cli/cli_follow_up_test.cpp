@@ -16,6 +16,7 @@
 #include "cli_run_fixture.h"
 #include "clean/history.h"
 #include "format/byte_count.h"
+#include "support/big_history.h"
 #include "support/child_process.h"
 #include "support/disk_image.h"
 #include "support/frozen_folder.h"
@@ -556,6 +557,51 @@ TEST_F(CliRun, ADiskNotConnectedIsSaidAndItsItemsComeBackWhereItIsMountedNow) {
   const ProcessOutput restored = cli({"restore"});
   EXPECT_EQ(restored.exitStatus, 0) << restored.standardOutput << restored.standardError;
   EXPECT_TRUE(fs::exists(linuxHome / "Media/isos/disk.iso"));
+}
+
+// A million items over ten cleanups stay readable and complete: every item
+// still in the Trash is listed by its cleanup, one cleanup is put back by its
+// id, and the history still knows them all (its summary the count of the
+// cleanup put back, whose items are all gone).
+TEST(CliBigHistory, AMillionItemsOverTenCleanupsAreListedAndPutBack) {
+  TempDir dir;
+  const fs::path home = dir / "home";
+  fs::create_directories(home);
+  const fs::path history = historyURL(home);
+  const BigHistory big = makeBigHistory(home, history, 10, 100'000, 1000);
+  const auto cli = [&](std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"--home", home.string(), "--layout", "linux"});
+    return runProcess(TIDEMARK_CLI, args, "").output;
+  };
+  const auto listed = [&] {
+    const ProcessOutput out = cli({"trash", "-j"});
+    EXPECT_EQ(out.exitStatus, 0) << out.standardError;
+    std::map<std::int64_t, std::set<std::string>> byCleanup;
+    for (const auto& cleanup : nlohmann::json::parse(out.standardOutput, nullptr, false)) {
+      for (const auto& item : cleanup["items"]) byCleanup[cleanup["cleanup"]].insert(item["originalPath"]);
+    }
+    return byCleanup;
+  };
+  std::map<std::int64_t, std::set<std::string>> expected;
+  for (std::size_t i = 0; i < big.ids.size(); ++i) expected[big.ids[i]] = {big.inTrash[i].begin(), big.inTrash[i].end()};
+  ASSERT_EQ(listed(), expected);
+
+  const std::int64_t fifth = big.ids[4];
+  const ProcessOutput restored = cli({"restore", "--cleanup", std::to_string(fifth), "-j"});
+  EXPECT_EQ(restored.exitStatus, 0) << restored.standardError;
+  EXPECT_EQ(nlohmann::json::parse(restored.standardOutput, nullptr, false)["restoredCount"], 100);
+  for (const std::string& item : big.inTrash[4]) EXPECT_TRUE(fs::exists(item)) << item;
+  expected.erase(fifth);
+  EXPECT_EQ(listed(), expected);
+
+  const HistoryRead read = readHistory(history);
+  EXPECT_FALSE(read.unreadable);
+  std::int64_t recorded = 0;
+  for (const RecordedCleanup& cleanup : read.all()) {
+    recorded += cleanup.trashedCount;
+    EXPECT_EQ(cleanup.keepsItems(), cleanup.report.id != fifth) << *cleanup.report.id;
+  }
+  EXPECT_EQ(recorded, 1'000'000);
 }
 
 }  // namespace

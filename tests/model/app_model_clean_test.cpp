@@ -4,6 +4,7 @@
 #include "model/app_model.h"
 #include "model_fixture.h"
 #include "platform/fs/file_problem.h"
+#include "support/big_history.h"
 
 namespace tidemark::test {
 namespace {
@@ -258,6 +259,27 @@ TEST_F(ModelTrashSafety, RestoreNeverFollowsALinkOutOfTheHome) {
   EXPECT_EQ(*model->lastReport()->restoredCount, 0);
   EXPECT_TRUE(std::filesystem::is_empty(outside()));
   EXPECT_TRUE(std::filesystem::exists(home() / ".Trash/a/x"));
+}
+
+// The home screen's reminder over a history of a million items in ten
+// cleanups: it counts every item still in the Trash, and its "Delete
+// Permanently" deletes exactly those.
+TEST_F(ModelTest, TheTrashReminderKeepsUpWithAMillionItemHistory) {
+  layout = LayoutKind::linuxHome;
+  std::filesystem::create_directories(home());
+  const BigHistory big = makeBigHistory(home(), dir / "history.json", 10, 100'000, 1000);
+  const std::unique_ptr<AppModel> model = makeModel();
+  model->refresh();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == 1000; }, 300'000));
+  EXPECT_EQ(model->bytesStillInTrash(), big.bytesInTrash);
+
+  model->removeItemsStillInTrash();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isFollowUpRunning() && model->itemsStillInTrash().empty(); }, 300'000));
+  for (const auto& cleanup : big.inTrash) {
+    for (const std::string& item : cleanup) {
+      EXPECT_FALSE(std::filesystem::exists(home() / ".local/share/Trash/files" / std::filesystem::path(item).filename()));
+    }
+  }
 }
 
 }  // namespace
