@@ -568,7 +568,8 @@ TEST(CliBigHistory, AMillionItemsOverTenCleanupsAreListedAndPutBack) {
   const fs::path home = dir / "home";
   fs::create_directories(home);
   const fs::path history = historyURL(home);
-  const BigHistory big = makeBigHistory(home, history, 10, 100'000, 1000);
+  const BigHistory big =
+      makeBigHistory(home, history, kBigHistoryCleanups, kBigHistoryItemsEach, kBigHistoryInTrashEvery);
   const auto cli = [&](std::vector<std::string> args) {
     args.insert(args.begin() + 1, {"--home", home.string(), "--layout", "linux"});
     return runProcess(TIDEMARK_CLI, args, "").output;
@@ -589,7 +590,8 @@ TEST(CliBigHistory, AMillionItemsOverTenCleanupsAreListedAndPutBack) {
   const std::int64_t fifth = big.ids[4];
   const ProcessOutput restored = cli({"restore", "--cleanup", std::to_string(fifth), "-j"});
   EXPECT_EQ(restored.exitStatus, 0) << restored.standardError;
-  EXPECT_EQ(nlohmann::json::parse(restored.standardOutput, nullptr, false)["restoredCount"], 100);
+  EXPECT_EQ(nlohmann::json::parse(restored.standardOutput, nullptr, false)["restoredCount"],
+            kBigHistoryItemsEach / kBigHistoryInTrashEvery);
   for (const std::string& item : big.inTrash[4]) EXPECT_TRUE(fs::exists(item)) << item;
   expected.erase(fifth);
   EXPECT_EQ(listed(), expected);
@@ -601,7 +603,7 @@ TEST(CliBigHistory, AMillionItemsOverTenCleanupsAreListedAndPutBack) {
     recorded += cleanup.trashedCount;
     EXPECT_EQ(cleanup.keepsItems(), cleanup.report.id != fifth) << *cleanup.report.id;
   }
-  EXPECT_EQ(recorded, 1'000'000);
+  EXPECT_EQ(recorded, std::int64_t{kBigHistoryCleanups} * kBigHistoryItemsEach);
 }
 
 }  // namespace

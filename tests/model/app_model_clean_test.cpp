@@ -267,10 +267,12 @@ TEST_F(ModelTrashSafety, RestoreNeverFollowsALinkOutOfTheHome) {
 TEST_F(ModelTest, TheTrashReminderKeepsUpWithAMillionItemHistory) {
   layout = LayoutKind::linuxHome;
   std::filesystem::create_directories(home());
-  const BigHistory big = makeBigHistory(home(), dir / "history.json", 10, 100'000, 1000);
+  const BigHistory big =
+      makeBigHistory(home(), dir / "history.json", kBigHistoryCleanups, kBigHistoryItemsEach, kBigHistoryInTrashEvery);
   const std::unique_ptr<AppModel> model = makeModel();
   model->refresh();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == 1000; }, 300'000));
+  const std::size_t inTrash = kBigHistoryCleanups * kBigHistoryItemsEach / kBigHistoryInTrashEvery;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == inTrash; }, 300'000));
   EXPECT_EQ(model->bytesStillInTrash(), big.bytesInTrash);
 
   model->removeItemsStillInTrash();

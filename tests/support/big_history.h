@@ -10,6 +10,18 @@
 
 namespace tidemark::test {
 
+// The tests' size: ten cleanups of 100,000 items, a million in all; a tenth
+// of that where AddressSanitizer makes every allocation many times dearer,
+// so that a sanitized run stays minutes, not an hour, on a small machine.
+inline constexpr int kBigHistoryCleanups = 10;
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kBigHistoryItemsEach = 10'000;
+#else
+inline constexpr int kBigHistoryItemsEach = 100'000;
+#endif
+// Every this many items one is made in the Trash.
+inline constexpr int kBigHistoryInTrashEvery = 1000;
+
 struct BigHistory {
   std::vector<std::int64_t> ids;  // of the cleanups, oldest first
   // Of each cleanup, the original places of the items made in the Trash.
