@@ -53,7 +53,8 @@ void makeHome(int items) {
   options.fullDiskAccess = true;
   home->model = std::make_unique<AppModel>(options);
   home->model->startScan();
-  while (home->model->phase() != AppModel::Phase::results) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (home->model->phase() != AppModel::Phase::results)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 const tidemark::CategoryResult& category() { return home->model->results().front(); }

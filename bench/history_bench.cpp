@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
   const auto number = [&](int index, int otherwise) { return argc > index ? std::atoi(argv[index]) : otherwise; };
   if (command == "make") return make(argv[2], number(3, 10), number(4, 100000), number(5, 1));
   if (command == "reminder") return reminder(argc, argv, argv[2]);
-  std::fprintf(stderr, "usage: tidemark_history_bench make HOME [CLEANUPS [ITEMS [IN_TRASH_EVERY]]]\n"
-                       "       tidemark_history_bench reminder HOME\n");
+  std::fprintf(stderr,
+               "usage: tidemark_history_bench make HOME [CLEANUPS [ITEMS [IN_TRASH_EVERY]]]\n"
+               "       tidemark_history_bench reminder HOME\n");
   return 2;
 }

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "clean/cleaner.h"
+#include "platform/fs/remove_item.h"
 #include "platform/trash/directory_sizes.h"
 #include "platform/trash/freedesktop_trash.h"
-#include "platform/fs/remove_item.h"
 #include "platform/trash/trash_info.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "platform/fs/file_lock.h"
 #include "platform/fs/file_problem.h"
 #include "platform/fs/open_folder.h"
-#include "platform/text/utf8_text.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/remove_item.h"
+#include "platform/text/utf8_text.h"
 #include "rules/safety_rules.h"
 
 namespace tidemark {
@@ -31,7 +31,7 @@ void addFailure(CleanupReport& report, const fs::path& url, std::string reason, 
 
 // A failed file operation, in the system's own words.
 CleanupFailure fileFailure(const fs::path& url, const std::error_code& error) {
-  const Kind kind = isPermissionError(error)          ? Kind::notPermitted
+  const Kind kind = isPermissionError(error)        ? Kind::notPermitted
                     : error == FileProblem::stopped ? Kind::cancelled
                                                     : Kind::other;
   return {url.string(), validUtf8(error.message()), kind};
@@ -153,8 +153,8 @@ class TrashTurn {
     const fs::path relative = relativePath(standardized(url), trash->path());
     const int parentFd = openFolderBelow(trash->fd(), relative.parent_path(), false, error);
     if (parentFd < 0) return RemovalOutcome::failure(error);
-    RemovalOutcome outcome = removeEntryAt(parentFd, relative.filename().string(), expected,
-                                           [trash] { return trash->isStillInPlace(); });
+    RemovalOutcome outcome =
+        removeEntryAt(parentFd, relative.filename().string(), expected, [trash] { return trash->isStillInPlace(); });
     ::close(parentFd);
     if (!outcome.error && !relative.has_parent_path()) trash->forgetEntry(relative.string());
     return outcome;
@@ -183,7 +183,8 @@ void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashT
       // Only what went counts as freed; the failure says that the rest is left.
       report.deletedBytes += outcome.removedBytes;
       addFileFailure(report, url, outcome.error);
-      if (outcome.removedCount > 0) report.failures.back().reason += " (partly deleted: the rest is still in the Trash)";
+      if (outcome.removedCount > 0)
+        report.failures.back().reason += " (partly deleted: the rest is still in the Trash)";
     } else {
       report.deletedBytes += task.item.size;
     }

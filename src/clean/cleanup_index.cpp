@@ -31,7 +31,8 @@ CleanupIndex CleanupIndex::of(const std::filesystem::path& historyFile) {
 CleanupIndex CleanupIndex::of(const std::vector<CleanupInTrash>& cleanups) {
   CleanupIndex index;
   for (const CleanupInTrash& cleanup : cleanups) {
-    for (const CleanupLogEntry& entry : cleanup.entries) index.byHash_.emplace_back(hashWithoutDevice(entry), cleanup.id);
+    for (const CleanupLogEntry& entry : cleanup.entries)
+      index.byHash_.emplace_back(hashWithoutDevice(entry), cleanup.id);
   }
   index.sort();
   return index;

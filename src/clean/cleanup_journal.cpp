@@ -9,8 +9,8 @@
 
 #include "clean/follow_up_journal.h"
 #include "clean/history.h"
-#include "platform/trash/freedesktop_trash.h"
 #include "platform/fs/paths.h"
+#include "platform/trash/freedesktop_trash.h"
 #include "platform/trash/home_trashes.h"
 #include "platform/trash/trash.h"
 
@@ -58,7 +58,8 @@ std::optional<CleanupLogEntry> findMoveIn(const HeldTrash& trash, const CleanupL
 
 // Where the item announced by `moving` went, when the journal ended before
 // saying so: still in its place, or in a trash of the home under some name.
-std::optional<CleanupLogEntry> findUnconfirmedMove(const CleanupLogEntry& moving, const fs::path& home, TrashKind kind) {
+std::optional<CleanupLogEntry> findUnconfirmedMove(const CleanupLogEntry& moving, const fs::path& home,
+                                                   TrashKind kind) {
   if (!moving.trashedIdentity) return std::nullopt;
   const std::optional<ItemIdentity> there = identityAt(standardized(moving.originalPath));
   if (there && there->inode == moving.trashedIdentity->inode) return std::nullopt;
@@ -187,8 +188,7 @@ std::optional<CleanupReport> reportFromJournal(const std::string& text, const fs
   return readJournal(text, home, kind).report;
 }
 
-std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile, const fs::path& home,
-                                                    TrashKind kind) {
+std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile, const fs::path& home, TrashKind kind) {
   std::vector<CleanupReport> recovered;
   settleAbandonedJournals(historyFile.parent_path(), kPrefix, [&](const std::string& text) {
     auto [report, lostMove] = readJournal(text, home, kind);

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "platform/text/utf8_text.h"
 #include "platform/process/process.h"
+#include "platform/text/utf8_text.h"
 
 namespace tidemark {
 
@@ -50,7 +50,8 @@ std::vector<std::string> lines(std::string_view text) {
 
 }  // namespace
 
-FinderTrashResult runFinderTrash(const std::filesystem::path& osascript, const std::vector<std::filesystem::path>& urls) {
+FinderTrashResult runFinderTrash(const std::filesystem::path& osascript,
+                                 const std::vector<std::filesystem::path>& urls) {
   std::vector<std::string> arguments{"-"};
   for (const auto& url : urls) arguments.push_back(url.string());
   const ProcessResult run = runProcess(osascript, arguments, finderTrashScript);

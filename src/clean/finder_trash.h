@@ -37,7 +37,8 @@ struct FinderTrashResult {
 
 // Runs the script through `osascript` with "-" and the paths as arguments
 // (never inside the script text). Blocks until the process exits.
-FinderTrashResult runFinderTrash(const std::filesystem::path& osascript, const std::vector<std::filesystem::path>& urls);
+FinderTrashResult runFinderTrash(const std::filesystem::path& osascript,
+                                 const std::vector<std::filesystem::path>& urls);
 
 // What a finished run of the script said: the printed paths on status 0,
 // otherwise the kind and trimmed text of its error.

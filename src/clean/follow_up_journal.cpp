@@ -11,8 +11,8 @@
 #include "clean/cleaner.h"
 #include "clean/history.h"
 #include "platform/fs/file_problem.h"
-#include "platform/trash/home_trashes.h"
 #include "platform/fs/paths.h"
+#include "platform/trash/home_trashes.h"
 #include "platform/trash/trash_info.h"
 #include "rules/json_fields.h"
 
@@ -238,7 +238,7 @@ RestoreTurn::RestoreTurn(FollowUpJournal& journal, const RestoreOutcome& outcome
 RestoreTurn::~RestoreTurn() {
   if (!announced_) return;
   journal_.settled(outcome_.restoredCount > restoredBefore_ ? FollowUpJournal::Outcome::restored
-                                                             : FollowUpJournal::Outcome::untouched);
+                                                            : FollowUpJournal::Outcome::untouched);
 }
 
 FollowUpRecovery recoverAbandonedFollowUps(const fs::path& historyFile, const fs::path& home, TrashKind kind) {

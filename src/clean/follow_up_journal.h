@@ -131,7 +131,7 @@ struct FollowUpRecovery {
 // that info file is still the very one the journal saw before the step:
 // another program may have made a new entry of that name since. A journal
 // whose marks cannot be written is kept for the next start.
-FollowUpRecovery recoverAbandonedFollowUps(const std::filesystem::path& historyFile,
-                                           const std::filesystem::path& home, TrashKind kind);
+FollowUpRecovery recoverAbandonedFollowUps(const std::filesystem::path& historyFile, const std::filesystem::path& home,
+                                           TrashKind kind);
 
 }  // namespace tidemark

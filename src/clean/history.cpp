@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <climits>
 #include <ctime>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -15,13 +15,13 @@
 #include <unordered_set>
 
 #include "platform/env/application_support.h"
+#include "platform/env/main_bundle.h"
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/file_lock.h"
 #include "platform/fs/file_problem.h"
-#include "platform/trash/freedesktop_trash.h"
-#include "platform/env/main_bundle.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/regular_file.h"
+#include "platform/trash/freedesktop_trash.h"
 #include "platform/trash/home_trashes.h"
 #include "platform/trash/trash.h"
 #include "platform/trash/trash_name.h"
@@ -76,14 +76,12 @@ std::int64_t largestId(const HistoryRead& read) {
 }
 
 HistoryRead combined(StoredCleanups history, StoredCleanups overflow) {
-  HistoryRead read{std::move(history.cleanups), history.unreadable, std::move(overflow.cleanups),
-                   overflow.unreadable};
+  HistoryRead read{std::move(history.cleanups), history.unreadable, std::move(overflow.cleanups), overflow.unreadable};
   // A writer stopped between writing the overflow and the history leaves a
   // report in both; the history's copy counts.
   std::erase_if(read.overflow, [&read](const RecordedCleanup& old) {
-    return old.report.id && std::any_of(read.reports.begin(), read.reports.end(), [&old](const RecordedCleanup& r) {
-             return r.report.id == old.report.id;
-           });
+    return old.report.id && std::any_of(read.reports.begin(), read.reports.end(),
+                                        [&old](const RecordedCleanup& r) { return r.report.id == old.report.id; });
   });
   giveIds(read.reports, giveIds(read.overflow, 0));
   return read;
@@ -343,7 +341,8 @@ std::error_code changeIn(std::vector<RecordedCleanup>& reports, std::optional<st
   for (RecordedCleanup& recorded : reports) {
     if (reportID && recorded.report.id != reportID) continue;
     if (recorded.isInline) {
-      for (CleanupLogEntry& stored : recorded.report.trashed) listChanged = changeNamed(stored, entries, change) || listChanged;
+      for (CleanupLogEntry& stored : recorded.report.trashed)
+        listChanged = changeNamed(stored, entries, change) || listChanged;
     } else if (recorded.keepsItems()) {
       bool changed = false;
       const std::error_code error = changeItemsFile(
@@ -365,7 +364,8 @@ HistoryWrite changeStoredEntries(const fs::path& file, std::optional<std::int64_
         if (!turn) return write;
         const EntriesByName byName = byTrashedName(entries);
         bool historyChanged = false;
-        if (turn->overflowWritable) write.error = changeIn(turn->read.overflow, reportID, byName, change, turn->overflowChanged);
+        if (turn->overflowWritable)
+          write.error = changeIn(turn->read.overflow, reportID, byName, change, turn->overflowChanged);
         const std::error_code error = changeIn(turn->read.reports, reportID, byName, change, historyChanged);
         if (!write.error) write.error = error;
         const std::error_code written = finishTurn(*turn, file, historyChanged);

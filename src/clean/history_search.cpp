@@ -8,9 +8,9 @@
 #include "clean/history.h"
 #include "clean/own_trash_entry.h"
 #include "platform/fs/file_problem.h"
+#include "platform/fs/paths.h"
 #include "platform/trash/freedesktop_trash.h"
 #include "platform/trash/home_trashes.h"
-#include "platform/fs/paths.h"
 #include "platform/trash/trash.h"
 #include "platform/trash/trash_info.h"
 

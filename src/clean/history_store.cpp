@@ -38,8 +38,8 @@ std::string dumped(const json& value) { return value.dump(-1, ' ', false, json::
 
 // What a reader does with each part of a history as it is parsed.
 struct HistoryHandlers {
-  EntryVisit entry;                                // each trashed entry; false stops
-  std::function<void(CleanupFailure&)> failure;     // each failure
+  EntryVisit entry;                              // each trashed entry; false stops
+  std::function<void(CleanupFailure&)> failure;  // each failure
   // Each report object (its lists already handed on and emptied), and
   // whether every element of its lists decoded; false stops.
   std::function<bool(const json& object, bool listsDecoded)> report;
@@ -57,8 +57,8 @@ class HistoryParser {
 
   bool parse(std::istream& in) {
     try {
-      const json document =
-          json::parse(in, [this](int depth, Event event, json& parsed) { return take(depth, event, parsed); }, false);
+      const json document = json::parse(
+          in, [this](int depth, Event event, json& parsed) { return take(depth, event, parsed); }, false);
       return !document.is_discarded();
     } catch (const NotAHistory&) {
       return false;
@@ -94,8 +94,7 @@ class HistoryParser {
         if (list_ == List::none || !ends) return true;
         takeElement(parsed);
         return false;
-      default:
-        return true;
+      default: return true;
     }
   }
 
@@ -312,33 +311,32 @@ StoredCleanups readStoredCleanups(const fs::path& file) {
   if (opened.buffer->sgetc() == std::char_traits<char>::eof() && !opened.buffer->error()) return stored;
   CleanupReport lists;
   const fs::path folder = file.parent_path();
-  const HistoryHandlers handlers{
-      [&lists](CleanupLogEntry& entry) {
-        lists.trashed.push_back(std::move(entry));
-        return true;
-      },
-      [&lists](CleanupFailure& failure) { lists.failures.push_back(std::move(failure)); },
-      [&](const json& object, bool decoded) {
-        std::optional<RecordedCleanup> recorded;
-        if (!decoded) {
-        } else if (object.contains("trashed")) {
-          if (std::optional<CleanupReport> report = reportFromJson(object)) {
-            report->trashed = std::move(lists.trashed);
-            report->failures = std::move(lists.failures);
-            recorded = recordedInline(std::move(*report));
-          }
-        } else if (lists.trashed.empty() && lists.failures.empty()) {
-          recorded = summaryFromJson(object, folder);
-        }
-        if (recorded) {
-          stored.cleanups.push_back(std::move(*recorded));
-        } else {
-          stored.unreadable = true;
-        }
-        lists = {};
-        return true;
-      },
-      [&stored] { stored.unreadable = true; }};
+  const HistoryHandlers handlers{[&lists](CleanupLogEntry& entry) {
+                                   lists.trashed.push_back(std::move(entry));
+                                   return true;
+                                 },
+                                 [&lists](CleanupFailure& failure) { lists.failures.push_back(std::move(failure)); },
+                                 [&](const json& object, bool decoded) {
+                                   std::optional<RecordedCleanup> recorded;
+                                   if (!decoded) {
+                                   } else if (object.contains("trashed")) {
+                                     if (std::optional<CleanupReport> report = reportFromJson(object)) {
+                                       report->trashed = std::move(lists.trashed);
+                                       report->failures = std::move(lists.failures);
+                                       recorded = recordedInline(std::move(*report));
+                                     }
+                                   } else if (lists.trashed.empty() && lists.failures.empty()) {
+                                     recorded = summaryFromJson(object, folder);
+                                   }
+                                   if (recorded) {
+                                     stored.cleanups.push_back(std::move(*recorded));
+                                   } else {
+                                     stored.unreadable = true;
+                                   }
+                                   lists = {};
+                                   return true;
+                                 },
+                                 [&stored] { stored.unreadable = true; }};
   std::istream in(opened.buffer.get());
   try {
     if (!HistoryParser(handlers).parse(in) || opened.buffer->error()) stored.unreadable = true;
@@ -498,8 +496,8 @@ std::string setAsideName(const fs::path& file, const std::string& stamp) {
   largest = std::max({largest, largestIdIn(file), lastGivenId(file)});
   for (const auto& [id, path] : scanHistoryFolder(file).itemsFiles) largest = std::max(largest, id);
   if (const std::size_t count = stored.cleanups.size(); count > 0) {
-    name += "-" + std::to_string(count) + (count == 1 ? "-cleanup-" : "-cleanups-") + std::to_string(inTrash) +
-            "-in-trash";
+    name +=
+        "-" + std::to_string(count) + (count == 1 ? "-cleanup-" : "-cleanups-") + std::to_string(inTrash) + "-in-trash";
   }
   if (largest > 0) name += std::string(kIdsMark) + std::to_string(largest);
   return name + file.extension().string();

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/fs/regular_file.h"
 #include "platform/env/uuid.h"
+#include "platform/fs/regular_file.h"
 
 namespace tidemark {
 
@@ -37,8 +37,7 @@ std::vector<fs::path> journalsIn(const fs::path& folder, std::string_view prefix
 
 }  // namespace
 
-std::optional<JournalFile> JournalFile::start(const fs::path& folder, std::string_view prefix,
-                                              std::error_code& error) {
+std::optional<JournalFile> JournalFile::start(const fs::path& folder, std::string_view prefix, std::error_code& error) {
   fs::create_directories(folder, error);
   if (error) return std::nullopt;
   const fs::path path = folder / (std::string(prefix) + randomUuid() + std::string(kSuffix));
@@ -65,14 +64,15 @@ JournalFile::~JournalFile() {
 
 void JournalFile::write(std::string_view key, const json& value) {
   // Names need not be UTF-8; the entry's own form keeps what it can.
-  const std::string line =
-      json{{std::string(key), value}}.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
+  const std::string line = json{{std::string(key), value}}.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
   std::size_t written = 0;
   while (!failed_ && written < line.size()) {
     const ssize_t n = ::write(fd_, line.data() + written, line.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failed_ = true;
-    else written += static_cast<std::size_t>(n);
+    if (n <= 0)
+      failed_ = true;
+    else
+      written += static_cast<std::size_t>(n);
   }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/trash/freedesktop_trash.h"
 #include "platform/fs/paths.h"
+#include "platform/trash/freedesktop_trash.h"
 
 namespace tidemark {
 

@@ -54,7 +54,8 @@ bool hasReport(const std::vector<RecordedCleanup>& history, std::int64_t id) {
 
 std::vector<CleanupLogEntry> inCleanupOrder(std::vector<ListedCleanup> cleanups, bool withUnlocated) {
   std::size_t count = 0;
-  for (const auto& cleanup : cleanups) count += cleanup.entries.size() + cleanup.unlocated.size() + cleanup.disconnected.size();
+  for (const auto& cleanup : cleanups)
+    count += cleanup.entries.size() + cleanup.unlocated.size() + cleanup.disconnected.size();
   std::vector<CleanupLogEntry> entries;
   entries.reserve(count);
   const auto take = [&entries](std::vector<CleanupLogEntry>& from) {
@@ -80,8 +81,10 @@ CleanupChoice chooseCleanups(std::vector<ListedCleanup> listed, const std::vecto
   }
   if (paths.empty()) return {std::move(listed), id, {}};
   if (std::string missing = keepNamed(listed, paths); !missing.empty()) {
-    return {{}, id, "\"" + missing + "\" is not an item that " + (id ? "this cleanup" : "a cleanup") +
-                    " moved to the Trash and that is still there"};
+    return {{},
+            id,
+            "\"" + missing + "\" is not an item that " + (id ? "this cleanup" : "a cleanup") +
+                " moved to the Trash and that is still there"};
   }
   return {std::move(listed), id, {}};
 }

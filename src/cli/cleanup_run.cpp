@@ -89,7 +89,8 @@ int reportCleanup(const AppModel& model, const CliArguments& args, const LeftOut
     }
     printUninstalls(uninstalls, out, err);
   }
-  const auto failedUninstalls = std::count_if(uninstalls.begin(), uninstalls.end(), [](const auto& app) { return !app.succeeded; });
+  const auto failedUninstalls =
+      std::count_if(uninstalls.begin(), uninstalls.end(), [](const auto& app) { return !app.succeeded; });
   int status = statusAfterActing(report.failures.size(), "move or delete", err);
   if (failedUninstalls > 0) status = kExitFailed;
   if (model.historyWriteFailed()) {

@@ -18,7 +18,8 @@ const std::map<std::string, std::set<std::string>>& allowedOptions() {
       {"list", {"--layout", "--rules", "--json"}},
       {"scan", {"--home", "--layout", "--rules", "--full-disk-access", "--items", "--json"}},
       {"inspect", {"--home", "--layout", "--full-disk-access", "--json"}},
-      {"remove", {"--home", "--layout", "--full-disk-access", "--exclude", "--include", "--quit-apps", "--yes", "--json"}},
+      {"remove",
+       {"--home", "--layout", "--full-disk-access", "--exclude", "--include", "--quit-apps", "--yes", "--json"}},
       {"clean", {"--home", "--layout", "--rules", "--recommended", "--category", "--exclude", "--yes", "--json"}},
       {"trash", {"--home", "--layout", "--history", "--cleanup", "--remove", "--yes", "--json"}},
       {"restore", {"--home", "--layout", "--history", "--cleanup", "--json"}},
@@ -77,8 +78,10 @@ std::optional<std::string> applyOption(CliArguments& out, const std::string& opt
 }
 
 std::optional<std::string> checkCombination(const CliArguments& a) {
-  if ((a.command == "inspect" || a.command == "remove") && a.paths.empty()) return a.command + " needs at least one PATH";
-  const bool takesPaths = a.command == "inspect" || a.command == "remove" || a.command == "restore" || a.command == "trash";
+  if ((a.command == "inspect" || a.command == "remove") && a.paths.empty())
+    return a.command + " needs at least one PATH";
+  const bool takesPaths =
+      a.command == "inspect" || a.command == "remove" || a.command == "restore" || a.command == "trash";
   if (!takesPaths && !a.paths.empty()) return "unexpected argument " + quotedInMessage(a.paths.front().native());
   if (a.command == "clean" && a.recommended == !a.categories.empty()) {
     return "clean needs either --recommended or one or more --category ID";
@@ -132,8 +135,10 @@ SplitLine splitLine(const std::vector<std::string>& args) {
       } else if (!takesValue(option.name) && eq != std::string::npos) {
         line.error = option.name + " takes no value (" + quotedInMessage(arg) + ")";
       } else if (takesValue(option.name) && eq == std::string::npos) {
-        if (i + 1 == args.size()) line.error = option.name + " needs a value";
-        else option.value = args[++i];
+        if (i + 1 == args.size())
+          line.error = option.name + " needs a value";
+        else
+          option.value = args[++i];
       }
       line.options.push_back(std::move(option));
     }

@@ -156,8 +156,8 @@ int cleanCommand(const CliArguments& args, std::ostream& out, std::ostream& err)
 // Whether the command moves, deletes or puts back items, rather than only
 // reading: what it creates in a home must belong to the home's owner.
 bool actsOnItems(const CliArguments& args) {
-  return ((args.command == "clean" || args.command == "remove") && args.yes) || (args.command == "trash" && args.remove && args.yes) ||
-         args.command == "restore";
+  return ((args.command == "clean" || args.command == "remove") && args.yes) ||
+         (args.command == "trash" && args.remove && args.yes) || args.command == "restore";
 }
 
 }  // namespace

@@ -9,9 +9,7 @@
 namespace tidemark::cli {
 
 namespace {
-Json optionalText(const std::optional<std::string>& text) {
-  return text ? Json(*text) : Json(nullptr);
-}
+Json optionalText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
 std::string_view rejectionText(RejectedDrop::Reason reason) {
   switch (reason) {

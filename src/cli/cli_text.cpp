@@ -5,12 +5,12 @@
 
 #include <QDateTime>
 
+#include "cli/shown_categories.h"
 #include "format/byte_count.h"
+#include "format/quoted_text.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "model/follow_up_text.h"
-#include "cli/shown_categories.h"
-#include "format/quoted_text.h"
 
 namespace tidemark::cli {
 
@@ -170,7 +170,9 @@ void printScan(const AppModel& model, bool withItems, std::ostream& out) {
     }
     if (category.notYours().empty()) continue;
     printCategoryRow("    ", "not yours (skipped)", category.notYours(), out);
-    if (withItems) printItems(category.notYours(), [](const CleanupItem&) { return "skip"; }, out);
+    if (withItems)
+      printItems(
+          category.notYours(), [](const CleanupItem&) { return "skip"; }, out);
   }
   out << "\nFound " << formatByteCount(model.totalBytes()) << "; " << formatByteCount(model.selectedBytes())
       << " recommended (*).\n";
@@ -202,11 +204,12 @@ void printPlan(const AppModel& model, const LeftOut& leftOut, std::ostream& out)
       << skippedNote(skipped.size()) << ". Nothing was changed; add --yes to clean.\n";
 }
 
-void printReport(const CleanupReport& report, const LeftOut& leftOut,
-                 const std::optional<std::string>& restoreCommand, std::ostream& out) {
+void printReport(const CleanupReport& report, const LeftOut& leftOut, const std::optional<std::string>& restoreCommand,
+                 std::ostream& out) {
   std::string sentence;
   if (!report.trashed.empty()) {
-    sentence = "moved " + itemCount(report.trashed.size()) + " to the Trash (" + formatByteCount(trashedBytes(report)) + ")";
+    sentence =
+        "moved " + itemCount(report.trashed.size()) + " to the Trash (" + formatByteCount(trashedBytes(report)) + ")";
   }
   if (report.deletedBytes > 0) {
     sentence += (sentence.empty() ? "" : " and ") + ("deleted " + formatByteCount(report.deletedBytes) + " for good");

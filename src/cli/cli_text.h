@@ -27,8 +27,8 @@ void printScan(const AppModel& model, bool withItems, std::ostream& out);
 void printPlan(const AppModel& model, const LeftOut& leftOut, std::ostream& out);
 // What a clean did; `restoreCommand`, when its moves can be put back, is the
 // command that does it.
-void printReport(const CleanupReport& report, const LeftOut& leftOut,
-                 const std::optional<std::string>& restoreCommand, std::ostream& out);
+void printReport(const CleanupReport& report, const LeftOut& leftOut, const std::optional<std::string>& restoreCommand,
+                 std::ostream& out);
 // `hint` writes a command to suggest, "tidemark-cli <words>" with the options
 // the user gave that it needs.
 using HintCommand = std::function<std::string(std::string_view words)>;

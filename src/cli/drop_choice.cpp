@@ -60,7 +60,8 @@ DropChoice chooseEntries(const DropReview& review, const std::vector<std::filesy
       matched = true;
     }
     if (!matched) {
-      choice.error = "--exclude " + quotedInMessage(exclude.native()) + " is none of the items in the review, nor inside or around one";
+      choice.error = "--exclude " + quotedInMessage(exclude.native()) +
+                     " is none of the items in the review, nor inside or around one";
       return choice;
     }
   }

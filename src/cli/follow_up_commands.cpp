@@ -126,9 +126,7 @@ int listTrash(const AppModel& model, const CliArguments& args, std::ostream& out
       return kExitUsage;
     }
   }
-  const auto hint = [&](std::string_view words) {
-    return hintCommand(words, model.home(), args, args.historyFile);
-  };
+  const auto hint = [&](std::string_view words) { return hintCommand(words, model.home(), args, args.historyFile); };
   TrashListing listing(hint, out);
   bool first = true;
   if (args.json) out << '[';
@@ -224,8 +222,8 @@ int restoreCommand(const CliArguments& args, std::ostream& out, std::ostream& er
   progress.clear();
   if (args.json) {
     out << dumpJson(Json{{"restoredCount", outcome.restoredCount},
-                        {"failures", failuresJson(outcome.failures)},
-                        {"incomplete", outcome.incomplete}})
+                         {"failures", failuresJson(outcome.failures)},
+                         {"incomplete", outcome.incomplete}})
         << '\n';
   } else if (nothingListed) {
     printNothingToRestore(choice.id, out);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cli/cli_text.h"
-#include "format/quoted_text.h"
 #include "format/byte_count.h"
+#include "format/quoted_text.h"
 
 namespace tidemark::cli {
 
@@ -26,12 +26,14 @@ const char* reasonText(RejectedDrop::Reason reason) {
 
 // Why an entry starts unticked, as far as the review says; empty otherwise.
 std::string untickedNote(const DropEntry& entry) {
-  if (entry.uninstallsFlatpak) return "  (uninstalls the Flatpak " + quoteForTerminal(*entry.uninstallsFlatpak) + "; can't be undone)";
+  if (entry.uninstallsFlatpak)
+    return "  (uninstalls the Flatpak " + quoteForTerminal(*entry.uninstallsFlatpak) + "; can't be undone)";
   if (entry.isPreselected) return {};
   std::string note;
   if (entry.needsFullDiskAccess) note = "needs Full Disk Access";
   if (entry.isNameMatchOnly) note += std::string(note.empty() ? "" : "; ") + "matched by name only";
-  if (entry.otherCopy) note += std::string(note.empty() ? "" : "; ") + "also used by another copy: " + quotedPath(*entry.otherCopy);
+  if (entry.otherCopy)
+    note += std::string(note.empty() ? "" : "; ") + "also used by another copy: " + quotedPath(*entry.otherCopy);
   return note.empty() ? note : "  (" + note + ")";
 }
 
@@ -78,7 +80,8 @@ void printPathReview(const PathReview& pathReview, std::ostream& out) {
     out << "Refused (" << reasonText(rejected.reason) << "): " << quotedPath(rejected.url) << '\n';
     if (rejected.command) out << "  To remove it: " << quoteForTerminal(*rejected.command) << '\n';
   }
-  for (const auto& missing : pathReview.missing) out << "Refused (no such file or folder): " << quotedPath(missing) << '\n';
+  for (const auto& missing : pathReview.missing)
+    out << "Refused (no such file or folder): " << quotedPath(missing) << '\n';
   printTotal(review, out);
 }
 

@@ -12,8 +12,8 @@
 #include "cli/cli_json.h"
 #include "cli/drop_choice.h"
 #include "cli/path_review_text.h"
-#include "format/quoted_text.h"
 #include "format/list_text.h"
+#include "format/quoted_text.h"
 #include "model/app_model.h"
 #include "platform/process/running_apps.h"
 
@@ -101,16 +101,15 @@ int removeCommand(const CliArguments& args, std::ostream& out, std::ostream& err
     return kExitFailed;
   }
   if (!running.empty() && !args.quitApps) {
-    err << "tidemark-cli: " << appNames(running) << (severalApps(running) ? " are" : " is")
-        << " running; quit " << (severalApps(running) ? "them" : "it") << " first, or add --quit-apps\n";
+    err << "tidemark-cli: " << appNames(running) << (severalApps(running) ? " are" : " is") << " running; quit "
+        << (severalApps(running) ? "them" : "it") << " first, or add --quit-apps\n";
     return kExitFailed;
   }
   if (!running.empty() && !(running = quitApps(model, std::move(running))).empty()) {
     err << "tidemark-cli: " << appNames(running) << " did not quit; nothing was removed\n";
     return kExitFailed;
   }
-  const int stoppedBy =
-      runCleanup(model, [&] { model.confirmDropReview(pathReview.review, choice.selection); });
+  const int stoppedBy = runCleanup(model, [&] { model.confirmDropReview(pathReview.review, choice.selection); });
   return reportCleanup(model, args, {}, stoppedBy, out, err);
 }
 

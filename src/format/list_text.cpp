@@ -10,8 +10,8 @@ namespace tidemark {
 
 std::string formatList(const std::vector<std::string>& items) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::ListFormatter> format(icu::ListFormatter::createInstance(
-      icu_text::currentLocale(), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
+  std::unique_ptr<icu::ListFormatter> format(
+      icu::ListFormatter::createInstance(icu_text::currentLocale(), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
   std::vector<icu::UnicodeString> texts;
   texts.reserve(items.size());
   for (const auto& item : items) texts.push_back(icu_text::fromUtf8(item));

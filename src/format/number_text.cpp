@@ -8,9 +8,8 @@ namespace tidemark {
 
 std::string formatInteger(std::int64_t value) {
   UErrorCode status = U_ZERO_ERROR;
-  const auto text = icu::number::NumberFormatter::withLocale(icu_text::currentLocale())
-                        .formatInt(value, status)
-                        .toString(status);
+  const auto text =
+      icu::number::NumberFormatter::withLocale(icu_text::currentLocale()).formatInt(value, status).toString(status);
   if (U_FAILURE(status)) return std::to_string(value);
   return icu_text::toUtf8(text);
 }

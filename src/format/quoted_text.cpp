@@ -64,8 +64,7 @@ std::string quotedInMessage(std::string_view text) {
 }
 
 std::string shellWord(std::string_view text) {
-  static constexpr std::string_view kPlain =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_/.,:@%+=-";
+  static constexpr std::string_view kPlain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_/.,:@%+=-";
   if (!text.empty() && text.find_first_not_of(kPlain) == std::string_view::npos) return std::string(text);
   if (std::string escaped = quoteForTerminal(text); escaped != text) return escaped;
   std::string quoted(1, '\'');

@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QUrl>
 
+#include "clean/history.h"
 #include "model/background.h"
 #include "model/cleaner_calls.h"
 #include "model/model_log.h"
 #include "model/scan_run.h"
-#include "platform/env/main_bundle.h"
-#include "clean/history.h"
-#include "platform/fs/paths.h"
 #include "platform/apps/flatpak_uninstall.h"
+#include "platform/env/main_bundle.h"
+#include "platform/fs/paths.h"
 #include "platform/process/linux_running_apps.h"
 #include "platform/process/running_apps.h"
 #include "rules/catalogue_file.h"
@@ -36,17 +36,16 @@ AppModel::Path AppModel::resolveHome(const AppModelOptions& options) {
 
 QString AppModel::describeHomeProblem(HomeProblem problem, const QString& shownHome) {
   switch (problem) {
-    case HomeProblem::missing:
-      return tr("The home folder %1 does not exist.").arg(shownHome);
-    case HomeProblem::notAFolder:
-      return tr("The home folder %1 is not a folder.").arg(shownHome);
+    case HomeProblem::missing: return tr("The home folder %1 does not exist.").arg(shownHome);
+    case HomeProblem::notAFolder: return tr("The home folder %1 is not a folder.").arg(shownHome);
     case HomeProblem::symbolicLink:
       return tr("The home folder %1 is a symbolic link, not a real folder.").arg(shownHome);
     case HomeProblem::rootFolder:
       return tr("The home folder %1 is the root of the disk, not a user's home folder.").arg(shownHome);
     case HomeProblem::unknown:
-      return tr("HOME is not set and the password database names no home folder for this user; "
-                "give one with --home.");
+      return tr(
+          "HOME is not set and the password database names no home folder for this user; "
+          "give one with --home.");
   }
   return {};
 }
@@ -90,7 +89,8 @@ AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), 
   catalogueProblem_ = std::move(catalogue.problem);
   if (!options_.runningApps) options_.runningApps = makeRunningApps(layout_);
   if (!options_.flatpaks) {
-    options_.flatpaks = std::make_shared<FlatpakCommand>(options_.environment("PATH").value_or("/usr/local/bin:/usr/bin:/bin"));
+    options_.flatpaks =
+        std::make_shared<FlatpakCommand>(options_.environment("PATH").value_or("/usr/local/bin:/usr/bin:/bin"));
   }
   lastCanAcceptDrop_ = canAcceptDrop();
   lastCanScan_ = canScan();

@@ -40,8 +40,8 @@ std::shared_ptr<CleanupJournal> startJournal(const std::filesystem::path& histor
   std::error_code error;
   auto journal = CleanupJournal::start(history, std::chrono::system_clock::now(), error);
   if (!journal) {
-    qCWarning(modelLog) << "no journal could be kept beside the history"
-                        << QString::fromStdString(history.string()) << ":" << QString::fromStdString(error.message());
+    qCWarning(modelLog) << "no journal could be kept beside the history" << QString::fromStdString(history.string())
+                        << ":" << QString::fromStdString(error.message());
   }
   return journal;
 }
@@ -85,8 +85,8 @@ Cleaner AppModel::makeCleanupCleaner() {
     const std::size_t step = total == 0 ? 1000 : done * 1000 / total;
     if (step == *last) return;
     *last = step;
-    QMetaObject::invokeMethod(this, [this, step] { setCleaningProgress(static_cast<double>(step) / 1000); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, step] { setCleaningProgress(static_cast<double>(step) / 1000); }, Qt::QueuedConnection);
   };
   return cleaner;
 }
@@ -102,12 +102,15 @@ void AppModel::cleanSelection() {
 }
 
 // One scan or cleanup at a time.
-bool AppModel::cleanupMayStart() const { return !homeProblem_ && phase_ != Phase::scanning && phase_ != Phase::cleaning; }
+bool AppModel::cleanupMayStart() const {
+  return !homeProblem_ && phase_ != Phase::scanning && phase_ != Phase::cleaning;
+}
 
 std::function<void(bool)> AppModel::historyWaitNotice() {
   // The model outlives its background work.
   return [this](bool waiting) {
-    QMetaObject::invokeMethod(this, [this, waiting] { setWaitingForHistory(waiting); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, waiting] { setWaitingForHistory(waiting); }, Qt::QueuedConnection);
   };
 }
 

@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "model/background.h"
-#include "platform/process/running_apps.h"
 #include "platform/apps/installed_apps.h"
+#include "platform/process/running_apps.h"
 #include "removal/bundles/bundle_inspector.h"
 #include "removal/drop_inspector.h"
 #include "removal/launchers/linux_app_inspector.h"

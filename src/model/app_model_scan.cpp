@@ -4,9 +4,9 @@
 #include "format/text_case.h"
 #include "model/background.h"
 #include "model/category_text.h"
+#include "model/scan_run.h"
 #include "platform/process/running_apps.h"
 #include "software/app_data_claims.h"
-#include "model/scan_run.h"
 
 namespace tidemark {
 

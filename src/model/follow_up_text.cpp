@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-
 #include "format/byte_count.h"
 #include "format/number_text.h"
 #include "model/category_text.h"

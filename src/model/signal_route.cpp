@@ -53,8 +53,8 @@ SignalRoute::~SignalRoute() {
 }
 
 void routeQuitSignals(std::function<void()> quit) {
-  new SignalRoute({SIGTERM, SIGINT, SIGHUP}, [quit = std::move(quit)](int) { quit(); },
-                  QCoreApplication::instance());
+  new SignalRoute(
+      {SIGTERM, SIGINT, SIGHUP}, [quit = std::move(quit)](int) { quit(); }, QCoreApplication::instance());
 }
 
 }  // namespace tidemark

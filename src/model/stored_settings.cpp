@@ -29,9 +29,7 @@ StoredSettings::~StoredSettings() = default;
 
 bool StoredSettings::showMenuBarIcon() const { return settings_->value(kShowMenuBarIcon, true).toBool(); }
 bool StoredSettings::showFreeSpaceInMenuBar() const { return settings_->value(kShowFreeSpace, true).toBool(); }
-bool StoredSettings::hasCompletedOnboarding() const {
-  return settings_->value(kCompletedOnboarding, false).toBool();
-}
+bool StoredSettings::hasCompletedOnboarding() const { return settings_->value(kCompletedOnboarding, false).toBool(); }
 double StoredSettings::welcomeGuideRequestedAt() const {
   return settings_->value(kWelcomeGuideRequestedAt, 0.0).toDouble();
 }

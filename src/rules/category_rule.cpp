@@ -15,9 +15,9 @@ namespace tidemark {
 namespace {
 constexpr std::array<std::string_view, 2> kRiskNames = {"safe", "review"};
 constexpr std::array<std::string_view, 2> kActionNames = {"moveToTrash", "deletePermanently"};
-constexpr std::array<std::string_view, 7> kStrategyNames = {
-    "directoryChildren", "filesByExtension", "largeFiles",      "iOSBackups",
-    "orphanedAppData",   "freedesktopTrash", "unclaimedAppData"};
+constexpr std::array<std::string_view, 7> kStrategyNames = {"directoryChildren", "filesByExtension", "largeFiles",
+                                                            "iOSBackups",        "orphanedAppData",  "freedesktopTrash",
+                                                            "unclaimedAppData"};
 constexpr std::int64_t kBytesPerMB = 1'000'000;
 constexpr std::int64_t kDefaultMinimumSizeMB = 500;
 
@@ -148,10 +148,17 @@ std::optional<CategoryRule> ruleFromJson(const json& object, const char** badKey
     if (badKey != nullptr) *badKey = key;
     return std::nullopt;
   }
-  return CategoryRule{std::move(*id.value),     std::move(*symbol.value),     *risk.value,
-                      *action.value,            *strategy.value,              std::move(*paths.value),
-                      std::move(extensions.value), minimumSizeMB.value,       skipRunningApps.value,
-                      std::move(excludeNames.value),  std::move(skipWhileRunning.value),
+  return CategoryRule{std::move(*id.value),
+                      std::move(*symbol.value),
+                      *risk.value,
+                      *action.value,
+                      *strategy.value,
+                      std::move(*paths.value),
+                      std::move(extensions.value),
+                      minimumSizeMB.value,
+                      skipRunningApps.value,
+                      std::move(excludeNames.value),
+                      std::move(skipWhileRunning.value),
                       std::move(files.value)};
 }
 

@@ -11,8 +11,7 @@ std::int64_t totalSize(const std::vector<CleanupItem>& items) {
 }
 
 bool CleanupItem::operator==(const CleanupItem& other) const {
-  return url == other.url && name == other.name && size == other.size && detail == other.detail &&
-         scope == other.scope;
+  return url == other.url && name == other.name && size == other.size && detail == other.detail && scope == other.scope;
 }
 
 std::size_t hashValue(const CleanupScope& scope) {

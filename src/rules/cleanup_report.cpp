@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text/percent_encoding.h"
 #include "platform/text/utf8_text.h"
 #include "rules/hash_combine.h"
 #include "rules/json_fields.h"
-#include "platform/text/percent_encoding.h"
 
 namespace tidemark {
 
@@ -35,8 +35,9 @@ double referenceSeconds(std::chrono::system_clock::time_point date) {
 std::optional<std::chrono::system_clock::time_point> dateFromReferenceSeconds(double seconds) {
   if (!std::isfinite(seconds) || std::fabs(seconds) > kMaxReferenceSeconds) return std::nullopt;
   const double whole = std::floor(seconds);
-  const auto nanos = std::chrono::seconds(static_cast<std::int64_t>(whole) + static_cast<std::int64_t>(kReferenceDateOffset)) +
-                     std::chrono::nanoseconds(std::llround((seconds - whole) * 1e9));
+  const auto nanos =
+      std::chrono::seconds(static_cast<std::int64_t>(whole) + static_cast<std::int64_t>(kReferenceDateOffset)) +
+      std::chrono::nanoseconds(std::llround((seconds - whole) * 1e9));
   return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(nanos));
 }
 
@@ -249,8 +250,12 @@ std::optional<CleanupLogEntry> logEntryFromJson(const json& object) {
         trashDirectory.ok)) {
     return std::nullopt;
   }
-  return CleanupLogEntry{std::move(*originalPath.value), std::move(trashedPath.value), *size.value, identity.value,
-                         partlyDeleted.value.value_or(false), std::move(infoFile.value),
+  return CleanupLogEntry{std::move(*originalPath.value),
+                         std::move(trashedPath.value),
+                         *size.value,
+                         identity.value,
+                         partlyDeleted.value.value_or(false),
+                         std::move(infoFile.value),
                          std::move(trashDirectory.value)};
 }
 

@@ -118,8 +118,12 @@ SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& x
   protectMoved(xdg.dataHome / "flatpak");
   // An app's own settings, data, state and Flatpak data, its autostart entry
   // and user units go with it when it is removed; nothing deeper.
-  const auto leftoverFolders = {xdg.configHome, xdg.dataHome, xdg.stateHome, home / ".var/app",
-                                xdg.configHome / "autostart", xdg.configHome / "systemd/user"};
+  const auto leftoverFolders = {xdg.configHome,
+                                xdg.dataHome,
+                                xdg.stateHome,
+                                home / ".var/app",
+                                xdg.configHome / "autostart",
+                                xdg.configHome / "systemd/user"};
   for (const auto& folder : leftoverFolders) {
     const std::string relative = relativePath(folder, home);
     if (!relative.empty()) rules.leftoverFolders.push_back(relative);
@@ -132,7 +136,7 @@ SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& x
 }  // namespace
 
 HomeLayout HomeLayout::linuxDesktop(const std::filesystem::path& home, const EnvironmentLookup& environment,
-                              const std::filesystem::path& mountInfo) {
+                                    const std::filesystem::path& mountInfo) {
   HomeLayout layout;
   layout.kind = LayoutKind::linuxHome;
   layout.catalogueFile = "rules-linux.json";

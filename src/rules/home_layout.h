@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/trash/trash_kind.h"
 #include "platform/env/xdg_dirs.h"
+#include "platform/trash/trash_kind.h"
 #include "rules/safety_rules.h"
 
 namespace tidemark {
@@ -68,10 +68,10 @@ struct PlatformTexts {
   const char* keptSafe;           // an item the safety rules refused
   const char* protectedLocation;  // a dropped item in a protected place
   const char* showInFileManager;
-  const char* promise;            // the onboarding's first line
+  const char* promise;  // the onboarding's first line
   const char* filesStayHere;
-  const char* appLeftBehind;      // the drop review's subtitle
-  const char* languageFollows;    // %1: the program's name
+  const char* appLeftBehind;    // the drop review's subtitle
+  const char* languageFollows;  // %1: the program's name
   // A refused move; null where the item itself tells why (see refusalCause).
   const char* notPermitted;
 };

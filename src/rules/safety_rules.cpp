@@ -6,19 +6,24 @@
 
 #include "format/text_case.h"
 #include "platform/apps/bundle_info.h"
-#include "platform/trash/freedesktop_trash.h"
 #include "platform/env/main_bundle.h"
 #include "platform/fs/paths.h"
+#include "platform/trash/freedesktop_trash.h"
 
 namespace tidemark {
 
 const std::array<std::string_view, 11>& protectedPaths() {
   static constexpr std::array<std::string_view, 11> paths = {
-      "Library/Keychains",  "Library/Mobile Documents",
-      "Library/CloudStorage", "Library/Mail",
-      "Library/Messages",   "Library/Photos",
-      "Library/Calendars",  "Library/Application Support/AddressBook",
-      "Library/Group Containers", "Library/Preferences",
+      "Library/Keychains",
+      "Library/Mobile Documents",
+      "Library/CloudStorage",
+      "Library/Mail",
+      "Library/Messages",
+      "Library/Photos",
+      "Library/Calendars",
+      "Library/Application Support/AddressBook",
+      "Library/Group Containers",
+      "Library/Preferences",
       "Pictures/Photos Library.photoslibrary",
   };
   return paths;
@@ -173,8 +178,8 @@ bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::pat
   return !crossesMount(url, home, rules);
 }
 
-bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID,
-                    const std::filesystem::path& home, const SafetyRules& rules) {
+bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID, const std::filesystem::path& home,
+                    const SafetyRules& rules) {
   if (!isSafePathComponent(bundleID)) return false;
   if (isSafeToRemove(url, home, rules)) return true;
   const std::filesystem::path item = standardized(url);
@@ -219,22 +224,18 @@ bool isSafeAppBundle(const std::filesystem::path& url, const std::optional<std::
   return !(ownBundleID && lowercased(*ownBundleID) == id);
 }
 
-bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope,
-                       const std::filesystem::path& home, const std::optional<std::string>& ownBundleID,
-                       const SafetyRules& rules) {
+bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope, const std::filesystem::path& home,
+                       const std::optional<std::string>& ownBundleID, const SafetyRules& rules) {
   switch (scope.kind) {
-    case CleanupScope::Kind::standard:
-      return isSafeToRemove(url, home, rules);
-    case CleanupScope::Kind::appLeftover:
-      return isSafeLeftover(url, scope.bundleID, home, rules);
-    case CleanupScope::Kind::application:
-      return isSafeAppBundle(url, bundleIdentifier(url), home, ownBundleID);
+    case CleanupScope::Kind::standard: return isSafeToRemove(url, home, rules);
+    case CleanupScope::Kind::appLeftover: return isSafeLeftover(url, scope.bundleID, home, rules);
+    case CleanupScope::Kind::application: return isSafeAppBundle(url, bundleIdentifier(url), home, ownBundleID);
   }
   return false;
 }
 
-bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope,
-                       const std::filesystem::path& home, const SafetyRules& rules) {
+bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope, const std::filesystem::path& home,
+                       const SafetyRules& rules) {
   return passesSafetyRules(url, scope, home, ownBundleIdentifier(), rules);
 }
 

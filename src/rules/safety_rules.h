@@ -63,8 +63,8 @@ bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::pat
 // in a guarded mount or a volume's trash folders, or sits on a file system
 // the rules do not know: such an item is neither offered nor walked into.
 bool crossesMount(const std::filesystem::path& url, const std::filesystem::path& home, const SafetyRules& rules);
-bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID,
-                    const std::filesystem::path& home, const SafetyRules& rules = {});
+bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID, const std::filesystem::path& home,
+                    const SafetyRules& rules = {});
 // A ten-character team prefix of A-Z/0-9, a point, then exactly bundleID.
 bool matchesGroupContainer(std::string_view name, std::string_view bundleID);
 bool isSafeAppBundle(const std::filesystem::path& url, const std::optional<std::string>& bundleID,
@@ -72,11 +72,10 @@ bool isSafeAppBundle(const std::filesystem::path& url, const std::optional<std::
 
 // The check of the item's scope. For apps the bundle identifier is read from
 // the bundle now; `ownBundleID` is this program's identifier.
-bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope,
-                       const std::filesystem::path& home, const std::optional<std::string>& ownBundleID,
-                       const SafetyRules& rules = {});
+bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope, const std::filesystem::path& home,
+                       const std::optional<std::string>& ownBundleID, const SafetyRules& rules = {});
 // As above with the program's own bundle identifier from its Info.plist.
-bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope,
-                       const std::filesystem::path& home, const SafetyRules& rules = {});
+bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope, const std::filesystem::path& home,
+                       const SafetyRules& rules = {});
 
 }  // namespace tidemark

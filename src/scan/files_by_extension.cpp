@@ -33,7 +33,8 @@ std::vector<CleanupItem> filesByExtension(const std::filesystem::path& root, con
                                           UnreadableFolderLog* unreadable,
                                           const std::vector<std::filesystem::path>& fenced) {
   std::set<std::string> extensions;
-  for (const std::string& ext : rule.extensions.value_or(std::vector<std::string>{})) extensions.insert(lowercased(ext));
+  for (const std::string& ext : rule.extensions.value_or(std::vector<std::string>{}))
+    extensions.insert(lowercased(ext));
   if (extensions.empty()) return {};
   const auto pick = [&](const WalkEntry& entry) -> std::optional<CleanupItem> {
     if (!entry.isRegularFile() && !entry.isPackage()) return std::nullopt;

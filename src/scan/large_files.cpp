@@ -7,8 +7,7 @@ namespace tidemark {
 
 std::vector<CleanupItem> largeFiles(const std::filesystem::path& root, std::int64_t threshold,
                                     const std::filesystem::path& home, std::stop_token stop, WorkPool* pool,
-                                    UnreadableFolderLog* unreadable,
-                                    const std::vector<std::filesystem::path>& fenced) {
+                                    UnreadableFolderLog* unreadable, const std::vector<std::filesystem::path>& fenced) {
   const auto pick = [&](const WalkEntry& entry) -> std::optional<CleanupItem> {
     if (!entry.isRegularFile()) return std::nullopt;
     const std::int64_t size = entry.allocatedBytes();

@@ -9,7 +9,6 @@ namespace tidemark {
 
 // One item for each of `files` that is a regular file now (never a folder nor
 // a link), measured, with the folder it lies in and its day as the detail.
-std::vector<CleanupItem> namedFiles(const std::vector<std::filesystem::path>& files,
-                                    const std::filesystem::path& home);
+std::vector<CleanupItem> namedFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& home);
 
 }  // namespace tidemark

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "format/text_case.h"
-#include "platform/fs/folder_entries.h"
 #include "platform/apps/bundle_info.h"
+#include "platform/fs/folder_entries.h"
 #include "rules/safety_rules.h"
 #include "scan/item_walk.h"
 
@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kSuffixesOfOtherPlaces = {".binarycookies", ".plist", ".savedState"};
 constexpr std::array<std::string_view, 3> kGroupPrefixes = {"group.", "groups.", "systemgroup."};
-constexpr std::array<std::string_view, 9> kSecondLevelWords = {"co", "com", "ac", "or", "ne", "net", "org", "gov", "edu"};
+constexpr std::array<std::string_view, 9> kSecondLevelWords = {"co",  "com", "ac",  "or", "ne",
+                                                               "net", "org", "gov", "edu"};
 constexpr std::string_view kGroupContainers = "Library/Group Containers";
 
 bool startsWithAny(std::string_view text, const auto& prefixes) {
@@ -78,7 +79,9 @@ std::set<std::string> installedAppIDs(const std::vector<fs::path>& folders) {
   return installedAppIDs(findInstalledApps(folders));
 }
 
-std::set<std::string> installedAppIDs(const fs::path& home) { return installedAppIDs(installedApplicationFolders(home)); }
+std::set<std::string> installedAppIDs(const fs::path& home) {
+  return installedAppIDs(installedApplicationFolders(home));
+}
 
 bool looksLikeBundleID(std::string_view text) {
   const auto pieces = splitAtPoints(text, true);

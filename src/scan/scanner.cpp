@@ -176,15 +176,9 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
     case ScanStrategy::iOSBackups:
       for (const fs::path& root : roots) append(items, iOSBackups(root, stop, &pool, unreadable.get()));
       break;
-    case ScanStrategy::orphanedAppData:
-      items = findOrphans(*this, stop, pool);
-      break;
-    case ScanStrategy::freedesktopTrash:
-      items = freedesktopTrashItems(home, stop, &pool, unreadable.get());
-      break;
-    case ScanStrategy::unclaimedAppData:
-      items = findUnclaimedAppData(*this, rule, stop, pool);
-      break;
+    case ScanStrategy::orphanedAppData: items = findOrphans(*this, stop, pool); break;
+    case ScanStrategy::freedesktopTrash: items = freedesktopTrashItems(home, stop, &pool, unreadable.get()); break;
+    case ScanStrategy::unclaimedAppData: items = findUnclaimedAppData(*this, rule, stop, pool); break;
   }
 
   append(items, namedFiles(files, home));

@@ -16,7 +16,7 @@ class WorkPool;
 // named after what was trashed, with the folder it came from as the detail,
 // where its info file says so. Entries another user owns are left out.
 // Folders that cannot be read are noted in `unreadable` when given.
-std::vector<CleanupItem> freedesktopTrashItems(const std::filesystem::path& home, std::stop_token stop,
-                                               WorkPool* pool, UnreadableFolderLog* unreadable = nullptr);
+std::vector<CleanupItem> freedesktopTrashItems(const std::filesystem::path& home, std::stop_token stop, WorkPool* pool,
+                                               UnreadableFolderLog* unreadable = nullptr);
 
 }  // namespace tidemark

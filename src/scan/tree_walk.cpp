@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/folder_identity.h"
 #include "platform/apps/package_kind.h"
+#include "platform/fs/folder_identity.h"
 #include "platform/fs/paths.h"
 #include "scan/unreadable_folders.h"
 #include "scan/work_pool.h"
@@ -179,8 +179,8 @@ class TreeWalker {
     std::string name;     // below the parent frame; the root's whole path for the root
     std::string pending;  // subfolders still to walk, each followed by '\0'
     std::size_t next = 0;
-    std::uint32_t ordinal = 0;      // among the parent's subfolders, in walking order
-    std::uint32_t nextOrdinal = 0;  // of the next subfolder taken from `pending`
+    std::uint32_t ordinal = 0;               // among the parent's subfolders, in walking order
+    std::uint32_t nextOrdinal = 0;           // of the next subfolder taken from `pending`
     std::optional<FolderIdentity> identity;  // recorded when the descriptor is closed early
   };
 

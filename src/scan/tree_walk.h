@@ -99,8 +99,8 @@ struct WalkShare {
 // current run waits for work, a folder not yet entered is handed to it with
 // a share of its own from `newShare`. Call it from inside pool.forEach.
 // Items, positions and the rules of the walk are those of walkTree.
-bool walkTreeShared(const std::filesystem::path& root, const WalkOptions& options, std::stop_token stop,
-                    WorkPool& pool, const std::function<WalkShare()>& newShare);
+bool walkTreeShared(const std::filesystem::path& root, const WalkOptions& options, std::stop_token stop, WorkPool& pool,
+                    const std::function<WalkShare()>& newShare);
 
 // walkTreeShared where each share gathers into a State of its own and
 // `merge` folds each finished one into the result, one at a time.

@@ -39,7 +39,7 @@ struct UnclaimedAppData {
 // open the folder, or when `stop` ends it early: such a folder is never
 // called quiet. The walk ends at the first item newer than `newerThan`.
 std::optional<std::chrono::system_clock::time_point> newestChange(const std::filesystem::path& folder,
-                                                                 std::chrono::system_clock::time_point newerThan,
-                                                                 std::stop_token stop);
+                                                                  std::chrono::system_clock::time_point newerThan,
+                                                                  std::stop_token stop);
 
 }  // namespace tidemark

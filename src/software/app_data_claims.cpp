@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "format/text_case.h"
-#include "platform/fs/folder_entries.h"
 #include "platform/apps/installed_apps.h"
+#include "platform/fs/folder_entries.h"
 #include "software/app_names.h"
 
 namespace tidemark {
@@ -19,15 +19,32 @@ namespace {
 
 // The system's own folders whose entries are named after the programs and
 // libraries installed (relative to the system root).
-constexpr std::string_view kSystemFolders[] = {"etc",        "etc/xdg", "usr/share", "usr/local/share", "usr/lib",
-                                               "usr/local/lib", "usr/libexec", "opt", "usr/lib64"};
+constexpr std::string_view kSystemFolders[] = {
+    "etc", "etc/xdg", "usr/share", "usr/local/share", "usr/lib", "usr/local/lib", "usr/libexec", "opt", "usr/lib64"};
 // Where a user keeps programs of their own in the home: a desktop session's
 // PATH often lacks what only the shell's startup files add.
-constexpr std::string_view kHomeProgramFolders[] = {
-    ".local/bin",  "bin",         ".local/opt",   ".local/lib",  "opt",           "Applications",
-    "AppImages",   "Apps",        ".cargo/bin",   "go/bin",      ".npm-global/bin", ".yarn/bin",
-    ".deno/bin",   ".bun/bin",    ".pyenv/shims", ".rbenv/shims", ".dotnet/tools", ".krew/bin",
-    ".nix-profile/bin", ".linuxbrew/bin", "google-cloud-sdk/bin", ".local/share/pnpm"};
+constexpr std::string_view kHomeProgramFolders[] = {".local/bin",
+                                                    "bin",
+                                                    ".local/opt",
+                                                    ".local/lib",
+                                                    "opt",
+                                                    "Applications",
+                                                    "AppImages",
+                                                    "Apps",
+                                                    ".cargo/bin",
+                                                    "go/bin",
+                                                    ".npm-global/bin",
+                                                    ".yarn/bin",
+                                                    ".deno/bin",
+                                                    ".bun/bin",
+                                                    ".pyenv/shims",
+                                                    ".rbenv/shims",
+                                                    ".dotnet/tools",
+                                                    ".krew/bin",
+                                                    ".nix-profile/bin",
+                                                    ".linuxbrew/bin",
+                                                    "google-cloud-sdk/bin",
+                                                    ".local/share/pnpm"};
 // The same for every installed version ("~/.nvm/versions/node/v20/bin").
 constexpr std::string_view kHomeVersionedPrograms[][2] = {{".nvm/versions/node", "bin"},
                                                           {".sdkman/candidates", "current/bin"}};
@@ -58,7 +75,8 @@ fs::path underRoot(const fs::path& root, const fs::path& path) { return root / p
 // "." ("Player-1.2-x86_64.AppImage" also gives "Player" and "Player-1.2").
 void claimFileName(AppDataClaims& claims, const std::string& name) {
   claims.claim(name);
-  for (std::size_t end = name.find_first_of("-_."); end != std::string::npos; end = name.find_first_of("-_.", end + 1)) {
+  for (std::size_t end = name.find_first_of("-_."); end != std::string::npos;
+       end = name.find_first_of("-_.", end + 1)) {
     claims.claim(std::string_view(name).substr(0, end));
   }
 }

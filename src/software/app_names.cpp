@@ -12,9 +12,9 @@ namespace tidemark {
 namespace {
 
 // Programs that run some other app: their name says nothing about it.
-constexpr std::array<std::string_view, 14> kRunnerPrograms = {
-    "env", "sh", "bash", "flatpak", "snap", "python", "python3", "perl", "java", "mono", "wine", "sudo", "pkexec",
-    "xdg-open"};
+constexpr std::array<std::string_view, 14> kRunnerPrograms = {"env",    "sh",      "bash",   "flatpak", "snap",
+                                                              "python", "python3", "perl",   "java",    "mono",
+                                                              "wine",   "sudo",    "pkexec", "xdg-open"};
 
 void addName(std::vector<AppName>& names, const std::optional<std::string>& text, NameSource source) {
   if (text && !text->empty()) names.push_back({*text, source});
@@ -24,7 +24,8 @@ void addName(std::vector<AppName>& names, const std::optional<std::string>& text
 
 std::string foldedName(std::string_view name) {
   std::string folded = lowercased(name);
-  std::replace_if(folded.begin(), folded.end(), [](char c) { return c == '_' || c == ' '; }, '-');
+  std::replace_if(
+      folded.begin(), folded.end(), [](char c) { return c == '_' || c == ' '; }, '-');
   return folded;
 }
 
@@ -34,9 +35,7 @@ bool isRunnerProgram(std::string_view programName) {
   return std::find(kRunnerPrograms.begin(), kRunnerPrograms.end(), programName) != kRunnerPrograms.end();
 }
 
-bool AppName::isExactId() const {
-  return source == NameSource::desktopId || source == NameSource::flatpakId;
-}
+bool AppName::isExactId() const { return source == NameSource::desktopId || source == NameSource::flatpakId; }
 
 AppNames::AppNames(std::vector<AppName> names) {
   for (AppName& name : names) {

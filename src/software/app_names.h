@@ -22,13 +22,13 @@ bool isRunnerProgram(std::string_view programName);
 
 // Where a name of an app came from.
 enum class NameSource {
-  desktopId,    // the launcher's id without ".desktop"
-  flatpakId,    // X-Flatpak, or the installed Flatpak's folder name
-  idLastPart,   // "Gedit" of "org.gnome.Gedit"
-  exec,         // the base name of the program Exec runs
-  wmClass,      // StartupWMClass
-  icon,         // an Icon given by name, not by path
-  package,      // the Debian package owning the launcher
+  desktopId,   // the launcher's id without ".desktop"
+  flatpakId,   // X-Flatpak, or the installed Flatpak's folder name
+  idLastPart,  // "Gedit" of "org.gnome.Gedit"
+  exec,        // the base name of the program Exec runs
+  wmClass,     // StartupWMClass
+  icon,        // an Icon given by name, not by path
+  package,     // the Debian package owning the launcher
 };
 
 struct AppName {

@@ -20,10 +20,12 @@ constexpr std::array<std::string_view, 43> kSharedNames = {
     "desktop-directories", "themes", "sounds", "thumbnails", "dbus-1", "environment.d", "user-dirs.dirs",
     "user-dirs.locale", "recently-used.xbel", "gvfs-metadata", "xdg-desktop-portal",
     // The home's own structure and secrets, reachable as ~/.<name>.
-    "config", "local", "cache", "var", "share", "state", "bin", "snap", "ssh", "gnupg", "pki", "x11", "xsession-errors"};
+    "config", "local", "cache", "var", "share", "state", "bin", "snap", "ssh", "gnupg", "pki", "x11",
+    "xsession-errors"};
 
 bool isSameFile(const std::set<fs::path>& files, const fs::path& file) {
-  return std::any_of(files.begin(), files.end(), [&](const fs::path& f) { return standardized(f) == standardized(file); });
+  return std::any_of(files.begin(), files.end(),
+                     [&](const fs::path& f) { return standardized(f) == standardized(file); });
 }
 
 void claimNames(ClaimsIndex& index, const AppNames& names) {

@@ -98,9 +98,9 @@ TEST_F(CleanerTest, TrashesItemsAndLogsWhereTheyWent) {
   test::makeFile(home / "Library/Caches/a/data", 8192);
   test::makeFile(home / "Downloads/b.zip");
   test::makeFile(home / ".Trash/b.zip");
-  const CleanupReport report = cleaner.clean({task(home / "Library/Caches/a", CleanupAction::moveToTrash,
-                                                   CleanupScope::standard(), 8192),
-                                              task(home / "Downloads/b.zip")});
+  const CleanupReport report =
+      cleaner.clean({task(home / "Library/Caches/a", CleanupAction::moveToTrash, CleanupScope::standard(), 8192),
+                     task(home / "Downloads/b.zip")});
   ASSERT_TRUE(report.failures.empty());
   const std::vector<CleanupLogEntry> expected{
       {(home / "Library/Caches/a").string(), (home / ".Trash/a").string(), 8192},
@@ -136,7 +136,10 @@ TEST_F(CleanerTest, SafetyGateRefusesWithoutTouchingTheDisk) {
       home / "Library/Preferences/com.example.other.plist",
   };
   std::vector<CleanupTask> tasks{
-      task(refused[0]), task(refused[1]), task(refused[2]), task(refused[3]),
+      task(refused[0]),
+      task(refused[1]),
+      task(refused[2]),
+      task(refused[3]),
       task(refused[4], CleanupAction::deletePermanently),
       task(refused[5], CleanupAction::moveToTrash, CleanupScope::application()),
       task(refused[6], CleanupAction::moveToTrash, CleanupScope::application()),
@@ -175,7 +178,8 @@ TEST_F(CleanerTest, PermanentDeleteOnlyInsideTheTrash) {
   EXPECT_FALSE(fs::exists(home / ".Trash/a"));
   EXPECT_TRUE(fs::exists(home / "Library/Caches/x"));
   ASSERT_EQ(report.failures.size(), 2u);
-  EXPECT_EQ(report.failures[0], (CleanupFailure{(home / "Library/Caches/x").string(), "not in Trash", Kind::protected_}));
+  EXPECT_EQ(report.failures[0],
+            (CleanupFailure{(home / "Library/Caches/x").string(), "not in Trash", Kind::protected_}));
   EXPECT_EQ(report.failures[1],
             (CleanupFailure{(home / ".Trash/gone").string(), "already gone since the scan", Kind::other}));
 }
@@ -276,9 +280,9 @@ TEST_F(CleanerTest, FileManagerErrorsBecomeFailuresAndStandardItemsNeverReachThe
   const CleanupReport otherError = cleaner.clean({app});
   EXPECT_FALSE(standIn.wasRun());
   ASSERT_EQ(otherError.failures.size(), 1u);
-  EXPECT_EQ(otherError.failures[0], (CleanupFailure{app.item.url.string(),
-                                                    std::make_error_code(std::errc::cross_device_link).message(),
-                                                    Kind::other}));
+  EXPECT_EQ(otherError.failures[0],
+            (CleanupFailure{app.item.url.string(), std::make_error_code(std::errc::cross_device_link).message(),
+                            Kind::other}));
 }
 
 TEST_F(CleanerTest, RealPermissionRefusalSendsAppItemsToTheFinder) {
@@ -299,7 +303,8 @@ TEST_F(CleanerTest, FinderRouteSendsScriptOnStdinAndPathsAsArguments) {
   const CleanupTask leftover = leftoverTask("Library/Application Support/com.example.tool/data");
   FinderStandIn& standIn = finder(FinderStandIn::trashAndPrint());
   cleaner.trashMover = [](const fs::path& item, const fs::path& home, const Found& found) {
-    if (item.extension() == ".app" || item.filename() == "data") return TrashOutcome{{}, std::make_error_code(std::errc::operation_not_permitted)};
+    if (item.extension() == ".app" || item.filename() == "data")
+      return TrashOutcome{{}, std::make_error_code(std::errc::operation_not_permitted)};
     return trashItem(item, home, found);
   };
 
@@ -483,46 +488,48 @@ TEST_F(CleanerTest, RemovalStopsWhenTheTreeLeavesTheTrash) {
   constexpr int kFiles = 20000;
   const std::vector<std::pair<const char*, std::function<void()>>> moves = {
       {"tree moved out", [&] { fs::rename(home / ".Trash/big", home / "Library/Caches/big"); }},
-      {"Trash replaced", [&] {
+      {"Trash replaced",
+       [&] {
          fs::rename(home / ".Trash", home / "Library/Caches");
          fs::create_directories(home / ".Trash");
        }},
   };
   // Both ways of deleting in the Trash: the follow-up, and a cleanup of the Trash category.
-  const std::vector<CleanupLogEntry> entries{{(home / "Library/Caches/big").string(), (home / ".Trash/big").string(), 1}};
+  const std::vector<CleanupLogEntry> entries{
+      {(home / "Library/Caches/big").string(), (home / ".Trash/big").string(), 1}};
   const std::vector<std::pair<const char*, std::function<bool()>>> removals = {
       {"removal from the Trash", [&] { return !cleaner.removeFromTrash(entries).removed.empty(); }},
-      {"cleanup", [&] {
-         return cleaner.clean({task(home / ".Trash/big", CleanupAction::deletePermanently)}).failures.empty();
-       }},
+      {"cleanup",
+       [&] { return cleaner.clean({task(home / ".Trash/big", CleanupAction::deletePermanently)}).failures.empty(); }},
   };
-  for (const auto& [removal, reportsDeleted] : removals) for (const auto& [move_, move] : moves) {
-    const std::string what = std::string(removal) + ", " + move_;
-    fs::remove_all(home / "Library/Caches");
-    fs::remove_all(home / ".Trash");
-    fs::create_directories(home / "Library/Caches");
-    for (int i = 0; i < kFiles; ++i) {
-      const fs::path file = home / ".Trash/big" / ("f" + std::to_string(i));
-      if (i == 0) fs::create_directories(file.parent_path());
-      ::close(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+  for (const auto& [removal, reportsDeleted] : removals)
+    for (const auto& [move_, move] : moves) {
+      const std::string what = std::string(removal) + ", " + move_;
+      fs::remove_all(home / "Library/Caches");
+      fs::remove_all(home / ".Trash");
+      fs::create_directories(home / "Library/Caches");
+      for (int i = 0; i < kFiles; ++i) {
+        const fs::path file = home / ".Trash/big" / ("f" + std::to_string(i));
+        if (i == 0) fs::create_directories(file.parent_path());
+        ::close(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+      }
+      const fs::path first = fs::directory_iterator(home / ".Trash/big")->path();
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) ::_exit(reportsDeleted() ? 1 : 0);
+      ASSERT_TRUE(test::runsUntil(child, [&] { return !fs::exists(first); })) << what << ": the removal ended first";
+      ::kill(child, SIGSTOP);
+      move();
+      const auto left = std::distance(fs::directory_iterator(home / "Library/Caches/big"), fs::directory_iterator());
+      ::kill(child, SIGCONT);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      EXPECT_EQ(WEXITSTATUS(status), 0) << what << ": reported as deleted";
+      // At most the batch under way when it was moved goes on.
+      const auto kept = std::distance(fs::directory_iterator(home / "Library/Caches/big"), fs::directory_iterator());
+      EXPECT_GT(kept, left - 300) << what;
+      EXPECT_GT(left, 0) << what << ": the removal ended before the move";
     }
-    const fs::path first = fs::directory_iterator(home / ".Trash/big")->path();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(reportsDeleted() ? 1 : 0);
-    ASSERT_TRUE(test::runsUntil(child, [&] { return !fs::exists(first); })) << what << ": the removal ended first";
-    ::kill(child, SIGSTOP);
-    move();
-    const auto left = std::distance(fs::directory_iterator(home / "Library/Caches/big"), fs::directory_iterator());
-    ::kill(child, SIGCONT);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << what << ": reported as deleted";
-    // At most the batch under way when it was moved goes on.
-    const auto kept = std::distance(fs::directory_iterator(home / "Library/Caches/big"), fs::directory_iterator());
-    EXPECT_GT(kept, left - 300) << what;
-    EXPECT_GT(left, 0) << what << ": the removal ended before the move";
-  }
 }
 
 // A cleanup deleting in the Trash waits while a restore or removal of the

@@ -61,9 +61,8 @@ TEST_F(CleaningRoadCases, FinderGetsThePlaceTheRulesJudged) {
 TEST_F(CleaningRoadCases, RestorePutsBackAFolderTrashedAfterSomethingInsideIt) {
   test::writeText(home + "/Library/Caches/d/x", "x");
   test::writeText(home + "/Library/Caches/d/y", "y");
-  const CleanupReport report =
-      cleaner.clean({task(home + "/Library/Caches/d/x", CleanupScope::standard()),
-                     task(home + "/Library/Caches/d", CleanupScope::standard())});
+  const CleanupReport report = cleaner.clean({task(home + "/Library/Caches/d/x", CleanupScope::standard()),
+                                              task(home + "/Library/Caches/d", CleanupScope::standard())});
   ASSERT_EQ(report.trashed.size(), 2u);
   EXPECT_EQ(cleaner.restore(report.trashed).restoredCount, 2);
   EXPECT_EQ(test::readText(home + "/Library/Caches/d/x"), "x");

@@ -30,23 +30,23 @@
 #include "clean/cleanup_journal.h"
 #include "clean/history.h"
 #include "faithful_finder.h"
-#include "random_road.h"
-#include "tree_prints.h"
 #include "platform/apps/bundle_info.h"
+#include "random_road.h"
 #include "support/mounted_tmpfs.h"
 #include "support/reference_rules.h"
 #include "support/temp_home.h"
 #include "support/unlink_hook.h"
+#include "tree_prints.h"
 
 namespace tidemark {
 namespace {
 
 namespace fs = std::filesystem;
 namespace ref = reference;
-using test::RandomRoad;
-using test::Tampering;
 using test::Prints;
 using test::printsOf;
+using test::RandomRoad;
+using test::Tampering;
 
 bool isAtOrBelow(const std::string& path, const std::string& top) {
   return path == top || ref::startsWith(path, top + "/");
@@ -219,7 +219,8 @@ void runOne(std::uint64_t seed) {
   EXPECT_EQ(cleaner.restore(report.trashed).restoredCount + alreadyBack, static_cast<std::int64_t>(restorable));
   const Prints restored = printsOf(road.root);
   for (const auto& [path, print] : before) {
-    if (std::any_of(stayAway.begin(), stayAway.end(), [&](const auto& top) { return isAtOrBelow(path, top); })) continue;
+    if (std::any_of(stayAway.begin(), stayAway.end(), [&](const auto& top) { return isAtOrBelow(path, top); }))
+      continue;
     const auto now = restored.find(path);
     EXPECT_TRUE(now != restored.end() && now->second == print) << "not restored: " << path;
   }
@@ -261,10 +262,12 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
   const std::string takenTo = road.outside + "/taken-part";
   const Prints before = printsOf(road.root);
   const auto touched = [&](const std::string& copy) {
-    return (!mountPoint.empty() && isAtOrBelow(mountPoint, copy)) || (!takenFrom.empty() && isAtOrBelow(takenFrom, copy));
+    return (!mountPoint.empty() && isAtOrBelow(mountPoint, copy)) ||
+           (!takenFrom.empty() && isAtOrBelow(takenFrom, copy));
   };
   const auto belowOurCopy = [&](const std::string& path) {
-    return std::any_of(ourCopies.begin(), ourCopies.end(), [&](const std::string& copy) { return isAtOrBelow(path, copy); });
+    return std::any_of(ourCopies.begin(), ourCopies.end(),
+                       [&](const std::string& copy) { return isAtOrBelow(path, copy); });
   };
 
   // The reminder lists each of our copies that belongs to this user, once.
@@ -484,8 +487,10 @@ std::int64_t followUpKilledMidway(RandomRoad& road, const CleanupReport& report)
         if (done >= step) ::kill(::getpid(), SIGKILL);
       };
     }
-    if (removing) cleaner.removeFromTrash(report.trashed);
-    else cleaner.restore(report.trashed);
+    if (removing)
+      cleaner.removeFromTrash(report.trashed);
+    else
+      cleaner.restore(report.trashed);
     ::_exit(0);
   }
   ::waitpid(child, nullptr, 0);  // or ended before the step came
@@ -503,8 +508,10 @@ std::int64_t followUpKilledMidway(RandomRoad& road, const CleanupReport& report)
     const std::string copy = ref::normalized(*report.trashed[i].trashedPath);
     // As a restore names it: its standardized place.
     const std::string original = ref::normalized(report.trashed[i].originalPath);
-    if (after.count(copy) == 0) ++gone;
-    else if (pathsBelow(after, copy) != pathsBelow(before, copy)) lostPart.insert(original);
+    if (after.count(copy) == 0)
+      ++gone;
+    else if (pathsBelow(after, copy) != pathsBelow(before, copy))
+      lostPart.insert(original);
     if (history.back().trashed[i].partlyDeleted) marked.insert(original);
   }
   if (!removing) {
@@ -512,8 +519,9 @@ std::int64_t followUpKilledMidway(RandomRoad& road, const CleanupReport& report)
     return gone;
   }
   const RestoreOutcome back = cleaner.restore(history.back().trashed);
-  EXPECT_EQ(back.restoredCount + gone, static_cast<std::int64_t>(std::count_if(
-      report.trashed.begin(), report.trashed.end(), [](const CleanupLogEntry& entry) { return entry.trashedPath; })));
+  EXPECT_EQ(back.restoredCount + gone,
+            static_cast<std::int64_t>(std::count_if(report.trashed.begin(), report.trashed.end(),
+                                                    [](const CleanupLogEntry& entry) { return entry.trashedPath; })));
   const std::set<std::string> incomplete(back.incomplete.begin(), back.incomplete.end());
   EXPECT_EQ(incomplete, marked);
   for (const std::string& original : lostPart) EXPECT_EQ(marked.count(original), 1u) << "not marked: " << original;

@@ -176,18 +176,16 @@ TEST_F(Journal, TornInfoFileOfAKilledMoveGoes) {
   const fs::path item = home / ".cache/app.d";
   const fs::path info = infoFolderBeside(item);
   const std::string whole = trashInfoText(item.native(), trashInfoDate(std::time(nullptr)));
-  const std::vector<std::pair<std::string, std::string>> torn{
-      {"app.d.trashinfo", ""},
-      {"app.2.d.trashinfo", whole.substr(0, 20)},
-      {"app.3.d.trashinfo", whole.substr(0, whole.size() - 5)},
-      {"app.4.d.trashinfo", std::string(64, '\0')}};
+  const std::vector<std::pair<std::string, std::string>> torn{{"app.d.trashinfo", ""},
+                                                              {"app.2.d.trashinfo", whole.substr(0, 20)},
+                                                              {"app.3.d.trashinfo", whole.substr(0, whole.size() - 5)},
+                                                              {"app.4.d.trashinfo", std::string(64, '\0')}};
   const std::vector<std::pair<std::string, std::string>> kept{
       {"app.d.x.trashinfo", ""},                       // no name the move could take
       {"app.5.d.trashinfo", "[Trash Info]\nPath=/x"},  // another item's, cut short
       {"app.6.d.trashinfo", "garbage"}};
   std::error_code error;
-  auto journal = CleanupJournal::start(historyFile, std::chrono::system_clock::now() - std::chrono::seconds(1),
-                                       error);
+  auto journal = CleanupJournal::start(historyFile, std::chrono::system_clock::now() - std::chrono::seconds(1), error);
   ASSERT_TRUE(journal) << error.message();
   journal->aboutToMove(item, 4096);
   for (const auto& files : {torn, kept}) {

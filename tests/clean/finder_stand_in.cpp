@@ -7,11 +7,19 @@ namespace tidemark::test {
 namespace fs = std::filesystem;
 
 FinderStandIn::FinderStandIn(const fs::path& home, const std::string& body) : program_(dir_ / "osascript") {
-  writeText(program_, "#!/bin/sh\n"
-                      "TRASH='" + (home / ".Trash").string() + "'\n"
-                      "cat > '" + (dir_ / "stdin").string() + "'\n"
-                      "printf '%s\\n' \"$@\" >> '" + (dir_ / "args").string() + "'\n"
-                      "[ \"$1\" = - ] && shift\n" + body + "\n");
+  writeText(program_,
+            "#!/bin/sh\n"
+            "TRASH='" +
+                (home / ".Trash").string() +
+                "'\n"
+                "cat > '" +
+                (dir_ / "stdin").string() +
+                "'\n"
+                "printf '%s\\n' \"$@\" >> '" +
+                (dir_ / "args").string() +
+                "'\n"
+                "[ \"$1\" = - ] && shift\n" +
+                body + "\n");
   ::chmod(program_.c_str(), 0755);
 }
 

@@ -119,7 +119,9 @@ TEST_F(FollowUpJournalTest, AnEntryPartlyDeletedBeforeTheKillIsMarked) {
           if (done == 1 && total == 2) ::kill(::getpid(), SIGKILL);
         };
       },
-      [&](const Cleaner& c) { c.removeFromTrash({app, other}); });
+      [&](const Cleaner& c) {
+        c.removeFromTrash({app, other});
+      });
   EXPECT_FALSE(markedPartlyDeleted(app));
 
   recoverAbandonedCleanups(file, home.path(), TrashKind::freedesktop);
@@ -246,8 +248,8 @@ TEST_F(FollowUpJournalTest, TheJournalNamesTheEntryItsCleanupAndItsInfoFile) {
   EXPECT_NE(text.find(R"({"start":"removal"})"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("cleanup":1)"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("trashedPath":")" + entry.trashedPath.value() + "\""), std::string::npos) << text;
-  EXPECT_NE(text.find(R"("info":{"changeTime":)" + std::to_string(info->identity.changeTime) +
-                      R"(,"inode":)" + std::to_string(info->identity.inode) + "}"),
+  EXPECT_NE(text.find(R"("info":{"changeTime":)" + std::to_string(info->identity.changeTime) + R"(,"inode":)" +
+                      std::to_string(info->identity.inode) + "}"),
             std::string::npos)
       << text;
   journal.finish();

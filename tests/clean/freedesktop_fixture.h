@@ -21,8 +21,8 @@ inline bool hasTrashCli() { return ::access("/usr/bin/trash-list", X_OK) == 0; }
 // A trash-cli tool run in `folder` as if `home` were the user's home.
 inline ProcessOutput runTrashCli(const fs::path& home, const std::string& tool, std::vector<std::string> arguments,
                                  const fs::path& folder, std::string_view input = "") {
-  std::vector<std::string> all{"-u", "XDG_DATA_HOME", "-C", folder.string(), "HOME=" + home.string(),
-                               "/usr/bin/" + tool};
+  std::vector<std::string> all{
+      "-u", "XDG_DATA_HOME", "-C", folder.string(), "HOME=" + home.string(), "/usr/bin/" + tool};
   all.insert(all.end(), arguments.begin(), arguments.end());
   const ProcessResult result = runProcess("/usr/bin/env", all, input);
   EXPECT_TRUE(result.launched()) << result.launchError.message();

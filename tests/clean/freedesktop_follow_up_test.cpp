@@ -8,8 +8,8 @@
 #include "clean/cleaner.h"
 #include "clean/cleanup_journal.h"
 #include "clean/history.h"
-#include "platform/trash/directory_sizes.h"
 #include "freedesktop_fixture.h"
+#include "platform/trash/directory_sizes.h"
 #include "support/mounted_tmpfs.h"
 #include "support/temp_home.h"
 #include "support/unlink_hook.h"
@@ -53,8 +53,8 @@ TEST_F(FreedesktopFollowUp, TheFileOfSizesKeepsItsModeThroughRestoreAndRemoval) 
   makeFile(home / ".cache/pip/wheel");
   makeFile(home / ".cache/npm/index");
   makeFile(home / ".cache/yarn/index");
-  const std::vector<CleanupLogEntry> still = cleanAndRecord(
-      {trashTask(home / ".cache/pip"), trashTask(home / ".cache/npm"), trashTask(home / ".cache/yarn")});
+  const std::vector<CleanupLogEntry> still =
+      cleanAndRecord({trashTask(home / ".cache/pip"), trashTask(home / ".cache/npm"), trashTask(home / ".cache/yarn")});
   ASSERT_EQ(still.size(), 3u);
   ASSERT_EQ(::chmod((trash / "directorysizes").c_str(), 0644), 0);
   EXPECT_EQ(cleaner().restore({still[0]}).restoredCount, 1);
@@ -78,8 +78,8 @@ TEST_F(FreedesktopFollowUp, ManyEntriesGoWithOneRewriteOfTheFileOfSizes) {
   for (const bool removing : {false, true}) {
     SCOPED_TRACE(removing ? "removal" : "restore");
     for (const char* name : {"a", "b", "c"}) makeFile(home / ".cache" / name / "file");
-    const std::vector<CleanupLogEntry> still = cleanAndRecord(
-        {trashTask(home / ".cache/a"), trashTask(home / ".cache/b"), trashTask(home / ".cache/c")});
+    const std::vector<CleanupLogEntry> still =
+        cleanAndRecord({trashTask(home / ".cache/a"), trashTask(home / ".cache/b"), trashTask(home / ".cache/c")});
     ASSERT_EQ(still.size(), 3u);
     writeText(trash / "directorysizes", test::readText(trash / "directorysizes") + "4096 1765000000 theirs\n");
     const ino_t before = inodeOf(trash / "directorysizes");
@@ -179,9 +179,8 @@ TEST_F(FreedesktopFollowUp, DeletingFromTheTrashTakesOnlyTrashEntries) {
   makeFile(home / ".Trash/mac.iso");
   makeFile(home / "Downloads/live.iso");
   const auto purge = [](const fs::path& url) {
-    return CleanupTask{{url, url.filename().string(), 4096, std::nullopt, {}, identityAt(url)},
-                       CleanupAction::deletePermanently,
-                       {}};
+    return CleanupTask{
+        {url, url.filename().string(), 4096, std::nullopt, {}, identityAt(url)}, CleanupAction::deletePermanently, {}};
   };
   const CleanupReport report = cleaner().clean(
       {purge(trash / "files/old.iso"), purge(home / ".Trash/mac.iso"), purge(home / "Downloads/live.iso")});

@@ -2,28 +2,28 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
-#include <numeric>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <random>
 #include <regex>
 #include <set>
 #include <thread>
 
 #include "clean/cleaner.h"
-#include "platform/fs/regular_file.h"
 #include "history_fixture.h"
+#include "platform/fs/regular_file.h"
 #include "support/frozen_folder.h"
 #include "support/temp_home.h"
 
@@ -32,9 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::HistoryTest;
-using test::TempDir;
 using test::namesIn;
 using test::report;
+using test::TempDir;
 using namespace std::chrono_literals;
 
 std::vector<std::int64_t> ids(const std::vector<CleanupReport>& history) {
@@ -105,7 +105,6 @@ mode_t kindOf(const fs::path& path) {
   return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
-
 TEST_F(HistoryTest, LivesInTheDataFolderNamedAfterTheBundle) {
   EXPECT_EQ(file, home / ".local/share/com.example.history/history.json");
   EXPECT_EQ(historyURL(home.path(), std::nullopt), home / ".local/share/Tidemark/history.json");
@@ -151,7 +150,8 @@ TEST_F(HistoryTest, UndecodableFileIsSetAsideAndANewHistoryStarted) {
   // Each with the reports that can be read before what cannot.
   const std::pair<std::string, std::size_t> garbledCases[] = {
       {"not json", 0}, {"{}", 0}, {badKind, 0}, {valid.substr(0, valid.size() - 1), 1}, {std::string("\xFF\0[", 3), 0}};
-  const std::regex setAsideName(R"(history\.unreadable-\d{8}-\d{6}(-1-cleanup-0-in-trash)?(-ids-to-\d+)?( \d+)?\.json)");
+  const std::regex setAsideName(
+      R"(history\.unreadable-\d{8}-\d{6}(-1-cleanup-0-in-trash)?(-ids-to-\d+)?( \d+)?\.json)");
   std::map<fs::path, std::string> setAside;
   for (const auto& [garbled, readable] : garbledCases) {
     test::writeText(file, garbled);
@@ -184,7 +184,8 @@ TEST_F(HistoryTest, NothingThereOrAnEmptyFileIsNoUnreadableHistory) {
   EXPECT_FALSE(readHistory(file).unreadable) << "empty";
   const HistoryWrite write = appendToHistory(report(1), file);
   EXPECT_FALSE(write.setAside);
-  EXPECT_EQ(namesIn(file.parent_path()), (std::set<std::string>{"history.json", ".history.json.lock", ".history.last-id"}));
+  EXPECT_EQ(namesIn(file.parent_path()),
+            (std::set<std::string>{"history.json", ".history.json.lock", ".history.last-id"}));
 }
 
 TEST_F(HistoryTest, SetAsideNameCarriesTheUtcTimeAndTakesTheNextFreeNumber) {
@@ -255,10 +256,12 @@ TEST_F(HistoryTest, OnlyARegularFileIsReadOrReplacedAndNothingWaitsOnAFifo) {
     make();
     const fs::path odd = fs::exists(fs::symlink_status(file)) ? file : lock;
     const mode_t kind = kindOf(odd);
-    ASSERT_TRUE(endsWithin(10s, [&] {
-      loadHistory(file);
-      appendToHistory(report(1), file);
-    })) << what << " made the history wait";
+    ASSERT_TRUE(endsWithin(10s,
+                           [&] {
+                             loadHistory(file);
+                             appendToHistory(report(1), file);
+                           }))
+        << what << " made the history wait";
     EXPECT_TRUE(loadHistory(file).empty()) << what;
     EXPECT_FALSE(readHistory(file).unreadable) << what;
     const HistoryWrite write = appendToHistory(report(1), file);
@@ -287,7 +290,8 @@ TEST_F(HistoryTest, EachReportGetsTheNextIdAndTrimmingNeverGivesOneAgain) {
 TEST_F(HistoryTest, AHistorySetAsideSaysWhatItHeldAndNoIdIsGivenTwice) {
   const fs::path trash = home / ".Trash";
   for (const char* name : {"a", "b", "c"}) test::makeFile(trash / name);
-  ASSERT_TRUE(appendToHistory(report(1, {{"/o/a", (trash / "a").string(), 1}, {"/o/gone", (trash / "gone").string(), 1}}), file));
+  ASSERT_TRUE(appendToHistory(
+      report(1, {{"/o/a", (trash / "a").string(), 1}, {"/o/gone", (trash / "gone").string(), 1}}), file));
   ASSERT_TRUE(appendToHistory(report(2, {{"/o/b", (trash / "b").string(), 1}}), file));
   ASSERT_TRUE(appendToHistory(report(3), file));
   ASSERT_TRUE(appendToHistory(report(4, {{"/o/c", (trash / "c").string(), 1}}), file));
@@ -500,7 +504,12 @@ TEST_F(HistoryTest, ACleanupGoneFromTheTrashShrinksToItsSummary) {
   } cases[] = {
       {"deleted", [](const fs::path& item) { fs::remove_all(item); }, true},
       {"put back", [&](const fs::path& item) { fs::rename(item, home / "back"); }, true},
-      {"replaced", [](const fs::path& item) { fs::remove_all(item); test::makeFile(item); }, true},
+      {"replaced",
+       [](const fs::path& item) {
+         fs::remove_all(item);
+         test::makeFile(item);
+       },
+       true},
       {"still there", [](const fs::path&) {}, false},
       {"another user's now", [](const fs::path& item) { ::lchown(item.c_str(), 12345, 12345); }, false},
       {"the Trash a link now",
@@ -571,7 +580,7 @@ TEST_F(HistoryTest, RunningOutOfMemoryOnAHistoryIsAFailureNotACrash) {
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
-    const struct rlimit limit {room, room};
+    const struct rlimit limit { room, room };
     ::setrlimit(RLIMIT_AS, &limit);
     const HistoryWrite write = appendToHistory(report(1), file);
     if (!write || !write.setAside) ::_exit(1);

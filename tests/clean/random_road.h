@@ -92,9 +92,8 @@ class RandomRoad {
     std::set<std::size_t> changed;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
       const std::string path = ref::normalized(tasks[i].item.url.string());
-      const bool below = std::any_of(gone.begin(), gone.end(), [&](const std::string& top) {
-        return path == top || ref::isInside(path, top);
-      });
+      const bool below = std::any_of(gone.begin(), gone.end(),
+                                     [&](const std::string& top) { return path == top || ref::isInside(path, top); });
       if (tasks[i].item.identity && below) changed.insert(i);
     }
     return changed;
@@ -107,7 +106,8 @@ class RandomRoad {
     // The history lies apart, where no print of the home or the sentinel sees it.
     cleaner.historyFile = state_.path() / "history.json";
     const auto refused = refusedByTrash;
-    cleaner.trashMover = [refused](const fs::path& item, const fs::path& trashHome, const std::optional<ItemIdentity>& found) {
+    cleaner.trashMover = [refused](const fs::path& item, const fs::path& trashHome,
+                                   const std::optional<ItemIdentity>& found) {
       if (refused.count(ref::normalized(item.string())) == 1) {
         return TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)};
       }
@@ -151,7 +151,8 @@ class RandomRoad {
       const CleanupLogEntry& entry = result.entries[i];
       if (!entry.trashedPath || trashSwapped) continue;
       // Entries without an identity keep the rule of old: whatever has the name.
-      result.ours[i] = entry.trashedIdentity ? !swapped[i] : fs::exists(fs::symlink_status(ref::normalized(*entry.trashedPath)));
+      result.ours[i] =
+          entry.trashedIdentity ? !swapped[i] : fs::exists(fs::symlink_status(ref::normalized(*entry.trashedPath)));
     }
     if (!trashSwapped && isRealFolder(trash) && chance(30)) forge(result, trash);
     return result;
@@ -167,8 +168,9 @@ class RandomRoad {
 
   std::string newName() {
     static const std::vector<std::string> names = {
-        "a", "b c", "line\nfeed", "caf\xc3\xa9", "bad\xff\xfe", " lead", "trail ", "dot.", ".hidden",
-        "com.example.app", "Foo.app", "x.plist", "new\n", "\n", "Library", "Keychains"};
+        "a",      "b c",  "line\nfeed", "caf\xc3\xa9",     "bad\xff\xfe", " lead",
+        "trail ", "dot.", ".hidden",    "com.example.app", "Foo.app",     "x.plist",
+        "new\n",  "\n",   "Library",    "Keychains"};
     return any(names) + (chance(50) ? "" : "-" + std::to_string(pick(1000)));
   }
 
@@ -206,15 +208,16 @@ class RandomRoad {
 
   void link(const std::string& path, const std::string& target) {
     const std::string resolved = target[0] == '/' ? target : ref::normalized(ref::parentOf(path) + "/" + target);
-    if (!staysInside(resolved) || !staysInside(path)) throw std::runtime_error("link would leave the test folder: " + path + " -> " + target);
+    if (!staysInside(resolved) || !staysInside(path))
+      throw std::runtime_error("link would leave the test folder: " + path + " -> " + target);
     fs::create_symlink(target, path);
   }
 
   void build() {
-    for (const char* folder : {"Library/Caches", "Library/Logs", "Library/Application Support/AddressBook",
-                               "Library/Preferences", "Library/Group Containers", "Library/Keychains",
-                               "Library/Mail/V10", "Documents", "Downloads", "Pictures/Photos Library.photoslibrary",
-                               "Applications"}) {
+    for (const char* folder :
+         {"Library/Caches", "Library/Logs", "Library/Application Support/AddressBook", "Library/Preferences",
+          "Library/Group Containers", "Library/Keychains", "Library/Mail/V10", "Documents", "Downloads",
+          "Pictures/Photos Library.photoslibrary", "Applications"}) {
       fs::create_directories(home + "/" + folder);
       folders_.push_back(home + "/" + folder);
     }
@@ -232,12 +235,17 @@ class RandomRoad {
     test::writeText(home + "/Library/Group Containers/group.com.example.app/data", "group");
     entries_.insert(entries_.end(), {preferences, home + "/Library/Group Containers/ABCDE12345.com.example.app",
                                      home + "/Library/Group Containers/group.com.example.app"});
-    for (const auto& [name, id] : std::vector<std::pair<std::string, std::string>>{
-             {"Foo.app", "com.example.app"}, {"Stocks.app", "com.apple.stocks"}, {"Self.app", "COM.TIDEMARK.TEST"},
-             {"Plain.APP", ""}, {"Tools/Bar.app", "com.example.bar"}}) {
+    for (const auto& [name, id] :
+         std::vector<std::pair<std::string, std::string>>{{"Foo.app", "com.example.app"},
+                                                          {"Stocks.app", "com.apple.stocks"},
+                                                          {"Self.app", "COM.TIDEMARK.TEST"},
+                                                          {"Plain.APP", ""},
+                                                          {"Tools/Bar.app", "com.example.bar"}}) {
       const std::string app = home + "/Applications/" + name;
-      if (id.empty()) fs::create_directories(app);
-      else test::makeBundle(app, {{"CFBundleIdentifier", id}});
+      if (id.empty())
+        fs::create_directories(app);
+      else
+        test::makeBundle(app, {{"CFBundleIdentifier", id}});
       apps_.push_back(app);
     }
     for (int i = 4 + pick(12); i > 0; --i) makeEntry(any(folders_), 1);

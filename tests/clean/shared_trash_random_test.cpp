@@ -24,8 +24,8 @@
 #include "clean/cleaner.h"
 #include "clean/history.h"
 #include "other_trash_program.h"
-#include "platform/trash/freedesktop_trash.h"
 #include "platform/fs/paths.h"
+#include "platform/trash/freedesktop_trash.h"
 #include "support/disk_image.h"
 #include "support/reference_rules.h"
 #include "support/temp_home.h"
@@ -52,8 +52,8 @@ struct Disks {
 // One cleanup's trashed entry and what the other programs did to it.
 struct Tracked {
   CleanupLogEntry entry;
-  bool ours = true;        // still the entry the cleanup made
-  bool onVolume = false;   // in the trash of the disk at ~/Downloads
+  bool ours = true;       // still the entry the cleanup made
+  bool onVolume = false;  // in the trash of the disk at ~/Downloads
 };
 
 class SharedTrashRun {
@@ -116,7 +116,9 @@ class SharedTrashRun {
     ASSERT_TRUE(disks_->a.mount(downloads_));
   }
 
-  std::vector<fs::path> folders() const { return {home_ / ".cache/app", home_ / ".cache/tool", home_ / "Documents", downloads_}; }
+  std::vector<fs::path> folders() const {
+    return {home_ / ".cache/app", home_ / ".cache/tool", home_ / "Documents", downloads_};
+  }
   static const std::vector<std::string>& names() {
     static const std::vector<std::string> names{"a", "b c", "notes-app", "disk.iso", "x.tar.gz", "caf\xc3\xa9"};
     return names;
@@ -137,9 +139,10 @@ class SharedTrashRun {
     std::int64_t size = 1;
     for (const fs::path& item : items_) {
       if (!fs::exists(fs::symlink_status(item)) || (rng_() % 10) >= 7) continue;
-      tasks.push_back({{item, item.filename().string(), size++, std::nullopt, CleanupScope::standard(), identityAt(item)},
-                       CleanupAction::moveToTrash,
-                       CleanupScope::standard()});
+      tasks.push_back(
+          {{item, item.filename().string(), size++, std::nullopt, CleanupScope::standard(), identityAt(item)},
+           CleanupAction::moveToTrash,
+           CleanupScope::standard()});
     }
     return tasks;
   }
@@ -216,7 +219,8 @@ class SharedTrashRun {
       if (item.onVolume && swappedOut_) expectedAway.insert(item.entry.originalPath);
     }
     std::set<std::string> listed, away;
-    for (const CleanupInTrash& cleanup : findCleanupsStillInTrash(loadHistory(historyFile_), home_, TrashKind::freedesktop)) {
+    for (const CleanupInTrash& cleanup :
+         findCleanupsStillInTrash(loadHistory(historyFile_), home_, TrashKind::freedesktop)) {
       for (const auto& entry : cleanup.entries) listed.insert(*entry.trashedPath);
       for (const auto& entry : cleanup.disconnected) away.insert(entry.originalPath);
     }
@@ -315,8 +319,10 @@ class SharedTrashRun {
           if (done >= static_cast<std::size_t>(step)) ::kill(::getpid(), SIGKILL);
         };
       }
-      if (removes) killed.removeFromTrash(entries);
-      else killed.restore(entries);
+      if (removes)
+        killed.removeFromTrash(entries);
+      else
+        killed.restore(entries);
       ::_exit(0);
     }
     ::waitpid(child, nullptr, 0);  // or it ended before the step came
@@ -359,13 +365,15 @@ class SharedTrashRun {
       it = mine ? others.erase(it) : std::next(it);
     }
     EXPECT_EQ(test::differences(untouched, others), "");
-    EXPECT_EQ(cleaner().restore(loadHistory(historyFile_).at(0).trashed).restoredCount, static_cast<std::int64_t>(left));
+    EXPECT_EQ(cleaner().restore(loadHistory(historyFile_).at(0).trashed).restoredCount,
+              static_cast<std::int64_t>(left));
   }
 
   // `expected` without the trashed copy at `trashed` and its info file.
   static void leaveOut(Prints& expected, const std::string& trashed) {
     for (auto it = expected.begin(); it != expected.end();) {
-      const bool gone = it->first == trashed || ref::isInside(it->first, trashed) || it->first == infoOf(trashed).string();
+      const bool gone =
+          it->first == trashed || ref::isInside(it->first, trashed) || it->first == infoOf(trashed).string();
       it = gone ? expected.erase(it) : std::next(it);
     }
   }

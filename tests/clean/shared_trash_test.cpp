@@ -108,8 +108,8 @@ TEST_F(SharedTrash, AnOlderRecordIsOursWhileItsInfoFileSaysItsPlaceAndTime) {
     reports[0].trashed[0].trashDirectory = std::nullopt;
     ASSERT_FALSE(writeFileAtomically(history, encodeReports(reports)));
 
-    std::vector<CleanupInTrash> found = findCleanupsStillInTrash(loadHistory(history), home.path(),
-                                                                 TrashKind::freedesktop);
+    std::vector<CleanupInTrash> found =
+        findCleanupsStillInTrash(loadHistory(history), home.path(), TrashKind::freedesktop);
     ASSERT_EQ(found.size(), c.ours ? 1u : 0u) << c.name;
     if (!c.ours) continue;
     // Known by its info file from then on.

@@ -2,9 +2,9 @@
 // still in the Trash, and putting them back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <pwd.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>
@@ -19,9 +19,9 @@ namespace tidemark {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempDir;
 using test::namesIn;
 using test::report;
+using test::TempDir;
 using test::trashTask;
 using TrashFollowUp = test::HistoryTest;
 
@@ -118,10 +118,12 @@ TEST_F(TrashFollowUp, ItemsStillInTrashNewestFirstEachPlaceOnce) {
 TEST_F(TrashFollowUp, ItemsStillInTrashAreTheVeryItemsMoved) {
   test::makeFile(home / "Library/Caches/changed/data");
   test::makeFile(home / "Library/Caches/replaced/data");
-  const CleanupReport r = Cleaner(home.path()).clean({
-      {{home / "Library/Caches/changed", "changed", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}},
-      {{home / "Library/Caches/replaced", "replaced", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}},
-  });
+  const CleanupReport r =
+      Cleaner(home.path())
+          .clean({
+              {{home / "Library/Caches/changed", "changed", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}},
+              {{home / "Library/Caches/replaced", "replaced", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}},
+          });
   ASSERT_EQ(r.trashed.size(), 2u);
   test::makeFile(home / ".Trash/changed/written later");
   test::makeFile(home / "Library/other/data");
@@ -247,8 +249,8 @@ TEST_F(TrashFollowUp, RestorePutsAppsBackIntoTheApplicationFoldersTheyLeft) {
   test::makeLink(apps / "Linked", elsewhere.path());
   test::writeText(apps / "Taken.app/Contents/Info.plist", "new one");
   std::vector<CleanupLogEntry> entries;
-  for (const char* original : {"Editor.app", "Tools/Old.app", "Gone/Lost.app", "Linked/Via.app", "Taken.app",
-                               "notes.txt"}) {
+  for (const char* original :
+       {"Editor.app", "Tools/Old.app", "Gone/Lost.app", "Linked/Via.app", "Taken.app", "notes.txt"}) {
     const std::string name = std::to_string(entries.size()) + ".app";
     test::writeText(home / ".Trash" / name / "Contents/Info.plist", "trashed");
     entries.push_back({(apps / original).string(), (home / ".Trash" / name).string(), 1});
@@ -276,7 +278,6 @@ TEST_F(TrashFollowUp, RestorePutsAppsBackIntoTheApplicationFoldersTheyLeft) {
   EXPECT_EQ(test::readText(apps / "Taken.app/Contents/Info.plist"), "new one");
   EXPECT_EQ(namesIn(home / ".Trash"), (std::set<std::string>{"1.app", "2.app", "3.app", "4.app", "5.app", "6.app"}));
 }
-
 
 }  // namespace
 }  // namespace tidemark

@@ -75,8 +75,10 @@ inline std::string differences(const Prints& now, const Prints& expected) {
   std::string said;
   for (const auto& [path, print] : now) {
     const auto found = expected.find(path);
-    if (found == expected.end()) said += "+ " + path + "\n";
-    else if (!(found->second == print)) said += "~ " + path + "\n";
+    if (found == expected.end())
+      said += "+ " + path + "\n";
+    else if (!(found->second == print))
+      said += "~ " + path + "\n";
   }
   for (const auto& [path, print] : expected) {
     if (now.count(path) == 0) said += "- " + path + "\n";

@@ -148,12 +148,54 @@ TEST(CliArguments, FollowsTheHabitsOfGnuPrograms) {
 // not: it never throws, answers either arguments or an error, and takes
 // --yes only from --yes or -y written as such.
 TEST(CliArguments, RandomCommandLinesAreAnsweredAndNeverReadAsConsent) {
-  const std::vector<std::string> words = {
-      "list", "scan", "inspect", "clean", "trash", "restore", "help", "--", "-", "", "-y", "-j", "-v", "-yj", "-vjy",
-      "-x", "-yx", "--yes", "--yes=", "--yes=no", "--yes=yes", "--json", "--json=1", "--items", "--remove",
-      "--recommended", "--category", "--category=logs", "--exclude", "--cleanup", "--cleanup=2", "--cleanup=x",
-      "--home", "--home=/h", "--rules", "--full-disk-access", "--full-disk-access=no", "--help", "--version", "logs",
-      "/h/x", "yes", "2", "=", "--=", "---yes", "-\xff", "--\n"};
+  const std::vector<std::string> words = {"list",
+                                          "scan",
+                                          "inspect",
+                                          "clean",
+                                          "trash",
+                                          "restore",
+                                          "help",
+                                          "--",
+                                          "-",
+                                          "",
+                                          "-y",
+                                          "-j",
+                                          "-v",
+                                          "-yj",
+                                          "-vjy",
+                                          "-x",
+                                          "-yx",
+                                          "--yes",
+                                          "--yes=",
+                                          "--yes=no",
+                                          "--yes=yes",
+                                          "--json",
+                                          "--json=1",
+                                          "--items",
+                                          "--remove",
+                                          "--recommended",
+                                          "--category",
+                                          "--category=logs",
+                                          "--exclude",
+                                          "--cleanup",
+                                          "--cleanup=2",
+                                          "--cleanup=x",
+                                          "--home",
+                                          "--home=/h",
+                                          "--rules",
+                                          "--full-disk-access",
+                                          "--full-disk-access=no",
+                                          "--help",
+                                          "--version",
+                                          "logs",
+                                          "/h/x",
+                                          "yes",
+                                          "2",
+                                          "=",
+                                          "--=",
+                                          "---yes",
+                                          "-\xff",
+                                          "--\n"};
   std::mt19937 random(20261216);
   for (int round = 0; round < 20000; ++round) {
     std::vector<std::string> args(random() % 7);
@@ -165,8 +207,8 @@ TEST(CliArguments, RandomCommandLinesAreAnsweredAndNeverReadAsConsent) {
     const bool answered = parsed.helpRequested || parsed.versionRequested;
     EXPECT_NE(parsed.arguments.has_value(), answered || !parsed.error.empty());
     if (!parsed.arguments || !parsed.arguments->yes) continue;
-    const std::set<std::string> takingValues = {"--category", "--exclude", "--cleanup", "--home", "--rules",
-                                                "--full-disk-access"};
+    const std::set<std::string> takingValues = {"--category", "--exclude", "--cleanup",
+                                                "--home",     "--rules",   "--full-disk-access"};
     bool said = false;
     for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
       const std::string& arg = args[i];

@@ -3,10 +3,10 @@
 // and the Trash are left as a finished run leaves them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -55,7 +55,8 @@ TEST_F(CliFollowUpStop, ARemovalStoppedInsideAFolderSaysSoAndItComesBackIncomple
     // The removal deletes in listing order: once the first listed file is gone it runs.
     const fs::path first = fs::directory_iterator(trashed)->path();
     const pid_t removal = start({"trash", "--remove", "--yes"}, dir / "out.txt", dir / "err.txt");
-    ASSERT_TRUE(runsUntil(removal, [&] { return !fs::exists(first); })) << "the removal ended before it could be stopped";
+    ASSERT_TRUE(runsUntil(removal, [&] { return !fs::exists(first); }))
+        << "the removal ended before it could be stopped";
     const int status = signalHeld(removal, signal);
     ASSERT_TRUE(fs::exists(trashed)) << "the removal ended before it could be stopped";
 
@@ -73,8 +74,9 @@ TEST_F(CliFollowUpStop, ARemovalStoppedInsideAFolderSaysSoAndItComesBackIncomple
     }
     const ProcessOutput back = run({"restore"});
     EXPECT_EQ(back.exitStatus, 0) << back.standardError;
-    EXPECT_EQ(back.standardOutput, "Put back 1 item.\nCame back incomplete: " + (home() / "Library/Caches/big").string() +
-                                       " (part of it had been deleted for good)\n");
+    EXPECT_EQ(back.standardOutput,
+              "Put back 1 item.\nCame back incomplete: " + (home() / "Library/Caches/big").string() +
+                  " (part of it had been deleted for good)\n");
   }
 }
 
@@ -92,7 +94,8 @@ TEST_F(CliFollowUpStop, ARestoreStoppedMidwayPutsBackWhatItSaysAndNoMore) {
     ASSERT_EQ(moved.size(), static_cast<std::size_t>(kItems));
     const fs::path twentieth = moved[kItems - 20]["originalPath"].get<std::string>();
     const pid_t restore = start({"restore"}, dir / "out.txt", dir / "err.txt");
-    ASSERT_TRUE(runsUntil(restore, [&] { return fs::exists(twentieth); })) << "the restore ended before it could be stopped";
+    ASSERT_TRUE(runsUntil(restore, [&] { return fs::exists(twentieth); }))
+        << "the restore ended before it could be stopped";
     const int status = signalHeld(restore, signal);
 
     EXPECT_TRUE(WIFEXITED(status));
@@ -131,11 +134,14 @@ TEST_F(CliFollowUpStop, AKillBeforeTheInfoFileGoesLeavesNoEntryBehind) {
              "--yes", "--json"});
     ASSERT_TRUE(fs::exists(info));
     ASSERT_NE(readText(trash / "directorysizes").find(" tool\n"), std::string::npos);
-    std::vector<std::string> followUp = {"-f", "-qq", "-o", "/dev/null", "-P", (trash / "info").string(),
-                                         "-e", "trace=unlinkat", "-e", "inject=unlinkat:signal=SIGKILL:when=1",
+    std::vector<std::string> followUp = {"-f",        "-qq",
+                                         "-o",        "/dev/null",
+                                         "-P",        (trash / "info").string(),
+                                         "-e",        "trace=unlinkat",
+                                         "-e",        "inject=unlinkat:signal=SIGKILL:when=1",
                                          TIDEMARK_CLI};
-    for (const char* arg : removing ? std::vector<const char*>{"trash", "--remove", "--yes"}
-                                    : std::vector<const char*>{"restore"}) {
+    for (const char* arg :
+         removing ? std::vector<const char*>{"trash", "--remove", "--yes"} : std::vector<const char*>{"restore"}) {
       followUp.emplace_back(arg);
     }
     followUp.insert(followUp.end(), {"--home", home().string(), "--layout", "linux"});

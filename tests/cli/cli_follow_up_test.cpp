@@ -2,19 +2,19 @@
 // they read, run as the real binary.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <regex>
 #include <set>
 #include <thread>
 
-#include "cli_run_fixture.h"
 #include "clean/history.h"
+#include "cli_run_fixture.h"
 #include "format/byte_count.h"
 #include "support/big_history.h"
 #include "support/child_process.h"
@@ -61,9 +61,9 @@ TEST_F(CliRun, EveryItemLeftBehindIsCountedAndExitsWithOne) {
   {
     const FrozenFolder frozen(home() / "Library/Logs");
     if (!frozen.frozen()) GTEST_SKIP() << "cannot make a folder undeletable here";
-    const auto report = runFailingJson({"clean", "--rules", rules(), "--category", "logs", "--category", "caches",
-                                        "--yes", "--json"},
-                                       "could not move or delete 1 item");
+    const auto report =
+        runFailingJson({"clean", "--rules", rules(), "--category", "logs", "--category", "caches", "--yes", "--json"},
+                       "could not move or delete 1 item");
     EXPECT_EQ(report["trashed"].size(), 2u);
     ASSERT_EQ(report["failures"].size(), 1u);
     EXPECT_EQ(report["failures"][0]["path"], (home() / "Library/Logs/app").string());
@@ -159,8 +159,10 @@ TEST_F(CliRun, CleanupThatCannotBeRecordedWarnsAndExitsOne) {
   const fs::path history = historyURL(home());
   fs::create_directories(history.parent_path());
   ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0);
-  const ProcessResult result = runProcess("/usr/bin/timeout", {"20", TIDEMARK_CLI, "clean", "--home", home().string(),
-                                                                "--rules", rules(), "--category", "caches", "--yes"}, "");
+  const ProcessResult result = runProcess(
+      "/usr/bin/timeout",
+      {"20", TIDEMARK_CLI, "clean", "--home", home().string(), "--rules", rules(), "--category", "caches", "--yes"},
+      "");
   EXPECT_EQ(result.output.exitStatus, 1) << result.output.standardError;  // 124: it waited
   EXPECT_NE(result.output.standardError.find("could not be recorded"), std::string::npos);
   EXPECT_TRUE(fs::is_fifo(history));
@@ -217,7 +219,8 @@ TEST_F(CliRun, AHistorySetAsideIsStillFollowedUpWithHistory) {
   makeFile(home() / "Library/Caches/com.example.c/blob", 8192);
   const ProcessOutput clean = run({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
   EXPECT_EQ(clean.exitStatus, 0) << clean.standardError;
-  const std::regex said(R"re(.* it was kept as "(.*)" and a new one was started \("tidemark-cli trash --home (\S+) --layout macos --history (\S+)" lists what of it is still in the Trash\)\n)re");
+  const std::regex said(
+      R"re(.* it was kept as "(.*)" and a new one was started \("tidemark-cli trash --home (\S+) --layout macos --history (\S+)" lists what of it is still in the Trash\)\n)re");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(clean.standardError, match, said)) << clean.standardError;
   const fs::path setAside = match[1].str();
@@ -311,7 +314,8 @@ TEST_F(CliRun, RestoreWaitsForARemovalFromTheSameTrash) {
   constexpr int kFiles = 20000;
   makeFile(home() / "Library/Caches/big/data", 4096);  // empty files alone would not be offered
   for (int i = 0; i < kFiles; ++i) {
-    ::close(::open((home() / "Library/Caches/big" / ("f" + std::to_string(i))).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    ::close(::open((home() / "Library/Caches/big" / ("f" + std::to_string(i))).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC,
+                   0600));
   }
   runJson({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
   // The removal deletes in listing order: once the first listed file is gone it runs.
@@ -339,7 +343,8 @@ TEST_F(CliRun, ACleanupStoppedMidwayRecordsEveryItemItMoved) {
   for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
     SCOPED_TRACE(signal);
     for (int i = 0; i < kItems; ++i) makeFile(home() / "Library/Caches" / ("c" + std::to_string(i)) / "blob");
-    const pid_t clean = start({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"}, dir / "clean.txt");
+    const pid_t clean =
+        start({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"}, dir / "clean.txt");
     while (!fs::exists(home() / ".Trash") || std::distance(fs::directory_iterator(home() / ".Trash"), {}) < 20) {
       ASSERT_EQ(::waitpid(clean, nullptr, WNOHANG), 0) << "the cleanup ended before it could be stopped";
     }
@@ -359,7 +364,8 @@ TEST_F(CliRun, ACleanupStoppedMidwayRecordsEveryItemItMoved) {
     for (const auto& entry : fs::directory_iterator(home() / ".Trash")) inTrash.insert(entry.path().filename());
     std::set<std::string> listed;
     for (const auto& cleanup : runJson({"trash", "--json"})) {
-      for (const auto& item : cleanup["items"]) listed.insert(fs::path(item["trashedPath"].get<std::string>()).filename());
+      for (const auto& item : cleanup["items"])
+        listed.insert(fs::path(item["trashedPath"].get<std::string>()).filename());
     }
     EXPECT_EQ(listed, inTrash);
     EXPECT_LT(inTrash.size(), kItems + 2u);  // the other two caches stay unless reached
@@ -380,15 +386,15 @@ TEST_F(CliRun, TrashGroupsByCleanupAndRestoreTakesACleanupOrSingleItems) {
   EXPECT_EQ(listed[0]["items"].size(), 2u);
   EXPECT_EQ(listed[1]["cleanup"], 1);
   EXPECT_EQ(listed[1]["items"][0]["originalPath"], (home() / "Library/Logs/app").string());
-  EXPECT_TRUE(std::regex_match(listed[1]["date"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+  EXPECT_TRUE(std::regex_match(listed[1]["date"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
 
   const std::string text = run({"trash"}).standardOutput;
   const auto newest = text.find("Cleanup 2 \u00b7 ");
   const auto older = text.find("Cleanup 1 \u00b7 ");
   ASSERT_NE(older, std::string::npos) << text;
   EXPECT_LT(newest, text.find((home() / "Library/Caches/com.example.a").string())) << text;
-  EXPECT_NE(text.find((home() / "Library/Logs/app").string() + "  (in the Trash as \"app 2\")", older), std::string::npos)
+  EXPECT_NE(text.find((home() / "Library/Logs/app").string() + "  (in the Trash as \"app 2\")", older),
+            std::string::npos)
       << text;
   EXPECT_NE(text.find("3 items from 2 cleanups"), std::string::npos) << text;
 
@@ -497,8 +503,11 @@ TEST_F(CliRun, ANameThatIsNotUtf8IsPutBackAndAnUnknownPlaceIsSaid) {
 TEST_F(CliRun, ACleanupTrimmedFromTheHistoryStaysFindable) {
   runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
   auto history = nlohmann::json::parse(readText(historyFile()));
-  const nlohmann::json later = {{"date", 1}, {"trashed", nlohmann::json::array()}, {"deletedBytes", 1},
-                                {"failures", nlohmann::json::array()}, {"trashEmptied", false}};
+  const nlohmann::json later = {{"date", 1},
+                                {"trashed", nlohmann::json::array()},
+                                {"deletedBytes", 1},
+                                {"failures", nlohmann::json::array()},
+                                {"trashEmptied", false}};
   for (std::size_t i = 1; i < historyLimit; ++i) history.push_back(later);
   writeText(historyFile(), history.dump());
   runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
@@ -519,10 +528,10 @@ TEST_F(CliRun, RestoreSaysWhatCameBackIncomplete) {
   writeText(itemsFile(1), items.dump());
   const ProcessOutput out = run({"restore"});
   EXPECT_EQ(out.exitStatus, 0) << out.standardError;
-  EXPECT_NE(out.standardOutput.find("Put back 1 item.\nCame back incomplete: " +
-                                    (home() / "Library/Logs/app").string() +
-                                    " (part of it had been deleted for good)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.standardOutput.find("Put back 1 item.\nCame back incomplete: " + (home() / "Library/Logs/app").string() +
+                              " (part of it had been deleted for good)\n"),
+      std::string::npos)
       << out.standardOutput;
 }
 
@@ -535,8 +544,9 @@ TEST_F(CliRun, ADiskNotConnectedIsSaidAndItsItemsComeBackWhereItIsMountedNow) {
   const fs::path linuxHome = dir / "linux";
   ASSERT_TRUE(disk.mount(linuxHome / "Downloads"));
   makeFile(linuxHome / "Downloads/isos/disk.iso");
-  writeText(dir / "downloads.json",
-            R"([{"id":"isos","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Downloads/isos"]}])");
+  writeText(
+      dir / "downloads.json",
+      R"([{"id":"isos","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Downloads/isos"]}])");
   const auto cli = [&](std::vector<std::string> args) {
     args.insert(args.begin() + 1, {"--home", linuxHome.string(), "--layout", "linux"});
     return runProcess(TIDEMARK_CLI, args, "").output;
@@ -584,7 +594,8 @@ TEST(CliBigHistory, AMillionItemsOverTenCleanupsAreListedAndPutBack) {
     return byCleanup;
   };
   std::map<std::int64_t, std::set<std::string>> expected;
-  for (std::size_t i = 0; i < big.ids.size(); ++i) expected[big.ids[i]] = {big.inTrash[i].begin(), big.inTrash[i].end()};
+  for (std::size_t i = 0; i < big.ids.size(); ++i)
+    expected[big.ids[i]] = {big.inTrash[i].begin(), big.inTrash[i].end()};
   ASSERT_EQ(listed(), expected);
 
   const std::int64_t fifth = big.ids[4];

@@ -62,7 +62,8 @@ TEST_F(CliLayout, AHomeWithoutLibraryIsScannedAsALinuxHome) {
 }
 
 TEST_F(CliLayout, OnlyTheFlagMakesAMacosHome) {
-  EXPECT_EQ(scannedIds({"--home", macHome.string(), "--layout", "macos"}), (std::set<std::string>{"caches", "toolCaches"}));
+  EXPECT_EQ(scannedIds({"--home", macHome.string(), "--layout", "macos"}),
+            (std::set<std::string>{"caches", "toolCaches"}));
   // The macOS catalogue on a Linux home finds only what it knows there.
   const std::set<std::string> asMac = scannedIds({"--home", linuxHome.string(), "--layout", "macos"});
   EXPECT_TRUE(asMac.contains("toolCaches"));
@@ -112,8 +113,8 @@ TEST_F(CliLayout, AHomeThatLooksLikeAMacosHomeIsMentionedWithTheOption) {
     EXPECT_EQ(out.exitStatus, 0) << command << ": " << out.standardError;
     EXPECT_EQ(out.standardError, note) << command;
   }
-  EXPECT_TRUE(run({"scan", "--home", copied.string()}).standardOutput.starts_with("Home: " + copied.string() +
-                                                                                  " (Linux layout)\n"));
+  EXPECT_TRUE(run({"scan", "--home", copied.string()})
+                  .standardOutput.starts_with("Home: " + copied.string() + " (Linux layout)\n"));
   const auto json = nlohmann::json::parse(run({"scan", "--home", copied.string(), "--json"}).standardOutput);
   EXPECT_EQ(json["layout"], "linux");
   for (const char* layout : {"macos", "linux"}) {
@@ -161,8 +162,9 @@ TEST_F(CliLayout, InstallersOnAVolumeInTheHomeGoToThatVolumesTrash) {
   EXPECT_TRUE(inTrash.contains((own / "files/tool.deb").string()));
   EXPECT_TRUE(inTrash.contains((own / "files/disk.iso").string()));
   if (::access("/usr/bin/trash-list", X_OK) != 0) return;
-  const ProcessResult listed = runProcess(
-      "/usr/bin/env", {"-u", "XDG_DATA_HOME", "-C", linuxHome.string(), "HOME=" + linuxHome.string(), "trash-list"}, "");
+  const ProcessResult listed =
+      runProcess("/usr/bin/env",
+                 {"-u", "XDG_DATA_HOME", "-C", linuxHome.string(), "HOME=" + linuxHome.string(), "trash-list"}, "");
   EXPECT_NE(listed.output.standardOutput.find(" " + (downloads / "tool.deb").string() + "\n"), std::string::npos)
       << listed.output.standardOutput;
 }
@@ -178,9 +180,9 @@ TEST_F(CliLayout, ListShowsTheLayoutsCatalogue) {
 
 TEST_F(CliLayout, ABadLayoutIsAUsageError) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"scan", "--layout", "windows"},
-                                              {"scan", "--layout=Linux"},
-                                              {"list", "--layout", ""},
-                                              {"scan", "--layout"}}) {
+                                               {"scan", "--layout=Linux"},
+                                               {"list", "--layout", ""},
+                                               {"scan", "--layout"}}) {
     const ProcessOutput out = run(args);
     EXPECT_EQ(out.exitStatus, 2) << args.back();
     EXPECT_TRUE(out.standardOutput.empty());

@@ -1,8 +1,8 @@
 // Whose home and whose items: another user's home is only read, never
 // changed, and another user's items in one's own home are listed as skipped.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <regex>
 
@@ -60,14 +60,18 @@ TEST_F(CliRun, ItemsNotYoursAreListedAsSkipped) {
 
   const ProcessOutput plan = run({"clean", "--rules", rules(), "--category", "logs"});
   EXPECT_EQ(plan.exitStatus, 0) << plan.standardError;
-  EXPECT_TRUE(std::regex_match(plan.standardOutput,
-                               std::regex("skip +[0-9]+ KB  " + theirs.string() + "  \\(not yours\\)\n\n"
-                                          "Nothing would be removed: no item is selected; 1 item skipped \\(not yours\\)\\.\n")))
+  EXPECT_TRUE(std::regex_match(
+      plan.standardOutput,
+      std::regex("skip +[0-9]+ KB  " + theirs.string() +
+                 "  \\(not yours\\)\n\n"
+                 "Nothing would be removed: no item is selected; 1 item skipped \\(not yours\\)\\.\n")))
       << plan.standardOutput;
 
   const std::string scan = run({"scan", "--rules", rules(), "-v"}).standardOutput;
-  EXPECT_TRUE(std::regex_search(scan, std::regex("\n    not yours \\(skipped\\) +1 item +[0-9]+ KB\n    skip +[0-9]+ KB  app  "
-                                                 "\\(.+\\)\n +" + theirs.string() + "\n")))
+  EXPECT_TRUE(
+      std::regex_search(scan, std::regex("\n    not yours \\(skipped\\) +1 item +[0-9]+ KB\n    skip +[0-9]+ KB  app  "
+                                         "\\(.+\\)\n +" +
+                                         theirs.string() + "\n")))
       << scan;
   const auto plannedJson = runJson({"clean", "--rules", rules(), "--category", "logs", "--json"});
   EXPECT_EQ(plannedJson["categories"][1]["skipped"][0]["path"], theirs.string());

@@ -64,7 +64,8 @@ TEST_F(CliRemoveLinux, YesMovesTheTickedItemsToTheDesktopsTrash) {
 
 TEST_F(CliRemoveLinux, SnapIsRefusedWithTheCommandThatRemovesIt) {
   const fs::path snap = dir / "share/applications/firefox_firefox.desktop";
-  writeText(snap, "[Desktop Entry]\nType=Application\nName=Firefox\nExec=/snap/bin/firefox\nX-SnapInstanceName=firefox\n");
+  writeText(snap,
+            "[Desktop Entry]\nType=Application\nName=Firefox\nExec=/snap/bin/firefox\nX-SnapInstanceName=firefox\n");
   const ProcessOutput shown = run({"inspect", "--layout", "linux", snap.string()});
   EXPECT_EQ(shown.standardOutput,
             "Refused (installed as a snap): " + snap.string() + "\n  To remove it: sudo snap remove firefox\n");

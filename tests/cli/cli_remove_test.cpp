@@ -70,7 +70,8 @@ TEST_F(CliRemove, ShowsTheReviewOfInspectAndChangesNothingWithoutYes) {
   EXPECT_EQ(plan.standardOutput,
             inspected.standardOutput + "Nothing was changed; add --yes to move the ticked items to the Trash.\n");
   EXPECT_NE(plan.standardOutput.find("[ ]       4 KB  " + nameOnly().string() + "  (matched by name only)"),
-            std::string::npos) << plan.standardOutput;
+            std::string::npos)
+      << plan.standardOutput;
   EXPECT_TRUE(fs::exists(app()));
   EXPECT_TRUE(fs::exists(cache()));
   EXPECT_FALSE(fs::exists(home() / ".Trash"));
@@ -103,17 +104,18 @@ TEST_F(CliRemove, YesMovesTheTickedItemsAsACleanupThatRestorePutsBack) {
 // inside or around its path; a path that names nothing of the review is
 // refused before anything moves.
 TEST_F(CliRemove, IncludeAndExcludeChangeTheTicksAndUnknownPathsAreRefused) {
-  const std::vector<std::string> chosen{"remove", "--full-disk-access", "yes", "--include", nameOnly().string(),
-                                        "--exclude", (cache() / "blob").string(), app().string()};
+  const std::vector<std::string> chosen{
+      "remove",    "--full-disk-access",        "yes",         "--include", nameOnly().string(),
+      "--exclude", (cache() / "blob").string(), app().string()};
   std::vector<std::string> asJson = chosen;
   asJson.push_back("-j");
   const auto review = runJson(asJson);
   std::map<std::string, bool> ticks;
   for (const auto& entry : review["groups"][0]["entries"]) ticks[entry["path"]] = entry["preselected"];
   EXPECT_EQ(ticks, (std::map<std::string, bool>{{app().string(), true},
-                                               {cache().string(), false},
-                                               {home().string() + "/Library/Preferences/" + bundleID + ".plist", true},
-                                               {nameOnly().string(), true}}));
+                                                {cache().string(), false},
+                                                {home().string() + "/Library/Preferences/" + bundleID + ".plist", true},
+                                                {nameOnly().string(), true}}));
   const std::string text = run(chosen).standardOutput;
   EXPECT_NE(text.find("[x]       4 KB  " + nameOnly().string() + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("[ ]       8 KB  " + cache().string() + "\n"), std::string::npos) << text;
@@ -122,9 +124,11 @@ TEST_F(CliRemove, IncludeAndExcludeChangeTheTicksAndUnknownPathsAreRefused) {
     std::vector<std::string> args;
     std::string said;
   } refused[] = {
-      {{"--include", (home() / "Documents/keep.txt").string()}, "--include \"" + home().string() + "/Documents/keep.txt\" is none of the items in the review"},
+      {{"--include", (home() / "Documents/keep.txt").string()},
+       "--include \"" + home().string() + "/Documents/keep.txt\" is none of the items in the review"},
       {{"--include", (cache() / "blob").string()}, "is none of the items in the review"},
-      {{"--exclude", (home() / "Library/Logs").string()}, "is none of the items in the review, nor inside or around one"},
+      {{"--exclude", (home() / "Library/Logs").string()},
+       "is none of the items in the review, nor inside or around one"},
   };
   for (const auto& c : refused) {
     std::vector<std::string> args{"remove", "--full-disk-access", "yes", "-y"};

@@ -23,7 +23,8 @@ TEST(CliRemovedApps, ScanOffersUnclaimedFoldersUnticked) {
   fixture.build();
   // The program reads this computer's own dpkg database and Flatpak
   // installation, which know nothing of the fixture's.
-  for (const char* claimed : {".config/tmorphan-pkgtool", ".config/tmorphanlib-2.0", ".var/app/org.example.TmorphanSystem"}) {
+  for (const char* claimed :
+       {".config/tmorphan-pkgtool", ".config/tmorphanlib-2.0", ".var/app/org.example.TmorphanSystem"}) {
     fs::remove_all(fixture.home / claimed);
   }
   const RunningProgram running(fixture.programs, RemovedAppsHome::kRunningProgram);

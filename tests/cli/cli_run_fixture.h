@@ -3,10 +3,10 @@
 // shared by the command tests.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,8 +28,9 @@ class CliRun : public ::testing::Test {
     writeText(home() / "Library/Caches/com.example.b/data.txt", "cached text");
     writeText(home() / "Library/Logs/app/today.log", "log line");
     writeText(home() / "Documents/keep.txt", "mine");
-    writeText(dir / "rules.json",
-              R"([{"id":"caches","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Caches"]},
+    writeText(
+        dir / "rules.json",
+        R"([{"id":"caches","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Caches"]},
                  {"id":"logs","symbol":"x","risk":"review","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Logs"]}])");
   }
 
@@ -37,7 +38,8 @@ class CliRun : public ::testing::Test {
   // unless the arguments name a layout.
   std::vector<std::string> homeOptions(const std::vector<std::string>& args) const {
     std::vector<std::string> options{"--home", home().string()};
-    if (std::find(args.begin(), args.end(), "--layout") == args.end()) options.insert(options.end(), {"--layout", "macos"});
+    if (std::find(args.begin(), args.end(), "--layout") == args.end())
+      options.insert(options.end(), {"--layout", "macos"});
     return options;
   }
 
@@ -84,7 +86,8 @@ class CliRun : public ::testing::Test {
     if (pid == 0) {
       const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       ::dup2(fd, STDOUT_FILENO);
-      if (!errors.empty()) ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), STDERR_FILENO);
+      if (!errors.empty())
+        ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), STDERR_FILENO);
       ::execv(TIDEMARK_CLI, argv.data());
       ::_exit(127);
     }
@@ -110,7 +113,8 @@ class CliRun : public ::testing::Test {
     }
     std::string shown;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+      shown.append(buffer, static_cast<std::size_t>(n));
     ::close(terminal);
     ::waitpid(pid, nullptr, 0);
     return shown;
@@ -129,8 +133,11 @@ class CliRun : public ::testing::Test {
 
   // Replaces the history with one report holding these trashed entries.
   void writeHistory(const nlohmann::json& trashed) {
-    const nlohmann::json report = {{"date", 0}, {"trashed", trashed}, {"deletedBytes", 0},
-                                   {"failures", nlohmann::json::array()}, {"trashEmptied", false}};
+    const nlohmann::json report = {{"date", 0},
+                                   {"trashed", trashed},
+                                   {"deletedBytes", 0},
+                                   {"failures", nlohmann::json::array()},
+                                   {"trashEmptied", false}};
     writeText(historyFile(), nlohmann::json::array({report}).dump());
   }
 

@@ -1,18 +1,18 @@
 // Runs the real tidemark-cli binary on small homes.
 #include <fcntl.h>
-#include <signal.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <iomanip>
 #include <map>
-#include <sstream>
 #include <regex>
+#include <sstream>
 
 #include "cli_run_fixture.h"
 #include "format/byte_count.h"
@@ -145,8 +145,10 @@ TEST_F(CliRun, InspectListsGroupsAndRejections) {
   const auto& group = json["groups"][0];
   EXPECT_EQ(group["bundleID"], "com.example.editor");
   EXPECT_EQ(group["entries"][0]["scope"]["kind"], "application");
-  EXPECT_EQ(group["entries"][1]["scope"], (nlohmann::json{{"kind", "appLeftover"}, {"bundleID", "com.example.editor"}}));
-  EXPECT_EQ(json["rejected"], (nlohmann::json::array({{{"path", (home() / "Documents").string()}, {"reason", "protectedLocation"}}})));
+  EXPECT_EQ(group["entries"][1]["scope"],
+            (nlohmann::json{{"kind", "appLeftover"}, {"bundleID", "com.example.editor"}}));
+  EXPECT_EQ(json["rejected"],
+            (nlohmann::json::array({{{"path", (home() / "Documents").string()}, {"reason", "protectedLocation"}}})));
 }
 
 // An entry that starts unticked carries its reason; the total counts what is
@@ -169,11 +171,10 @@ TEST_F(CliRun, InspectSaysWhyAnEntryStartsUntickedAndWhatItWouldRemove) {
     jsonArgs.push_back("--json");
     const auto entries = runJson(jsonArgs)["groups"][0]["entries"];
     ASSERT_EQ(entries.size(), 4u) << entries.dump();
-    const std::map<fs::path, std::string> notes = {
-        {app, ""},
-        {home() / "Library/Caches/com.example.editor", ""},
-        {home() / "Library/Containers/com.example.editor", c.containerNote},
-        {home() / "Library/Caches/Editor", "  (matched by name only)"}};
+    const std::map<fs::path, std::string> notes = {{app, ""},
+                                                   {home() / "Library/Caches/com.example.editor", ""},
+                                                   {home() / "Library/Containers/com.example.editor", c.containerNote},
+                                                   {home() / "Library/Caches/Editor", "  (matched by name only)"}};
     std::int64_t tickedBytes = 0;
     std::int64_t allBytes = 0;
     for (const auto& entry : entries) {
@@ -187,7 +188,8 @@ TEST_F(CliRun, InspectSaysWhyAnEntryStartsUntickedAndWhatItWouldRemove) {
       EXPECT_NE(text.find(row.str()), std::string::npos) << row.str() << "in\n" << text;
     }
     const std::string total = "\nWould remove the " + std::to_string(c.ticked) + " ticked items, " +
-                              formatByteCount(tickedBytes) + ", of 4 found (" + formatByteCount(allBytes) + " in all).\n";
+                              formatByteCount(tickedBytes) + ", of 4 found (" + formatByteCount(allBytes) +
+                              " in all).\n";
     EXPECT_TRUE(text.ends_with(total)) << text;
   }
 }
@@ -237,9 +239,10 @@ TEST_F(CliRun, InspectListsAMissingPathAsRefusedAndInspectsTheOthers) {
   EXPECT_EQ(text.exitStatus, 0) << text.standardError;
   EXPECT_TRUE(text.standardError.empty()) << text.standardError;
   EXPECT_TRUE(text.standardOutput.starts_with("Files and folders\n  [x] ")) << text.standardOutput;
-  EXPECT_NE(text.standardOutput.find("Refused (protected location): " + (home() / "Documents").string() +
-                                     "\nRefused (no such file or folder): " + missing.string() + "\n\nWould remove 1 item"),
-            std::string::npos)
+  EXPECT_NE(
+      text.standardOutput.find("Refused (protected location): " + (home() / "Documents").string() +
+                               "\nRefused (no such file or folder): " + missing.string() + "\n\nWould remove 1 item"),
+      std::string::npos)
       << text.standardOutput;
 
   std::vector<std::string> jsonArgs = args;
@@ -247,8 +250,9 @@ TEST_F(CliRun, InspectListsAMissingPathAsRefusedAndInspectsTheOthers) {
   const auto json = runJson(jsonArgs);
   ASSERT_EQ(json["groups"].size(), 1u);
   EXPECT_EQ(json["groups"][0]["entries"][0]["path"], (home() / "Downloads/notes.txt").string());
-  EXPECT_EQ(json["rejected"], (nlohmann::json::array({{{"path", (home() / "Documents").string()}, {"reason", "protectedLocation"}},
-                                                      {{"path", missing.string()}, {"reason", "missing"}}})));
+  EXPECT_EQ(json["rejected"],
+            (nlohmann::json::array({{{"path", (home() / "Documents").string()}, {"reason", "protectedLocation"}},
+                                    {{"path", missing.string()}, {"reason", "missing"}}})));
 }
 
 TEST_F(CliRun, InspectExitsWithOneWhenNothingCanBeRemoved) {
@@ -402,12 +406,15 @@ TEST_F(CliRun, RulesThatAreNoCatalogueAreRefusedInOneLine) {
   fs::create_directories(dir / "folder");
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   writeText(dir / "empty.json", "");
-  writeText(dir / "binary.json", std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe", 12));
+  writeText(dir / "binary.json", std::string("\x7f"
+                                             "ELF\x02\x01\x01\0\0\xff\xfe",
+                                             12));
   writeText(dir / "object.json", R"({"id":"caches"})");
   for (const char* name : {"folder", "fifo", "empty.json", "binary.json", "object.json", "missing.json"}) {
     const std::string file = (dir / name).string();
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"list", "--rules", file}, {"scan", "--home", home().string(), "--rules", file},
+         {std::vector<std::string>{"list", "--rules", file},
+          {"scan", "--home", home().string(), "--rules", file},
           {"clean", "--home", home().string(), "--rules=" + file, "--recommended", "-y"}}) {
       std::vector<std::string> timed{"20", TIDEMARK_CLI};
       timed.insert(timed.end(), args.begin(), args.end());
@@ -433,15 +440,17 @@ TEST_F(CliRun, ABrokenShippedCatalogueIsRefusedAsARulesFileIs) {
   fs::create_directories(program.parent_path());
   fs::copy_file(TIDEMARK_CLI, program);
   fs::create_directories(resources);
-  for (const auto& entry : fs::directory_iterator(shipped)) fs::create_symlink(entry.path(), resources / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(shipped))
+    fs::create_symlink(entry.path(), resources / entry.path().filename());
   const std::pair<const char*, const char*> layouts[] = {{"macos", "rules.json"}, {"linux", "rules-linux.json"}};
   for (const auto& [layout, file] : layouts) {
     const fs::path catalogue = resources / file;
     const std::pair<std::optional<std::string>, std::string> broken[] = {
         {std::nullopt, "cannot be read: No such file or directory"},
         {"[{\"id\":", "is not valid: it is not JSON (line 1, column 8)"},
-        {readText(shipped / file).insert(1, R"({"id":"x","symbol":"x","risk":"safe","action":"trash",)"
-                                            R"("strategy":"largeFiles","paths":[]},)"),
+        {readText(shipped / file)
+             .insert(1, R"({"id":"x","symbol":"x","risk":"safe","action":"trash",)"
+                        R"("strategy":"largeFiles","paths":[]},)"),
          R"(is not valid: rule 1 ("x"): "action" is missing or not valid)"},
     };
     for (const auto& [text, reason] : broken) {
@@ -556,9 +565,8 @@ TEST_F(CliRun, AFailedWriteToStandardOutputExitsWithOne) {
     shell.insert(shell.end(), args.begin(), args.end());
     return runProcess("/bin/sh", shell, "").output;
   };
-  const ProcessOutput clean =
-      toFullDisk({"clean", "--home", home().string(), "--layout", "macos", "--rules", rules(), "--category", "logs",
-                  "--yes", "--json"});
+  const ProcessOutput clean = toFullDisk({"clean", "--home", home().string(), "--layout", "macos", "--rules", rules(),
+                                          "--category", "logs", "--yes", "--json"});
   EXPECT_EQ(clean.exitStatus, 1);
   EXPECT_EQ(clean.standardError, "tidemark-cli: write error: No space left on device\n");
   EXPECT_FALSE(fs::exists(home() / "Library/Logs/app"));
@@ -606,8 +614,9 @@ TEST_F(CliRun, ScanListsItemsAndCleanLeavesOutWhatIsExcluded) {
 
 // A sentence says what happened, never "moved 0 items" or "deleted Zero KB".
 TEST_F(CliRun, CleanSaysOnlyWhatHappened) {
-  writeText(dir / "trash-rules.json",
-            R"([{"id":"trash","symbol":"x","risk":"review","action":"deletePermanently","strategy":"directoryChildren","paths":["~/.Trash"]},
+  writeText(
+      dir / "trash-rules.json",
+      R"([{"id":"trash","symbol":"x","risk":"review","action":"deletePermanently","strategy":"directoryChildren","paths":["~/.Trash"]},
                 {"id":"logs","symbol":"x","risk":"review","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Logs"]}])");
   makeFile(home() / ".Trash/old.bin", 4096);
   const std::string rulesFile = (dir / "trash-rules.json").string();
@@ -621,8 +630,8 @@ TEST_F(CliRun, CleanSaysOnlyWhatHappened) {
        "Moved 1 item to the Trash (4 KB).\n\"tidemark-cli restore --home " + home().string() +
            " --layout macos\" puts back the item moved to the Trash.\n"},
   };
-  const ProcessOutput plan = run({"clean", "--rules", rulesFile, "--category", "trash", "--exclude",
-                                  (home() / ".Trash/old.bin").string()});
+  const ProcessOutput plan =
+      run({"clean", "--rules", rulesFile, "--category", "trash", "--exclude", (home() / ".Trash/old.bin").string()});
   EXPECT_EQ(plan.standardOutput, "Nothing would be removed: no item is selected.\n");
   for (const auto& c : cases) {
     std::vector<std::string> args{"clean", "--rules", rulesFile, "-y"};
@@ -636,8 +645,9 @@ TEST_F(CliRun, CleanSaysOnlyWhatHappened) {
 // The hint to restore comes only with what can be put back, with the home it
 // was given written so that a shell reads it back; running it puts them back.
 TEST_F(CliRun, TheRestoreHintNamesWhatCanBePutBackAndWorks) {
-  writeText(dir / "trash-rules.json",
-            R"([{"id":"trash","symbol":"x","risk":"review","action":"deletePermanently","strategy":"directoryChildren","paths":["~/.Trash"]},
+  writeText(
+      dir / "trash-rules.json",
+      R"([{"id":"trash","symbol":"x","risk":"review","action":"deletePermanently","strategy":"directoryChildren","paths":["~/.Trash"]},
                 {"id":"logs","symbol":"x","risk":"review","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Logs"]}])");
   const std::string rulesFile = (dir / "trash-rules.json").string();
   const fs::path spaced = dir / "Alex's home";
@@ -645,20 +655,24 @@ TEST_F(CliRun, TheRestoreHintNamesWhatCanBePutBackAndWorks) {
   makeFile(spaced / "Library/Logs/app.log", 4096);
   makeFile(spaced / "Library/Logs/other.log", 4096);
   const ProcessOutput both = run({"clean", "--home", spaced.string(), "--layout", "macos", "--rules", rulesFile,
-                                  "--category", "trash", "--category", "logs", "-y"}, false);
+                                  "--category", "trash", "--category", "logs", "-y"},
+                                 false);
   EXPECT_EQ(both.exitStatus, 0) << both.standardError;
   // The layout goes with the home: the other one's Trash would hold nothing.
-  const std::string hint = "\"tidemark-cli restore --home '" + dir.path().string() + "/Alex'\\''s home' --layout macos\"";
+  const std::string hint =
+      "\"tidemark-cli restore --home '" + dir.path().string() + "/Alex'\\''s home' --layout macos\"";
   EXPECT_EQ(both.standardOutput, "Moved 2 items to the Trash (8 KB) and deleted 4 KB for good.\n" + hint +
                                      " puts back the 2 items moved to the Trash.\n");
   // The Trash's list hints with the home too, and its hints work as written.
   const ProcessOutput listed = run({"trash", "--home", spaced.string(), "--layout", "macos"}, false);
   const std::string homeOption = "--home '" + dir.path().string() + "/Alex'\\''s home' --layout macos";
-  const std::string listHint = "\"tidemark-cli restore " + homeOption + " --cleanup ID\" puts a cleanup back; \"tidemark-cli trash " +
-                               homeOption + " --remove\" deletes these items for good.\n";
+  const std::string listHint = "\"tidemark-cli restore " + homeOption +
+                               " --cleanup ID\" puts a cleanup back; \"tidemark-cli trash " + homeOption +
+                               " --remove\" deletes these items for good.\n";
   EXPECT_TRUE(listed.standardOutput.ends_with(listHint)) << listed.standardOutput;
   const ProcessResult planned = runProcess(
-      "/bin/bash", {"-c", "tidemark-cli() { \"$0\" \"$@\"; }; tidemark-cli trash " + homeOption + " --remove", TIDEMARK_CLI}, "");
+      "/bin/bash",
+      {"-c", "tidemark-cli() { \"$0\" \"$@\"; }; tidemark-cli trash " + homeOption + " --remove", TIDEMARK_CLI}, "");
   EXPECT_NE(planned.output.standardOutput.find("Would delete 2 items for good"), std::string::npos)
       << planned.output.standardOutput << planned.output.standardError;
 
@@ -670,8 +684,9 @@ TEST_F(CliRun, TheRestoreHintNamesWhatCanBePutBackAndWorks) {
 
   // Without --home the hint needs none; when the history could not take the
   // cleanup, restore would not know it, and nothing is hinted.
-  const ProcessResult own = runProcess("/usr/bin/env", {"HOME=" + spaced.string(), TIDEMARK_CLI, "clean", "--rules",
-                                                        rulesFile, "--category", "logs", "-y"}, "");
+  const ProcessResult own = runProcess(
+      "/usr/bin/env",
+      {"HOME=" + spaced.string(), TIDEMARK_CLI, "clean", "--rules", rulesFile, "--category", "logs", "-y"}, "");
   EXPECT_EQ(own.output.standardOutput,
             "Moved 2 items to the Trash (8 KB).\n\"tidemark-cli restore\" puts back the 2 items moved to the Trash.\n");
   writeText(home() / ".local/share", "a file where the history's folder belongs");

@@ -13,14 +13,15 @@ namespace {
 // The words bash would offer for `line` (words split on spaces, the last
 // one being completed; a trailing space starts an empty word).
 std::string completions(const std::string& line) {
-  const std::string script = "source \"$1\"\n"
-                             "read -ra COMP_WORDS <<< \"$2\"\n"
-                             "[[ $2 == *' ' ]] && COMP_WORDS+=('')\n"
-                             "COMP_WORDS[0]=$3\n"
-                             "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
-                             "_tidemark_cli\n"
-                             "echo \"${COMPREPLY[*]}\"\n"
-                             "complete -p tidemark-cli\n";
+  const std::string script =
+      "source \"$1\"\n"
+      "read -ra COMP_WORDS <<< \"$2\"\n"
+      "[[ $2 == *' ' ]] && COMP_WORDS+=('')\n"
+      "COMP_WORDS[0]=$3\n"
+      "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+      "_tidemark_cli\n"
+      "echo \"${COMPREPLY[*]}\"\n"
+      "complete -p tidemark-cli\n";
   const ProcessResult result =
       runProcess("/bin/bash", {"-c", script, "bash", TIDEMARK_COMPLETION, line, TIDEMARK_CLI}, "");
   EXPECT_EQ(result.output.exitStatus, 0) << result.output.standardError;
@@ -30,8 +31,9 @@ std::string completions(const std::string& line) {
 
 TEST(BashCompletion, CompletesCommandsOptionsAndCategoryIds) {
   TempDir dir;
-  writeText(dir / "rules.json",
-            R"([{"id":"caches","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Caches"]},
+  writeText(
+      dir / "rules.json",
+      R"([{"id":"caches","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren","paths":["~/Library/Caches"]},
                 {"id":"cargo","symbol":"x","risk":"safe","action":"moveToTrash","strategy":"directoryChildren","paths":["~/.cargo"]}])");
   const std::string rules = (dir / "rules.json").string();
   const struct {

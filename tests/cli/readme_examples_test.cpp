@@ -58,7 +58,8 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
   return text;
 }
 
@@ -114,7 +115,8 @@ TEST(Readme, EveryExampleShowsWhatTheProgramPrints) {
     if (actualOut.is_open()) actualOut << "$ " << example.command << "\n" << printed;
     EXPECT_TRUE(matches(example.expected, 0, lines(printed), 0))
         << "README line " << example.line << ": $ " << example.command << "\n--- shown:\n"
-        << joined(example.expected) << "--- printed:\n" << printed;
+        << joined(example.expected) << "--- printed:\n"
+        << printed;
   }
 }
 

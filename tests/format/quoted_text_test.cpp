@@ -20,14 +20,16 @@ TEST(TerminalQuote, QuotesOnlyNamesThatWouldGarbleTheTerminal) {
       {"it's\n", R"($'it\'s\n')"},
       {"back\\slash\a", R"($'back\\slash\a')"},
       {"del\x7f", R"($'del\177')"},
-      {"nel \xc2\x85", R"($'nel \302\205')"},            // C1 control, valid UTF-8
-      {"caf\xc3\xa9\n", "$'caf\xc3\xa9\\n'"},           // the rest stays readable
+      {"nel \xc2\x85", R"($'nel \302\205')"},  // C1 control, valid UTF-8
+      {"caf\xc3\xa9\n", "$'caf\xc3\xa9\\n'"},  // the rest stays readable
       {"bad\xff", R"($'bad\377')"},
       {"cut \xc3", R"($'cut \303')"},
       {"overlong \xc0\xaf", R"($'overlong \300\257')"},
       {std::string_view("nul\0x", 5), R"($'nul\000x')"},
       {"report\xe2\x80\xaetxt.exe", R"($'report\u202Etxt.exe')"},  // right-to-left override
-      {"a\xe2\x80\xaa" "b\xe2\x81\xa9", R"($'a\u202Ab\u2069')"},  // both ends of the ranges
+      {"a\xe2\x80\xaa"
+       "b\xe2\x81\xa9",
+       R"($'a\u202Ab\u2069')"},  // both ends of the ranges
   };
   for (const auto& c : cases) EXPECT_EQ(quoteForTerminal(c.name), c.shown) << c.shown;
 }

@@ -42,12 +42,11 @@ bool isValidRule(const json& rule) {
   if (!rule.is_object()) return false;
   auto has = [&](const char* key) { return rule.contains(key) && !rule.at(key).is_null(); };
   auto optionalOk = [&](const char* key, bool (*valid)(const json&)) { return !has(key) || valid(rule.at(key)); };
-  return has("id") && rule.at("id").is_string() && has("symbol") && rule.at("symbol").is_string() &&
-         has("risk") && isOneOf(rule.at("risk"), {"safe", "review"}) && has("action") &&
+  return has("id") && rule.at("id").is_string() && has("symbol") && rule.at("symbol").is_string() && has("risk") &&
+         isOneOf(rule.at("risk"), {"safe", "review"}) && has("action") &&
          isOneOf(rule.at("action"), {"moveToTrash", "deletePermanently"}) && has("strategy") &&
-         isOneOf(rule.at("strategy"),
-                 {"directoryChildren", "filesByExtension", "largeFiles", "iOSBackups", "orphanedAppData",
-                  "freedesktopTrash", "unclaimedAppData"}) &&
+         isOneOf(rule.at("strategy"), {"directoryChildren", "filesByExtension", "largeFiles", "iOSBackups",
+                                       "orphanedAppData", "freedesktopTrash", "unclaimedAppData"}) &&
          has("paths") && isStringList(rule.at("paths")) && optionalOk("extensions", isStringList) &&
          optionalOk("minimumSizeMB", isMinimumSize) &&
          optionalOk("skipRunningApps", [](const json& v) { return v.is_boolean(); }) &&

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "clean/finder_trash.h"
-#include "platform/text/utf8_text.h"
 #include "fuzz_check.h"
+#include "platform/text/utf8_text.h"
 
 namespace {
 

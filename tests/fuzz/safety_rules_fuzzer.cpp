@@ -33,12 +33,15 @@ bool isAscii(const std::string& text) {
 void checkLocationDetail(const std::string& path, const std::string& home) {
   const std::string detail = locationDetail(path, home);
   const std::string folder = parentOf(normalized(path)), h = normalized(home);
-  if (folder == h) FUZZ_CHECK(detail == "~");
-  else if (startsWith(folder, h + "/")) FUZZ_CHECK(detail == "~/" + folder.substr(h.size() + 1));
-  else FUZZ_CHECK(detail == folder);
+  if (folder == h)
+    FUZZ_CHECK(detail == "~");
+  else if (startsWith(folder, h + "/"))
+    FUZZ_CHECK(detail == "~/" + folder.substr(h.size() + 1));
+  else
+    FUZZ_CHECK(detail == folder);
 }
 
-constexpr std::array<const char*, 6> kHomes = {"/fuzz-home/u",   "/fuzz-home/u/",       "/fuzz-home/./u",
+constexpr std::array<const char*, 6> kHomes = {"/fuzz-home/u",      "/fuzz-home/u/",     "/fuzz-home/./u",
                                                "/fuzz-home/x/../u", "//fuzz-home//u//.", "/fuzz-home/u/x/.."};
 
 }  // namespace

@@ -147,7 +147,8 @@ TEST_F(ModelClean, HistoryThatCannotBeReadIsKeptAsideAndSaidSo) {
   EXPECT_EQ(loadHistory(dir / "history.json").size(), 1u);
   EXPECT_FALSE(model->historyWriteFailed());
   ASSERT_EQ(warnings.size(), 1);
-  EXPECT_TRUE(warnings[0].contains(QString::fromStdString(model->historySetAsidePath()->string()))) << warnings[0].toStdString();
+  EXPECT_TRUE(warnings[0].contains(QString::fromStdString(model->historySetAsidePath()->string())))
+      << warnings[0].toStdString();
 
   model->startOver();
   EXPECT_FALSE(model->historySetAsidePath());
@@ -210,8 +211,8 @@ TEST_F(ModelTrashSafety, AnEntryBelowALinkInTheTrashIsNotListedNorDeleted) {
   writeText(home() / "Documents/thesis.tex", "years of work");
   makeLink(home() / ".Trash/Documents", home() / "Documents");
   CleanupReport forged;
-  forged.trashed = {{(home() / "Library/Caches/thesis.tex").string(), (home() / ".Trash/Documents/thesis.tex").string(),
-                     4096}};
+  forged.trashed = {
+      {(home() / "Library/Caches/thesis.tex").string(), (home() / ".Trash/Documents/thesis.tex").string(), 4096}};
   appendToHistory(forged, dir / "history.json");
   // The cleanup's own two entries are listed; the forged one is not.
   ASSERT_TRUE(waitForTrashList(2));
@@ -276,10 +277,12 @@ TEST_F(ModelTest, TheTrashReminderKeepsUpWithAMillionItemHistory) {
   EXPECT_EQ(model->bytesStillInTrash(), big.bytesInTrash);
 
   model->removeItemsStillInTrash();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isFollowUpRunning() && model->itemsStillInTrash().empty(); }, 300'000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !model->isFollowUpRunning() && model->itemsStillInTrash().empty(); }, 300'000));
   for (const auto& cleanup : big.inTrash) {
     for (const std::string& item : cleanup) {
-      EXPECT_FALSE(std::filesystem::exists(home() / ".local/share/Trash/files" / std::filesystem::path(item).filename()));
+      EXPECT_FALSE(
+          std::filesystem::exists(home() / ".local/share/Trash/files" / std::filesystem::path(item).filename()));
     }
   }
 }

@@ -59,7 +59,8 @@ TEST_F(ModelDrop, ReviewedItemSwappedForAnotherIsLeftWhereItIs) {
   const CleanupReport& report = *model->lastReport();
   ASSERT_EQ(report.trashed.size(), 1u);
   EXPECT_EQ(report.trashed[0].originalPath, (home() / "Applications/Editor.app").string());
-  const std::vector<CleanupFailure> failures{{leftover.string(), "changed since the scan", CleanupFailure::Kind::other}};
+  const std::vector<CleanupFailure> failures{
+      {leftover.string(), "changed since the scan", CleanupFailure::Kind::other}};
   EXPECT_EQ(report.failures, failures);
   EXPECT_TRUE(std::filesystem::exists(leftover / "big"));
 }

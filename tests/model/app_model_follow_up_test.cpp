@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "format/byte_count.h"
+#include "held_cleaner_calls.h"
 #include "model/app_model.h"
 #include "model/follow_up_text.h"
-#include "held_cleaner_calls.h"
 #include "model_fixture.h"
 #include "support/frozen_folder.h"
 
@@ -104,15 +104,13 @@ TEST_P(ModelLateFollowUp, LeavesTheNextCleanupsReportAlone) {
   EXPECT_TRUE(waitForItemsStillInTrash({}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, ModelLateFollowUp,
-                         ::testing::Values(LateFollowUp{"Undo", Call::restore, &AppModel::restoreLastCleanup,
-                                                        [](const CleanupReport& r) { return r.restoredCount == 1; }},
-                                           LateFollowUp{"RemoveFromTrashNow", Call::removeFromTrash,
-                                                        &AppModel::removeLastCleanupFromTrash,
-                                                        [](const CleanupReport& r) {
-                                                          return r.trashEmptied && r.deletedBytes > 0;
-                                                        }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ModelLateFollowUp,
+    ::testing::Values(LateFollowUp{"Undo", Call::restore, &AppModel::restoreLastCleanup,
+                                   [](const CleanupReport& r) { return r.restoredCount == 1; }},
+                      LateFollowUp{"RemoveFromTrashNow", Call::removeFromTrash, &AppModel::removeLastCleanupFromTrash,
+                                   [](const CleanupReport& r) { return r.trashEmptied && r.deletedBytes > 0; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModelFollowUp, ReminderRemovalIsRefusedWhileAnUndoPutsItemsBack) {
   const CleanupReport cleaned = *model->lastReport();

@@ -99,8 +99,9 @@ TEST_F(ModelLayout, ACleanupRefusesTheLinuxProtectedPlaces) {
   makeFile(home() / ".config/app/settings.ini");
   layout = LayoutKind::linuxHome;
   auto model = makeModel();
-  model->runCleanup({{{home() / ".ssh/id_ed25519", "id_ed25519", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}},
-                     {{home() / ".config/app", "app", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}}});
+  model->runCleanup(
+      {{{home() / ".ssh/id_ed25519", "id_ed25519", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}},
+       {{home() / ".config/app", "app", 4096, std::nullopt, {}}, CleanupAction::moveToTrash, {}}});
   ASSERT_TRUE(waitForPhase(*model, Phase::summary));
   const CleanupReport& report = *model->lastReport();
   EXPECT_TRUE(report.trashed.empty());

@@ -84,7 +84,8 @@ TEST_F(ModelScan, FoldersThatCouldNotBeReadComeWithTheResultsOnce) {
   model->startScan();
   ASSERT_TRUE(waitForPhase(*model, Phase::results));
   EXPECT_EQ(model->unreadableFolders().count, 1u);
-  EXPECT_EQ(model->unreadableFolders().paths, (std::vector<std::filesystem::path>{home() / "Library/Caches/app/sealed"}));
+  EXPECT_EQ(model->unreadableFolders().paths,
+            (std::vector<std::filesystem::path>{home() / "Library/Caches/app/sealed"}));
 
   model->startOver();
   EXPECT_EQ(model->unreadableFolders().count, 0u);

@@ -66,8 +66,13 @@ TEST(PropertyListReading, StringHoldingNulCharacter) {
   // {"CFBundleIdentifier": "\u00e9\u0000"} in binary form (a UTF-16 string);
   // libplist's own string getter aborts the process on such a value.
   const std::string bytes(
-      "bplist00\xd1\x01\x02\x5f\x10\x12" "CFBundleIdentifier" "\x62\0\xe9\0\0"
-      "\x08\x0b\x20" "\0\0\0\0\0\0\x01\x01" "\0\0\0\0\0\0\0\x03" "\0\0\0\0\0\0\0\0"
+      "bplist00\xd1\x01\x02\x5f\x10\x12"
+      "CFBundleIdentifier"
+      "\x62\0\xe9\0\0"
+      "\x08\x0b\x20"
+      "\0\0\0\0\0\0\x01\x01"
+      "\0\0\0\0\0\0\0\x03"
+      "\0\0\0\0\0\0\0\0"
       "\0\0\0\0\0\0\0\x25",
       72);
   const auto plist = PropertyList::fromBytes(bytes);

@@ -47,7 +47,8 @@ class FlatpakStandIn : public ::testing::Test {
 TEST_F(FlatpakStandIn, RunsFlatpakFromThePathWithTheIdAsOneArgument) {
   ::setenv("CODE", "0", 1);
   const FlatpakCommand flatpak("relative/bin:" + bin.string());
-  EXPECT_EQ(flatpak.uninstall("org.example.Paint", "Paint"), (FlatpakUninstall{"org.example.Paint", "Paint", true, ""}));
+  EXPECT_EQ(flatpak.uninstall("org.example.Paint", "Paint"),
+            (FlatpakUninstall{"org.example.Paint", "Paint", true, ""}));
   EXPECT_EQ(arguments(), "uninstall\n--user\n--noninteractive\norg.example.Paint\n");
 }
 

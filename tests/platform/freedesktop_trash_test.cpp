@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/trash/directory_sizes.h"
 #include "platform/fs/file_problem.h"
+#include "platform/trash/directory_sizes.h"
 #include "platform/trash/trash_info.h"
 #include "support/mounted_tmpfs.h"
 #include "support/scoped_variable.h"
@@ -25,9 +25,9 @@ namespace tidemark {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ScopedVariable;
 using test::makeFile;
 using test::readText;
+using test::ScopedVariable;
 using test::TempDir;
 using test::writeText;
 
@@ -92,9 +92,8 @@ TEST_F(FreedesktopTrash, ItemsTrashedAtOnceUnderOneNameAllGetTheirOwnEntry) {
   std::vector<TrashOutcome> outcomes(kItems);
   std::vector<std::thread> threads;
   for (int i = 0; i < kItems; ++i) {
-    threads.emplace_back([&, i] {
-      outcomes[i] = trashItemFreedesktop(home / ("from" + std::to_string(i)) / "same.txt", home.path());
-    });
+    threads.emplace_back(
+        [&, i] { outcomes[i] = trashItemFreedesktop(home / ("from" + std::to_string(i)) / "same.txt", home.path()); });
   }
   for (std::thread& thread : threads) thread.join();
   std::set<fs::path> names;
@@ -225,7 +224,8 @@ TEST_F(FreedesktopTrash, OnlyTheUsersOwnTrashDirectoriesOpen) {
   EXPECT_EQ(trashDirectoriesOf(home.path()), std::vector<fs::path>{trash});
   std::error_code error;
   EXPECT_TRUE(HeldTrash::openFreedesktop(home.path(), trash, true, error)) << error.message();
-  for (const fs::path& other : {home / "Trash", home / (".Trash-" + uid()), home / ".Trash" / uid(), home / "a/files"}) {
+  for (const fs::path& other :
+       {home / "Trash", home / (".Trash-" + uid()), home / ".Trash" / uid(), home / "a/files"}) {
     fs::create_directories(other / "files");
     fs::create_directories(other / "info");
     EXPECT_FALSE(HeldTrash::openFreedesktop(home.path(), other, false, error)) << other;
@@ -256,8 +256,7 @@ TEST_F(VolumeTrash, AnItemGoesToItsVolumesTrashWithAPathBelowTheTop) {
   EXPECT_EQ(outcome.trashedPath, own / "files/x.iso");
   EXPECT_EQ(modeOf(own), 0700u);
   EXPECT_EQ(infoOf(outcome.trashedPath)->path, "disk images/x.iso");
-  EXPECT_EQ(trashDirectoriesOf(home.path()),
-            (std::vector<fs::path>{trash, top / ".Trash" / uid(), own}));
+  EXPECT_EQ(trashDirectoriesOf(home.path()), (std::vector<fs::path>{trash, top / ".Trash" / uid(), own}));
   std::error_code error;
   const std::optional<HeldTrash> held = HeldTrash::openFreedesktop(home.path(), own, false, error);
   ASSERT_TRUE(held) << error.message();

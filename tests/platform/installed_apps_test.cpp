@@ -33,17 +33,17 @@ TEST(InstalledApps, DataFoldersFollowTheEnvironment) {
   const auto defaults = ElementsAre("/home/u/.local/share", "/usr/local/share", "/usr/share");
   EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({})), defaults);
   EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({{"XDG_DATA_HOME", ""}, {"XDG_DATA_DIRS", ""}})), defaults);
-  EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({{"HOME", "/home/u"},
-                                                            {"XDG_DATA_HOME", "/data"},
-                                                            {"XDG_DATA_DIRS", "/a:relative::/b/"}})),
-              ElementsAre("/data", "/a", "/b/"));
+  EXPECT_THAT(
+      launcherDataFolders(
+          "/home/u",
+          environmentOf({{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/data"}, {"XDG_DATA_DIRS", "/a:relative::/b/"}})),
+      ElementsAre("/data", "/a", "/b/"));
   // A relative data home is ignored; so is one meant for another home.
-  EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({{"HOME", "/home/u"},
-                                                            {"XDG_DATA_HOME", "relative"},
-                                                            {"XDG_DATA_DIRS", "/a"}})),
-              ElementsAre("/home/u/.local/share", "/a"));
-  EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({{"HOME", "/root"}, {"XDG_DATA_HOME", "/data"}})),
-              defaults);
+  EXPECT_THAT(
+      launcherDataFolders("/home/u",
+                          environmentOf({{"HOME", "/home/u"}, {"XDG_DATA_HOME", "relative"}, {"XDG_DATA_DIRS", "/a"}})),
+      ElementsAre("/home/u/.local/share", "/a"));
+  EXPECT_THAT(launcherDataFolders("/home/u", environmentOf({{"HOME", "/root"}, {"XDG_DATA_HOME", "/data"}})), defaults);
 }
 
 TEST(InstalledApps, EarlierFoldersWinAndHiddenDeletesTheId) {
@@ -98,14 +98,16 @@ TEST(InstalledApps, DebianPackagesAndTheirFiles) {
   EXPECT_THAT(installedDebianPackages(root.path()), ElementsAre("gedit", "halfway", "libfoo1"));
   EXPECT_THAT(installedDebianPackages(root / "nowhere"), IsEmpty());
 
-  test::writeText(root / "var/lib/dpkg/info/gedit.list", "/.\n/usr\n/usr/bin/gedit\n/usr/share/applications/org.gnome.Gedit.desktop\n");
+  test::writeText(root / "var/lib/dpkg/info/gedit.list",
+                  "/.\n/usr\n/usr/bin/gedit\n/usr/share/applications/org.gnome.Gedit.desktop\n");
   test::writeText(root / "var/lib/dpkg/info/gedit.md5sums", "/usr/bin/other\n");
   test::writeText(root / "var/lib/dpkg/info/libfoo1:amd64.list", "/usr\n/usr/lib/libfoo.so.1\n");
   const auto owners = debianPackagesOwning(
       root.path(), {"/usr/share/applications/org.gnome.Gedit.desktop", "/usr//bin/gedit/", "/usr", "/usr/bin/other"});
-  EXPECT_THAT(owners, UnorderedElementsAre(Pair(fs::path("/usr/share/applications/org.gnome.Gedit.desktop"), ElementsAre("gedit")),
-                                           Pair(fs::path("/usr//bin/gedit/"), ElementsAre("gedit")),
-                                           Pair(fs::path("/usr"), ElementsAre("gedit", "libfoo1"))));
+  EXPECT_THAT(owners, UnorderedElementsAre(
+                          Pair(fs::path("/usr/share/applications/org.gnome.Gedit.desktop"), ElementsAre("gedit")),
+                          Pair(fs::path("/usr//bin/gedit/"), ElementsAre("gedit")),
+                          Pair(fs::path("/usr"), ElementsAre("gedit", "libfoo1"))));
 }
 
 TEST(InstalledApps, AppImagesAndTheirLaunchers) {

@@ -45,9 +45,9 @@ TEST(LinuxProcesses, TheUsersLiveProcessesWithTheirApp) {
   const uid_t me = ::getuid();
   addProcess(proc.path(), {10, me, 'S', "/usr/bin/gedit", "", "0::/user.slice/session-2.scope\n"});
   addProcess(proc.path(), {11, me, 'R', "/opt/tool (deleted)", "", ""});
-  addProcess(proc.path(), {12, me, 'S', "/app/bin/paint",
-                           "[Instance]\nname=wrong\n[Application]\nname=org.x.Paint\nruntime=r\n",
-                           "0::/app.slice/app-flatpak-org.x.Other-99.scope\n"});
+  addProcess(proc.path(),
+             {12, me, 'S', "/app/bin/paint", "[Instance]\nname=wrong\n[Application]\nname=org.x.Paint\nruntime=r\n",
+              "0::/app.slice/app-flatpak-org.x.Other-99.scope\n"});
   addProcess(proc.path(), {13, me, 'S', "", "", "0::/user.slice/app.slice/app-flatpak-com.y.my-app-4242.scope\n"});
   addProcess(proc.path(), {14, me, 'Z', "/usr/bin/zombie", "", ""});
   addProcess(proc.path(), {15, me + 1, 'S', "/usr/bin/someone-else", "", ""});

@@ -44,7 +44,8 @@ void fillFolder(const fs::path& folder, int count) {
   fs::create_directory(folder);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  for (int i = 0; i < count; ++i) ::close(::openat(fd, ("f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  for (int i = 0; i < count; ++i)
+    ::close(::openat(fd, ("f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
   ::close(fd);
 }
 
@@ -93,7 +94,7 @@ TEST(RemoveItem, SingleFileAndErrors) {
 TEST(RemoveItem, TreeDeeperThanTheDescriptorLimit) {
   TempDir dir;
   test::makeDeepChain(dir / "deep", 3000);
-  rlimit saved {};
+  rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
   rlimit tight = saved;
   tight.rlim_cur = 64;
@@ -124,14 +125,12 @@ TEST(RemoveEntryAt, LeavesAlonePartsMovedOutMidway) {
   constexpr int kFiles = 600;
   struct Case {
     const char* what;
-    int depth;  // folders between "a" and the folder being emptied, a file in each
+    int depth;          // folders between "a" and the folder being emptied, a file in each
     const char* moved;  // below the tree; empty: the tree itself
   };
   const Case cases[] = {
-      {"the folder being emptied", 0, "a/c"},
-      {"its parent", 0, "a"},
-      {"an ancestor 1100 folders up", 1100, "a"},
-      {"the whole tree", 0, ""},
+      {"the folder being emptied", 0, "a/c"},        {"its parent", 0, "a"},
+      {"an ancestor 1100 folders up", 1100, "a"},    {"the whole tree", 0, ""},
       {"the whole tree, 1100 folders up", 1100, ""},
   };
   for (const Case& c : cases) {

@@ -12,8 +12,8 @@ namespace tidemark {
 namespace {
 
 TEST(TrashInfo, AnyPathComesBackExactlyFromOneLineOfText) {
-  for (const std::string path : {"/home/ann/a b%.txt", "/home/ann/two\nlines", "/home/ann/caf\xE9", "rel/\xC3\xA9t\xC3\xA9",
-                                 "/home/ann/[Trash Info]=x\r"}) {
+  for (const std::string path : {"/home/ann/a b%.txt", "/home/ann/two\nlines", "/home/ann/caf\xE9",
+                                 "rel/\xC3\xA9t\xC3\xA9", "/home/ann/[Trash Info]=x\r"}) {
     const std::string text = trashInfoText(path, trashInfoDate(0));
     EXPECT_TRUE(text.starts_with("[Trash Info]\nPath=")) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;

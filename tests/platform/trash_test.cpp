@@ -1,7 +1,7 @@
 #include "platform/trash/trash.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,8 +63,8 @@ std::string repeated(const std::string& text, int times) {
 }
 
 TEST(TrashItem, LongTakenNamesAreShortenedOnACharacterBoundaryKeepingTheExtension) {
-  const std::string acute = "\xC3\xA9";              // é: two bytes
-  const std::string combined = "e\xCC\x81";          // e and a combining accent: one character, three bytes
+  const std::string acute = "\xC3\xA9";      // é: two bytes
+  const std::string combined = "e\xCC\x81";  // e and a combining accent: one character, three bytes
   struct Case {
     const char* what;
     std::string name;  // 255 bytes
@@ -149,7 +149,8 @@ TEST(TrashItem, RefusesATrashThatIsNoFolderOfThisUser) {
 TEST(TrashItem, ItemOnAnotherVolumeFailsWithCrossDeviceError) {
   TempDir home;
   const fs::path shm = "/dev/shm";
-  struct stat homeStat {}, shmStat {};
+  struct stat homeStat {
+  }, shmStat{};
   if (::stat(shm.c_str(), &shmStat) != 0 || ::stat(home.path().c_str(), &homeStat) != 0 ||
       shmStat.st_dev == homeStat.st_dev || ::access(shm.c_str(), W_OK) != 0) {
     GTEST_SKIP() << "no second writable volume";

@@ -35,7 +35,8 @@ TEST(XdgDirs, TheVariablesOfTheUsersOwnHomeElseTheDefaults) {
     std::map<std::string, std::string> values{{c.variable, c.value}};
     if (c.home != nullptr) values["HOME"] = c.home;
     const XdgDirs dirs = XdgDirs::resolve("/home/u", environmentOf(values));
-    EXPECT_EQ(dirs.folderOf(c.variable), c.expected) << c.variable << "=" << c.value << " HOME=" << (c.home ? c.home : "unset");
+    EXPECT_EQ(dirs.folderOf(c.variable), c.expected)
+        << c.variable << "=" << c.value << " HOME=" << (c.home ? c.home : "unset");
   }
   const XdgDirs defaults = XdgDirs::resolve("/home/u", environmentOf({{"HOME", "/home/u"}}));
   EXPECT_EQ(defaults.cacheHome, "/home/u/.cache");

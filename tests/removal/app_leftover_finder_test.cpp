@@ -9,10 +9,10 @@ namespace tidemark {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TempDir;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
-using test::TempDir;
 using Leftover = AppLeftoverFinder::Leftover;
 
 constexpr const char* kID = "com.example.editor";
@@ -89,8 +89,8 @@ TEST_F(LeftoverFinder, IdentifierWithoutADotFindsOnlyAsANameWould) {
   const fs::path plist = file("Library/Preferences/MobileSync.plist");
   const fs::path agent = file("Library/LaunchAgents/MobileSync.helper.plist");
   const fs::path group = folder("Library/Group Containers/ABCDE12345.MobileSync");
-  EXPECT_THAT(find("MobileSync", {"MobileSync"}),
-              ElementsAre(Leftover{support, true}, Leftover{plist, true}, Leftover{agent, true}, Leftover{group, true}));
+  EXPECT_THAT(find("MobileSync", {"MobileSync"}), ElementsAre(Leftover{support, true}, Leftover{plist, true},
+                                                              Leftover{agent, true}, Leftover{group, true}));
 }
 
 TEST_F(LeftoverFinder, OnePlacePerKeyWhateverTheLetterCase) {

@@ -14,9 +14,9 @@ namespace tidemark {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TempDir;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using test::TempDir;
 using Reason = RejectedDrop::Reason;
 
 constexpr const char* kEditorID = "com.example.editor";
@@ -67,8 +67,8 @@ TEST_F(DropInspection, GroupsFollowTheInputWithLooseItemsLast) {
   const fs::path alpha = app("Applications/Alpha.app", {{"CFBundleIdentifier", "com.example.alpha"}});
   const fs::path old = folder("Documents/old");
 
-  const DropReview review = inspect({notes, beta, home / "Downloads/./notes.txt", alpha, home / "Documents",
-                                     old, home / "Applications/Tools/../Beta.app", "/tmp/x", notes});
+  const DropReview review = inspect({notes, beta, home / "Downloads/./notes.txt", alpha, home / "Documents", old,
+                                     home / "Applications/Tools/../Beta.app", "/tmp/x", notes});
 
   EXPECT_THAT(groupIDs(review), ElementsAre(beta.string(), alpha.string(), "files"));
   EXPECT_THAT(review.appGroups(), ElementsAre(review.groups[0], review.groups[1]));
@@ -79,7 +79,8 @@ TEST_F(DropInspection, GroupsFollowTheInputWithLooseItemsLast) {
 }
 
 TEST_F(DropInspection, LooseEntries) {
-  const std::int64_t size = test::makeFile(home / "Documents/old/a.bin", 8192) + test::makeFile(home / "Documents/old/b", 4096);
+  const std::int64_t size =
+      test::makeFile(home / "Documents/old/a.bin", 8192) + test::makeFile(home / "Documents/old/b", 4096);
   const fs::path report = file("Downloads/Report.PDF", 4096);
 
   const DropReview review = inspect({home / "Documents/old", report});
@@ -103,19 +104,18 @@ TEST_F(DropInspection, RefusedInputsCarryTheirReason) {
   test::makeLink(link, outside);
   const fs::path preferences = file("Library/Preferences/com.example.foo.plist");
 
-  const DropReview review = inspect({outside, noID, systemApp, systemOutside, self, link, home / "Library",
-                                     preferences, home.path()});
+  const DropReview review =
+      inspect({outside, noID, systemApp, systemOutside, self, link, home / "Library", preferences, home.path()});
 
   EXPECT_THAT(review.groups, IsEmpty());
-  EXPECT_THAT(review.rejected, ElementsAre(RejectedDrop{outside, Reason::appOutsideApplications},
-                                           RejectedDrop{noID, Reason::appOutsideApplications},
-                                           RejectedDrop{systemApp, Reason::systemApp},
-                                           RejectedDrop{systemOutside, Reason::systemApp},
-                                           RejectedDrop{self, Reason::thisApp},
-                                           RejectedDrop{link, Reason::appOutsideApplications},
-                                           RejectedDrop{home / "Library", Reason::protectedLocation},
-                                           RejectedDrop{preferences, Reason::protectedLocation},
-                                           RejectedDrop{home.path(), Reason::protectedLocation}));
+  EXPECT_THAT(review.rejected,
+              ElementsAre(RejectedDrop{outside, Reason::appOutsideApplications},
+                          RejectedDrop{noID, Reason::appOutsideApplications},
+                          RejectedDrop{systemApp, Reason::systemApp}, RejectedDrop{systemOutside, Reason::systemApp},
+                          RejectedDrop{self, Reason::thisApp}, RejectedDrop{link, Reason::appOutsideApplications},
+                          RejectedDrop{home / "Library", Reason::protectedLocation},
+                          RejectedDrop{preferences, Reason::protectedLocation},
+                          RejectedDrop{home.path(), Reason::protectedLocation}));
 }
 
 TEST_F(DropInspection, AppEntries) {
@@ -126,23 +126,26 @@ TEST_F(DropInspection, AppEntries) {
     const char* detail;
   };
   const Case cases[] = {
-      {"Applications/Editor.app", {{"CFBundleIdentifier", kEditorID}, {"CFBundleShortVersionString", "2.1"}},
-       "Editor", "/Applications \u00B7 2.1"},
+      {"Applications/Editor.app",
+       {{"CFBundleIdentifier", kEditorID}, {"CFBundleShortVersionString", "2.1"}},
+       "Editor",
+       "/Applications \u00B7 2.1"},
       {"Applications/Shout.APP", {{"CFBundleIdentifier", "com.example.shout"}}, "Shout", "/Applications"},
       {"Applications/Tools/Plain.app", {}, "Plain", "/Applications/Tools"},
   };
   for (const auto& c : cases) {
     const fs::path url = app(c.relative, c.info);
-    const std::int64_t size = test::allocatedBytes(url / "Contents/Info.plist") +
-                              test::allocatedBytes(url / "Contents/MacOS" / url.stem());
+    const std::int64_t size =
+        test::allocatedBytes(url / "Contents/Info.plist") + test::allocatedBytes(url / "Contents/MacOS" / url.stem());
     const auto outcome = BundleInspector{home.path(), std::nullopt, true}.inspectApp(url);
     ASSERT_TRUE(std::holds_alternative<DropGroup>(outcome)) << c.relative;
     const auto& group = std::get<DropGroup>(outcome);
     const auto id = c.info.count("CFBundleIdentifier") ? std::optional(c.info.at("CFBundleIdentifier")) : std::nullopt;
     // The detail names the parent folder by its full path, as apps in /Applications read.
     const CleanupItem item{url, c.title, size, home.path().string() + c.detail, CleanupScope::standard()};
-    EXPECT_EQ(group, (DropGroup{url.string(), c.title, url, id,
-                                {DropEntry{item, CleanupScope::application(), true, false, false}}}))
+    EXPECT_EQ(
+        group,
+        (DropGroup{url.string(), c.title, url, id, {DropEntry{item, CleanupScope::application(), true, false, false}}}))
         << c.relative;
   }
 }
@@ -206,15 +209,17 @@ TEST_F(EditorLeftovers, WithoutFullDiskAccessContainersAndNameMatchesStartUnsele
   const DropGroup& group = review.groups[0];
   EXPECT_EQ(group.title, "Editor");
   EXPECT_EQ(group.bundleID, kEditorID);
-  expectLeftovers(group, {
-                             {"Library/Caches/com.example.editor", "~/Library/Caches", false, false, true},
-                             {"Library/Containers/com.example.editor", "~/Library/Containers", false, true, false},
-                             {"Library/Preferences/com.example.editor.plist", "~/Library/Preferences", false, false, true},
-                             {"Library/LaunchAgents/com.example.editor.helper.plist", "~/Library/LaunchAgents", false, false, true},
-                             {"Library/Group Containers/ABCDE12345.com.example.editor", "~/Library/Group Containers", false, true, false},
-                             {"Library/Application Support/Editor", "~/Library/Application Support", true, false, false},
-                             {"Library/Logs/Editor Pro", "~/Library/Logs", true, false, false},
-                         });
+  expectLeftovers(
+      group,
+      {
+          {"Library/Caches/com.example.editor", "~/Library/Caches", false, false, true},
+          {"Library/Containers/com.example.editor", "~/Library/Containers", false, true, false},
+          {"Library/Preferences/com.example.editor.plist", "~/Library/Preferences", false, false, true},
+          {"Library/LaunchAgents/com.example.editor.helper.plist", "~/Library/LaunchAgents", false, false, true},
+          {"Library/Group Containers/ABCDE12345.com.example.editor", "~/Library/Group Containers", false, true, false},
+          {"Library/Application Support/Editor", "~/Library/Application Support", true, false, false},
+          {"Library/Logs/Editor Pro", "~/Library/Logs", true, false, false},
+      });
   EXPECT_EQ(group.entries[1].item.size, cacheSize);
   EXPECT_EQ(review.preselectedURLs(),
             (std::set<fs::path>{editor, home / "Library/Caches/com.example.editor",
@@ -225,15 +230,17 @@ TEST_F(EditorLeftovers, WithoutFullDiskAccessContainersAndNameMatchesStartUnsele
 TEST_F(EditorLeftovers, WithFullDiskAccessOnlyNameMatchesStartUnselected) {
   const DropReview review = inspect({editor}, true);
   ASSERT_EQ(review.groups.size(), 1u);
-  expectLeftovers(review.groups[0], {
-                                        {"Library/Caches/com.example.editor", "~/Library/Caches", false, false, true},
-                                        {"Library/Containers/com.example.editor", "~/Library/Containers", false, false, true},
-                                        {"Library/Preferences/com.example.editor.plist", "~/Library/Preferences", false, false, true},
-                                        {"Library/LaunchAgents/com.example.editor.helper.plist", "~/Library/LaunchAgents", false, false, true},
-                                        {"Library/Group Containers/ABCDE12345.com.example.editor", "~/Library/Group Containers", false, false, true},
-                                        {"Library/Application Support/Editor", "~/Library/Application Support", true, false, false},
-                                        {"Library/Logs/Editor Pro", "~/Library/Logs", true, false, false},
-                                    });
+  expectLeftovers(
+      review.groups[0],
+      {
+          {"Library/Caches/com.example.editor", "~/Library/Caches", false, false, true},
+          {"Library/Containers/com.example.editor", "~/Library/Containers", false, false, true},
+          {"Library/Preferences/com.example.editor.plist", "~/Library/Preferences", false, false, true},
+          {"Library/LaunchAgents/com.example.editor.helper.plist", "~/Library/LaunchAgents", false, false, true},
+          {"Library/Group Containers/ABCDE12345.com.example.editor", "~/Library/Group Containers", false, false, true},
+          {"Library/Application Support/Editor", "~/Library/Application Support", true, false, false},
+          {"Library/Logs/Editor Pro", "~/Library/Logs", true, false, false},
+      });
 }
 
 TEST_F(EditorLeftovers, DroppedLeftoverAppearsInBothGroups) {

@@ -11,9 +11,15 @@ DropEntry entry(const char* url, std::int64_t size) {
 
 // An app whose cache was also dropped on its own: the cache is listed twice.
 DropReview reviewWithSharedItem() {
-  DropGroup app{"/Applications/A.app", "A", "/Applications/A.app", "com.example.a",
+  DropGroup app{"/Applications/A.app",
+                "A",
+                "/Applications/A.app",
+                "com.example.a",
                 {entry("/Applications/A.app", 100), entry("/h/Library/Caches/a", 20)}};
-  DropGroup files{DropGroup::kFilesID, std::nullopt, std::nullopt, std::nullopt,
+  DropGroup files{DropGroup::kFilesID,
+                  std::nullopt,
+                  std::nullopt,
+                  std::nullopt,
                   {entry("/h/Library/Caches/a", 20), entry("/h/Documents/old", 3)}};
   return {"id", {app, files}, {}};
 }

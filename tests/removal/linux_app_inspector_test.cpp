@@ -100,9 +100,8 @@ TEST_F(LinuxAppReview, UserFlatpakIsUninstalledOnlyWhenTicked) {
     ASSERT_EQ(review.groups.size(), 1u) << input;
     EXPECT_EQ(review.groups[0].title, "Paint");
     EXPECT_EQ(review.groups[0].bundleID, "org.example.Paint");
-    EXPECT_THAT(rows(review.groups[0]),
-                ElementsAre(Row{fixture.paintFolder(), false, false, "org.example.Paint"},
-                            Row{home(".var/app/org.example.Paint"), false}))
+    EXPECT_THAT(rows(review.groups[0]), ElementsAre(Row{fixture.paintFolder(), false, false, "org.example.Paint"},
+                                                    Row{home(".var/app/org.example.Paint"), false}))
         << input;
   }
 }

@@ -137,8 +137,7 @@ TEST_F(LinuxLeftovers, SharedFoldersAreNeverOffered) {
   }
   file(".config/mimeapps.list");
   // Apps whose names happen to be shared ones, or the home's own folders.
-  const DesktopEntry unlucky =
-      launcher("/a/dconf.desktop", "Exec=pulse\nStartupWMClass=gtk_3.0\nIcon=TRASH\n");
+  const DesktopEntry unlucky = launcher("/a/dconf.desktop", "Exec=pulse\nStartupWMClass=gtk_3.0\nIcon=TRASH\n");
   EXPECT_THAT(find(unlucky), IsEmpty());
   const DesktopEntry homeNames = launcher("/a/config.desktop", "Exec=local\nStartupWMClass=ssh\nIcon=mimeapps.list\n");
   fs::create_directories(home / ".ssh");

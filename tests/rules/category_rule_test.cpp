@@ -25,8 +25,12 @@ std::string fullRuleJson() {
 // an empty `value` leaves the key out.
 std::string minimalRule(const std::string& key = "", const std::string& value = "") {
   const std::pair<const char*, std::string> fields[] = {
-      {"id", R"("logs")"},       {"symbol", R"("doc.text")"},         {"risk", R"("safe")"},
-      {"action", R"("moveToTrash")"}, {"strategy", R"("largeFiles")"}, {"paths", R"(["~"])"},
+      {"id", R"("logs")"},
+      {"symbol", R"("doc.text")"},
+      {"risk", R"("safe")"},
+      {"action", R"("moveToTrash")"},
+      {"strategy", R"("largeFiles")"},
+      {"paths", R"(["~"])"},
   };
   std::string json = "{";
   for (const auto& [name, text] : fields) {
@@ -43,8 +47,15 @@ std::string minimalRuleWith(const std::string& extra) {
 }
 
 CategoryRule fullRule() {
-  CategoryRule rule{"caches", "archivebox", RiskLevel::safe, CleanupAction::moveToTrash,
-                    ScanStrategy::directoryChildren, {"~/Library/Caches"}, std::vector<std::string>{"log"}, 1, true,
+  CategoryRule rule{"caches",
+                    "archivebox",
+                    RiskLevel::safe,
+                    CleanupAction::moveToTrash,
+                    ScanStrategy::directoryChildren,
+                    {"~/Library/Caches"},
+                    std::vector<std::string>{"log"},
+                    1,
+                    true,
                     std::vector<std::string>{"com.apple.akd"}};
   rule.files = std::vector<std::string>{"~/x.log"};
   return rule;
@@ -90,20 +101,20 @@ TEST(CatalogueDecoding, AcceptsWhatIsValid) {
 
 TEST(CatalogueDecoding, AnyInvalidRuleEmptiesTheWholeCatalogue) {
   const std::string invalid[] = {
-      minimalRule("id", ""),                             // required key missing
-      minimalRule("paths", ""),                          // required array missing
-      minimalRule("symbol", "null"),                     // required key null
-      minimalRule("risk", R"("Safe")"),                  // enumerations match with case
-      minimalRule("action", R"("trash")"),               // unknown action
-      minimalRule("strategy", R"("everything")"),        // unknown strategy
-      minimalRule("strategy", "2"),                      // enumerations are strings
-      minimalRule("id", "7"),                            // wrong type
-      minimalRule("paths", R"("~/Library")"),            // string instead of array
-      minimalRule("paths", R"(["~", 3])"),               // non-string element
+      minimalRule("id", ""),                       // required key missing
+      minimalRule("paths", ""),                    // required array missing
+      minimalRule("symbol", "null"),               // required key null
+      minimalRule("risk", R"("Safe")"),            // enumerations match with case
+      minimalRule("action", R"("trash")"),         // unknown action
+      minimalRule("strategy", R"("everything")"),  // unknown strategy
+      minimalRule("strategy", "2"),                // enumerations are strings
+      minimalRule("id", "7"),                      // wrong type
+      minimalRule("paths", R"("~/Library")"),      // string instead of array
+      minimalRule("paths", R"(["~", 3])"),         // non-string element
       minimalRuleWith(R"(,"extensions":"log")"),
-      minimalRuleWith(R"(,"minimumSizeMB":1.5)"),               // not an integer
+      minimalRuleWith(R"(,"minimumSizeMB":1.5)"),  // not an integer
       minimalRuleWith(R"(,"minimumSizeMB":"500")"),
-      minimalRuleWith(R"(,"minimumSizeMB":9223372036855)"),     // bytes overflow 64 bits
+      minimalRuleWith(R"(,"minimumSizeMB":9223372036855)"),  // bytes overflow 64 bits
       minimalRuleWith(R"(,"minimumSizeMB":-9223372036855)"),
       minimalRuleWith(R"(,"minimumSizeMB":9223372036854775808)"),  // not even an int64
       minimalRuleWith(R"(,"minimumSizeMB":18446744073709551615)"),
@@ -217,8 +228,7 @@ TEST(CatalogueFile, SaysWhyItGivesNoRules) {
       {"folder", std::nullopt, Kind::unreadable, "it is a folder"},
       {"fifo", std::nullopt, Kind::unreadable, "it is not a regular file"},
       {"empty.json", " \n", Kind::invalid, "it is empty"},
-      {"broken.json", "[\n  " + minimalRule() + ",\n  {\"id\" 1}]", Kind::invalid,
-       "it is not JSON (line 3, column 9)"},
+      {"broken.json", "[\n  " + minimalRule() + ",\n  {\"id\" 1}]", Kind::invalid, "it is not JSON (line 3, column 9)"},
       {"object.json", R"({"rules":[]})", Kind::invalid, "it is not a JSON array of rules"},
       {"number.json", "[" + minimalRule() + ",7]", Kind::invalid, "rule 2 is not a JSON object"},
       {"strategy.json", "[" + minimalRule() + "," + minimalRule("strategy", R"("everything")") + "]", Kind::invalid,

@@ -47,7 +47,8 @@ TEST(FailureKinds, RawValuesMatchExactly) {
     EXPECT_EQ(toString(kind), name);
     EXPECT_EQ(failureKindFromString(name), kind);
   }
-  for (const char* text : {"Protected", "notpermitted", "", "other "}) EXPECT_FALSE(failureKindFromString(text)) << text;
+  for (const char* text : {"Protected", "notpermitted", "", "other "})
+    EXPECT_FALSE(failureKindFromString(text)) << text;
 }
 
 TEST(ReportJson, RoundTripsThroughText) {
@@ -69,8 +70,8 @@ TEST(ReportJson, DatesCountSecondsFrom2001WithFraction) {
   report.date = sys_days{1970y / January / 1};
   EXPECT_DOUBLE_EQ(toJson(report)["date"].get<double>(), -978307200.0);
 
-  const auto decoded = reportFromJson(json::parse(
-      R"({"date":788000000.123,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false})"));
+  const auto decoded = reportFromJson(
+      json::parse(R"({"date":788000000.123,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false})"));
   ASSERT_TRUE(decoded);
   const auto expected = sys_days{2001y / January / 1} + seconds(788000000) + 123ms;
   EXPECT_LE(std::chrono::abs(decoded->date - expected), 1ms);
@@ -108,8 +109,9 @@ TEST(ReportJson, TrashedIdentityIsAnOptionalObject) {
   EXPECT_EQ(toJson(entry)["trashedIdentity"], json::parse(R"({"device":2049,"inode":12,"changeTime":-5})"));
   EXPECT_EQ(logEntryFromJson(toJson(entry)), entry);
   // Histories written before the identity was kept still read.
-  EXPECT_EQ(logEntryFromJson(json::parse(R"({"originalPath":"/a","trashedPath":"/t/a","size":1,"trashedIdentity":null})")),
-            (CleanupLogEntry{"/a", "/t/a", 1}));
+  EXPECT_EQ(
+      logEntryFromJson(json::parse(R"({"originalPath":"/a","trashedPath":"/t/a","size":1,"trashedIdentity":null})")),
+      (CleanupLogEntry{"/a", "/t/a", 1}));
   const char* invalid[] = {
       R"({"device":1,"inode":2})",
       R"({"device":-1,"inode":2,"changeTime":3})",
@@ -125,7 +127,7 @@ TEST(ReportJson, TrashedIdentityIsAnOptionalObject) {
 
 TEST(ReportJson, StrictDecodingRejectsInvalidRecords) {
   const char* entries[] = {
-      R"({"trashedPath":"/t","size":1})",                   // originalPath missing
+      R"({"trashedPath":"/t","size":1})",  // originalPath missing
       R"({"originalPath":null,"size":1})",
       R"({"originalPath":"/a","size":"1"})",
       R"({"originalPath":"/a","size":1.5})",
@@ -171,8 +173,8 @@ TEST(ReportJson, StrictDecodingRejectsInvalidRecords) {
 TEST(ReportJson, ListsFailAsAWhole) {
   const std::string good = R"({"date":1,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false})";
   EXPECT_TRUE(decodeReports("[" + good + "," + good + "]"));
-  for (const std::string& text : {"[" + good + ",{}]", good, std::string("[") + good, std::string(""),
-                                 std::string("null")}) {
+  for (const std::string& text :
+       {"[" + good + ",{}]", good, std::string("[") + good, std::string(""), std::string("null")}) {
     EXPECT_FALSE(decodeReports(text)) << text;
   }
 }
@@ -217,8 +219,8 @@ TEST(ReportJson, IdAndPartlyDeletedAreWrittenOnlyWhenSet) {
   report.id = 42;
   EXPECT_EQ(toJson(report)["id"], 42);
   EXPECT_EQ(reportFromJson(toJson(report))->id, 42);
-  const auto older = reportFromJson(json::parse(
-      R"({"date":0,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false,"id":null})"));
+  const auto older = reportFromJson(
+      json::parse(R"({"date":0,"trashed":[],"deletedBytes":0,"failures":[],"trashEmptied":false,"id":null})"));
   ASSERT_TRUE(older);
   EXPECT_FALSE(older->id);
 
@@ -245,8 +247,8 @@ TEST(RecordValues, EqualityAndHashingUseEveryField) {
   EXPECT_EQ(hashValue(CleanupLogEntry(entry)), hashValue(entry));
 
   const CleanupFailure failure{"/a", "r", Kind::other};
-  const CleanupFailure failures[] = {{"/b", "r", Kind::other}, {"/a", "s", Kind::other}, {"/a", "r", std::nullopt},
-                                     {"/a", "r", Kind::cancelled}};
+  const CleanupFailure failures[] = {
+      {"/b", "r", Kind::other}, {"/a", "s", Kind::other}, {"/a", "r", std::nullopt}, {"/a", "r", Kind::cancelled}};
   for (const auto& other : failures) {
     EXPECT_NE(other, failure);
     EXPECT_NE(hashValue(other), hashValue(failure));

@@ -15,8 +15,8 @@ namespace tidemark {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempDir;
 using test::environmentOf;
+using test::TempDir;
 using ::testing::ElementsAre;
 
 // A stray ~/Library on Linux (some tool's cache) never switches the layout:
@@ -173,8 +173,8 @@ TEST_F(LinuxSafety, OnlyTheUsersOwnVolumesAreOpenAndNeverTheirMountPoints) {
   std::string table = "37 35 98:0 / /elsewhere rw - ext4 /dev/x rw\n";
   const auto mount = [&](const char* device, const char* root, const std::string& point, const char* type,
                          const char* source) {
-    table += std::string("40 35 ") + device + " " + root + " " + (home() / point).string() + " rw shared:1 - " +
-             type + " " + source + " rw\n";
+    table += std::string("40 35 ") + device + " " + root + " " + (home() / point).string() + " rw shared:1 - " + type +
+             " " + source + " rw\n";
   };
   mount("98:0", "/etc", "bind\\040mount", "ext4", "/dev/x");
   mount("98:0", "/", "Root", "ext4", "/dev/x");
@@ -191,13 +191,25 @@ TEST_F(LinuxSafety, OnlyTheUsersOwnVolumesAreOpenAndNeverTheirMountPoints) {
   test::writeText(dir / "mountinfo", table);
   const HomeLayout layout = HomeLayout::linuxDesktop(home(), environmentOf({}), dir / "mountinfo");
   const std::pair<const char*, bool> cases[] = {
-      {"bind mount/x", false},   {"bind mounted/x", true},   {"Root/x", false},
-      {".cache/doc", false},     {".cache/doc/x", false},    {"Remote/x", false},
-      {"Net/x/y", false},        {"Stick/x", false},         {".cache/scratch/x", false},
+      {"bind mount/x", false},
+      {"bind mounted/x", true},
+      {"Root/x", false},
+      {".cache/doc", false},
+      {".cache/doc/x", false},
+      {"Remote/x", false},
+      {"Net/x/y", false},
+      {"Stick/x", false},
+      {".cache/scratch/x", false},
       {".config/disk/Cache/x", false},
-      {"Media", false},          {"Media/x", true},          {"Media/deep/x", true},
-      {"Ram/x", true},           {"Holder", false},          {"Holder/disk", false},
-      {"Holder/disk/x", true},   {"Holder/other", true},     {".cache/pip/x", true},
+      {"Media", false},
+      {"Media/x", true},
+      {"Media/deep/x", true},
+      {"Ram/x", true},
+      {"Holder", false},
+      {"Holder/disk", false},
+      {"Holder/disk/x", true},
+      {"Holder/other", true},
+      {".cache/pip/x", true},
   };
   for (const auto& [relative, expected] : cases) {
     test::makeFile(home() / relative / "inner");
@@ -213,7 +225,8 @@ TEST_F(LinuxSafety, CurrentRulesFollowTheMountsMadeSinceTheStart) {
   const HomeLayout layout = HomeLayout::linuxDesktop(home(), environmentOf({}), dir / "mountinfo");
   test::makeFile(home() / "Remote/x");
   EXPECT_TRUE(isSafeToRemove(home() / "Remote/x", home(), layout.currentSafety(home())));
-  test::writeText(dir / "mountinfo", top + "40 35 98:0 /etc " + (home() / "Remote").string() + " rw - ext4 /dev/x rw\n");
+  test::writeText(dir / "mountinfo",
+                  top + "40 35 98:0 /etc " + (home() / "Remote").string() + " rw - ext4 /dev/x rw\n");
   EXPECT_THAT(layout.currentSafety(home()).guardedMounts, ElementsAre(home() / "Remote"));
   EXPECT_FALSE(isSafeToRemove(home() / "Remote/x", home(), layout.currentSafety(home())));
   EXPECT_TRUE(layout.safety.guardedMounts.empty());

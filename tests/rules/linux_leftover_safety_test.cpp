@@ -38,7 +38,7 @@ TEST_F(LinuxLeftoverSafety, OnlyAnAppsOwnFolderDirectlyInAnXdgFolder) {
       {".local/state/gone", "gone", true},
       {".var/app/org.example.Gone", "org.example.Gone", true},
       {".local/share/gone", "gone", true},
-      {".config/gone/inner", "inner", false},     // deeper than the folder's children
+      {".config/gone/inner", "inner", false},        // deeper than the folder's children
       {".local/share/keyrings", "keyrings", false},  // a protected place of its own
       {".local/share/flatpak", "flatpak", false},
       {".ssh/gone", "gone", false},

@@ -17,9 +17,7 @@ struct PathCase {
 
 class SafetyRules : public ::testing::Test {
  protected:
-  fs::path at(const char* relative) const {
-    return relative[0] == '/' ? fs::path(relative) : home.path() / relative;
-  }
+  fs::path at(const char* relative) const { return relative[0] == '/' ? fs::path(relative) : home.path() / relative; }
   TempDir home;
 };
 
@@ -101,10 +99,14 @@ TEST(GroupContainerNames, MatchOnlyTeamPrefixAndExactIdentifier) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"ABCDE12345.com.example.app", true},  {".ABCDE12345.com.example.app", true},
-      {"ABCDE12345..com.example.app", false}, {"ABCDE12345.com.example.App", false},
-      {"ABCDE12345.", false},                {"ABCDE1234X5.com.example.app", false},
-      {"ABCDÉ1234.com.example.app", false},   {"", false},
+      {"ABCDE12345.com.example.app", true},
+      {".ABCDE12345.com.example.app", true},
+      {"ABCDE12345..com.example.app", false},
+      {"ABCDE12345.com.example.App", false},
+      {"ABCDE12345.", false},
+      {"ABCDE1234X5.com.example.app", false},
+      {"ABCDÉ1234.com.example.app", false},
+      {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(matchesGroupContainer(c.name, "com.example.app"), c.matches) << c.name;
 }

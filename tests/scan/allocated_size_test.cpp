@@ -22,7 +22,8 @@ TEST(AllocatedSize, FileFolderAndLinks) {
   TempDir dir;
   const auto big = makeFile(dir / "big.bin", 64 * 4096);
   const auto tree = makeFile(dir / "tree/a", 4096) + makeFile(dir / "tree/.hidden", 8192) +
-                    makeFile(dir / "tree/Some.app/Contents/MacOS/exe", 4096) + makeFile(dir / "tree/sub/deeper/c", 4096);
+                    makeFile(dir / "tree/Some.app/Contents/MacOS/exe", 4096) +
+                    makeFile(dir / "tree/sub/deeper/c", 4096);
   makeFile(dir / "tree/empty", 0);
   makeLink(dir / "tree/loop", "..");
   makeLink(dir / "tree/to-big", "../big.bin");

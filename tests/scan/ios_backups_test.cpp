@@ -19,8 +19,7 @@ using test::writeText;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* kHeader =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+constexpr const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
 
 std::string plistDict(const std::string& body) { return kHeader + ("<dict>" + body + "</dict></plist>\n"); }
 
@@ -48,8 +47,10 @@ TEST_F(Backups, NamesAndDetailsFromTheInfoPlist) {
     const char* name;
     std::optional<std::string> detail;
   } cases[] = {
-      {"full", plistDict("<key>Device Name</key><string>Anna's iPhone</string>"
-                         "<key>Product Name</key><string>iPhone 15</string>" + std::string(kDateEntry)),
+      {"full",
+       plistDict("<key>Device Name</key><string>Anna's iPhone</string>"
+                 "<key>Product Name</key><string>iPhone 15</string>" +
+                 std::string(kDateEntry)),
        "Anna's iPhone", "iPhone 15 \u00B7 " + date},
       {"no-date", plistDict("<key>Device Name</key><string>Pad</string><key>Product Name</key><string>iPad</string>"),
        "Pad", "iPad"},

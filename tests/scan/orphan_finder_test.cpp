@@ -1,8 +1,8 @@
 #include "scan/orphan_finder.h"
 
 #include <gmock/gmock.h>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "scan/scanner.h"
 #include "support/fake_app_registry.h"
@@ -19,10 +19,19 @@ using ::testing::UnorderedElementsAre;
 
 TEST(OrphanNames, LooksLikeBundleID) {
   const std::pair<const char*, bool> cases[] = {
-      {"com.example.editor", true}, {"io.example-app.beta_2", true}, {"com.Example.Editor", true},
-      {"Com.example.editor", false}, {"com..editor", false}, {"example.editor", false},
-      {"com.example.\xC3\xA9" "diteur", false}, {"c.example.editor", false}, {"comexam.example.editor", false},
-      {"com.example.editor.", false}, {"com.exa mple.editor", false},
+      {"com.example.editor", true},
+      {"io.example-app.beta_2", true},
+      {"com.Example.Editor", true},
+      {"Com.example.editor", false},
+      {"com..editor", false},
+      {"example.editor", false},
+      {"com.example.\xC3\xA9"
+       "diteur",
+       false},
+      {"c.example.editor", false},
+      {"comexam.example.editor", false},
+      {"com.example.editor.", false},
+      {"com.exa mple.editor", false},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(looksLikeBundleID(text), expected) << text;
 }
@@ -121,8 +130,8 @@ TEST_F(Orphans, ProvenAppReportsEveryEntry) {
     EXPECT_EQ(item.size, 4096);
     details.insert(*item.detail);
   }
-  EXPECT_THAT(details, UnorderedElementsAre("~/Library/Caches", "~/Library/Saved Application State",
-                                            "~/Library/Preferences"));
+  EXPECT_THAT(details,
+              UnorderedElementsAre("~/Library/Caches", "~/Library/Saved Application State", "~/Library/Preferences"));
 }
 
 TEST_F(Orphans, KnownVendorsFamiliesAndRegisteredAppsKeepTheirData) {
@@ -133,9 +142,9 @@ TEST_F(Orphans, KnownVendorsFamiliesAndRegisteredAppsKeepTheirData) {
               UnorderedElementsAre("Library/Application Scripts/org.sample.tool",
                                    "Library/Application Scripts/net.sample.registered"));
   registered.insert("net.sample.registered");
-  EXPECT_THAT(found(finder({"org.sample.tool.agent"})), UnorderedElementsAre(
-                                                            "Library/Application Scripts/com.example.gone",
-                                                            "Library/Application Scripts/com.example.tool.agent"));
+  EXPECT_THAT(found(finder({"org.sample.tool.agent"})),
+              UnorderedElementsAre("Library/Application Scripts/com.example.gone",
+                                   "Library/Application Scripts/com.example.tool.agent"));
   const auto f = finder({"com.example.tool"});
   EXPECT_FALSE(f.isOrphan("com.example.tool.agent", {}));
   EXPECT_FALSE(finder({"com.example.tool.agent"}).isOrphan("com.example.tool", {}));
@@ -197,7 +206,8 @@ TEST_F(Orphans, OneWalkPerSearchAnswersAsAWalkPerIdentifier) {
 
   CategoryRule rule;
   rule.strategy = ScanStrategy::orphanedAppData;
-  const Scanner scanner{home.path(), {}, true, std::make_shared<FolderAppRegistry>(std::vector<fs::path>{apps}, home / ".Trash")};
+  const Scanner scanner{
+      home.path(), {}, true, std::make_shared<FolderAppRegistry>(std::vector<fs::path>{apps}, home / ".Trash")};
   std::set<fs::path> once;
   for (const auto& item : scanner.scan(rule)) once.insert(item.url);
 

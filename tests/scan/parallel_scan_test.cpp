@@ -69,20 +69,26 @@ class RandomHome {
   void tree(const fs::path& folder, int depth) {
     fs::create_directories(folder);
     if (pick(0, 9) == 0) {  // wide: only files, mostly of the same few sizes
-      for (int i = 0, n = pick(100, 250); i < n; ++i) makeFile(folder / ("w" + std::to_string(i) + extension()), size());
+      for (int i = 0, n = pick(100, 250); i < n; ++i)
+        makeFile(folder / ("w" + std::to_string(i) + extension()), size());
       return;
     }
     for (int i = 0, n = pick(0, 10); i < n; ++i) {
       const std::string name = "e" + std::to_string(i);
       switch (pick(0, 10)) {
-        case 0: case 1: case 2: case 3: makeFile(folder / (name + extension()), size()); break;
-        case 4: case 5: case 6: if (depth > 0) tree(folder / name, depth - 1); break;
+        case 0:
+        case 1:
+        case 2:
+        case 3: makeFile(folder / (name + extension()), size()); break;
+        case 4:
+        case 5:
+        case 6:
+          if (depth > 0) tree(folder / name, depth - 1);
+          break;
         case 7: makeFile(folder / ("." + name) / "inside.dmg", size()); break;
         case 8: makeFile(folder / (name + (pick(0, 1) ? ".app" : ".pkg")) / "Contents/MacOS/exe", size()); break;
         case 9: makeLink(folder / name, std::vector<fs::path>{"..", "/usr", "missing", "."}[pick(0, 3)]); break;
-        default:
-          makeFile(folder / name / "locked.dmg", size());
-          locked_.push_back(folder / name);
+        default: makeFile(folder / name / "locked.dmg", size()); locked_.push_back(folder / name);
       }
     }
   }
@@ -162,7 +168,8 @@ TEST(ParallelScan, SameItemsSizesAndOrderAsOneThread) {
     EXPECT_TRUE(test::runUnprivileged([&] {
       expectSameOnEveryRoad(dir / "home");
       return !::testing::Test::HasFailure();
-    })) << "seed " << seed;
+    })) << "seed "
+        << seed;
   }
 }
 
@@ -196,7 +203,8 @@ TEST(ParallelScan, StopReachesEveryThreadAtItsNextItem) {
   std::stop_source before;
   before.request_stop();
   EXPECT_EQ(sharedVisits(dir / "tree", pool, before.get_token(), [](int) {}), 0);
-  EXPECT_EQ(allocatedSizes({dir / "tree", dir / "tree/1"}, before.get_token(), pool), (std::vector<std::int64_t>{0, 0}));
+  EXPECT_EQ(allocatedSizes({dir / "tree", dir / "tree/1"}, before.get_token(), pool),
+            (std::vector<std::int64_t>{0, 0}));
 
   const int all = sharedVisits(dir / "tree", pool, {}, [](int) {});
   EXPECT_EQ(all, 40 + 40 * 4 * 2);

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "scan/allocated_size.h"
 #include "platform/apps/package_kind.h"
 #include "platform/fs/remove_item.h"
+#include "scan/allocated_size.h"
 #include "support/deep_tree.h"
 #include "support/temp_home.h"
 
@@ -18,8 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::makeDeepChain;
 using test::makeFile;
-using test::openDescriptors;
 using test::makeLink;
+using test::openDescriptors;
 using test::TempDir;
 using ::testing::UnorderedElementsAre;
 
@@ -48,10 +48,9 @@ class TreeWalk : public ::testing::Test {
 };
 
 TEST_F(TreeWalk, YieldsEveryItemOnceWithoutFollowingLinks) {
-  EXPECT_THAT(walked(dir / "root"),
-              UnorderedElementsAre("a.txt", ".hidden-file", ".hidden-dir", ".hidden-dir/inside", "Tool.APP",
-                                   "Tool.APP/Contents", "Tool.APP/Contents/exe", "sub", "sub/b.txt", "sub/loop",
-                                   "outside"));
+  EXPECT_THAT(walked(dir / "root"), UnorderedElementsAre("a.txt", ".hidden-file", ".hidden-dir", ".hidden-dir/inside",
+                                                         "Tool.APP", "Tool.APP/Contents", "Tool.APP/Contents/exe",
+                                                         "sub", "sub/b.txt", "sub/loop", "outside"));
 }
 
 TEST_F(TreeWalk, OptionsSkipHiddenItemsAndPackageContents) {

@@ -33,7 +33,7 @@ TEST(UnreadableFolderLog, OnlyFailuresToReadCountNotFoldersThatWentAway) {
   const struct {
     int error;
     bool unreadable;
-  } cases[] = {{EACCES, true}, {EPERM, true}, {EIO, true}, {EMFILE, true},
+  } cases[] = {{EACCES, true},  {EPERM, true},    {EIO, true},   {EMFILE, true},
                {ENOENT, false}, {ENOTDIR, false}, {ELOOP, false}};
   for (const auto& c : cases) {
     UnreadableFolderLog log;
@@ -83,9 +83,9 @@ CategoryRule ruleOf(ScanStrategy strategy, std::vector<std::string> paths) {
 TEST_F(UnreadableScan, EachStrategyNotesTheFoldersItCouldNotRead) {
   const auto folder = [&](const char* relative) { return home / relative; };
   EXPECT_THAT(scan(ruleOf(ScanStrategy::largeFiles, {"~/Downloads"})).paths, ElementsAre(folder("Downloads/locked")));
-  EXPECT_THAT(scan(ruleOf(ScanStrategy::filesByExtension, {"~"}), 4).paths,
-              ElementsAre(folder("Downloads/locked"), folder("Library/Caches/app/sealed"),
-                          folder("Projects/locked-root")));
+  EXPECT_THAT(
+      scan(ruleOf(ScanStrategy::filesByExtension, {"~"}), 4).paths,
+      ElementsAre(folder("Downloads/locked"), folder("Library/Caches/app/sealed"), folder("Projects/locked-root")));
   // A child measured whole, and a root that cannot be listed.
   EXPECT_THAT(scan(ruleOf(ScanStrategy::directoryChildren, {"~/Library/Caches", "~/Projects/locked-root"})).paths,
               ElementsAre(folder("Library/Caches/app/sealed"), folder("Projects/locked-root")));

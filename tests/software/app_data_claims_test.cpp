@@ -20,9 +20,15 @@ namespace fs = std::filesystem;
 
 TEST(LooseNameKey, IgnoresCaseSeparatorsVersionsAndLib) {
   const std::pair<const char*, const char*> cases[] = {
-      {"gtk-3.0", "gtk"},          {"libgtk3", "gtk"},       {"kwalletd5", "kwalletd"},
-      {"Qt_Project", "qtproject"}, {"org.gnome.Gedit", "orggnomegedit"}, {"Über App", "überapp"},
-      {"lib", "lib"},              {"2048", ""},             {"qt5ct", "qt5ct"},
+      {"gtk-3.0", "gtk"},
+      {"libgtk3", "gtk"},
+      {"kwalletd5", "kwalletd"},
+      {"Qt_Project", "qtproject"},
+      {"org.gnome.Gedit", "orggnomegedit"},
+      {"Über App", "überapp"},
+      {"lib", "lib"},
+      {"2048", ""},
+      {"qt5ct", "qt5ct"},
   };
   for (const auto& [name, key] : cases) EXPECT_EQ(looseNameKey(name), key) << name;
 }

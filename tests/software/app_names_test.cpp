@@ -19,19 +19,18 @@ TEST(AppNames, NamesComeFromTheLauncherAndPackageOnly) {
                                            "Name=Text Editor\nExec=gedit %U\nStartupWMClass=Gedit-WM\n"
                                            "Icon=org.gnome.Gedit\nComment=Edit text files\n"),
                                   "gedit-pkg");
-  EXPECT_THAT(names.all(), ElementsAre(AppName{"org.gnome.Gedit", NameSource::desktopId},
-                                       AppName{"Gedit", NameSource::idLastPart}, AppName{"gedit", NameSource::exec},
-                                       AppName{"Gedit-WM", NameSource::wmClass},
-                                       AppName{"org.gnome.Gedit", NameSource::icon},
-                                       AppName{"gedit-pkg", NameSource::package}));
+  EXPECT_THAT(names.all(),
+              ElementsAre(AppName{"org.gnome.Gedit", NameSource::desktopId}, AppName{"Gedit", NameSource::idLastPart},
+                          AppName{"gedit", NameSource::exec}, AppName{"Gedit-WM", NameSource::wmClass},
+                          AppName{"org.gnome.Gedit", NameSource::icon}, AppName{"gedit-pkg", NameSource::package}));
 
   // A Flatpak launcher runs flatpak, which names no app; an icon path is no name.
   const auto flatpak = AppNames::of(launcher("org.x.Paint.desktop",
                                              "Exec=/usr/bin/flatpak run --branch=stable org.x.Paint\n"
                                              "X-Flatpak=org.x.Paint\nIcon=/opt/paint/icon.png\n"));
-  EXPECT_THAT(flatpak.all(), ElementsAre(AppName{"org.x.Paint", NameSource::desktopId},
-                                         AppName{"org.x.Paint", NameSource::flatpakId},
-                                         AppName{"Paint", NameSource::idLastPart}));
+  EXPECT_THAT(flatpak.all(),
+              ElementsAre(AppName{"org.x.Paint", NameSource::desktopId}, AppName{"org.x.Paint", NameSource::flatpakId},
+                          AppName{"Paint", NameSource::idLastPart}));
 }
 
 TEST(AppNames, WholeNamesOnly) {

@@ -8,8 +8,8 @@
 #include <ctime>
 
 #include "clean/history.h"
-#include "platform/trash/freedesktop_trash.h"
 #include "platform/fs/item_identity.h"
+#include "platform/trash/freedesktop_trash.h"
 #include "platform/trash/trash.h"
 #include "platform/trash/trash_info.h"
 

@@ -15,11 +15,10 @@ class FakeRunningApps : public RunningApps {
   std::set<pid_t> refusing;              // these pids ignore terminate()
   std::vector<pid_t> terminateRequests;  // in the order they were made
   std::set<pid_t> terminated;
-  std::set<std::string> processes;       // lower-cased program names that run
+  std::set<std::string> processes;  // lower-cased program names that run
 
   // Adds an instance with the next free pid and returns it.
-  RunningApp& add(std::optional<std::string> bundleIdentifier, std::string name,
-                  std::filesystem::path bundleURL = {}) {
+  RunningApp& add(std::optional<std::string> bundleIdentifier, std::string name, std::filesystem::path bundleURL = {}) {
     const pid_t pid = static_cast<pid_t>(1000 + apps.size());
     apps.push_back({std::move(bundleIdentifier), std::move(name), std::move(bundleURL), pid, 1});
     return apps.back();

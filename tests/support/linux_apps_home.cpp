@@ -36,13 +36,13 @@ LinuxAppsHome::LinuxAppsHome(fs::path rootFolder) : root(std::move(rootFolder)) 
   folderWithFile(h / ".config/Zap");
 
   folderWithFile(paintFolder() / "current/active/files");
-  launcher(paintLauncher(), "Name=Paint\nExec=/usr/bin/flatpak run --branch=stable org.example.Paint\n"
-                            "Icon=org.example.Paint\nX-Flatpak=org.example.Paint\n");
+  launcher(paintLauncher(),
+           "Name=Paint\nExec=/usr/bin/flatpak run --branch=stable org.example.Paint\n"
+           "Icon=org.example.Paint\nX-Flatpak=org.example.Paint\n");
   folderWithFile(h / ".var/app/org.example.Paint");
 
   launcher(gimpLauncher(), "Name=GNU Image Manipulation Program\nExec=gimp-2.10 %U\nIcon=gimp\n");
-  writeText(system() / "var/lib/dpkg/status",
-            "Package: gimp\nStatus: install ok installed\nVersion: 2.10\n\n");
+  writeText(system() / "var/lib/dpkg/status", "Package: gimp\nStatus: install ok installed\nVersion: 2.10\n\n");
   writeText(system() / "var/lib/dpkg/info/gimp.list", "/.\n/usr/share/applications\n" + gimpLauncher().string() + "\n");
   folderWithFile(h / ".config/gimp");
 

@@ -36,7 +36,9 @@ struct LinuxAppsHome {
 
   std::filesystem::path notesLauncher() const { return home() / ".local/share/applications/notes.desktop"; }
   std::filesystem::path zapAppImage() const { return home() / "Applications/Zap-1.0-x86_64.AppImage"; }
-  std::filesystem::path zapLauncher() const { return home() / ".local/share/applications/appimagekit_1234-Zap.desktop"; }
+  std::filesystem::path zapLauncher() const {
+    return home() / ".local/share/applications/appimagekit_1234-Zap.desktop";
+  }
   std::filesystem::path zapIcon() const {
     return home() / ".local/share/icons/hicolor/256x256/apps/appimagekit_1234_zap.png";
   }

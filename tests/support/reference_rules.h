@@ -26,8 +26,10 @@ inline std::string normalized(const std::string& path) {
     piece.clear();
   };
   for (char c : path) {
-    if (c == '/') take();
-    else piece += c;
+    if (c == '/')
+      take();
+    else
+      piece += c;
   }
   take();
   std::string result;
@@ -75,10 +77,17 @@ inline bool groupContainer(const std::string& name, const std::string& bundleID)
   return pieces[1] == bundleID;
 }
 
-inline constexpr std::array<const char*, 11> kProtectedPlaces = {
-    "Library/Keychains", "Library/Mobile Documents", "Library/CloudStorage", "Library/Mail",
-    "Library/Messages", "Library/Photos", "Library/Calendars", "Library/Application Support/AddressBook",
-    "Library/Group Containers", "Library/Preferences", "Pictures/Photos Library.photoslibrary"};
+inline constexpr std::array<const char*, 11> kProtectedPlaces = {"Library/Keychains",
+                                                                 "Library/Mobile Documents",
+                                                                 "Library/CloudStorage",
+                                                                 "Library/Mail",
+                                                                 "Library/Messages",
+                                                                 "Library/Photos",
+                                                                 "Library/Calendars",
+                                                                 "Library/Application Support/AddressBook",
+                                                                 "Library/Group Containers",
+                                                                 "Library/Preferences",
+                                                                 "Pictures/Photos Library.photoslibrary"};
 
 // A standard item: two or more pieces below the home, none protected.
 inline bool standardPlace(const std::string& path, const std::string& home) {

@@ -31,10 +31,10 @@ struct RemovedAppsHome {
 
   std::filesystem::path root;
   std::filesystem::path home = root / "home";
-  std::filesystem::path system = root / "system";      // a system root: var/lib/dpkg, usr/share…
+  std::filesystem::path system = root / "system";         // a system root: var/lib/dpkg, usr/share…
   std::filesystem::path dataDirs = system / "usr/share";  // for XDG_DATA_DIRS
-  std::filesystem::path commands = root / "commands";   // for PATH
-  std::filesystem::path programs = root / "programs";   // where the running program lies
+  std::filesystem::path commands = root / "commands";     // for PATH
+  std::filesystem::path programs = root / "programs";     // where the running program lies
 };
 
 // Sets the modification time of `path` and everything below it to `days` ago.

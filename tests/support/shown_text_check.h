@@ -33,8 +33,8 @@ class ShownTextCheck final : public ::testing::Environment {
   void TearDown() override {
     QCoreApplication::removeTranslator(&recorder_);
     for (const auto& [text, test] : recorder_.missing()) {
-      ADD_FAILURE() << "shown by " << test << " but not in the translations: [" << text.first << "] \""
-                    << text.second << "\"";
+      ADD_FAILURE() << "shown by " << test << " but not in the translations: [" << text.first << "] \"" << text.second
+                    << "\"";
     }
   }
 
@@ -66,9 +66,7 @@ class ShownTextCheck final : public ::testing::Environment {
     }
 
    private:
-    static bool isOurs(std::string_view context) {
-      return context == "Tidemark" || context.starts_with("tidemark::");
-    }
+    static bool isOurs(std::string_view context) { return context == "Tidemark" || context.starts_with("tidemark::"); }
     // The catalogues' and tips' keys fall back to themselves by design; their
     // English texts are checked where the catalogues are.
     static bool isKey(std::string_view text) {

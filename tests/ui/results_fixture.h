@@ -45,7 +45,9 @@ class ResultsTest : public ModelTest {
     return view->findChild<T*>(name);
   }
   CategoryRow* row(const QString& id) const { return find<CategoryRow>(QStringLiteral("categoryRow.") + id); }
-  QCheckBox* checkBox(const QString& id) const { return row(id)->findChild<QCheckBox*>(QStringLiteral("categoryCheckBox")); }
+  QCheckBox* checkBox(const QString& id) const {
+    return row(id)->findChild<QCheckBox*>(QStringLiteral("categoryCheckBox"));
+  }
   QString title() const { return find<QLabel>(QStringLiteral("resultsTitle"))->text(); }
   QPushButton* cleanUp() const { return find<QPushButton>(QStringLiteral("cleanUpButton")); }
 

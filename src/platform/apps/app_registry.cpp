@@ -25,8 +25,8 @@ bool isRegisteredAs(const InstalledApp& app, const std::string& folded) {
 }  // namespace
 
 std::vector<fs::path> installedApplicationFolders(const fs::path& home) {
-  return {"/Applications",  standardized(home) / "Applications", "/System/Applications",
-          "/Library/Printers", "/Library/Image Capture",         "/Library/Application Support"};
+  return {"/Applications",          standardized(home) / "Applications", "/System/Applications", "/Library/Printers",
+          "/Library/Image Capture", "/Library/Application Support"};
 }
 
 std::vector<InstalledApp> findInstalledApps(const std::vector<fs::path>& folders) {

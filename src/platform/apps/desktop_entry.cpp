@@ -162,8 +162,8 @@ std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string
   std::size_t first = 0;
   // `env VAR=value … program` runs the program, not env.
   if (words && !words->empty() && fs::path((*words)[0]).filename() == "env") {
-    for (first = 1; first < words->size() && ((*words)[first].find('=') != std::string::npos ||
-                                              (*words)[first].starts_with('-'));) {
+    for (first = 1; first < words->size() &&
+                    ((*words)[first].find('=') != std::string::npos || (*words)[first].starts_with('-'));) {
       ++first;
     }
   }

@@ -17,15 +17,15 @@ struct DesktopEntry {
   // "org.gnome.Gedit.desktop": the path below its applications/ folder with
   // "/" turned into "-"; the file name when it lies in no such folder.
   std::string fileId;
-  std::string type;                   // "Application", "Link", "Directory"
-  std::string name;                   // localized for the locale it was read with
-  std::optional<std::string> exec;    // the whole command line
-  std::filesystem::path program;      // the program Exec runs (its first word, past `env VAR=…`)
+  std::string type;                 // "Application", "Link", "Directory"
+  std::string name;                 // localized for the locale it was read with
+  std::optional<std::string> exec;  // the whole command line
+  std::filesystem::path program;    // the program Exec runs (its first word, past `env VAR=…`)
   std::optional<std::string> tryExec;
   std::optional<std::string> icon;
   std::optional<std::string> startupWMClass;
-  std::optional<std::string> flatpakId;         // X-Flatpak
-  std::optional<std::string> snapInstanceName;  // X-SnapInstanceName
+  std::optional<std::string> flatpakId;             // X-Flatpak
+  std::optional<std::string> snapInstanceName;      // X-SnapInstanceName
   std::map<std::string, std::string> appImageKeys;  // X-AppImage-* as written by integrators
   bool noDisplay = false;
   bool hidden = false;  // the entry is deleted, and hides any other with its id

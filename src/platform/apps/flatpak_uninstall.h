@@ -23,7 +23,7 @@ struct FlatpakRemoval {
 // How one `flatpak uninstall` went.
 struct FlatpakUninstall {
   std::string id;
-  std::string name;     // the app's name as the review showed it
+  std::string name;  // the app's name as the review showed it
   bool succeeded = false;
   std::string message;  // why it failed: flatpak's own words, or why it could not run
 

@@ -89,7 +89,8 @@ std::vector<fs::path> launcherDataFolders(const fs::path& home, const Environmen
 
 std::vector<DesktopEntry> installedLaunchers(const std::vector<fs::path>& dataFolders, std::string_view locale) {
   std::map<std::string, std::optional<DesktopEntry>> found;
-  for (const fs::path& folder : dataFolders) collectLaunchers(folder / "applications", folder / "applications", locale, found);
+  for (const fs::path& folder : dataFolders)
+    collectLaunchers(folder / "applications", folder / "applications", locale, found);
   std::vector<DesktopEntry> launchers;
   for (auto& [id, entry] : found) {
     if (entry) launchers.push_back(std::move(*entry));
@@ -155,7 +156,9 @@ bool isAppImage(const fs::path& file) {
 
 std::vector<DesktopEntry> appImageLaunchers(const fs::path& appImage, const std::vector<DesktopEntry>& launchers) {
   const fs::path wanted = standardized(appImage);
-  const auto startsIt = [&](const fs::path& program) { return program.is_absolute() && standardized(program) == wanted; };
+  const auto startsIt = [&](const fs::path& program) {
+    return program.is_absolute() && standardized(program) == wanted;
+  };
   std::vector<DesktopEntry> found;
   for (const DesktopEntry& launcher : launchers) {
     if (startsIt(launcher.program) || (launcher.tryExec && startsIt(*launcher.tryExec))) found.push_back(launcher);

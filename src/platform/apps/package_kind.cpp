@@ -12,10 +12,10 @@ namespace tidemark {
 
 namespace {
 constexpr std::array<std::string_view, 26> kPackageExtensions = {
-    "app",        "appex",         "bundle",   "framework", "plugin",      "kext",     "xpc",
-    "pkg",        "mpkg",          "prefpane", "qlgenerator", "mdimporter", "saver", "photoslibrary",
-    "imovielibrary", "fcpbundle",  "logicx",   "band",      "rtfd",        "xcodeproj", "xcworkspace",
-    "xcarchive",  "playground",    "key",      "pages",     "numbers",
+    "app",           "appex",      "bundle",   "framework",   "plugin",     "kext",      "xpc",
+    "pkg",           "mpkg",       "prefpane", "qlgenerator", "mdimporter", "saver",     "photoslibrary",
+    "imovielibrary", "fcpbundle",  "logicx",   "band",        "rtfd",       "xcodeproj", "xcworkspace",
+    "xcarchive",     "playground", "key",      "pages",       "numbers",
 };
 // Longest entry above; longer extensions cannot match.
 constexpr std::size_t kLongest = 13;
@@ -35,7 +35,8 @@ bool hasPackageExtension(std::string_view name) {
 
 bool isPackage(const std::filesystem::path& url) {
   struct stat st {};
-  return ::lstat(url.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && hasPackageExtension(standardized(url).filename().native());
+  return ::lstat(url.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         hasPackageExtension(standardized(url).filename().native());
 }
 
 }  // namespace tidemark

@@ -40,9 +40,7 @@ std::optional<PropertyList> PropertyList::fromFile(const std::filesystem::path& 
   return fromBytes(bytes);
 }
 
-bool PropertyList::isDictionary() const {
-  return plist_get_node_type(static_cast<plist_t>(root_.get())) == PLIST_DICT;
-}
+bool PropertyList::isDictionary() const { return plist_get_node_type(static_cast<plist_t>(root_.get())) == PLIST_DICT; }
 
 void* PropertyList::value(const char* key, int type) const {
   if (!isDictionary()) return nullptr;

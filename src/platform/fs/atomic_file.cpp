@@ -24,7 +24,8 @@ std::string temporaryPrefix(const fs::path& file) { return "." + file.filename()
 constexpr std::size_t kTemporarySuffixLength = 6;
 
 bool isTemporaryOf(const std::string& name, const std::string& prefix) {
-  if (name.size() != prefix.size() + kTemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0) return false;
+  if (name.size() != prefix.size() + kTemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+    return false;
   return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/process/process_table.h"
 #include "platform/fs/regular_file.h"
+#include "platform/process/process_table.h"
 #include "platform/text/text_lines.h"
 
 namespace tidemark {
@@ -49,8 +49,7 @@ std::string readSmallText(const fs::path& file) {
 std::optional<std::string> flatpakAppIdOfCgroup(std::string_view cgroupText) {
   constexpr std::string_view prefix = "app-flatpak-";
   constexpr std::string_view suffix = ".scope";
-  for (std::size_t at = cgroupText.find(prefix); at != std::string_view::npos;
-       at = cgroupText.find(prefix, at + 1)) {
+  for (std::size_t at = cgroupText.find(prefix); at != std::string_view::npos; at = cgroupText.find(prefix, at + 1)) {
     std::string_view rest = cgroupText.substr(at + prefix.size());
     rest = rest.substr(0, std::min({rest.find('\n'), rest.find('/'), rest.size()}));
     if (!rest.ends_with(suffix)) continue;

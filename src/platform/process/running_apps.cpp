@@ -74,8 +74,7 @@ std::vector<RunningApp> ProcessRunningApps::list() const {
     if (!state || state->state == 'Z') continue;
     auto known = bundles.find(*bundle);
     if (known == bundles.end()) known = bundles.emplace(*bundle, BundleInfo::read(*bundle)).first;
-    apps.push_back({known->second.identifier(), displayName(known->second, *bundle), *bundle, pid,
-                    state->startTime});
+    apps.push_back({known->second.identifier(), displayName(known->second, *bundle), *bundle, pid, state->startTime});
   }
   return apps;
 }

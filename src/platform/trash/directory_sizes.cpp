@@ -11,11 +11,11 @@
 #include <functional>
 #include <vector>
 
+#include "platform/env/uuid.h"
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/file_lock.h"
-#include "platform/text/percent_encoding.h"
 #include "platform/fs/regular_file.h"
-#include "platform/env/uuid.h"
+#include "platform/text/percent_encoding.h"
 
 namespace tidemark {
 
@@ -103,7 +103,8 @@ std::string directorySizeLine(const DirectorySize& size) {
 }
 
 std::error_code updateDirectorySizes(int trashFd, std::string_view name, const std::optional<DirectorySize>& size) {
-  return rewrite(trashFd, [name](const std::string& entry) { return entry == name; }, size);
+  return rewrite(
+      trashFd, [name](const std::string& entry) { return entry == name; }, size);
 }
 
 std::error_code dropDirectorySizes(int trashFd, int itemsFd, const std::set<std::string>& names) {

@@ -10,11 +10,11 @@
 #include <ctime>
 
 #include "platform/fs/atomic_file.h"
-#include "platform/trash/directory_sizes.h"
 #include "platform/fs/file_problem.h"
 #include "platform/fs/folder_entries.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/regular_file.h"
+#include "platform/trash/directory_sizes.h"
 #include "platform/trash/trash_info.h"
 #include "platform/trash/trash_name.h"
 
@@ -42,8 +42,8 @@ std::size_t longestEntryName(const HeldTrash& trash) {
 // taken (EEXIST); `written` receives what it then is.
 std::error_code writeInfo(const HeldTrash& trash, const std::string& entry, const std::string& text,
                           std::optional<ItemState>& written) {
-  const int fd = ::openat(trash.infoFd(), infoName(entry).c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd =
+      ::openat(trash.infoFd(), infoName(entry).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return lastError();
   std::error_code error = writeAll(fd, text);
   if (!error && ::fsync(fd) != 0) error = lastError();
@@ -77,7 +77,8 @@ TrashOutcome moveIntoTrash(int folderFd, const fs::path& source, bool isFolder, 
     if (!error) {
       if (isFolder) recordFolderSize(trash, entry);
       TrashOutcome outcome{trash.path() / entry, {}, identityAt(trash.fd(), entry.c_str())};
-      if (written) outcome.infoFile = WrittenTrashInfo{written->identity.inode, written->identity.changeTime, path, date};
+      if (written)
+        outcome.infoFile = WrittenTrashInfo{written->identity.inode, written->identity.changeTime, path, date};
       outcome.trashDirectory = trash.directoryIdentity();
       return outcome;
     }
@@ -90,8 +91,7 @@ TrashOutcome moveIntoTrash(int folderFd, const fs::path& source, bool isFolder, 
 
 // The trash directory an item on `device` goes to: the home trash for its
 // own file system, else the volume's shared one, else the user's own there.
-std::optional<HeldTrash> trashFor(const fs::path& home, const fs::path& source, dev_t device,
-                                  std::error_code& error) {
+std::optional<HeldTrash> trashFor(const fs::path& home, const fs::path& source, dev_t device, std::error_code& error) {
   std::optional<HeldTrash> trash = HeldTrash::openFreedesktop(home, homeTrashOf(home), true, error);
   struct stat st {};
   if (trash && ::fstat(trash->directoryFd(), &st) == 0 && st.st_dev == device) return trash;
@@ -139,7 +139,8 @@ TrashEntry entryOf(const HeldTrash& trash, const std::string& name) {
 
 }  // namespace
 
-TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home, const std::optional<ItemIdentity>& found) {
+TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home,
+                                  const std::optional<ItemIdentity>& found) {
   const fs::path source = standardized(item);
   const fs::path name = source.filename();
   if (name.empty() || name == "." || name == "..") return {{}, std::make_error_code(std::errc::invalid_argument)};
@@ -149,8 +150,8 @@ TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home, co
   TrashOutcome outcome{{}, checkFoundObject(parentFd, name.c_str(), found)};
   struct stat st {};
   struct stat folder {};
-  if (!outcome.error && (::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-                         ::fstat(parentFd, &folder) != 0)) {
+  if (!outcome.error &&
+      (::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(parentFd, &folder) != 0)) {
     outcome.error = lastError();
   }
   if (!outcome.error) {
@@ -205,8 +206,8 @@ std::optional<WrittenTrashInfo> infoFileOf(const HeldTrash& trash, const std::st
   const std::string file = infoName(name);
   const std::optional<ItemState> before = stateAt(trash.infoFd(), file.c_str());
   std::error_code error;
-  const std::optional<std::string> text = before ? readRegularFileAt(trash.infoFd(), file, error, kLargestInfoFile)
-                                                 : std::nullopt;
+  const std::optional<std::string> text =
+      before ? readRegularFileAt(trash.infoFd(), file, error, kLargestInfoFile) : std::nullopt;
   const std::optional<TrashInfo> info = text ? parseTrashInfo(*text) : std::nullopt;
   // Read whole between two looks that agree: not one being written.
   const std::optional<ItemState> after = info ? stateAt(trash.infoFd(), file.c_str()) : std::nullopt;

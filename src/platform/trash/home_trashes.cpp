@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include "platform/fs/file_problem.h"
-#include "platform/trash/freedesktop_trash.h"
 #include "platform/fs/mount_points.h"
 #include "platform/fs/paths.h"
+#include "platform/trash/freedesktop_trash.h"
 
 namespace tidemark {
 

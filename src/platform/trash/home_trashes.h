@@ -48,8 +48,7 @@ class HomeTrashes {
 
   std::filesystem::path home_;
   TrashKind kind_;
-  std::map<std::pair<std::filesystem::path, HeldTrash::Opening>,
-           std::pair<std::optional<HeldTrash>, std::error_code>>
+  std::map<std::pair<std::filesystem::path, HeldTrash::Opening>, std::pair<std::optional<HeldTrash>, std::error_code>>
       held_;
   std::optional<std::vector<std::pair<std::filesystem::path, std::string>>> volumes_;
 };

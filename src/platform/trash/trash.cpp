@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/trash/directory_sizes.h"
 #include "platform/fs/file_problem.h"
 #include "platform/fs/paths.h"
+#include "platform/trash/directory_sizes.h"
 #include "platform/trash/trash_name.h"
 
 namespace tidemark {

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/env/xdg_dirs.h"
 #include "platform/fs/file_problem.h"
-#include "platform/trash/freedesktop_trash.h"
 #include "platform/fs/mount_points.h"
 #include "platform/fs/open_folder.h"
 #include "platform/fs/paths.h"
-#include "platform/env/xdg_dirs.h"
+#include "platform/trash/freedesktop_trash.h"
 
 namespace tidemark {
 

@@ -40,8 +40,7 @@ constexpr std::size_t kMinimumNameLength = 4;
 std::string replacingAll(std::string_view text, std::string_view placeholder, const std::string& value) {
   std::string result;
   std::size_t start = 0;
-  for (std::size_t at = text.find(placeholder); at != std::string_view::npos;
-       at = text.find(placeholder, start)) {
+  for (std::size_t at = text.find(placeholder); at != std::string_view::npos; at = text.find(placeholder, start)) {
     result.append(text.substr(start, at - start)).append(value);
     start = at + placeholder.size();
   }
@@ -81,8 +80,8 @@ class Collector {
 
 }  // namespace
 
-std::vector<AppLeftoverFinder::Leftover> AppLeftoverFinder::findLeftovers(
-    const std::string& bundleID, const std::vector<std::string>& names) const {
+std::vector<AppLeftoverFinder::Leftover> AppLeftoverFinder::findLeftovers(const std::string& bundleID,
+                                                                          const std::vector<std::string>& names) const {
   if (!isSafePathComponent(bundleID)) return {};
   Collector found;
   // A real identifier is a reverse domain name. One without a dot

@@ -115,9 +115,10 @@ std::vector<DropEntry> BundleInspector::leftoverEntries(const std::string& bundl
   for (const auto& leftover : finder.findLeftovers(bundleID, names)) {
     if (!isSafeLeftover(leftover.url, bundleID, home_)) continue;
     const bool needsAccess = needsFullDiskAccess(leftover.url);
-    CleanupItem item = reviewedItem(leftover.url, leftover.url.filename().string(), locationDetail(leftover.url, home_));
-    entries.push_back({std::move(item), CleanupScope::appLeftover(bundleID),
-                       !leftover.isNameMatchOnly && !needsAccess, leftover.isNameMatchOnly, needsAccess});
+    CleanupItem item =
+        reviewedItem(leftover.url, leftover.url.filename().string(), locationDetail(leftover.url, home_));
+    entries.push_back({std::move(item), CleanupScope::appLeftover(bundleID), !leftover.isNameMatchOnly && !needsAccess,
+                       leftover.isNameMatchOnly, needsAccess});
   }
   return entries;
 }

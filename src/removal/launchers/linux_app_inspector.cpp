@@ -27,10 +27,10 @@ enum class Kind { appImage, userLauncher, userFlatpak, debianPackage, systemFlat
 // One app as the inspection understands it.
 struct LinuxApp {
   Kind kind = Kind::userLauncher;
-  fs::path url = {};                          // the input, standardized
-  std::optional<DesktopEntry> launcher = {};  // the launcher naming it, when there is one
-  std::string id = {};                        // the launcher's id, the Flatpak id or the AppImage's name
-  fs::path removable = {};                    // what the app itself is: AppImage, launcher or Flatpak folder
+  fs::path url = {};                            // the input, standardized
+  std::optional<DesktopEntry> launcher = {};    // the launcher naming it, when there is one
+  std::string id = {};                          // the launcher's id, the Flatpak id or the AppImage's name
+  fs::path removable = {};                      // what the app itself is: AppImage, launcher or Flatpak folder
   std::vector<DesktopEntry> ownLaunchers = {};  // launchers that go with it
   std::optional<InstalledFlatpak> flatpak = {};
   std::optional<std::string> package = {};
@@ -102,7 +102,9 @@ LinuxSystem LinuxAppInspector::readSystem() const {
 
 namespace {
 
-bool isRemovable(Kind kind) { return kind == Kind::appImage || kind == Kind::userLauncher || kind == Kind::userFlatpak; }
+bool isRemovable(Kind kind) {
+  return kind == Kind::appImage || kind == Kind::userLauncher || kind == Kind::userFlatpak;
+}
 
 class Inspection {
  public:
@@ -120,8 +122,11 @@ class Inspection {
 
   AppOutcome review(const LinuxApp& app) const {
     AppOutcome outcome;
-    DropGroup group{(app.removable.empty() ? app.url : app.removable).string(), title(app),
-                    app.removable.empty() ? app.url : app.removable, app.id, {}};
+    DropGroup group{(app.removable.empty() ? app.url : app.removable).string(),
+                    title(app),
+                    app.removable.empty() ? app.url : app.removable,
+                    app.id,
+                    {}};
     if (app.launcher && app.launcher->icon) group.icon = app.launcher->icon;
     group.programs = programs(app);
     if (isRemovable(app.kind)) {
@@ -173,7 +178,8 @@ class Inspection {
     return std::nullopt;
   }
 
-  LinuxApp userFlatpak(const fs::path& url, const InstalledFlatpak& flatpak, std::optional<DesktopEntry> launcher) const {
+  LinuxApp userFlatpak(const fs::path& url, const InstalledFlatpak& flatpak,
+                       std::optional<DesktopEntry> launcher) const {
     LinuxApp app{Kind::userFlatpak, url, std::move(launcher), flatpak.id, flatpak.folder};
     app.ownLaunchers = flatpakLaunchers(flatpak.id, system_.launchers);
     if (!app.launcher && !app.ownLaunchers.empty()) app.launcher = app.ownLaunchers.front();
@@ -258,7 +264,8 @@ class Inspection {
       return true;
     }
     if (!isSafeToRemove(app.removable, home_, in_.safety)) return false;
-    group.entries.push_back(entry(app.removable, app.removable.filename().string(), home_, CleanupScope::standard(), true));
+    group.entries.push_back(
+        entry(app.removable, app.removable.filename().string(), home_, CleanupScope::standard(), true));
     for (const DesktopEntry& launcher : app.ownLaunchers) addTrashable(launcher.file, CleanupScope::standard(), group);
     if (app.kind == Kind::appImage) addIcons(app, group);
     return true;

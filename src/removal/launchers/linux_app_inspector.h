@@ -14,7 +14,7 @@ namespace tidemark {
 
 // What a Linux app inspection learns of the system once, for every input.
 struct LinuxSystem {
-  InstalledSoftware software;  // every launcher of every data folder, shadowed ones too
+  InstalledSoftware software;           // every launcher of every data folder, shadowed ones too
   std::vector<DesktopEntry> launchers;  // the launchers the desktop shows (one per id)
 };
 

@@ -43,20 +43,13 @@ bool ButtonRing::eventFilter(QObject* watched, QEvent* event) {
   if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
   switch (key->key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Down:
-      move(button, 1);
-      return true;
+    case Qt::Key_Down: move(button, 1); return true;
     case Qt::Key_Backtab:
-    case Qt::Key_Up:
-      move(button, -1);
-      return true;
+    case Qt::Key_Up: move(button, -1); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
-      button->click();
-      return true;
-    default:
-      return false;
+    case Qt::Key_Space: button->click(); return true;
+    default: return false;
   }
 }
 

@@ -150,8 +150,7 @@ void DiskRingView::paintEvent(QPaintEvent*) {
   const qreal side = qMin(width(), height());
   // Half the stroke inside the frame on every side, so the ring is never clipped.
   const qreal half = lineWidth_ / 2;
-  const QRectF circle((width() - side) / 2 + half, (height() - side) / 2 + half, side - lineWidth_,
-                      side - lineWidth_);
+  const QRectF circle((width() - side) / 2 + half, (height() - side) / 2 + half, side - lineWidth_, side - lineWidth_);
 
   QPen track(style::colour(style::Colour::quaternary, palette()), lineWidth_);
   painter.setPen(track);

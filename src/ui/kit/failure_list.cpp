@@ -39,8 +39,9 @@ class FailureEntryDelegate : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
     const int width = textWidth();
-    const QRect reason = QFontMetrics(reasonFont()).boundingRect(QRect(0, 0, width, 100000), kReasonFlags,
-                                                                  index.data(kReasonRole).toString());
+    const QRect reason =
+        QFontMetrics(reasonFont())
+            .boundingRect(QRect(0, 0, width, 100000), kReasonFlags, index.data(kReasonRole).toString());
     const bool last = index.row() == index.model()->rowCount() - 1;
     return {width, QFontMetrics(nameFont()).height() + kNameToReason + reason.height() + (last ? 0 : kSpacing)};
   }

@@ -60,9 +60,9 @@ QPixmap fileIcon(const fs::path& item, int size, qreal devicePixelRatio) {
 
   QImage image;
   if (lowercaseExtension(item) == "app") image = bundleIcon(item);
-  QPixmap pixmap = image.isNull() ? providerIcon(item, pixels)
-                                  : QPixmap::fromImage(image.scaled(pixels, pixels, Qt::KeepAspectRatio,
-                                                                    Qt::SmoothTransformation));
+  QPixmap pixmap =
+      image.isNull() ? providerIcon(item, pixels)
+                     : QPixmap::fromImage(image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   if (pixmap.isNull()) {
     pixmap = QPixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);

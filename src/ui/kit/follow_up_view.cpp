@@ -59,7 +59,9 @@ QString followUpItemText(const FollowUpNote& note, const HomeLayout& layout) {
 }
 
 FollowUpView::FollowUpView(bool withSymbol, QWidget* parent)
-    : QWidget(parent), headlineRow_(new QWidget(this)), headlineIcon_(new QLabel(headlineRow_)),
+    : QWidget(parent),
+      headlineRow_(new QWidget(this)),
+      headlineIcon_(new QLabel(headlineRow_)),
       headline_(new QLabel(headlineRow_)) {
   setObjectName(QStringLiteral("followUpView"));
   auto* layout = new QVBoxLayout(this);

@@ -21,8 +21,8 @@ class NoteText : public QLabel {
     const QFontMetrics metrics = fontMetrics();
     const QRect measure(0, 0, metrics.averageCharWidth() * kMeasure, QWIDGETSIZE_MAX);
     const QMargins margins = contentsMargins();
-    const int width = metrics.boundingRect(measure, Qt::TextWordWrap, text()).width() + margins.left() +
-                      margins.right();
+    const int width =
+        metrics.boundingRect(measure, Qt::TextWordWrap, text()).width() + margins.left() + margins.right();
     return {width, heightForWidth(width)};
   }
 

@@ -8,13 +8,13 @@ class QVBoxLayout;
 namespace tidemark {
 
 // Metrics the rows of the inset lists share.
-inline constexpr int kListRowInset = 12;    // from the panel's sides
-inline constexpr int kListRowPadding = 6;   // above and below a row
-inline constexpr int kListLineSpacing = 2;  // between a row's title and the line under it
-inline constexpr int kListMargin = 20;        // around the panels
-inline constexpr int kListCornerRadius = 8;   // of a panel
+inline constexpr int kListRowInset = 12;     // from the panel's sides
+inline constexpr int kListRowPadding = 6;    // above and below a row
+inline constexpr int kListLineSpacing = 2;   // between a row's title and the line under it
+inline constexpr int kListMargin = 20;       // around the panels
+inline constexpr int kListCornerRadius = 8;  // of a panel
 inline constexpr int kListSectionSpacing = 18;
-inline constexpr int kListHeaderGap = 6;      // between a section's header and its panel
+inline constexpr int kListHeaderGap = 6;  // between a section's header and its panel
 
 // A rounded panel holding rows one under the other, with a hairline between
 // two rows.

@@ -47,8 +47,8 @@ int noteSymbolSize() { return symbolSize(kDetailStyle); }
 // A note's text wraps beside its symbol.
 QRect noteTextBounds(const QString& text, int width) {
   const int textWidth = qMax(1, width - noteSymbolSize() - kNoteIconGap);
-  return QFontMetrics(style::font(kDetailStyle)).boundingRect(QRect(0, 0, textWidth, kUnbounded),
-                                                             Qt::TextWordWrap, text);
+  return QFontMetrics(style::font(kDetailStyle))
+      .boundingRect(QRect(0, 0, textWidth, kUnbounded), Qt::TextWordWrap, text);
 }
 
 int notesHeight(const ItemNotes& notes, int width) {
@@ -105,7 +105,8 @@ void paintText(QPainter* painter, const QStyleOptionViewItem& option, const QRec
 
   painter->setFont(nameFont);
   painter->setPen(option.palette.color(QPalette::Text));
-  painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, nameMetrics.elidedText(name, Qt::ElideMiddle, rect.width()));
+  painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                    nameMetrics.elidedText(name, Qt::ElideMiddle, rect.width()));
   if (detail.isValid()) {
     line = QRect(rect.left(), line.bottom() + 1 + kListLineSpacing, rect.width(), detailMetrics.height());
     painter->setFont(detailFont);
@@ -194,9 +195,9 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& viewO
   }
   if (!where.reveal.isEmpty() && index != revealCovered_) {
     const int symbol = symbolSize(style::TextStyle::body);
-    const QPixmap glass = symbolPixmap(QStringLiteral("magnifyingglass"),
-                                       style::colour(style::Colour::accent, option.palette), symbol,
-                                       painter->device()->devicePixelRatioF());
+    const QPixmap glass =
+        symbolPixmap(QStringLiteral("magnifyingglass"), style::colour(style::Colour::accent, option.palette), symbol,
+                     painter->device()->devicePixelRatioF());
     painter->drawPixmap(where.reveal.center() - QPoint(symbol / 2, symbol / 2), glass);
   }
   if (separatorBelow(index)) paintSeparator(painter, option, where.text.left());

@@ -18,8 +18,8 @@ bool gtkAnimationsOff(const QString& file) {
 
 bool kdeAnimationsInstant() {
   bool ok = false;
-  const double factor = configValue(QStringLiteral("kdeglobals"), QStringLiteral("KDE/AnimationDurationFactor"))
-                            .toDouble(&ok);
+  const double factor =
+      configValue(QStringLiteral("kdeglobals"), QStringLiteral("KDE/AnimationDurationFactor")).toDouble(&ok);
   return ok && factor <= 0;
 }
 

@@ -102,9 +102,7 @@ QFont systemFont(int pixelSize, bool bold) {
   return f;
 }
 
-QFont font(TextStyle style, bool bold) {
-  return systemFont(pixelSize(style), bold || style == TextStyle::headline);
-}
+QFont font(TextStyle style, bool bold) { return systemFont(pixelSize(style), bold || style == TextStyle::headline); }
 
 void setTextStyle(QLabel* label, TextStyle style, bool bold) { label->setFont(font(style, bold)); }
 
@@ -120,15 +118,14 @@ void makeProminent(QPushButton* button) {
   // The fill is darkened as far as white text on it needs.
   const QColor accent = readableOn(colour(Colour::accent, button->palette()), {QColor(Qt::white)});
   button->setProperty("prominent", true);
-  button->setStyleSheet(QStringLiteral(
-                            "QPushButton { background-color: %1; color: white; border: none;"
-                            " border-radius: 6px; padding: 4px 14px; }"
-                            "QPushButton:hover { background-color: %2; }"
-                            "QPushButton:pressed { background-color: %3; }"
-                            "QPushButton:disabled { background-color: %4; color: rgba(255,255,255,160); }"
-                            // A ring that stands out on the accent, so the keyboard's place shows;
-                            // it takes its width from the padding, so the text keeps its room.
-                            "QPushButton:focus { border: 2px solid %5; padding: 2px 12px; }")
+  button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
+                                       " border-radius: 6px; padding: 4px 14px; }"
+                                       "QPushButton:hover { background-color: %2; }"
+                                       "QPushButton:pressed { background-color: %3; }"
+                                       "QPushButton:disabled { background-color: %4; color: rgba(255,255,255,160); }"
+                                       // A ring that stands out on the accent, so the keyboard's place shows;
+                                       // it takes its width from the padding, so the text keeps its room.
+                                       "QPushButton:focus { border: 2px solid %5; padding: 2px 12px; }")
                             .arg(accent.name(), accent.lighter(110).name(), accent.darker(120).name(),
                                  withAlpha(accent, 0.4).name(QColor::HexArgb), accent.darker(200).name()));
 }
@@ -136,12 +133,12 @@ void makeProminent(QPushButton* button) {
 // The keyboard focus is a ring in the accent colour; a click leaves the
 // focus where it was, as links do, so Return keeps its meaning.
 void makeBorderless(QAbstractButton* button) {
-  button->setStyleSheet(QStringLiteral(
-      "QAbstractButton { border: 1px solid transparent; background: transparent; padding: 1px 3px;"
-      " text-align: left; border-radius: 4px; }"
-      "QAbstractButton:hover { background: rgba(127,127,127,40); }"
-      "QAbstractButton:focus { border-color: %1; }")
-                            .arg(colour(Colour::accent, button->palette()).name()));
+  button->setStyleSheet(
+      QStringLiteral("QAbstractButton { border: 1px solid transparent; background: transparent; padding: 1px 3px;"
+                     " text-align: left; border-radius: 4px; }"
+                     "QAbstractButton:hover { background: rgba(127,127,127,40); }"
+                     "QAbstractButton:focus { border-color: %1; }")
+          .arg(colour(Colour::accent, button->palette()).name()));
   button->setCursor(Qt::PointingHandCursor);
   button->setFocusPolicy(Qt::TabFocus);
 }

@@ -19,9 +19,9 @@ enum class Colour {
   red,
   green,
   secondaryText,
-  quaternary,        // the ring's track
+  quaternary,  // the ring's track
   windowBackground,
-  material,          // a translucent panel over the window
+  material,  // a translucent panel over the window
 };
 
 // The text styles of the screens; the sizes are those at the desktop's

@@ -20,8 +20,7 @@ QPixmap symbolPixmap(const QString& name, const QColor& colour, int size, qreal 
 // Draws symbols on a worker thread ahead of their use, so a screen built
 // later finds them drawn; symbolPixmap gives the same pixmaps. Finished
 // once they are kept (on the window's thread).
-QFuture<void> prepareSymbols(const QStringList& names, const QColor& colour, int size,
-                             qreal devicePixelRatio = 1.0);
+QFuture<void> prepareSymbols(const QStringList& names, const QColor& colour, int size, qreal devicePixelRatio = 1.0);
 
 // The same as an icon, for buttons and actions.
 QIcon symbolIcon(const QString& name, const QColor& colour, int size = 16);

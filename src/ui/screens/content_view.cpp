@@ -16,7 +16,7 @@ namespace tidemark {
 namespace {
 constexpr int kFadeMilliseconds = 200;
 constexpr QSize kMinimumSize{680, 600};
-}
+}  // namespace
 
 ContentView::ContentView(ScreenContext context, QWidget* parent)
     : QWidget(parent),

@@ -53,7 +53,6 @@ class ContentView : public QWidget {
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
-
  private:
   void route();
   void showScreen(QWidget* screen, bool fade);

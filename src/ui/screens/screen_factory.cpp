@@ -5,15 +5,15 @@
 #include <QMetaEnum>
 #include <QVBoxLayout>
 
+#include "model/stored_settings.h"
+#include "ui/kit/reduced_motion.h"
+#include "ui/kit/style.h"
 #include "ui/screens/cleaning/cleaning_view.h"
 #include "ui/screens/drop_review/drop_review_view.h"
-#include "model/stored_settings.h"
 #include "ui/screens/home/home_view.h"
 #include "ui/screens/onboarding/onboarding_view.h"
-#include "ui/kit/reduced_motion.h"
 #include "ui/screens/results/results_view.h"
 #include "ui/screens/scanning_view.h"
-#include "ui/kit/style.h"
 #include "ui/screens/summary_view.h"
 
 namespace tidemark {

@@ -3,8 +3,8 @@
 #include "model/app_model.h"
 #include "model/category_text.h"
 #include "model/disk_usage.h"
-#include "ui/shell/tray/menu_bar_item.h"
 #include "ui/kit/ui_text.h"
+#include "ui/shell/tray/menu_bar_item.h"
 
 namespace tidemark {
 

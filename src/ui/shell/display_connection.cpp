@@ -30,8 +30,9 @@ QString noWindowText() {
   QString why = QStringLiteral("no display is set (DISPLAY and WAYLAND_DISPLAY are empty)");
   if (!wayland.isEmpty()) why = QStringLiteral("the Wayland display \"%1\" does not answer").arg(wayland);
   if (!x11.isEmpty()) why = QStringLiteral("the display \"%1\" does not answer").arg(x11);
-  return QStringLiteral("cannot open a window: %1; tidemark-cli does the same without one "
-                        "(\"tidemark-cli --help\")")
+  return QStringLiteral(
+             "cannot open a window: %1; tidemark-cli does the same without one "
+             "(\"tidemark-cli --help\")")
       .arg(why);
 }
 

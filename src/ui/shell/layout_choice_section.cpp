@@ -24,17 +24,22 @@ QString noteText(const LayoutChoice& inUse, LayoutKind chosen) {
   QString text = Tidemark::tr("In use: the %1 layout.").arg(name);
   if (inUse.source == LayoutSource::option) {
     return text + u' ' +
-           Tidemark::tr("--layout chose it when %1 started; without it, the choice above applies.").arg(appDisplayName());
+           Tidemark::tr("--layout chose it when %1 started; without it, the choice above applies.")
+               .arg(appDisplayName());
   }
-  if (chosen != inUse.kind) text += u' ' + Tidemark::tr("Your choice applies when %1 starts again.").arg(appDisplayName());
+  if (chosen != inUse.kind)
+    text += u' ' + Tidemark::tr("Your choice applies when %1 starts again.").arg(appDisplayName());
   return text;
 }
 
 }  // namespace
 
 LayoutChoiceSection::LayoutChoiceSection(StoredSettings& settings, const LayoutChoice& inUse, QWidget* parent)
-    : GroupedSection(Tidemark::tr("Home Layout"), parent), settings_(settings), inUse_(inUse),
-      options_(new QButtonGroup(this)), note_(new QLabel) {
+    : GroupedSection(Tidemark::tr("Home Layout"), parent),
+      settings_(settings),
+      inUse_(inUse),
+      options_(new QButtonGroup(this)),
+      note_(new QLabel) {
   setObjectName(QStringLiteral("layoutSection"));
   QRadioButton* linux = option("linuxLayoutOption", Tidemark::tr("Linux (XDG folders, the desktop's Trash)"));
   QRadioButton* macos = option("macosLayoutOption", Tidemark::tr("macOS (~/Library, ~/.Trash)"));

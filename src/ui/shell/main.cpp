@@ -8,9 +8,9 @@
 #include "model/signal_route.h"
 #include "model/stored_settings.h"
 #include "platform/env/main_bundle.h"
+#include "ui/kit/reduced_motion.h"
 #include "ui/shell/display_connection.h"
 #include "ui/shell/program_options.h"
-#include "ui/kit/reduced_motion.h"
 #include "ui/shell/single_instance.h"
 #include "ui/shell/tidemark_app.h"
 

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "model/category_text.h"
-#include "ui/screens/content_view.h"
 #include "ui/kit/window_fit.h"
+#include "ui/screens/content_view.h"
 
 namespace tidemark {
 MainWindow::MainWindow(ScreenContext context, QWidget* parent)
@@ -75,8 +75,7 @@ bool MainWindow::event(QEvent* event) {
     case QEvent::Move:
       if (isVisible()) scheduleFit();
       break;
-    default:
-      break;
+    default: break;
   }
   return handled;
 }

@@ -9,7 +9,7 @@ namespace tidemark {
 struct ShellActions {
   std::function<void()> openMainWindow;  // shown, raised and active
   std::function<void()> openSettings;
-  std::function<void()> quit;            // waits for a running cleanup
+  std::function<void()> quit;  // waits for a running cleanup
 };
 
 }  // namespace tidemark

@@ -3,15 +3,15 @@
 #include <QApplication>
 
 #include "model/stored_settings.h"
-#include "ui/shell/desktop_notification.h"
-#include "ui/shell/focus_log.h"
-#include "ui/shell/disk_warning_notifier.h"
 #include "ui/screens/cleaning/cleaning_view.h"
 #include "ui/screens/content_view.h"
+#include "ui/shell/desktop_notification.h"
+#include "ui/shell/disk_warning_notifier.h"
+#include "ui/shell/focus_log.h"
 #include "ui/shell/item_chooser.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/tray/menu_bar_item.h"
 #include "ui/shell/settings_window.h"
+#include "ui/shell/tray/menu_bar_item.h"
 
 namespace tidemark {
 namespace {
@@ -49,14 +49,12 @@ ShellActions TidemarkApp::actions() {
   return {[this] { openMainWindow(); }, [this] { openSettings(); }, [this] { quit(); }};
 }
 
-void TidemarkApp::openMainWindow() {
-  mainWindow_->bringForward();
-}
+void TidemarkApp::openMainWindow() { mainWindow_->bringForward(); }
 
 void TidemarkApp::openSettings() {
   if (!settingsWindow_) {
-    settingsWindow_ = new SettingsWindow(settings_, [this] { openMainWindow(); }, nullptr, model_->layout().texts,
-                                         model_->layoutChoice());
+    settingsWindow_ = new SettingsWindow(
+        settings_, [this] { openMainWindow(); }, nullptr, model_->layout().texts, model_->layoutChoice());
     settingsWindow_->setAttribute(Qt::WA_DeleteOnClose);
     settingsWindow_->setTrayMissing(menuBarItem_->isTrayMissing());
     connect(menuBarItem_.get(), &MenuBarItem::trayMissingChanged, settingsWindow_, &SettingsWindow::setTrayMissing);

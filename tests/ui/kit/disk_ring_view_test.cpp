@@ -26,8 +26,8 @@ bool near(const QColor& a, const QColor& b) {
 
 TEST(DiskRingView, ArcColourFollowsTheThresholds) {
   const std::pair<double, Colour> cases[] = {
-      {0.0, Colour::accent}, {0.7499, Colour::accent}, {0.75, Colour::orange},
-      {0.8999, Colour::orange}, {0.9, Colour::red}, {1.0, Colour::red},
+      {0.0, Colour::accent},    {0.7499, Colour::accent}, {0.75, Colour::orange},
+      {0.8999, Colour::orange}, {0.9, Colour::red},       {1.0, Colour::red},
   };
   for (const auto& [fraction, colour] : cases) EXPECT_EQ(DiskRingView::arcColour(fraction), colour) << fraction;
 }
@@ -38,12 +38,12 @@ TEST(DiskRingView, DrawsTheUsedPartClockwiseFromTheTop) {
     std::optional<Colour> atThreeOClock;  // absent: only the track there
   };
   const Case cases[] = {
-      {{1000, 800}, std::nullopt},        // 0.2: the arc ends before three o'clock
-      {{1000, 400}, Colour::accent},      // 0.6
-      {{1000, 200}, Colour::orange},      // 0.8
-      {{1000, 50}, Colour::red},          // 0.95
-      {{1000, 5000}, std::nullopt},       // more available than the total: nothing used
-      {{0, 0}, std::nullopt},             // total 0
+      {{1000, 800}, std::nullopt},    // 0.2: the arc ends before three o'clock
+      {{1000, 400}, Colour::accent},  // 0.6
+      {{1000, 200}, Colour::orange},  // 0.8
+      {{1000, 50}, Colour::red},      // 0.95
+      {{1000, 5000}, std::nullopt},   // more available than the total: nothing used
+      {{0, 0}, std::nullopt},         // total 0
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.disk.available);

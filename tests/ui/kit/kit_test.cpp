@@ -106,8 +106,10 @@ TEST(ConfirmationDialog, IsWideEnoughForItsTitleAndMessage) {
     const char* title;
     int message;  // repeats of a sentence
   };
-  const Case cases[] = {{"Clean up 303 KB?", 1}, {"Delete these items permanently?", 2},
-                        {"A much longer question that a translation might well ask here?", 1}, {"Quit?", 12}};
+  const Case cases[] = {{"Clean up 303 KB?", 1},
+                        {"Delete these items permanently?", 2},
+                        {"A much longer question that a translation might well ask here?", 1},
+                        {"Quit?", 12}};
   int shortWidth = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -135,8 +137,8 @@ TEST(IconLabel, WrapsOnlyWhenTheRowIsTooNarrow) {
     const test::DesktopFont desktop(points);
     QWidget row;
     auto* layout = new QHBoxLayout(&row);
-    auto* note = new IconLabel(QStringLiteral("exclamationmark.triangle"), QStringLiteral("6 folders could not be read."),
-                               style::TextStyle::callout, &row);
+    auto* note = new IconLabel(QStringLiteral("exclamationmark.triangle"),
+                               QStringLiteral("6 folders could not be read."), style::TextStyle::callout, &row);
     layout->addStretch();
     layout->addWidget(note);
     layout->addStretch();

@@ -9,11 +9,11 @@
 
 #include "model/model_fixture.h"
 #include "model/stored_settings.h"
+#include "ui/kit/window_fit.h"
+#include "ui/screens/content_view.h"
 #include "ui/screens/results/category_detail_view.h"
 #include "ui/screens/results/results_view.h"
-#include "ui/screens/content_view.h"
 #include "ui/shell/main_window.h"
-#include "ui/kit/window_fit.h"
 
 namespace tidemark {
 namespace {

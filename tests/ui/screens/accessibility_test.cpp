@@ -15,8 +15,8 @@
 #include "ui/kit/item_row_delegate.h"
 #include "ui/screens/home/home_view.h"
 #include "ui/screens/results/category_detail_view.h"
-#include "ui/shell/tray/menu_bar_view.h"
 #include "ui/screens/summary_view.h"
+#include "ui/shell/tray/menu_bar_view.h"
 
 namespace tidemark {
 namespace {
@@ -47,11 +47,12 @@ Reading read(QWidget& screen) {
     const QString name = node->text(QAccessible::Name);
     if (!name.isEmpty()) reading.names << name;
     const QAccessible::Role role = node->role();
-    const bool control = role == QAccessible::Button || role == QAccessible::CheckBox ||
-                         role == QAccessible::Graphic || role == QAccessible::ProgressBar;
+    const bool control = role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::Graphic ||
+                         role == QAccessible::ProgressBar;
     if (control && name.isEmpty()) {
       const QObject* object = node->object();
-      reading.unnamed << (object ? object->objectName() : QStringLiteral("?")) + " (role " + QString::number(role) + ")";
+      reading.unnamed << (object ? object->objectName() : QStringLiteral("?")) + " (role " + QString::number(role) +
+                             ")";
     }
   });
   return reading;

@@ -83,10 +83,10 @@ class ContentViewLinuxDropTest : public test::ModelTest {
 TEST_F(ContentViewLinuxDropTest, LauncherAndAppImageAreShownAsApps) {
   const DropReviewRows* rows = drop({fixture.notesLauncher(), fixture.zapAppImage()});
   ASSERT_NE(rows, nullptr);
-  EXPECT_EQ(shown(*rows), (std::vector<std::string>{
-                              "header: Notes", "[x] notes.desktop", "[x] notes", "[ ] notes-app",
-                              "header: Zap", "[x] Zap-1.0-x86_64.AppImage", "[x] appimagekit_1234-Zap.desktop",
-                              "[x] appimagekit_1234_zap.png", "[ ] Zap"}));
+  EXPECT_EQ(shown(*rows),
+            (std::vector<std::string>{"header: Notes", "[x] notes.desktop", "[x] notes", "[ ] notes-app", "header: Zap",
+                                      "[x] Zap-1.0-x86_64.AppImage", "[x] appimagekit_1234-Zap.desktop",
+                                      "[x] appimagekit_1234_zap.png", "[ ] Zap"}));
   EXPECT_FALSE(rows->index(0).data(Qt::DecorationRole).isNull()) << "the app's icon";
 }
 

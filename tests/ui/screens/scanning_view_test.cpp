@@ -15,7 +15,8 @@ class ScanningViewTest : public test::ModelTest {
  protected:
   void SetUp() override {
     for (const char* name : {"a", "b", "c", "d"}) test::makeFile(home() / "Library" / name / "x" / "blob", 4096);
-    writeRules({rule("a", "~/Library/a"), rule("b", "~/Library/b"), rule("c", "~/Library/c"), rule("d", "~/Library/d")});
+    writeRules(
+        {rule("a", "~/Library/a"), rule("b", "~/Library/b"), rule("c", "~/Library/c"), rule("d", "~/Library/d")});
     model = makeModel();
     view = std::make_unique<ScanningView>(*model);
     view->resize(800, 600);

@@ -13,10 +13,10 @@
 #include "format/byte_count.h"
 #include "model/category_text.h"
 #include "model/model_fixture.h"
+#include "support/frozen_folder.h"
 #include "ui/kit/default_action.h"
 #include "ui/kit/failure_list.h"
 #include "ui/screens/summary_view.h"
-#include "support/frozen_folder.h"
 
 namespace tidemark {
 namespace {
@@ -316,7 +316,8 @@ TEST_F(SummaryViewTest, PermanentDeleteAsksFirstAndReturnCancels) {
   auto* box = find<QMessageBox>(view, "deleteConfirmation");
   ASSERT_TRUE(box);
   EXPECT_EQ(box->text(), "Delete these items permanently?");
-  EXPECT_EQ(box->informativeText(), "Only the items cleaned up just now are removed from the Trash. This can't be undone.");
+  EXPECT_EQ(box->informativeText(),
+            "Only the items cleaned up just now are removed from the Trash. This can't be undone.");
   EXPECT_EQ(box->defaultButton()->text(), "Cancel");
   ASSERT_TRUE(buttonNamed(*box, "Delete Permanently"));
   EXPECT_EQ(box->buttonRole(buttonNamed(*box, "Delete Permanently")), QMessageBox::DestructiveRole);

@@ -21,9 +21,9 @@ QStringList args(std::initializer_list<const char*> list) {
 TEST(ProgramOptions, ReadsTheSharedOptionsAndReducedMotion) {
   QTemporaryDir dir;
   const std::string home = dir.path().toStdString();
-  const auto parsed = parseProgramOptions(
-      {QStringLiteral("tidemark"), QStringLiteral("--home=") + dir.path(), QStringLiteral("--full-disk-access"),
-       QStringLiteral("no"), QStringLiteral("--reduce-motion")});
+  const auto parsed = parseProgramOptions({QStringLiteral("tidemark"), QStringLiteral("--home=") + dir.path(),
+                                           QStringLiteral("--full-disk-access"), QStringLiteral("no"),
+                                           QStringLiteral("--reduce-motion")});
   ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
   EXPECT_EQ(parsed.options->launch.home, home);
   EXPECT_EQ(parsed.options->launch.fullDiskAccess, false);

@@ -33,7 +33,8 @@ TEST(SingleInstance, ASecondStartReachesTheFirst) {
   // The second start blocks while it asks, as it does before its own event loop.
   auto answered = std::async(std::launch::async, [&second] { return second.notifyFirst(5000); });
   ASSERT_TRUE(QTest::qWaitFor([&] { return asked.count() == 1; }, 5000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
   EXPECT_TRUE(answered.get());
 }
 

@@ -17,9 +17,9 @@
 #include "model/stored_settings.h"
 #include "ui/screens/content_view.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/tray/menu_bar_item.h"
 #include "ui/shell/settings_window.h"
 #include "ui/shell/tidemark_app.h"
+#include "ui/shell/tray/menu_bar_item.h"
 
 namespace tidemark {
 namespace {
@@ -36,9 +36,7 @@ class TidemarkAppTest : public test::ModelTest {
   }
 
   // On the box itself, not the empty end of its row.
-  static void clickToggle(QCheckBox* box) {
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-  }
+  static void clickToggle(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
 
   QString screenName(TidemarkApp& app) {
     QWidget* screen = app.mainWindow().content()->currentScreen();
@@ -185,8 +183,8 @@ TEST_F(TidemarkAppTest, TheLayoutChosenInTheSettingsAppliesFromTheNextStart) {
 
   QTest::mouseClick(option(*app, "macosLayoutOption"), Qt::LeftButton, {}, QPoint(8, 8));
   EXPECT_EQ(settings.homeLayout(), LayoutKind::macosHome);
-  EXPECT_EQ(note(*app), "In use: the Linux layout. Your choice applies when " + appDisplayName().toStdString() +
-                            " starts again.");
+  EXPECT_EQ(note(*app),
+            "In use: the Linux layout. Your choice applies when " + appDisplayName().toStdString() + " starts again.");
   EXPECT_EQ(app->model().layout().kind, LayoutKind::linuxHome) << "chosen at start";
   const QLabel* longer = layoutSection(*app)->findChild<QLabel*>(QStringLiteral("layoutNote"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return longer->height() >= longer->heightForWidth(longer->width()); }, 2000))

@@ -9,8 +9,8 @@
 
 #include <cmath>
 
-#include "ui/screens/cleaning/robot_cleaning_frame.h"
 #include "ui/kit/style.h"
+#include "ui/screens/cleaning/robot_cleaning_frame.h"
 
 namespace tidemark {
 namespace {

@@ -249,7 +249,9 @@ void paintSparkles(QPainter& painter, const Floor& floor, double elapsed, QColor
 
 }  // namespace
 
-double RobotCleaningFrame::floorRadius(const QSizeF& size) { return std::min(size.width(), size.height()) / 2 - kFloorMargin; }
+double RobotCleaningFrame::floorRadius(const QSizeF& size) {
+  return std::min(size.width(), size.height()) / 2 - kFloorMargin;
+}
 
 void RobotCleaningFrame::paint(QPainter& painter, const QSizeF& size) const {
   const Floor floor{QPointF(size.width() / 2, size.height() / 2), floorRadius(size)};
@@ -265,7 +267,8 @@ void RobotCleaningFrame::paint(QPainter& painter, const QSizeF& size) const {
   paintDock(painter, floor);
 
   paintRobot(painter, {floor.at(pathPoint(progress)), robotRadius(size), headingAt(floor, progress), elapsed});
-  if (progress >= 1) paintSparkles(painter, floor, elapsed, accent.isValid() ? accent : style::colour(style::Colour::accent));
+  if (progress >= 1)
+    paintSparkles(painter, floor, elapsed, accent.isValid() ? accent : style::colour(style::Colour::accent));
   painter.restore();
 }
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/screens/drop_review/drop_review_rows.h"
 #include "ui/kit/inset_list.h"
+#include "ui/screens/drop_review/drop_review_rows.h"
 
 namespace tidemark {
 namespace {
@@ -16,7 +16,9 @@ const auto kHeaderStyle = style::TextStyle::headline;
 using Kind = DropReviewRows::Kind;
 
 Kind kindOf(const QModelIndex& index) { return static_cast<Kind>(index.data(DropReviewRows::kindRole).toInt()); }
-bool isHeader(const QModelIndex& index) { return kindOf(index) == Kind::groupHeader || kindOf(index) == Kind::rejectedHeader; }
+bool isHeader(const QModelIndex& index) {
+  return kindOf(index) == Kind::groupHeader || kindOf(index) == Kind::rejectedHeader;
+}
 
 QStyleOptionViewItem inset(const QStyleOptionViewItem& option) {
   QStyleOptionViewItem row = option;

@@ -182,7 +182,8 @@ QVariant DropReviewRows::rejectionData(const RejectedDrop& shown, int role) cons
 }
 
 bool DropReviewRows::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::CheckStateRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+  if (role != Qt::CheckStateRole ||
+      !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
       kind(index) != Kind::entry) {
     return false;
   }

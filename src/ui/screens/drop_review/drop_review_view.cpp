@@ -11,13 +11,13 @@
 #include "model/app_model.h"
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/default_action.h"
-#include "ui/screens/drop_review/drop_review_delegate.h"
-#include "ui/screens/drop_review/drop_review_rows.h"
 #include "ui/kit/file_manager.h"
 #include "ui/kit/stacks.h"
 #include "ui/kit/style.h"
-#include "ui/kit/window_fit.h"
 #include "ui/kit/ui_text.h"
+#include "ui/kit/window_fit.h"
+#include "ui/screens/drop_review/drop_review_delegate.h"
+#include "ui/screens/drop_review/drop_review_rows.h"
 
 namespace tidemark {
 namespace {

@@ -27,8 +27,12 @@ int symbolSize() { return QFontMetrics(style::font(style::TextStyle::title2)).he
 
 HomePanel::HomePanel(const Look& look, const QString& title, const QString& message, QAbstractButton* button,
                      QWidget* parent)
-    : QWidget(parent), look_(look), symbol_(new QLabel(this)), title_(new QLabel(title, this)),
-      message_(new QLabel(message, this)), button_(button) {
+    : QWidget(parent),
+      look_(look),
+      symbol_(new QLabel(this)),
+      title_(new QLabel(title, this)),
+      message_(new QLabel(message, this)),
+      button_(button) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   row->setSpacing(kRowSpacing);
@@ -62,9 +66,7 @@ void HomePanel::addButton(QAbstractButton* button) {
 
 void HomePanel::setTitle(const QString& title) { title_->setText(title); }
 
-void HomePanel::drawSymbol() {
-  setSymbol(symbol_, look_.symbol, style::colour(look_.tint, palette()), symbolSize());
-}
+void HomePanel::drawSymbol() { setSymbol(symbol_, look_.symbol, style::colour(look_.tint, palette()), symbolSize()); }
 
 void HomePanel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) drawSymbol();

@@ -5,8 +5,8 @@
 #include "model/app_model.h"
 #include "model/settings_links.h"
 #include "ui/kit/command_availability.h"
-#include "ui/screens/home/home_panel.h"
 #include "ui/kit/ui_text.h"
+#include "ui/screens/home/home_panel.h"
 
 namespace tidemark {
 namespace {
@@ -23,7 +23,8 @@ QPushButton* makeButton(const char* objectName, const QString& text) {
 HomePanel* makeDropZoneCard(AppModel& model, QWidget* parent) {
   QPushButton* choose = makeButton("chooseButton", Tidemark::tr("Choose…"));
   auto* card = new HomePanel(
-      {QStringLiteral("tray.and.arrow.down"), style::Colour::accent, HomePanel::Surface::dashedOutline, kOutlineOpacity},
+      {QStringLiteral("tray.and.arrow.down"), style::Colour::accent, HomePanel::Surface::dashedOutline,
+       kOutlineOpacity},
       Tidemark::tr("Remove an app or a file"),
       Tidemark::tr("Drag it into this window. For apps, the files they left behind are found too."), choose, parent);
   card->setObjectName(QStringLiteral("dropZoneCard"));

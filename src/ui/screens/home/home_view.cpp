@@ -12,14 +12,14 @@
 #include "ui/kit/default_action.h"
 #include "ui/kit/disk_ring_view.h"
 #include "ui/kit/follow_up_view.h"
+#include "ui/kit/icon_label.h"
+#include "ui/kit/scrolling_middle.h"
+#include "ui/kit/style.h"
+#include "ui/kit/ui_text.h"
 #include "ui/screens/home/home_panel.h"
 #include "ui/screens/home/home_panels.h"
 #include "ui/screens/home/layout_note_banner.h"
-#include "ui/kit/scrolling_middle.h"
-#include "ui/kit/icon_label.h"
-#include "ui/kit/style.h"
 #include "ui/screens/home/trash_reminder_banner.h"
-#include "ui/kit/ui_text.h"
 
 namespace tidemark {
 namespace {
@@ -60,9 +60,13 @@ QPushButton* makeScanButton(QWidget* parent) {
 }  // namespace
 
 HomeView::HomeView(AppModel& model, bool reduceMotion, StoredSettings* settings, QWidget* parent)
-    : QWidget(parent), model_(model), ring_(new DiskRingView(model.disk(), kRingLineWidth, false, this)),
-      usage_(makeCentredLabel("usageLabel", style::TextStyle::title3, this)), scan_(makeScanButton(this)),
-      trashRemoval_(new FollowUpView(true, this)), trashReminder_(new TrashReminderBanner(model, this)),
+    : QWidget(parent),
+      model_(model),
+      ring_(new DiskRingView(model.disk(), kRingLineWidth, false, this)),
+      usage_(makeCentredLabel("usageLabel", style::TextStyle::title3, this)),
+      scan_(makeScanButton(this)),
+      trashRemoval_(new FollowUpView(true, this)),
+      trashReminder_(new TrashReminderBanner(model, this)),
       limitedMode_(makeLimitedModeBanner(this)) {
   setObjectName(QStringLiteral("homeView"));
   trashRemoval_->setObjectName(QStringLiteral("trashRemovalResult"));

@@ -20,7 +20,9 @@ QPushButton* makeButton(const char* objectName, const QString& text) {
 LayoutNoteBanner::LayoutNoteBanner(StoredSettings& settings, const LayoutChoice& inUse, QWidget* parent)
     : HomePanel({QStringLiteral("info.circle"), style::Colour::accent, Surface::filled, kFillOpacity}, QString(),
                 QString(), makeButton("useMacosLayoutButton", Tidemark::tr("Use macOS Layout")), parent),
-      settings_(settings), inUse_(inUse), useMacos_(static_cast<QPushButton*>(button())) {
+      settings_(settings),
+      inUse_(inUse),
+      useMacos_(static_cast<QPushButton*>(button())) {
   setObjectName(QStringLiteral("layoutNoteBanner"));
   QPushButton* keepLinux = makeButton("keepLinuxLayoutButton", Tidemark::tr("Keep Linux Layout"));
   addButton(keepLinux);
@@ -41,11 +43,12 @@ void LayoutNoteBanner::showAnswer() {
   const bool waiting = settings_.homeLayout() == LayoutKind::macosHome;
   if (waiting) {
     setTitle(Tidemark::tr("The macOS layout applies from the next start"));
-    messageLabel()->setText(Tidemark::tr("Until %1 starts again, this home is read as a Linux home.").arg(appDisplayName()));
+    messageLabel()->setText(
+        Tidemark::tr("Until %1 starts again, this home is read as a Linux home.").arg(appDisplayName()));
   } else {
     setTitle(Tidemark::tr("This looks like a macOS home"));
     messageLabel()->setText(Tidemark::tr("It has a Library folder and no XDG folders. %1 reads it as a Linux home; the "
-                                   "macOS layout looks in ~/Library and uses ~/.Trash.")
+                                         "macOS layout looks in ~/Library and uses ~/.Trash.")
                                 .arg(appDisplayName()));
   }
   useMacos_->setVisible(!waiting);

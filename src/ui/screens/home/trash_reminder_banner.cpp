@@ -24,7 +24,8 @@ TrashReminderBanner::TrashReminderBanner(AppModel& model, QWidget* parent)
     : HomePanel({QStringLiteral("trash"), style::Colour::accent, Surface::filled, kFillOpacity}, QString(),
                 Tidemark::tr("Files cleaned up earlier still take up space until they are removed from the Trash."),
                 makeRemoveButton(), parent),
-      model_(model), removeButton_(static_cast<QPushButton*>(button())) {
+      model_(model),
+      removeButton_(static_cast<QPushButton*>(button())) {
   setObjectName(QStringLiteral("trashReminderBanner"));
   showTotal();
   connect(&model_, &AppModel::itemsStillInTrashChanged, this, &TrashReminderBanner::showTotal);

@@ -7,11 +7,11 @@
 
 #include "model/app_model.h"
 #include "model/category_text.h"
-#include "ui/screens/onboarding/onboarding_rows.h"
-#include "ui/screens/cleaning/robot_cleaning_animation.h"
 #include "ui/kit/style.h"
 #include "ui/kit/symbols.h"
 #include "ui/kit/ui_text.h"
+#include "ui/screens/cleaning/robot_cleaning_animation.h"
+#include "ui/screens/onboarding/onboarding_rows.h"
 
 namespace tidemark {
 namespace {
@@ -81,8 +81,7 @@ WelcomePage::WelcomePage(const PlatformTexts& texts, bool reduceMotion, QWidget*
   connect(continue_, &QPushButton::clicked, this, &WelcomePage::continued);
 }
 
-AccessPage::AccessPage(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), shield_(new QLabel(this)) {
+AccessPage::AccessPage(AppModel& model, QWidget* parent) : QWidget(parent), model_(model), shield_(new QLabel(this)) {
   setObjectName(QStringLiteral("accessPage"));
   shield_->setObjectName(QStringLiteral("accessShield"));
   auto* layout = pageLayout(this, 20);

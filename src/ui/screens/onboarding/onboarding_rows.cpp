@@ -52,9 +52,8 @@ QWidget* makeStepRow(int number, const QString& text, QWidget* parent) {
   disc->setAlignment(Qt::AlignCenter);
   QColor pale = style::colour(style::Colour::accent, row->palette());
   pale.setAlphaF(0.15f);
-  disc->setStyleSheet(QStringLiteral("background-color: %1; border-radius: %2px;")
-                          .arg(pale.name(QColor::HexArgb))
-                          .arg(kStepDisc / 2));
+  disc->setStyleSheet(
+      QStringLiteral("background-color: %1; border-radius: %2px;").arg(pale.name(QColor::HexArgb)).arg(kStepDisc / 2));
   auto* label = lineOfText(text, row);
   // The text's first line sits on the number's baseline, however many lines follow.
   label->setContentsMargins(0, qMax(0, (kStepDisc - label->fontMetrics().height()) / 2), 0, 0);

@@ -7,8 +7,8 @@
 #include "model/app_model.h"
 #include "model/stored_settings.h"
 #include "ui/kit/default_action.h"
-#include "ui/screens/onboarding/onboarding_pages.h"
 #include "ui/kit/scrolling_middle.h"
+#include "ui/screens/onboarding/onboarding_pages.h"
 
 namespace tidemark {
 namespace {

@@ -9,7 +9,6 @@
 #include "format/number_text.h"
 #include "model/app_model.h"
 #include "model/category_text.h"
-#include "ui/screens/results/category_items_model.h"
 #include "ui/kit/file_manager.h"
 #include "ui/kit/inset_list.h"
 #include "ui/kit/item_row_delegate.h"
@@ -17,9 +16,10 @@
 #include "ui/kit/row_reveal_button.h"
 #include "ui/kit/stacks.h"
 #include "ui/kit/style.h"
-#include "ui/kit/window_fit.h"
 #include "ui/kit/symbols.h"
 #include "ui/kit/ui_text.h"
+#include "ui/kit/window_fit.h"
+#include "ui/screens/results/category_items_model.h"
 
 namespace tidemark {
 namespace {
@@ -54,7 +54,10 @@ QPushButton* barButton(const QString& text, const QString& objectName, QWidget* 
 }  // namespace
 
 CategoryDetailView::CategoryDetailView(AppModel& model, CategoryResult result, QWidget* parent)
-    : QDialog(parent), model_(model), result_(std::move(result)), reveal_([this](const std::filesystem::path& item) { revealOrSay(item, this); }) {
+    : QDialog(parent),
+      model_(model),
+      result_(std::move(result)),
+      reveal_([this](const std::filesystem::path& item) { revealOrSay(item, this); }) {
   setObjectName(QStringLiteral("categoryDetailView"));
   setWindowTitle(categoryText(result_.rule, "title"));
   setWindowModality(Qt::WindowModal);

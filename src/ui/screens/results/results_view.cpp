@@ -9,18 +9,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/kit/default_action.h"
+#include "ui/kit/inset_list.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/number_transition.h"
+#include "ui/kit/stacks.h"
+#include "ui/kit/style.h"
+#include "ui/kit/symbols.h"
+#include "ui/kit/ui_text.h"
 #include "ui/screens/results/category_detail_view.h"
 #include "ui/screens/results/category_row.h"
 #include "ui/screens/results/cleanup_confirmation.h"
 #include "ui/screens/results/left_alone_row.h"
-#include "ui/kit/default_action.h"
-#include "ui/kit/list_row.h"
-#include "ui/kit/inset_list.h"
-#include "ui/kit/number_transition.h"
-#include "ui/kit/ui_text.h"
-#include "ui/kit/stacks.h"
-#include "ui/kit/style.h"
-#include "ui/kit/symbols.h"
 #include "ui/screens/results/tip_row.h"
 #include "ui/screens/results/unreadable_folders_note.h"
 

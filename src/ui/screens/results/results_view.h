@@ -34,8 +34,7 @@ class ResultsView : public QWidget {
   // for the whole list in one go.
   enum class RowBuild { atOnce, overTurns };
 
-  explicit ResultsView(const ScreenContext& context, QWidget* parent = nullptr,
-                       RowBuild rowBuild = RowBuild::atOnce);
+  explicit ResultsView(const ScreenContext& context, QWidget* parent = nullptr, RowBuild rowBuild = RowBuild::atOnce);
 
   // Every row of the model's current results is in the list and shown.
   bool rowsComplete() const;

@@ -23,9 +23,7 @@ constexpr int kPadding = 20;
 constexpr int kSpacing = 8;
 constexpr int kBarPadding = 16;
 
-QString countText(std::size_t count) {
-  return QString::fromStdString(formatInteger(static_cast<std::int64_t>(count)));
-}
+QString countText(std::size_t count) { return QString::fromStdString(formatInteger(static_cast<std::int64_t>(count))); }
 
 QStandardItem* folderRow(const std::filesystem::path& folder) {
   auto* row = new QStandardItem(shownName(folder.filename().native()));
@@ -38,8 +36,7 @@ QStandardItem* folderRow(const std::filesystem::path& folder) {
 
 }  // namespace
 
-UnreadableFoldersDialog::UnreadableFoldersDialog(UnreadableFolders folders, const HomeLayout& layout,
-                                                 QWidget* parent)
+UnreadableFoldersDialog::UnreadableFoldersDialog(UnreadableFolders folders, const HomeLayout& layout, QWidget* parent)
     : QDialog(parent), folders_(std::move(folders)) {
   setObjectName(QStringLiteral("unreadableFoldersDialog"));
   setWindowTitle(Tidemark::tr("Folders That Could Not Be Read"));

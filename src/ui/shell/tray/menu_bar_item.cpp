@@ -14,10 +14,10 @@
 #include "model/category_text.h"
 #include "model/stored_settings.h"
 #include "ui/kit/command_availability.h"
-#include "ui/shell/tray/menu_bar_view.h"
 #include "ui/kit/style.h"
 #include "ui/kit/symbols.h"
 #include "ui/kit/ui_text.h"
+#include "ui/shell/tray/menu_bar_view.h"
 
 namespace tidemark {
 namespace {
@@ -58,9 +58,7 @@ MenuBarItem::~MenuBarItem() {
   delete contextMenu_;
 }
 
-MenuBarLabel MenuBarItem::label() const {
-  return makeMenuBarLabel(model_.disk(), settings_.showFreeSpaceInMenuBar());
-}
+MenuBarLabel MenuBarItem::label() const { return makeMenuBarLabel(model_.disk(), settings_.showFreeSpaceInMenuBar()); }
 
 void MenuBarItem::follow() {
   const bool wanted = settings_.showMenuBarIcon();

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "ui/shell/tray/menu_bar_label.h"
 #include "ui/shell/shell_actions.h"
+#include "ui/shell/tray/menu_bar_label.h"
 
 class QSystemTrayIcon;
 class QTimer;

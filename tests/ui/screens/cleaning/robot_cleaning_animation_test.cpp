@@ -121,8 +121,10 @@ TEST(ReducedMotion, FollowsTheDesktopSettingsFiles) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     EXPECT_EQ(desktopPrefersReducedMotion(), c.reduced);
   }
-  if (saved.isNull()) qunsetenv("XDG_CONFIG_HOME");
-  else qputenv("XDG_CONFIG_HOME", saved);
+  if (saved.isNull())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 }  // namespace

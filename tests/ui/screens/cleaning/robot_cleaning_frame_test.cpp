@@ -30,7 +30,8 @@ QImage render(double elapsed, const QTransform& transform = {}) {
 // Floor units to the pixel they are drawn at in the test frame.
 QPoint pixelAt(QPointF floorPoint) {
   const double r = Frame::floorRadius(kFrame);
-  return {static_cast<int>(std::floor(105 + floorPoint.x() * r)), static_cast<int>(std::floor(105 - floorPoint.y() * r))};
+  return {static_cast<int>(std::floor(105 + floorPoint.x() * r)),
+          static_cast<int>(std::floor(105 - floorPoint.y() * r))};
 }
 
 // Dust is the only brown thing on the floor: red well above blue.
@@ -41,8 +42,8 @@ TEST(RobotDust, HasTheLayoutEveryLaunchGets) {
   ASSERT_EQ(dust.size(), 70u);
   EXPECT_EQ(&dust, &Frame::dust()) << "laid out once";
   EXPECT_EQ(std::count_if(dust.begin(), dust.end(), [](const Frame::Dust& d) { return d.cleanedAt == 0; }), 4);
-  const auto last = std::max_element(dust.begin(), dust.end(),
-                                     [](const Frame::Dust& a, const Frame::Dust& b) { return a.cleanedAt < b.cleanedAt; });
+  const auto last = std::max_element(
+      dust.begin(), dust.end(), [](const Frame::Dust& a, const Frame::Dust& b) { return a.cleanedAt < b.cleanedAt; });
   EXPECT_NEAR(last->cleanedAt, 0.722, 1e-9);
   EXPECT_NEAR(dust[0].position.x(), -0.7998, 5e-5);
   EXPECT_NEAR(dust[0].position.y(), -0.3984, 5e-5);
@@ -146,7 +147,8 @@ TEST(RobotFrame, TheFinishedFloorHasAFullTrailNoDustAndTheRobotInTheMiddle) {
   // over the centre.
   const QColor dome = QColor::fromRgbF(0.17, 0.23, 0.29);
   auto near = [](const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+           std::abs(a.blue() - b.blue()) < 12;
   };
   EXPECT_TRUE(near(still.pixelColor(105, 105), dome)) << still.pixelColor(105, 105).name().toStdString();
   EXPECT_TRUE(near(start.pixelColor(robotStart), dome)) << start.pixelColor(robotStart).name().toStdString();

@@ -9,18 +9,18 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 
-#include <cmath>
-#include <QHelpEvent>
 #include <QApplication>
+#include <QHelpEvent>
+#include <cmath>
 
 #include "model/category_text.h"
 #include "model/model_fixture.h"
 #include "model/stored_settings.h"
+#include "ui/kit/ui_text.h"
 #include "ui/screens/content_view.h"
 #include "ui/screens/drop_review/drop_review_delegate.h"
 #include "ui/screens/drop_review/drop_review_rows.h"
 #include "ui/screens/drop_review/drop_review_view.h"
-#include "ui/kit/ui_text.h"
 
 namespace tidemark {
 namespace {
@@ -167,7 +167,8 @@ TEST_F(DropReviewTest, NamesShowTheirControlAndFormattingCharacters) {
   EXPECT_EQ(shown(twoLines), "$'visible\\nhidden" + QString(80, u'x') + "'");
 
   const QModelIndex longOne = entriesOf(twoLines).at(0);
-  EXPECT_EQ(longOne.data(Qt::ToolTipRole).toString(), shown(twoLines) + "\n" + QString::fromStdString(twoLines.parent_path()));
+  EXPECT_EQ(longOne.data(Qt::ToolTipRole).toString(),
+            shown(twoLines) + "\n" + QString::fromStdString(twoLines.parent_path()));
   QListView* list = sheet->list();
   QStyleOptionViewItem option;
   option.initFrom(list->viewport());
@@ -328,9 +329,12 @@ TEST_F(DropReviewTest, RunningAppsAreQuitOnlyOnceTheUserAgrees) {
 // Access carries both notes, the lock first.
 TEST(DropReviewRowsTest, BothNotesInOrder) {
   DropEntry entry{{"/home/u/Library/Containers/Example", "Example", 4096, "~/Library/Containers", {}},
-                  CleanupScope::standard(), false, true, true};
-  DropReview review{"id", {{"/Applications/Example.app", "Example", "/Applications/Example.app", "com.example.app",
-                            {entry}}}, {}};
+                  CleanupScope::standard(),
+                  false,
+                  true,
+                  true};
+  DropReview review{
+      "id", {{"/Applications/Example.app", "Example", "/Applications/Example.app", "com.example.app", {entry}}}, {}};
   DropReviewRows rows(review, review.preselectedURLs());
   const ItemNotes notes = rows.index(1).data(ItemRowDelegate::notesRole).value<ItemNotes>();
   ASSERT_EQ(notes.size(), 2);
@@ -345,9 +349,15 @@ TEST(DropReviewRowsTest, BothNotesInOrder) {
 
 TEST(DropReviewRowsTest, DataAnotherCopyUsesSaysWhichCopy) {
   DropEntry entry{{"/home/u/Library/Caches/com.example.app", "com.example.app", 4096, "~/Library/Caches", {}},
-                  CleanupScope::appLeftover("com.example.app"), false, false, false, "/Applications/Example.app"};
-  DropReview review{"id", {{"/Applications/Old/Example.app", "Example", "/Applications/Old/Example.app",
-                            "com.example.app", {entry}}}, {}};
+                  CleanupScope::appLeftover("com.example.app"),
+                  false,
+                  false,
+                  false,
+                  "/Applications/Example.app"};
+  DropReview review{
+      "id",
+      {{"/Applications/Old/Example.app", "Example", "/Applications/Old/Example.app", "com.example.app", {entry}}},
+      {}};
   DropReviewRows rows(review, review.preselectedURLs());
   const ItemNotes notes = rows.index(1).data(ItemRowDelegate::notesRole).value<ItemNotes>();
   ASSERT_EQ(notes.size(), 1);

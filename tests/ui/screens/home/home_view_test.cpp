@@ -23,16 +23,16 @@
 #include "model/model_fixture.h"
 #include "model/settings_links.h"
 #include "model/stored_settings.h"
+#include "support/frozen_folder.h"
 #include "ui/kit/default_action.h"
 #include "ui/kit/disk_ring_view.h"
 #include "ui/kit/failure_list.h"
-#include "ui/screens/content_view.h"
-#include "ui/screens/home/home_view.h"
 #include "ui/kit/icon_label.h"
 #include "ui/kit/style.h"
-#include "ui/shell/main_window.h"
 #include "ui/kit/window_fit.h"
-#include "support/frozen_folder.h"
+#include "ui/screens/content_view.h"
+#include "ui/screens/home/home_view.h"
+#include "ui/shell/main_window.h"
 
 namespace tidemark {
 namespace {
@@ -108,8 +108,7 @@ TEST_P(HomeStates, ShowTheirParts) {
     EXPECT_EQ(text(*view, "usageLabel"), c.usage);
   }
   EXPECT_EQ(text(*view, "scanButton"), "Scan");
-  EXPECT_EQ(text(*view, "promiseLabel"),
-            "Scanning only looks. Nothing is removed without your approval.");
+  EXPECT_EQ(text(*view, "promiseLabel"), "Scanning only looks. Nothing is removed without your approval.");
 
   EXPECT_EQ(shown(*view, "trashReminderBanner"), c.reminder != nullptr);
   if (c.reminder) {
@@ -138,8 +137,7 @@ const HomeCase kHomeCases[] = {
     {"OneByteInTheTrash", DiskSpace{500'000'000'000, 380'000'000'000}, 1, true, "120 GB of 500 GB used",
      "1 byte is waiting in the Trash"},
     {"NoDiskFigures", std::nullopt, 2'500'000, true, nullptr, "2.5 MB is waiting in the Trash"},
-    {"MoreAvailableThanTotal", DiskSpace{100'000'000'000, 200'000'000'000}, 0, true, "Zero KB of 100 GB used",
-     nullptr},
+    {"MoreAvailableThanTotal", DiskSpace{100'000'000'000, 200'000'000'000}, 0, true, "Zero KB of 100 GB used", nullptr},
     {"NoAccess", DiskSpace{1000, 400}, 0, false, "600 bytes of 1 KB used", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Home, HomeStates, ::testing::ValuesIn(kHomeCases),

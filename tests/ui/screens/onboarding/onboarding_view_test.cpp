@@ -10,8 +10,8 @@
 
 #include "model/model_fixture.h"
 #include "model/stored_settings.h"
-#include "ui/screens/onboarding/onboarding_view.h"
 #include "ui/screens/cleaning/robot_cleaning_animation.h"
+#include "ui/screens/onboarding/onboarding_view.h"
 #include "ui/screens/screen_factory.h"
 
 namespace tidemark {
@@ -39,7 +39,9 @@ class OnboardingViewTest : public test::ModelTest {
     return nullptr;
   }
 
-  void requestGuide() { settings.setWelcomeGuideRequestedAt(QDateTime::currentMSecsSinceEpoch() / 1000.0 + ++requests); }
+  void requestGuide() {
+    settings.setWelcomeGuideRequestedAt(QDateTime::currentMSecsSinceEpoch() / 1000.0 + ++requests);
+  }
 
   QTemporaryDir settingsDir;
   StoredSettings settings{settingsDir.filePath(QStringLiteral("settings.ini"))};

@@ -5,9 +5,9 @@
 
 #include "format/number_text.h"
 #include "results_fixture.h"
+#include "ui/kit/item_row_delegate.h"
 #include "ui/screens/results/category_detail_view.h"
 #include "ui/screens/results/category_items_model.h"
-#include "ui/kit/item_row_delegate.h"
 
 namespace tidemark {
 namespace {
@@ -174,8 +174,7 @@ TEST_F(DetailTest, TabGoesFromDoneToTheItemsFirst) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     order << QApplication::focusWidget()->objectName();
   }
-  EXPECT_EQ(order,
-            QStringList({"itemList", "rowRevealButton", "selectAllButton", "selectNoneButton", "doneButton"}));
+  EXPECT_EQ(order, QStringList({"itemList", "rowRevealButton", "selectAllButton", "selectNoneButton", "doneButton"}));
 }
 
 // A category of ten thousand items opens, scrolls and selects at once: rows

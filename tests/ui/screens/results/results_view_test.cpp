@@ -3,9 +3,9 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include "desktop_font.h"
 #include "model/category_text.h"
 #include "platform/env/main_bundle.h"
-#include "desktop_font.h"
 #include "results_fixture.h"
 #include "ui/kit/default_action.h"
 #include "ui/screens/results/tip_row.h"
@@ -186,8 +186,8 @@ class RowsOverTurnsTest : public ResultsTest {
 
   // As the window does: shown at once, the focus given to the screen.
   void showOverTurns() {
-    view = std::make_unique<ResultsView>(ScreenContext{*model, settings, true}, nullptr,
-                                         ResultsView::RowBuild::overTurns);
+    view =
+        std::make_unique<ResultsView>(ScreenContext{*model, settings, true}, nullptr, ResultsView::RowBuild::overTurns);
     view->resize(680, 600);
     view->show();
     focusScreen(view.get());

@@ -62,7 +62,8 @@ TEST_F(UnreadableFoldersTest, TabReachesShowAndEveryButton) {
   model = makeModel();
   model->startScan();
   ASSERT_TRUE(waitForPhase(*model, AppModel::Phase::results));
-  view = std::make_unique<ResultsView>(ScreenContext{*model, settings, true}, nullptr, ResultsView::RowBuild::overTurns);
+  view =
+      std::make_unique<ResultsView>(ScreenContext{*model, settings, true}, nullptr, ResultsView::RowBuild::overTurns);
   view->resize(680, 600);
   view->show();
   ASSERT_TRUE(activate());

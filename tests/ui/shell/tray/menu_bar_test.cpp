@@ -12,8 +12,8 @@
 #include "model/model_fixture.h"
 #include "model/stored_settings.h"
 #include "ui/kit/busy_indicator.h"
-#include "ui/shell/disk_warning_notifier.h"
 #include "ui/kit/icon_label.h"
+#include "ui/shell/disk_warning_notifier.h"
 #include "ui/shell/tray/menu_bar_item.h"
 #include "ui/shell/tray/menu_bar_label.h"
 #include "ui/shell/tray/menu_bar_view.h"
@@ -55,7 +55,10 @@ TEST(MenuBarLabel, ToolTipSaysWhatTheFigureIs) {
   };
   const Case cases[] = {
       {"named volume", {"internaldrive", "80.53 GB"}, "Data", "80.53 GB available on \u201cData\u201d"},
-      {"volume without a name", {"internaldrive", "80.53 GB"}, "", "80.53 GB available on the disk of your home folder"},
+      {"volume without a name",
+       {"internaldrive", "80.53 GB"},
+       "",
+       "80.53 GB available on the disk of your home folder"},
       {"no figure", {"internaldrive", ""}, "Data", nullptr},
   };
   for (const auto& c : cases) {
@@ -173,7 +176,8 @@ TEST_F(MenuBarTest, ItemFollowsTheSettingsAndWaitsForATray) {
 
   trayThere = true;
   ASSERT_TRUE(QTest::qWaitFor([&] { return item.trayIcon() != nullptr; }, 5000)) << "tried again";
-  EXPECT_TRUE(item.trayIcon()->toolTip().startsWith("400 bytes available on ")) << item.trayIcon()->toolTip().toStdString();
+  EXPECT_TRUE(item.trayIcon()->toolTip().startsWith("400 bytes available on "))
+      << item.trayIcon()->toolTip().toStdString();
   settings.setShowFreeSpaceInMenuBar(false);
   EXPECT_EQ(item.trayIcon()->toolTip(), appDisplayName());
   EXPECT_NE(item.trayIcon()->contextMenu(), nullptr) << "the commands are also a menu";
@@ -220,9 +224,8 @@ TEST_F(MenuBarTest, WithoutATrayAnAlmostFullDiskIsNotified) {
   bool trayThere = false;
   item.setTrayAvailable([&] { return trayThere; });
   QStringList told;
-  DiskWarningNotifier notifier(*model, item, [&](const QString& title, const QString& body) {
-    told << title + " / " + body;
-  });
+  DiskWarningNotifier notifier(*model, item,
+                               [&](const QString& title, const QString& body) { told << title + " / " + body; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return item.isTrayMissing(); }, 2000));
   EXPECT_TRUE(told.isEmpty()) << "room on the disk";
 
