@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-image-formats-plugins
   libplist-dev nlohmann-json3-dev libicu-dev
   xvfb xauth xfonts-base wmsystemtray x11-utils fonts-dejavu-core openbox xdotool imagemagick
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   lintian desktop-file-utils appstream strace  # the package check
   trash-cli  # the tests check the FreeDesktop Trash against it
 )
