@@ -260,10 +260,4 @@ bool isTornInfoFile(const HeldTrash& trash, const std::string& name, const fs::p
                                      : text->starts_with(known) && text->size() < known.size() + kDateLine;
 }
 
-void HeldTrash::forgetEntry(const std::string& name) const {
-  if (folders_.info < 0) return;
-  ::unlinkat(folders_.info, infoName(name).c_str(), 0);
-  forgotten_.insert(name);
-}
-
 }  // namespace tidemark
