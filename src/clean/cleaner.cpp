@@ -12,6 +12,7 @@
 #include "clean/own_trash_entry.h"
 #include "platform/fs/file_lock.h"
 #include "platform/fs/file_problem.h"
+#include "platform/fs/last_error.h"
 #include "platform/fs/open_folder.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/remove_item.h"
@@ -127,7 +128,7 @@ std::error_code putBack(const HeldTrash& trash, const std::string& name, const P
   const bool inHome = place.root.empty();
   // The folder itself may lie behind a link, as the home may; below it none is followed.
   const int rootFd = inHome ? trash.homeFd() : ::open(place.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (rootFd < 0) return {errno, std::system_category()};
+  if (rootFd < 0) return lastError();
   std::error_code error;
   const int parentFd = openFolderBelow(rootFd, place.relative.parent_path(), inHome, error);
   if (!inHome) ::close(rootFd);

@@ -11,13 +11,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/fs/last_error.h"
+
 namespace tidemark {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 // ".<name>.tmp-XXXXXX", the X's filled in by mkostemp.
 std::string temporaryPrefix(const fs::path& file) { return "." + file.filename().string() + ".tmp-"; }

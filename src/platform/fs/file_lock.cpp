@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/fs/last_error.h"
 #include "platform/fs/regular_file.h"
 
 namespace tidemark {
@@ -20,7 +21,7 @@ std::optional<int> lockOrClose(int fd, std::error_code& error, int how = LOCK_EX
   while ((rc = ::flock(fd, how)) != 0 && errno == EINTR) {
   }
   if (rc != 0) {
-    error = {errno, std::system_category()};
+    error = lastError();
     ::close(fd);
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/fs/last_error.h"
 #include "platform/fs/regular_file.h"
 
 namespace tidemark {
@@ -26,7 +27,7 @@ FileReadBuffer::int_type FileReadBuffer::underflow() {
       return traits_type::to_int_type(buffer_[0]);
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error_ = {errno, std::system_category()};
+    if (n < 0) error_ = lastError();
     return traits_type::eof();
   }
 }

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/fs/last_error.h"
+
 namespace tidemark {
 
 namespace {
@@ -50,7 +52,7 @@ int openFolderBelow(int topFd, const std::filesystem::path& relative, bool creat
     errno = saved;
     fd = child;
   }
-  if (fd < 0) error = {errno, std::system_category()};
+  if (fd < 0) error = lastError();
   return fd;
 }
 

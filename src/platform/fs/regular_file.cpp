@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <new>
 
+#include "platform/fs/last_error.h"
+
 namespace tidemark {
 
 namespace fs = std::filesystem;
@@ -20,8 +22,6 @@ class RegularFileCategory : public std::error_category {
   const char* name() const noexcept override { return "regular file"; }
   std::string message(int) const override { return "Not a regular file"; }
 };
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 // Everything left to read from `fd`, at most `maxSize` bytes: a file that is
 // (or grows) larger is refused rather than filling the memory.

@@ -12,6 +12,7 @@
 
 #include "platform/fs/file_problem.h"
 #include "platform/fs/folder_identity.h"
+#include "platform/fs/last_error.h"
 #include "platform/fs/owner_access.h"
 #include "platform/fs/paths.h"
 
@@ -38,8 +39,6 @@ const char* upwards(std::size_t steps) {
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Holds an entry whatever its permissions, without following a link.
 constexpr int kPathFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 std::int64_t allocated(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
 

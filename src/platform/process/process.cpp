@@ -11,13 +11,13 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/fs/last_error.h"
+
 extern char** environ;
 
 namespace tidemark {
 
 namespace {
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 struct Pipe {
   int read = -1;

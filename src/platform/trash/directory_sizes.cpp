@@ -14,6 +14,7 @@
 #include "platform/env/uuid.h"
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/file_lock.h"
+#include "platform/fs/last_error.h"
 #include "platform/fs/regular_file.h"
 #include "platform/text/percent_encoding.h"
 
@@ -25,8 +26,6 @@ constexpr const char* kFileName = "directorysizes";
 // A time beyond this many seconds (the year 5138) is in milliseconds.
 constexpr std::int64_t kLargestSeconds = 100'000'000'000;
 constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 std::optional<std::int64_t> numberAt(std::string_view& text) {
   const std::size_t space = text.find(' ');

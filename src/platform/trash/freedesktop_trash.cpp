@@ -12,6 +12,7 @@
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/file_problem.h"
 #include "platform/fs/folder_entries.h"
+#include "platform/fs/last_error.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/regular_file.h"
 #include "platform/trash/directory_sizes.h"
@@ -23,8 +24,6 @@ namespace tidemark {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 constexpr int kMaxNameAttempts = 10000;
 constexpr std::size_t kLargestInfoFile = 64 * 1024;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/fs/file_problem.h"
+#include "platform/fs/last_error.h"
 #include "platform/fs/open_folder.h"
 #include "platform/fs/paths.h"
 #include "platform/trash/directory_sizes.h"
@@ -19,8 +20,6 @@ namespace tidemark {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 constexpr const char* kTrashName = ".Trash";
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/fs/file_problem.h"
+#include "platform/fs/last_error.h"
 #include "platform/fs/paths.h"
 #include "platform/trash/trash_name.h"
 
@@ -18,8 +19,6 @@ namespace tidemark {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 constexpr int kMaxNameAttempts = 10000;
 
