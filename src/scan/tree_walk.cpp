@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/apps/package_kind.h"
+#include "platform/fs/allocated_bytes.h"
 #include "platform/fs/folder_identity.h"
 #include "platform/fs/paths.h"
 #include "scan/unreadable_folders.h"
@@ -392,7 +393,7 @@ const struct stat* WalkEntry::status() const {
 
 std::int64_t WalkEntry::allocatedBytes() const {
   const struct stat* st = status();
-  return st == nullptr ? 0 : static_cast<std::int64_t>(st->st_blocks) * 512;
+  return st == nullptr ? 0 : allocatedBytesOf(*st);
 }
 
 std::optional<std::chrono::system_clock::time_point> WalkEntry::modificationTime() const {

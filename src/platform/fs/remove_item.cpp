@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/allocated_bytes.h"
 #include "platform/fs/file_problem.h"
 #include "platform/fs/folder_identity.h"
 #include "platform/fs/last_error.h"
@@ -39,8 +40,6 @@ const char* upwards(std::size_t steps) {
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Holds an entry whatever its permissions, without following a link.
 constexpr int kPathFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
-
-std::int64_t allocated(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
 
 FolderIdentity folderIdentity(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
@@ -125,7 +124,7 @@ class Removal {
     struct stat st {};
     const bool measured = ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (::unlinkat(fd_, name.c_str(), 0) == 0) {
-      counted(measured ? allocated(st) : 0);
+      counted(measured ? allocatedBytesOf(st) : 0);
     } else if (errno == EISDIR) {
       level.folders.push_back(name);  // a folder took its place: emptied like the others
     } else if (errno != ENOENT) {
@@ -178,7 +177,7 @@ class Removal {
       }
       fd = readable;
     }
-    Level level{std::move(name), folderIdentity(st), allocated(st), {}, {}, {}};
+    Level level{std::move(name), folderIdentity(st), allocatedBytesOf(st), {}, {}, {}};
     list(fd, level);
     closeCurrent();
     fd_ = fd;
@@ -385,7 +384,7 @@ RemovalOutcome removeEntryAt(int folderFd, const std::string& name, const std::o
   if (!S_ISDIR(st.st_mode)) {
     if (::unlinkat(folderFd, name.c_str(), 0) != 0) return RemovalOutcome::failure(lastError());
     RemovalOutcome outcome;
-    outcome.removedBytes = allocated(st);
+    outcome.removedBytes = allocatedBytesOf(st);
     outcome.removedCount = 1;
     return outcome;
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/env/uuid.h"
+#include "platform/fs/allocated_bytes.h"
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/file_lock.h"
 #include "platform/fs/last_error.h"
@@ -82,7 +83,7 @@ std::error_code rewrite(int trashFd, const std::function<bool(const std::string&
 thread_local std::int64_t walkedBytes = 0;
 
 int addUsage(const char*, const struct stat* st, int type, struct FTW*) {
-  if (type != FTW_NS) walkedBytes += static_cast<std::int64_t>(st->st_blocks) * 512;
+  if (type != FTW_NS) walkedBytes += allocatedBytesOf(*st);
   return 0;
 }
 
