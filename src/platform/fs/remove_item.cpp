@@ -12,6 +12,7 @@
 
 #include "platform/fs/allocated_bytes.h"
 #include "platform/fs/file_problem.h"
+#include "platform/fs/folder_entries.h"
 #include "platform/fs/folder_identity.h"
 #include "platform/fs/last_error.h"
 #include "platform/fs/owner_access.h"
@@ -54,25 +55,19 @@ struct Level {
   std::error_code error;             // the first failure inside
 };
 
-bool isFolder(int dirFd, const dirent& entry) {
-  if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
+bool isFolder(int dirFd, const FolderEntry& entry) {
+  if (entry.type != DT_UNKNOWN) return entry.type == DT_DIR;
+  const std::string name(entry.name);
   struct stat st {};
-  return ::fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Names first, removal after: the listing is never read while it changes.
 void list(int fd, Level& level) {
-  DIR* dir = ::fdopendir(::dup(fd));
-  if (dir == nullptr) {
-    level.error = lastError();
-    return;
-  }
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    (isFolder(fd, *entry) ? level.folders : level.files).emplace_back(name);
-  }
-  ::closedir(dir);
+  level.error = forEachEntryAt(fd, [&](const FolderEntry& entry) {
+    (isFolder(fd, entry) ? level.folders : level.files).emplace_back(entry.name);
+    return true;
+  });
   std::reverse(level.files.begin(), level.files.end());  // taken from the back, in listing order
 }
 
