@@ -16,6 +16,7 @@
 #include "platform/fs/open_folder.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/remove_item.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/text/utf8_text.h"
 #include "rules/safety_rules.h"
 
@@ -127,15 +128,14 @@ std::optional<PutBackPlace> putBackPlace(const Cleaner& cleaner, const fs::path&
 std::error_code putBack(const HeldTrash& trash, const std::string& name, const PutBackPlace& place) {
   const bool inHome = place.root.empty();
   // The folder itself may lie behind a link, as the home may; below it none is followed.
-  const int rootFd = inHome ? trash.homeFd() : ::open(place.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (rootFd < 0) return lastError();
+  UniqueFd root(inHome ? -1 : ::open(place.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!inHome && !root) return lastError();
   std::error_code error;
-  const int parentFd = openFolderBelow(rootFd, place.relative.parent_path(), inHome, error);
-  if (!inHome) ::close(rootFd);
-  if (parentFd < 0) return error;
-  error = moveWithoutReplacing(trash.fd(), name.c_str(), parentFd, place.relative.filename().c_str());
-  ::close(parentFd);
-  return error;
+  const UniqueFd parentFd(
+      openFolderBelow(inHome ? trash.homeFd() : root.get(), place.relative.parent_path(), inHome, error));
+  root.reset();
+  if (!parentFd) return error;
+  return moveWithoutReplacing(trash.fd(), name.c_str(), parentFd.get(), place.relative.filename().c_str());
 }
 
 // Deleting in the Trash for good takes the follow-ups' turn at its first
@@ -152,11 +152,11 @@ class TrashTurn {
     const HeldTrash* trash = trashes_.holding(url, error);
     if (trash == nullptr) return RemovalOutcome::failure(error);
     const fs::path relative = relativePath(standardized(url), trash->path());
-    const int parentFd = openFolderBelow(trash->fd(), relative.parent_path(), false, error);
-    if (parentFd < 0) return RemovalOutcome::failure(error);
-    RemovalOutcome outcome =
-        removeEntryAt(parentFd, relative.filename().string(), expected, [trash] { return trash->isStillInPlace(); });
-    ::close(parentFd);
+    UniqueFd parentFd(openFolderBelow(trash->fd(), relative.parent_path(), false, error));
+    if (!parentFd) return RemovalOutcome::failure(error);
+    RemovalOutcome outcome = removeEntryAt(parentFd.get(), relative.filename().string(), expected,
+                                           [trash] { return trash->isStillInPlace(); });
+    parentFd.reset();
     if (!outcome.error && !relative.has_parent_path()) trash->forgetEntry(relative.string());
     return outcome;
   }

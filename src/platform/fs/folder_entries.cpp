@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/fs/last_error.h"
+#include "platform/fs/unique_fd.h"
 
 namespace tidemark {
 
@@ -14,15 +15,11 @@ namespace {
 
 using Visit = std::function<bool(const FolderEntry&)>;
 
-// Lists the folder open as `fd`, a descriptor of the listing's own that it
-// takes over and closes.
-std::error_code readEntries(int fd, const Visit& visit) {
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    const std::error_code error = lastError();
-    ::close(fd);
-    return error;
-  }
+// Lists the folder open as `fd`, a descriptor of the listing's own.
+std::error_code readEntries(UniqueFd fd, const Visit& visit) {
+  DIR* dir = ::fdopendir(fd.get());
+  if (dir == nullptr) return lastError();
+  fd.release();  // closedir closes it
   std::error_code error;
   while (true) {
     errno = 0;
@@ -47,9 +44,9 @@ bool addName(std::vector<std::string>& names, const FolderEntry& entry) {
 }  // namespace
 
 std::error_code forEachEntryAt(int folderFd, const Visit& visit) {
-  const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return lastError();
-  return readEntries(fd, visit);
+  UniqueFd fd(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return lastError();
+  return readEntries(std::move(fd), visit);
 }
 
 std::vector<std::string> entryNamesAt(int folderFd) {
@@ -60,8 +57,8 @@ std::vector<std::string> entryNamesAt(int folderFd) {
 
 std::vector<std::string> entryNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) readEntries(fd, [&](const FolderEntry& entry) { return addName(names, entry); });
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) readEntries(std::move(fd), [&](const FolderEntry& entry) { return addName(names, entry); });
   return names;
 }
 

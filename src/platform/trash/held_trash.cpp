@@ -11,6 +11,7 @@
 #include "platform/fs/last_error.h"
 #include "platform/fs/open_folder.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/trash/directory_sizes.h"
 #include "platform/trash/trash_directories.h"
 #include "platform/trash/trash_info.h"
@@ -24,13 +25,13 @@ namespace {
 constexpr const char* kTrashName = ".Trash";
 
 // The Trash below the home open as `homeFd`, never through a link.
-int openTrashFolder(int homeFd, bool create, std::error_code& error) {
+UniqueFd openTrashFolder(int homeFd, bool create, std::error_code& error) {
   const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::openat(homeFd, kTrashName, flags);
-  if (fd < 0 && errno == ENOENT && create) {
-    if (::mkdirat(homeFd, kTrashName, 0700) == 0 || errno == EEXIST) fd = ::openat(homeFd, kTrashName, flags);
+  UniqueFd fd(::openat(homeFd, kTrashName, flags));
+  if (!fd && errno == ENOENT && create) {
+    if (::mkdirat(homeFd, kTrashName, 0700) == 0 || errno == EEXIST) fd.reset(::openat(homeFd, kTrashName, flags));
   }
-  if (fd >= 0) return fd;
+  if (fd) return fd;
   struct stat st {};
   if (errno != ELOOP && errno != ENOTDIR) {
     error = lastError();
@@ -39,7 +40,7 @@ int openTrashFolder(int homeFd, bool create, std::error_code& error) {
   } else {
     error = FileProblem::trashNotFolder;
   }
-  return -1;
+  return fd;
 }
 
 // Makes the missing folders of `path`, private, as the data home's are.
@@ -60,8 +61,8 @@ std::error_code checkOwner(int fd) {
 
 // Opens a folder of a trash directory. One that is a link is refused by
 // name: trash-cli and GIO follow it, so the bare system error would puzzle.
-int openPart(int fd, const fs::path& relative, bool create, std::error_code& error, FileProblem whenLink) {
-  const int part = openFolderBelow(fd, relative, create, error, 0700);
+UniqueFd openPart(int fd, const fs::path& relative, bool create, std::error_code& error, FileProblem whenLink) {
+  UniqueFd part(openFolderBelow(fd, relative, create, error, 0700));
   if (error == std::errc::too_many_symbolic_link_levels) error = whenLink;
   return part;
 }
@@ -82,21 +83,18 @@ fs::path trashFolder(const fs::path& home) { return standardized(home) / kTrashN
 std::optional<HeldTrash> HeldTrash::open(const fs::path& home, bool create, std::error_code& error) {
   // The home itself may lie behind a link (/home -> /var/home); only the
   // Trash inside it must not.
-  const int homeFd = ::open(standardized(home).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (homeFd < 0) {
+  Folders folders;
+  folders.home.reset(::open(standardized(home).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folders.home) {
     error = lastError();
     return std::nullopt;
   }
-  const int fd = openTrashFolder(homeFd, create, error);
+  folders.items = openTrashFolder(folders.home.get(), create, error);
   struct stat st {};
-  if (fd >= 0 && ::fstat(fd, &st) != 0) error = lastError();
-  if (fd >= 0 && !error && st.st_uid != ::getuid()) error = FileProblem::trashNotOwned;
-  if (error) {
-    if (fd >= 0) ::close(fd);
-    ::close(homeFd);
-    return std::nullopt;
-  }
-  return HeldTrash({homeFd, fd}, FolderIdentity{st.st_dev, st.st_ino}, trashFolder(home), {});
+  if (folders.items && ::fstat(folders.items.get(), &st) != 0) error = lastError();
+  if (folders.items && !error && st.st_uid != ::getuid()) error = FileProblem::trashNotOwned;
+  if (error) return std::nullopt;
+  return HeldTrash(std::move(folders), FolderIdentity{st.st_dev, st.st_ino}, trashFolder(home), {});
 }
 
 std::optional<HeldTrash> HeldTrash::openFreedesktop(const fs::path& home, const fs::path& directory, bool create,
@@ -114,46 +112,41 @@ std::optional<HeldTrash> HeldTrash::openFreedesktop(const fs::path& home, const 
   }
   if (create && place->volumeTop.empty()) makeFolders(place->base);
   Folders folders;
-  folders.home = ::open(standardized(home).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const int baseFd = ::open(place->base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folders.home < 0 || baseFd < 0) error = lastError();
-  if (!error && place->shared) error = checkShared(baseFd);
-  if (!error) folders.directory = openPart(baseFd, place->relative, create, error, FileProblem::trashDirectoryIsLink);
-  if (!error) error = checkOwner(folders.directory);
-  if (!error) folders.items = openPart(folders.directory, "files", create, error, FileProblem::trashFilesIsLink);
-  if (!error) error = checkOwner(folders.items);
-  if (!error) folders.info = openPart(folders.directory, "info", create, error, FileProblem::trashInfoIsLink);
-  if (!error) error = checkOwner(folders.info);
-  if (baseFd >= 0) ::close(baseFd);
-  const std::optional<FolderIdentity> identity = error ? std::nullopt : identityOf(folders.items);
+  folders.home.reset(::open(standardized(home).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const UniqueFd base(::open(place->base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folders.home || !base) error = lastError();
+  if (!error && place->shared) error = checkShared(base.get());
+  if (!error) {
+    folders.directory = openPart(base.get(), place->relative, create, error, FileProblem::trashDirectoryIsLink);
+  }
+  if (!error) error = checkOwner(folders.directory.get());
+  if (!error) folders.items = openPart(folders.directory.get(), "files", create, error, FileProblem::trashFilesIsLink);
+  if (!error) error = checkOwner(folders.items.get());
+  if (!error) folders.info = openPart(folders.directory.get(), "info", create, error, FileProblem::trashInfoIsLink);
+  if (!error) error = checkOwner(folders.info.get());
+  const std::optional<FolderIdentity> identity = error ? std::nullopt : identityOf(folders.items.get());
   if (!identity) {
     if (!error) error = lastError();
-    for (const int fd : {folders.home, folders.directory, folders.items, folders.info}) {
-      if (fd >= 0) ::close(fd);
-    }
     return std::nullopt;
   }
-  HeldTrash trash(folders, *identity, standardized(directory) / "files", place->volumeTop);
-  trash.directoryIdentity_ = trashDirectoryIdentityOf(folders.items);
+  std::optional<TrashDirectoryIdentity> directoryIdentity = trashDirectoryIdentityOf(folders.items.get());
+  HeldTrash trash(std::move(folders), *identity, standardized(directory) / "files", place->volumeTop);
+  trash.directoryIdentity_ = std::move(directoryIdentity);
   return trash;
 }
 
 HeldTrash::HeldTrash(HeldTrash&& other) noexcept
-    : folders_(other.folders_),
+    : folders_(std::move(other.folders_)),
       identity_(other.identity_),
       path_(std::move(other.path_)),
       volumeTop_(std::move(other.volumeTop_)),
       directoryIdentity_(std::move(other.directoryIdentity_)),
       forgotten_(std::move(other.forgotten_)) {
-  other.folders_ = {};
   other.forgotten_.clear();
 }
 
 HeldTrash::~HeldTrash() {
-  if (!forgotten_.empty()) dropDirectorySizes(folders_.directory, folders_.items, forgotten_);
-  for (const int fd : {folders_.items, folders_.info, folders_.directory, folders_.home}) {
-    if (fd >= 0) ::close(fd);
-  }
+  if (!forgotten_.empty()) dropDirectorySizes(directoryFd(), fd(), forgotten_);
 }
 
 std::optional<std::string> HeldTrash::childName(const fs::path& item) const {
@@ -164,16 +157,16 @@ std::optional<std::string> HeldTrash::childName(const fs::path& item) const {
 }
 
 bool HeldTrash::isStillInPlace() const {
-  const bool freedesktop = folders_.directory >= 0;
+  const bool freedesktop = static_cast<bool>(folders_.directory);
   struct stat st {};
-  return ::fstatat(freedesktop ? folders_.directory : folders_.home, freedesktop ? "files" : kTrashName, &st,
+  return ::fstatat(freedesktop ? directoryFd() : homeFd(), freedesktop ? "files" : kTrashName, &st,
                    AT_SYMLINK_NOFOLLOW) == 0 &&
          S_ISDIR(st.st_mode) && FolderIdentity{st.st_dev, st.st_ino} == identity_;
 }
 
 void HeldTrash::forgetEntry(const std::string& name) const {
-  if (folders_.info < 0) return;
-  ::unlinkat(folders_.info, (name + std::string(kTrashInfoSuffix)).c_str(), 0);
+  if (!folders_.info) return;
+  ::unlinkat(infoFd(), (name + std::string(kTrashInfoSuffix)).c_str(), 0);
   forgotten_.insert(name);
 }
 

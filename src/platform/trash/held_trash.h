@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/fs/folder_identity.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/trash/trash_directory_identity.h"
 
 namespace tidemark {
@@ -46,12 +47,12 @@ class HeldTrash {
   ~HeldTrash();
 
   // The folder the items lie in.
-  int fd() const { return folders_.items; }
+  int fd() const { return folders_.items.get(); }
   // The home folder, held open with it.
-  int homeFd() const { return folders_.home; }
+  int homeFd() const { return folders_.home.get(); }
   // The info folder and the trash directory of a FreeDesktop trash; -1 for a home's ".Trash".
-  int infoFd() const { return folders_.info; }
-  int directoryFd() const { return folders_.directory; }
+  int infoFd() const { return folders_.info.get(); }
+  int directoryFd() const { return folders_.directory.get(); }
   // The folder the items lie in, by its path.
   const std::filesystem::path& path() const { return path_; }
   // The top of the volume a volume's own trash directory belongs to, which
@@ -74,16 +75,16 @@ class HeldTrash {
   // lines of missing entries, which every reader ignores.
   void forgetEntry(const std::string& name) const;
 
+ private:
   struct Folders {
-    int home = -1;
-    int items = -1;
-    int info = -1;
-    int directory = -1;
+    UniqueFd home;
+    UniqueFd items;
+    UniqueFd info;
+    UniqueFd directory;
   };
 
- private:
   HeldTrash(Folders folders, FolderIdentity identity, std::filesystem::path path, std::filesystem::path volumeTop)
-      : folders_(folders), identity_(identity), path_(std::move(path)), volumeTop_(std::move(volumeTop)) {}
+      : folders_(std::move(folders)), identity_(identity), path_(std::move(path)), volumeTop_(std::move(volumeTop)) {}
 
   Folders folders_;
   FolderIdentity identity_;

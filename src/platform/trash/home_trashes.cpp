@@ -6,6 +6,7 @@
 #include "platform/fs/file_problem.h"
 #include "platform/fs/mount_points.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/trash/freedesktop_trash.h"
 
 namespace tidemark {
@@ -79,10 +80,8 @@ const std::vector<std::pair<fs::path, std::string>>& HomeTrashes::volumes() {
   volumes_.emplace();
   for (const MountEntry& mount : mountTable()) {
     if (!isLocalWholeVolume(mount)) continue;
-    const int fd = ::open(mount.point.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;
-    volumes_->emplace_back(standardized(mount.point), fileSystemIdOf(fd));
-    ::close(fd);
+    const UniqueFd fd(::open(mount.point.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) volumes_->emplace_back(standardized(mount.point), fileSystemIdOf(fd.get()));
   }
   return *volumes_;
 }

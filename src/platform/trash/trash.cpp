@@ -12,6 +12,7 @@
 #include "platform/fs/file_problem.h"
 #include "platform/fs/last_error.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/trash/trash_name.h"
 
 namespace tidemark {
@@ -56,11 +57,10 @@ TrashOutcome trashItem(const fs::path& item, const fs::path& home, const std::op
   // a change of the name itself in between could slip through. O_PATH: a
   // rename needs no right to list the folder.
   const fs::path parent = source.has_parent_path() ? source.parent_path() : fs::path(".");
-  const int parentFd = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (parentFd < 0) return {{}, lastError()};
-  TrashOutcome outcome{{}, checkFoundObject(parentFd, name.c_str(), found)};
-  if (!outcome.error) outcome = moveIntoTrash(parentFd, name, *trash);
-  ::close(parentFd);
+  const UniqueFd parentFd(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!parentFd) return {{}, lastError()};
+  TrashOutcome outcome{{}, checkFoundObject(parentFd.get(), name.c_str(), found)};
+  if (!outcome.error) outcome = moveIntoTrash(parentFd.get(), name, *trash);
   return outcome;
 }
 
