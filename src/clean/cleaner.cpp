@@ -189,8 +189,7 @@ void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashT
     } else {
       report.deletedBytes += task.item.size;
     }
-  } else if (const TrashOutcome outcome = cleaner.trashMover(url, cleaner.home, task.item.identity);
-             outcome.succeeded()) {
+  } else if (const TrashOutcome outcome = cleaner.trashMover(url, cleaner.home, task.item.identity); !outcome.error) {
     std::optional<std::string> trashedPath;
     if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
     report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity, false,
@@ -311,7 +310,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
     // So that putting one back says it comes back incomplete.
     std::vector<CleanupLogEntry> partly;
     for (const auto& part : removal.partlyRemoved) partly.push_back(part.entry);
-    recorded = static_cast<bool>(markPartlyDeleted(historyFile, std::nullopt, partly));
+    recorded = !markPartlyDeleted(historyFile, std::nullopt, partly).error;
   }
   // Kept while the history does not know: the next start marks them from there.
   if (recorded) journal.finish();

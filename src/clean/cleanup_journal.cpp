@@ -191,7 +191,7 @@ std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile,
     // A journal that never got its start line, or a cleanup killed before
     // its first item, has nothing to record.
     if (report && !isEmpty(*report) && !isRecorded(*report, historyFile)) {
-      if (!appendToHistory(*report, historyFile)) return false;
+      if (appendToHistory(*report, historyFile).error) return false;
       recovered.push_back(*report);
     }
     if (lostMove) forgetHalfMadeEntry(*lostMove, report->date, home, kind);

@@ -60,6 +60,7 @@ std::error_code writeFileAtomically(const fs::path& file, std::string_view data)
 }
 
 std::optional<AtomicFileWriter> AtomicFileWriter::start(const fs::path& file, std::error_code& error) {
+  error.clear();
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   // A hidden name, so a leftover of a killed write is not mistaken for the file.
   std::string temporary = (folder / (temporaryPrefix(file) + std::string(kTemporarySuffixLength, 'X'))).string();

@@ -36,6 +36,7 @@ int openChild(int parentFd, const char* name, bool create, unsigned mode) {
 
 int openFolderBelow(int topFd, const std::filesystem::path& relative, bool create, std::error_code& error,
                     unsigned mode) {
+  error.clear();
   UniqueFd fd(::openat(topFd, ".", kFolderFlags));
   for (const auto& part : relative) {
     if (!fd) break;

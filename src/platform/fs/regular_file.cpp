@@ -27,6 +27,7 @@ class RegularFileCategory : public std::error_category {
 // Everything left to read from `fd`, at most `maxSize` bytes: a file that is
 // (or grows) larger is refused rather than filling the memory.
 std::optional<std::string> readAll(int fd, std::size_t maxSize, std::error_code& error) {
+  error.clear();
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     error = lastError();

@@ -81,6 +81,7 @@ std::error_code checkShared(int topFd) {
 fs::path trashFolder(const fs::path& home) { return standardized(home) / kTrashName; }
 
 std::optional<HeldTrash> HeldTrash::open(const fs::path& home, bool create, std::error_code& error) {
+  error.clear();
   // The home itself may lie behind a link (/home -> /var/home); only the
   // Trash inside it must not.
   Folders folders;
@@ -104,6 +105,7 @@ std::optional<HeldTrash> HeldTrash::openFreedesktop(const fs::path& home, const 
 
 std::optional<HeldTrash> HeldTrash::openFreedesktop(const fs::path& home, const fs::path& directory, Opening opening,
                                                     std::error_code& error) {
+  error.clear();
   const bool create = opening == Opening::create;
   const std::optional<TrashPlace> place = trashPlace(home, directory, opening == Opening::recorded);
   if (!place) {

@@ -28,6 +28,7 @@ const HeldTrash* HomeTrashes::opened(const fs::path& directory, std::error_code&
 }
 
 const HeldTrash* HomeTrashes::holding(const fs::path& trashedPath, std::error_code& error) {
+  error.clear();
   if (kind_ == TrashKind::homeFolder) return opened(trashFolder(home_), error);
   const fs::path files = standardized(trashedPath).parent_path();
   if (files.filename() != "files") {
@@ -40,6 +41,7 @@ const HeldTrash* HomeTrashes::holding(const fs::path& trashedPath, std::error_co
 const HeldTrash* HomeTrashes::holdingRecorded(const fs::path& trashedPath,
                                               const std::optional<TrashDirectoryIdentity>& recorded,
                                               std::error_code& error) {
+  error.clear();
   if (kind_ == TrashKind::homeFolder) return holding(trashedPath, error);
   const fs::path files = standardized(trashedPath).parent_path();
   if (files.filename() != "files") {

@@ -12,7 +12,7 @@
 
 namespace tidemark {
 
-// Where a trashed item went, or why it did not move.
+// Where a trashed item went, or why it did not move (`error`).
 struct TrashOutcome {
   std::filesystem::path trashedPath;  // empty on failure
   std::error_code error;
@@ -22,8 +22,6 @@ struct TrashOutcome {
   // directory it went to, which tell the entry from others of its name.
   std::optional<WrittenTrashInfo> infoFile = std::nullopt;
   std::optional<TrashDirectoryIdentity> trashDirectory = std::nullopt;
-
-  bool succeeded() const { return !error; }
 };
 
 // Moves `item` into the Trash of `home` (created, private, when missing) with
