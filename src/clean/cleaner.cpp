@@ -83,7 +83,7 @@ std::optional<ItemIdentity> movedItemAt(const std::optional<ItemIdentity>& moved
 // FollowUpTrashes): a removal and a restore of one tree, in two processes,
 // would otherwise interleave.
 FollowUpTrashes followUpTrashes(const Cleaner& cleaner) {
-  return FollowUpTrashes(cleaner.home, cleaner.trashKind, cleaner.historyFile);
+  return FollowUpTrashes(cleaner.home, cleaner.trashKind(), cleaner.historyFile);
 }
 
 // Why an entry was not touched when there is no Trash to work in: a missing
@@ -209,7 +209,7 @@ bool isPermissionError(const std::error_code& error) {
 
 fs::path Cleaner::trashFolder() const { return tidemark::trashFolder(home); }
 
-bool Cleaner::isInTrash(const fs::path& url) const { return isInsideTrash(url, home, trashKind); }
+bool Cleaner::isInTrash(const fs::path& url) const { return isInsideTrash(url, home, trashKind_); }
 
 CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
   CleanupReport report;
