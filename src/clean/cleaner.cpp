@@ -12,9 +12,11 @@
 #include "clean/own_trash_entry.h"
 #include "platform/fs/file_lock.h"
 #include "platform/fs/file_problem.h"
+#include "platform/fs/last_error.h"
 #include "platform/fs/open_folder.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/remove_item.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/text/utf8_text.h"
 #include "rules/safety_rules.h"
 
@@ -81,7 +83,7 @@ std::optional<ItemIdentity> movedItemAt(const std::optional<ItemIdentity>& moved
 // FollowUpTrashes): a removal and a restore of one tree, in two processes,
 // would otherwise interleave.
 FollowUpTrashes followUpTrashes(const Cleaner& cleaner) {
-  return FollowUpTrashes(cleaner.home, cleaner.trashKind, cleaner.historyFile);
+  return FollowUpTrashes(cleaner.home, cleaner.trashKind(), cleaner.historyFile);
 }
 
 // Why an entry was not touched when there is no Trash to work in: a missing
@@ -126,15 +128,14 @@ std::optional<PutBackPlace> putBackPlace(const Cleaner& cleaner, const fs::path&
 std::error_code putBack(const HeldTrash& trash, const std::string& name, const PutBackPlace& place) {
   const bool inHome = place.root.empty();
   // The folder itself may lie behind a link, as the home may; below it none is followed.
-  const int rootFd = inHome ? trash.homeFd() : ::open(place.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (rootFd < 0) return {errno, std::system_category()};
+  UniqueFd root(inHome ? -1 : ::open(place.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!inHome && !root) return lastError();
   std::error_code error;
-  const int parentFd = openFolderBelow(rootFd, place.relative.parent_path(), inHome, error);
-  if (!inHome) ::close(rootFd);
-  if (parentFd < 0) return error;
-  error = moveWithoutReplacing(trash.fd(), name.c_str(), parentFd, place.relative.filename().c_str());
-  ::close(parentFd);
-  return error;
+  const UniqueFd parentFd(
+      openFolderBelow(inHome ? trash.homeFd() : root.get(), place.relative.parent_path(), inHome, error));
+  root.reset();
+  if (!parentFd) return error;
+  return moveWithoutReplacing(trash.fd(), name.c_str(), parentFd.get(), place.relative.filename().c_str());
 }
 
 // Deleting in the Trash for good takes the follow-ups' turn at its first
@@ -151,11 +152,11 @@ class TrashTurn {
     const HeldTrash* trash = trashes_.holding(url, error);
     if (trash == nullptr) return RemovalOutcome::failure(error);
     const fs::path relative = relativePath(standardized(url), trash->path());
-    const int parentFd = openFolderBelow(trash->fd(), relative.parent_path(), false, error);
-    if (parentFd < 0) return RemovalOutcome::failure(error);
-    RemovalOutcome outcome =
-        removeEntryAt(parentFd, relative.filename().string(), expected, [trash] { return trash->isStillInPlace(); });
-    ::close(parentFd);
+    UniqueFd parentFd(openFolderBelow(trash->fd(), relative.parent_path(), false, error));
+    if (!parentFd) return RemovalOutcome::failure(error);
+    RemovalOutcome outcome = removeEntryAt(parentFd.get(), relative.filename().string(), expected,
+                                           [trash] { return trash->isStillInPlace(); });
+    parentFd.reset();
     if (!outcome.error && !relative.has_parent_path()) trash->forgetEntry(relative.string());
     return outcome;
   }
@@ -188,8 +189,7 @@ void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashT
     } else {
       report.deletedBytes += task.item.size;
     }
-  } else if (const TrashOutcome outcome = cleaner.trashMover(url, cleaner.home, task.item.identity);
-             outcome.succeeded()) {
+  } else if (const TrashOutcome outcome = cleaner.trashMover(url, cleaner.home, task.item.identity); !outcome.error) {
     std::optional<std::string> trashedPath;
     if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
     report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity, false,
@@ -209,7 +209,7 @@ bool isPermissionError(const std::error_code& error) {
 
 fs::path Cleaner::trashFolder() const { return tidemark::trashFolder(home); }
 
-bool Cleaner::isInTrash(const fs::path& url) const { return isInsideTrash(url, home, trashKind); }
+bool Cleaner::isInTrash(const fs::path& url) const { return isInsideTrash(url, home, trashKind_); }
 
 CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
   CleanupReport report;
@@ -310,7 +310,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
     // So that putting one back says it comes back incomplete.
     std::vector<CleanupLogEntry> partly;
     for (const auto& part : removal.partlyRemoved) partly.push_back(part.entry);
-    recorded = static_cast<bool>(markPartlyDeleted(historyFile, std::nullopt, partly));
+    recorded = !markPartlyDeleted(historyFile, std::nullopt, partly).error;
   }
   // Kept while the history does not know: the next start marks them from there.
   if (recorded) journal.finish();

@@ -68,12 +68,13 @@ struct Cleaner {
   using TrashMover = std::function<TrashOutcome(const std::filesystem::path& item, const std::filesystem::path& home,
                                                 const std::optional<ItemIdentity>& found)>;
 
+  // `trashKind` is which Trash the home uses; the Trash move follows it.
   explicit Cleaner(std::filesystem::path home, TrashKind trashKind = TrashKind::homeFolder)
-      : home(std::move(home)), trashKind(trashKind) {}
+      : home(std::move(home)),
+        trashMover(trashKind == TrashKind::freedesktop ? TrashMover(trashItemFreedesktop) : TrashMover(trashItem)),
+        trashKind_(trashKind) {}
 
   std::filesystem::path home;
-  // Which Trash the home uses; the Trash move follows it when given here.
-  TrashKind trashKind = TrashKind::homeFolder;
   // Besides the home, where restore may put apps back: the application
   // folders apps may be removed from. Tests point them elsewhere.
   std::vector<std::filesystem::path> appFolders = [this] {
@@ -85,8 +86,7 @@ struct Cleaner {
   // This program's own bundle identifier, which the app gate never removes.
   std::optional<std::string> ownBundleID = ownBundleIdentifier();
   // The platform's Trash move; replaceable so tests can make it refuse.
-  TrashMover trashMover =
-      trashKind == TrashKind::freedesktop ? TrashMover(trashItemFreedesktop) : TrashMover(trashItem);
+  TrashMover trashMover;
   // The history, beside which the follow-ups lock where the Trash itself
   // cannot be locked.
   std::filesystem::path historyFile = historyURL(home);
@@ -146,6 +146,12 @@ struct Cleaner {
   FinderTrashResult runFinderTrash(const std::vector<std::filesystem::path>& urls) const {
     return tidemark::runFinderTrash(osascriptPath, urls);
   }
+
+  TrashKind trashKind() const { return trashKind_; }
+
+ private:
+  // Fixed at construction, with the Trash move chosen for it.
+  TrashKind trashKind_;
 };
 
 // EPERM or EACCES: the system refused access.

@@ -1,14 +1,12 @@
 #include "clean/cleanup_journal.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <ctime>
 
 #include <nlohmann/json.hpp>
 
 #include "clean/follow_up_journal.h"
 #include "clean/history.h"
+#include "platform/fs/folder_entries.h"
 #include "platform/fs/paths.h"
 #include "platform/trash/freedesktop_trash.h"
 #include "platform/trash/home_trashes.h"
@@ -33,26 +31,24 @@ constexpr const char* kDeletedBytes = "deletedBytes";
 // The item announced by `moving`, found in `trash` by its inode.
 std::optional<CleanupLogEntry> findMoveIn(const HeldTrash& trash, const CleanupLogEntry& moving) {
   const ItemIdentity& before = *moving.trashedIdentity;
-  DIR* dir = ::fdopendir(::dup(trash.fd()));
-  if (dir == nullptr) return std::nullopt;
   std::optional<CleanupLogEntry> found;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (entry->d_ino != before.inode) continue;
+  forEachEntryAt(trash.fd(), [&](const FolderEntry& entry) {
+    if (entry.inode != before.inode) return true;
     // The inode alone, the Trash being held; a birth after the move was
     // announced is a later item that reuses the number.
-    const std::optional<ItemState> now = stateAt(trash.fd(), entry->d_name);
-    if (!now || now->identity.inode != before.inode) continue;
-    if (now->birthTime && *now->birthTime > before.changeTime) continue;
-    found = CleanupLogEntry{moving.originalPath, (trash.path() / entry->d_name).string(), moving.size, now->identity};
+    const std::string name(entry.name);
+    const std::optional<ItemState> now = stateAt(trash.fd(), name.c_str());
+    if (!now || now->identity.inode != before.inode) return true;
+    if (now->birthTime && *now->birthTime > before.changeTime) return true;
+    found = CleanupLogEntry{moving.originalPath, (trash.path() / name).string(), moving.size, now->identity};
     // The info file the move wrote, when it says where the item came from.
-    const std::optional<WrittenTrashInfo> info = infoFileOf(trash, entry->d_name);
+    const std::optional<WrittenTrashInfo> info = infoFileOf(trash, name);
     if (info && info->path == recordedPathIn(trash, moving.originalPath)) {
       found->infoFile = info;
       found->trashDirectory = trash.directoryIdentity();
     }
-    break;
-  }
-  ::closedir(dir);
+    return false;
+  });
   return found;
 }
 
@@ -195,7 +191,7 @@ std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile,
     // A journal that never got its start line, or a cleanup killed before
     // its first item, has nothing to record.
     if (report && !isEmpty(*report) && !isRecorded(*report, historyFile)) {
-      if (!appendToHistory(*report, historyFile)) return false;
+      if (appendToHistory(*report, historyFile).error) return false;
       recovered.push_back(*report);
     }
     if (lostMove) forgetHalfMadeEntry(*lostMove, report->date, home, kind);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/process/process.h"
+#include "platform/text/text_lines.h"
 #include "platform/text/utf8_text.h"
 
 namespace tidemark {
@@ -38,13 +39,10 @@ std::string_view trimmed(std::string_view text) {
 // are not UTF-8 would name a different item than the one in the Trash.
 std::vector<std::string> lines(std::string_view text) {
   std::vector<std::string> result;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
+  forEachLine(text, [&](std::string_view line) {
     if (!line.empty()) result.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
+    return true;
+  });
   return result;
 }
 

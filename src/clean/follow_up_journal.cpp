@@ -158,7 +158,8 @@ bool markInHistory(const fs::path& historyFile, const std::vector<Announced>& pa
   std::map<std::optional<std::int64_t>, std::vector<CleanupLogEntry>> byCleanup;
   for (const Announced& announced : partlyDeleted) byCleanup[announced.cleanup].push_back(announced.entry);
   bool marked = true;
-  for (const auto& [cleanup, entries] : byCleanup) marked = markPartlyDeleted(historyFile, cleanup, entries) && marked;
+  for (const auto& [cleanup, entries] : byCleanup)
+    marked = !markPartlyDeleted(historyFile, cleanup, entries).error && marked;
   return marked;
 }
 

@@ -18,6 +18,7 @@ bool FollowUpTrashes::takeTurn(const HeldTrash* trash, std::error_code& error) {
 }
 
 const HeldTrash* FollowUpTrashes::holding(const std::filesystem::path& trashedPath, std::error_code& error) {
+  error.clear();
   if (trashes_.kind() == TrashKind::freedesktop && !takeTurn(nullptr, error)) return nullptr;
   const HeldTrash* trash = trashes_.holding(trashedPath, error);
   if (trash == nullptr || !takeTurn(trash, error)) return nullptr;
@@ -25,6 +26,7 @@ const HeldTrash* FollowUpTrashes::holding(const std::filesystem::path& trashedPa
 }
 
 const HeldTrash* FollowUpTrashes::holding(const CleanupLogEntry& entry, std::error_code& error) {
+  error.clear();
   if (trashes_.kind() == TrashKind::freedesktop && !takeTurn(nullptr, error)) return nullptr;
   const HeldTrash* trash =
       trashes_.holdingRecorded(entry.trashedPath.value_or(entry.originalPath), entry.trashDirectory, error);

@@ -491,7 +491,7 @@ HistoryWrite addTrashPlaces(const fs::path& file, const std::vector<CleanupInTra
 
 HistoryWrite keepTrashSearch(const fs::path& file, const TrashSearch& search) {
   HistoryWrite places = placeEntries(file, search.placed);
-  if (!places || search.gone.empty()) return places;
+  if (places.error || search.gone.empty()) return places;
   return withoutAllocationFailure<HistoryWrite>(
       [&] {
         HistoryWrite write;

@@ -71,6 +71,7 @@ struct HistoryWrite {
   std::optional<std::filesystem::path> overflowSetAside = std::nullopt;
   // The id appendToHistory gave the report.
   std::optional<std::int64_t> id = std::nullopt;
+  // The model still tests a write this way; everything else tests `error`.
   explicit operator bool() const { return !error; }
 };
 

@@ -12,6 +12,7 @@
 
 #include "platform/env/uuid.h"
 #include "platform/fs/regular_file.h"
+#include "platform/fs/unique_fd.h"
 
 namespace tidemark {
 
@@ -41,33 +42,28 @@ std::optional<JournalFile> JournalFile::start(const fs::path& folder, std::strin
   fs::create_directories(folder, error);
   if (error) return std::nullopt;
   const fs::path path = folder / (std::string(prefix) + randomUuid() + std::string(kSuffix));
-  const int fd = openRegularFile(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND, error);
-  if (fd < 0) return std::nullopt;
-  std::optional<FileLock> lock = FileLock::tryAcquire(fd);
+  UniqueFd fd(openRegularFile(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND, error));
+  if (!fd) return std::nullopt;
+  std::optional<FileLock> lock = FileLock::tryAcquire(fd.get());
   if (!lock) {
     error = std::make_error_code(std::errc::no_lock_available);
-    ::close(fd);
+    fd.reset();
     ::unlink(path.c_str());
     return std::nullopt;
   }
-  return JournalFile(fd, std::move(*lock), path);
+  return JournalFile(std::move(fd), std::move(*lock), path);
 }
 
-JournalFile::JournalFile(JournalFile&& other) noexcept
-    : fd_(other.fd_), lock_(std::move(other.lock_)), path_(std::move(other.path_)), failed_(other.failed_) {
-  other.fd_ = -1;
-}
+JournalFile::JournalFile(JournalFile&& other) noexcept = default;
 
-JournalFile::~JournalFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+JournalFile::~JournalFile() = default;
 
 void JournalFile::write(std::string_view key, const json& value) {
   // Names need not be UTF-8; the entry's own form keeps what it can.
   const std::string line = json{{std::string(key), value}}.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
   std::size_t written = 0;
   while (!failed_ && written < line.size()) {
-    const ssize_t n = ::write(fd_, line.data() + written, line.size() - written);
+    const ssize_t n = ::write(fd_.get(), line.data() + written, line.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
       failed_ = true;
@@ -93,18 +89,17 @@ void settleAbandonedJournals(const fs::path& folder, std::string_view prefix,
                              const std::function<bool(const std::string& text)>& settle) {
   for (const fs::path& path : journalsIn(folder, prefix)) {
     std::error_code error;
-    const int fd = openRegularFile(path, O_RDONLY, error);
-    if (fd < 0) continue;
+    const UniqueFd fd(openRegularFile(path, O_RDONLY, error));
+    if (!fd) continue;
     // A journal someone holds belongs to a run still going; one already
     // unlinked was recorded by its owner meanwhile.
     struct stat st {};
-    const std::optional<FileLock> lock = FileLock::tryAcquire(fd);
-    const bool abandoned = lock && ::fstat(fd, &st) == 0 && st.st_nlink > 0 && st.st_uid == ::getuid();
+    const std::optional<FileLock> lock = FileLock::tryAcquire(fd.get());
+    const bool abandoned = lock && ::fstat(fd.get(), &st) == 0 && st.st_nlink > 0 && st.st_uid == ::getuid();
     if (abandoned) {
       const std::optional<std::string> text = readRegularFile(path, error);
       if (settle(text.value_or(std::string()))) ::unlink(path.c_str());
     }
-    ::close(fd);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/fs/file_lock.h"
+#include "platform/fs/unique_fd.h"
 
 namespace tidemark {
 
@@ -40,10 +41,10 @@ class JournalFile {
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  JournalFile(int fd, FileLock lock, std::filesystem::path path)
-      : fd_(fd), lock_(std::move(lock)), path_(std::move(path)) {}
+  JournalFile(UniqueFd fd, FileLock lock, std::filesystem::path path)
+      : fd_(std::move(fd)), lock_(std::move(lock)), path_(std::move(path)) {}
 
-  int fd_ = -1;
+  UniqueFd fd_;
   FileLock lock_;
   std::filesystem::path path_;
   bool failed_ = false;

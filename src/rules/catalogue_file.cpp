@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/fs/unique_fd.h"
+
 namespace tidemark {
 
 namespace {
@@ -25,17 +27,15 @@ DecodedCatalogue readCatalogue(const std::filesystem::path& file) {
   if (::stat(file.c_str(), &st) != 0) return unreadable(systemReason(errno));
   if (S_ISDIR(st.st_mode)) return unreadable("it is a folder");
   if (!S_ISREG(st.st_mode)) return unreadable("it is not a regular file");
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return unreadable(systemReason(errno));
+  const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) return unreadable(systemReason(errno));
   std::string text;
   char buffer[65536];
   ssize_t n = 0;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+  while ((n = ::read(fd.get(), buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
     if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
   }
-  const int readError = errno;
-  ::close(fd);
-  if (n < 0) return unreadable(systemReason(readError));
+  if (n < 0) return unreadable(systemReason(errno));
   return decodeCatalogueText(text);
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/fs/allocated_bytes.h"
 #include "scan/tree_walk.h"
 #include "scan/work_pool.h"
 
@@ -17,7 +18,7 @@ namespace {
 std::optional<std::int64_t> sizeWithoutWalk(const std::filesystem::path& url) {
   struct stat st {};
   if (::lstat(url.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return 0;
-  if (!S_ISDIR(st.st_mode)) return static_cast<std::int64_t>(st.st_blocks) * 512;
+  if (!S_ISDIR(st.st_mode)) return allocatedBytesOf(st);
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/fs/allocated_bytes.h"
 #include "scan/item_detail.h"
 
 namespace tidemark {
@@ -12,7 +13,7 @@ std::vector<CleanupItem> namedFiles(const std::vector<std::filesystem::path>& fi
   for (const std::filesystem::path& file : files) {
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    const std::int64_t size = static_cast<std::int64_t>(st.st_blocks) * 512;
+    const std::int64_t size = allocatedBytesOf(st);
     items.push_back({file, file.filename().string(), size, fileDetail(file, home, modificationTime(file)),
                      CleanupScope::standard()});
   }

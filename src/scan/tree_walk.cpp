@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/apps/package_kind.h"
+#include "platform/fs/allocated_bytes.h"
 #include "platform/fs/folder_identity.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 #include "scan/unreadable_folders.h"
 #include "scan/work_pool.h"
 
@@ -129,10 +131,7 @@ class TreeWalker {
         sharing_(sharing),
         prefix_(std::move(prefix)) {}
 
-  ~TreeWalker() {
-    for (std::size_t i = 0; i < depth_; ++i) closeQuietly(frames_[i].fd);
-    descriptorBudget().giveBack(spareHeld_);
-  }
+  ~TreeWalker() { descriptorBudget().giveBack(spareHeld_); }
 
   TreeWalker(const TreeWalker&) = delete;
   TreeWalker& operator=(const TreeWalker&) = delete;
@@ -149,12 +148,12 @@ class TreeWalker {
     if (options_.oneFileSystem && ::fstat(fd, &st) == 0) device_ = st.st_dev;
     buffer_.resize(kListingBufferBytes);
     Frame& top = pushFrame();
-    top.fd = fd;
+    top.fd.reset(fd);
     top.name = root_.native();
     listFolder(depth_ - 1);
     while (depth_ > 0 && !stopped_) {
       const Frame& current = frames_[depth_ - 1];
-      if (current.fd >= 0 && current.next < current.pending.size()) {
+      if (current.fd && current.next < current.pending.size()) {
         if (sharing_ != nullptr && sharing_->pool.wantsWork()) giveAway();
         descend();
       } else {
@@ -175,7 +174,7 @@ class TreeWalker {
 
  private:
   struct Frame {
-    int fd = -1;
+    UniqueFd fd;
     std::string name;     // below the parent frame; the root's whole path for the root
     std::string pending;  // subfolders still to walk, each followed by '\0'
     std::size_t next = 0;
@@ -183,11 +182,6 @@ class TreeWalker {
     std::uint32_t nextOrdinal = 0;           // of the next subfolder taken from `pending`
     std::optional<FolderIdentity> identity;  // recorded when the descriptor is closed early
   };
-
-  static void closeQuietly(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
 
   fs::path folderPath(std::size_t index) const {
     fs::path path = root_;
@@ -204,7 +198,7 @@ class TreeWalker {
   Frame& pushFrame() {
     if (depth_ == frames_.size()) frames_.emplace_back();
     Frame& frame = frames_[depth_++];
-    frame.fd = -1;
+    frame.fd.reset();
     frame.pending.clear();
     frame.next = 0;
     frame.nextOrdinal = 0;
@@ -229,7 +223,7 @@ class TreeWalker {
     if (fd < 0) return;  // unreadable, vanished, replaced by a link or off bounds: skip it
     std::string childName(name);
     Frame& child = pushFrame();
-    child.fd = fd;
+    child.fd.reset(fd);
     child.name = std::move(childName);
     child.ordinal = ordinal;
     if (descriptorBudget().take()) {
@@ -243,23 +237,23 @@ class TreeWalker {
 
   void ascend() {
     const std::size_t index = depth_ - 1;
-    if (index > 0 && frames_[index - 1].fd < 0) {
+    if (index > 0 && !frames_[index - 1].fd) {
       Frame& parent = frames_[index - 1];
-      parent.fd = reopen(index - 1, frames_[index].fd);
-      if (parent.fd < 0) parent.next = parent.pending.size();  // lost: skip the rest of it
+      parent.fd = reopen(index - 1, frames_[index].fd.get());
+      if (!parent.fd) parent.next = parent.pending.size();  // lost: skip the rest of it
       firstOpen_ = index - 1;
     } else if (index > 0) {
       descriptorBudget().giveBack(1);
       --spareHeld_;
     }
-    closeQuietly(frames_[index].fd);
+    frames_[index].fd.reset();
     --depth_;
   }
 
   void giveAway() {
     for (std::size_t i = firstOpen_; i < depth_; ++i) {
       Frame& frame = frames_[i];
-      if (frame.fd < 0 || frame.next >= frame.pending.size()) continue;
+      if (!frame.fd || frame.next >= frame.pending.size()) continue;
       std::uint32_t ordinal = 0;
       const char* name = takeSubfolder(frame, ordinal);
       const int fd = openSubfolder(i, name);
@@ -274,13 +268,11 @@ class TreeWalker {
   // A subfolder of the open frame `index`; -1 also for a folder on another
   // file system when the walk stays on the root's.
   int openSubfolder(std::size_t index, const char* name) const {
-    const int fd = ::openat(frames_[index].fd, name, kFolderOpenFlags);
-    if (fd < 0) noteUnreadable(errno, [&] { return folderPath(index) / name; });
-    if (fd < 0 || !options_.oneFileSystem) return fd;
+    UniqueFd fd(::openat(frames_[index].fd.get(), name, kFolderOpenFlags));
+    if (!fd) noteUnreadable(errno, [&] { return folderPath(index) / name; });
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_dev == device_) return fd;
-    ::close(fd);
-    return -1;
+    if (fd && options_.oneFileSystem && (::fstat(fd.get(), &st) != 0 || st.st_dev != device_)) fd.reset();
+    return fd.release();
   }
 
   // Tells the options' log, when there is one, that a folder failed with
@@ -291,30 +283,26 @@ class TreeWalker {
   }
 
   void closeEarly(Frame& frame) {
-    frame.identity = identityOf(frame.fd);
-    closeQuietly(frame.fd);
+    frame.identity = identityOf(frame.fd.get());
+    frame.fd.reset();
   }
 
-  int reopen(std::size_t index, int childFd) {
+  UniqueFd reopen(std::size_t index, int childFd) {
     const Frame& frame = frames_[index];
-    if (!frame.identity) return -1;
+    if (!frame.identity) return {};
     if (childFd >= 0) {
-      const int fd = openParentFolder(childFd, *frame.identity);
-      if (fd >= 0) return fd;
+      UniqueFd fd(openParentFolder(childFd, *frame.identity));
+      if (fd) return fd;
     }
-    int fd = ::open(root_.c_str(), kFolderOpenFlags);
-    for (std::size_t i = 1; i <= index && fd >= 0; ++i) {
-      const int next = ::openat(fd, frames_[i].name.c_str(), kFolderOpenFlags);
-      ::close(fd);
-      fd = next;
-    }
-    if (fd >= 0 && identityOf(fd) == frame.identity) return fd;
-    closeQuietly(fd);
-    return -1;
+    UniqueFd fd(::open(root_.c_str(), kFolderOpenFlags));
+    for (std::size_t i = 1; i <= index && fd; ++i)
+      fd.reset(::openat(fd.get(), frames_[i].name.c_str(), kFolderOpenFlags));
+    if (fd && identityOf(fd.get()) != frame.identity) fd.reset();
+    return fd;
   }
 
   void listFolder(std::size_t index) {
-    const int fd = frames_[index].fd;
+    const int fd = frames_[index].fd.get();
     std::uint32_t entryIndex = 0;
     for (;;) {
       const ssize_t bytes = ::getdents64(fd, buffer_.data(), buffer_.size());
@@ -392,7 +380,7 @@ const struct stat* WalkEntry::status() const {
 
 std::int64_t WalkEntry::allocatedBytes() const {
   const struct stat* st = status();
-  return st == nullptr ? 0 : static_cast<std::int64_t>(st->st_blocks) * 512;
+  return st == nullptr ? 0 : allocatedBytesOf(*st);
 }
 
 std::optional<std::chrono::system_clock::time_point> WalkEntry::modificationTime() const {

@@ -49,7 +49,7 @@ class WalkEntry {
 
   // The item's own metadata (links not followed); null when it vanished.
   const struct stat* status() const;
-  // st_blocks * 512; 0 when the metadata cannot be read.
+  // Its allocated bytes (allocatedBytesOf); 0 when the metadata cannot be read.
   std::int64_t allocatedBytes() const;
   std::optional<std::chrono::system_clock::time_point> modificationTime() const;
 

@@ -45,7 +45,7 @@ class Journal : public ::testing::Test {
   fs::path infoFolderBeside(const fs::path& item) const {
     test::makeFile(item / "blob");
     test::makeFile(home / "other");
-    EXPECT_TRUE(trashItemFreedesktop(home / "other", home).succeeded());
+    EXPECT_FALSE(trashItemFreedesktop(home / "other", home).error);
     return home / ".local/share/Trash/info";
   }
 
@@ -129,7 +129,7 @@ TEST_F(Journal, MoveAnnouncedButNotConfirmedIsFoundInTheTrash) {
   ASSERT_TRUE(journal) << error.message();
   journal->aboutToMove(tasks[0].item.url, 4096);
   const TrashOutcome moved = trashItem(tasks[0].item.url, home);
-  ASSERT_TRUE(moved.succeeded());
+  ASSERT_FALSE(moved.error);
   const fs::path path = journal->path();
   journal.reset();  // the process is gone; its file stays
 

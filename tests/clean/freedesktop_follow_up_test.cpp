@@ -202,7 +202,7 @@ TEST_F(FreedesktopFollowUp, AnUnconfirmedMoveIsFoundInTheTrash) {
   auto journal = CleanupJournal::start(file, std::chrono::system_clock::now(), error);
   ASSERT_TRUE(journal) << error.message();
   journal->aboutToMove(home / "Downloads/a.deb", 4096);
-  ASSERT_TRUE(trashItemFreedesktop(home / "Downloads/a.deb", home.path()).succeeded());
+  ASSERT_FALSE(trashItemFreedesktop(home / "Downloads/a.deb", home.path()).error);
   journal.reset();  // killed: the journal stays, nobody holds it
   const std::vector<CleanupReport> recovered = recoverAbandonedCleanups(file, home.path(), TrashKind::freedesktop);
   ASSERT_EQ(recovered.size(), 1u);

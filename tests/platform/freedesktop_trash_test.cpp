@@ -54,7 +54,7 @@ class FreedesktopTrash : public ::testing::Test {
 TEST_F(FreedesktopTrash, MakesAPrivateTrashAndWritesWhereTheItemCameFrom) {
   makeFile(home / "Downloads/a b%.txt");
   const TrashOutcome outcome = trashItemFreedesktop(home / "Downloads/a b%.txt", home.path());
-  ASSERT_TRUE(outcome.succeeded()) << outcome.error.message();
+  ASSERT_FALSE(outcome.error) << outcome.error.message();
   EXPECT_EQ(outcome.trashedPath, trash / "files/a b%.txt");
   EXPECT_FALSE(fs::exists(home / "Downloads/a b%.txt"));
   EXPECT_TRUE(fs::exists(trash / "files/a b%.txt"));
@@ -73,11 +73,11 @@ TEST_F(FreedesktopTrash, ATakenNameIsNumberedAndNothingThereIsReplaced) {
   makeFile(home / "two/report.tar.gz");
   makeFile(home / "three/report.tar.gz");
   // Another program's entry, and a file in "files" whose info file is gone.
-  ASSERT_TRUE(trashItemFreedesktop(home / "one/report.tar.gz", home.path()).succeeded());
+  ASSERT_FALSE(trashItemFreedesktop(home / "one/report.tar.gz", home.path()).error);
   writeText(trash / "files/report.2.tar.gz", "orphan");
   const TrashOutcome second = trashItemFreedesktop(home / "two/report.tar.gz", home.path());
   const TrashOutcome third = trashItemFreedesktop(home / "three/report.tar.gz", home.path());
-  ASSERT_TRUE(second.succeeded() && third.succeeded());
+  ASSERT_TRUE(!second.error && !third.error);
   EXPECT_EQ(second.trashedPath.filename(), "report.3.tar.gz");
   EXPECT_EQ(third.trashedPath.filename(), "report.4.tar.gz");
   EXPECT_EQ(readText(trash / "files/report.2.tar.gz"), "orphan");
@@ -98,7 +98,7 @@ TEST_F(FreedesktopTrash, ItemsTrashedAtOnceUnderOneNameAllGetTheirOwnEntry) {
   for (std::thread& thread : threads) thread.join();
   std::set<fs::path> names;
   for (int i = 0; i < kItems; ++i) {
-    ASSERT_TRUE(outcomes[i].succeeded()) << outcomes[i].error.message();
+    ASSERT_FALSE(outcomes[i].error) << outcomes[i].error.message();
     names.insert(outcomes[i].trashedPath);
     EXPECT_EQ(infoOf(outcomes[i].trashedPath)->path, (home / ("from" + std::to_string(i)) / "same.txt").string());
   }
@@ -110,8 +110,8 @@ TEST_F(FreedesktopTrash, AFolderGetsItsLineOfSizes) {
   makeFile(home / "build/cache/b", 4096);
   makeFile(home / "one.txt");
   const TrashOutcome outcome = trashItemFreedesktop(home / "build/cache", home.path());
-  ASSERT_TRUE(trashItemFreedesktop(home / "one.txt", home.path()).succeeded());
-  ASSERT_TRUE(outcome.succeeded());
+  ASSERT_FALSE(trashItemFreedesktop(home / "one.txt", home.path()).error);
+  ASSERT_FALSE(outcome.error);
   const std::string sizes = readText(trash / "directorysizes");
   const std::optional<DirectorySize> line = parseDirectorySize(sizes.substr(0, sizes.find('\n')));
   ASSERT_TRUE(line) << sizes;
@@ -128,7 +128,7 @@ TEST_F(FreedesktopTrash, TheDataHomeOfTheUsersOwnHomeIsHonouredAndMadeWhenMissin
   const ScopedVariable ownHome("HOME", home.path().string());
   const ScopedVariable dataHome("XDG_DATA_HOME", (home / "data/here").string());
   EXPECT_EQ(homeTrashOf(home.path()), home / "data/here/Trash");
-  ASSERT_TRUE(trashItemFreedesktop(home / "x.txt", home.path()).succeeded());
+  ASSERT_FALSE(trashItemFreedesktop(home / "x.txt", home.path()).error);
   EXPECT_TRUE(fs::exists(home / "data/here/Trash/files/x.txt"));
   EXPECT_EQ(modeOf(home / "data/here"), 0700u);
   // Another home keeps its Trash inside itself; a relative setting is none.
@@ -206,7 +206,7 @@ TEST_F(FreedesktopTrash, EntriesSayWhereTheyCameFrom) {
   makeFile(home / "Documents/two\nlines");
   makeFile(home / "Documents/caf\xE9");
   for (const char* name : {"two\nlines", "caf\xE9"}) {
-    ASSERT_TRUE(trashItemFreedesktop(home / "Documents" / name, home.path()).succeeded());
+    ASSERT_FALSE(trashItemFreedesktop(home / "Documents" / name, home.path()).error);
   }
   writeText(trash / "files/orphan", "no info");
   std::error_code error;
@@ -251,7 +251,7 @@ class VolumeTrash : public FreedesktopTrash {
 TEST_F(VolumeTrash, AnItemGoesToItsVolumesTrashWithAPathBelowTheTop) {
   makeFile(top / "disk images/x.iso");
   const TrashOutcome outcome = trashItemFreedesktop(top / "disk images/x.iso", home.path());
-  ASSERT_TRUE(outcome.succeeded()) << outcome.error.message();
+  ASSERT_FALSE(outcome.error) << outcome.error.message();
   const fs::path own = top / (".Trash-" + uid());
   EXPECT_EQ(outcome.trashedPath, own / "files/x.iso");
   EXPECT_EQ(modeOf(own), 0700u);
@@ -269,12 +269,12 @@ TEST_F(VolumeTrash, TheSharedTrashIsUsedOnlyWithItsStickyBit) {
   ASSERT_EQ(::chmod((top / ".Trash").c_str(), 01777), 0);
   makeFile(top / "a.iso");
   const TrashOutcome shared = trashItemFreedesktop(top / "a.iso", home.path());
-  ASSERT_TRUE(shared.succeeded()) << shared.error.message();
+  ASSERT_FALSE(shared.error) << shared.error.message();
   EXPECT_EQ(shared.trashedPath, top / ".Trash" / uid() / "files/a.iso");
   ASSERT_EQ(::chmod((top / ".Trash").c_str(), 0777), 0);
   makeFile(top / "b.iso");
   const TrashOutcome own = trashItemFreedesktop(top / "b.iso", home.path());
-  ASSERT_TRUE(own.succeeded()) << own.error.message();
+  ASSERT_FALSE(own.error) << own.error.message();
   EXPECT_EQ(own.trashedPath, top / (".Trash-" + uid()) / "files/b.iso");
 }
 

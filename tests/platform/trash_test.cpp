@@ -20,7 +20,7 @@ TEST(TrashItem, CreatesPrivateTrashAndMovesItemInside) {
   TempDir home;
   test::writeText(home / "Library/Caches/a.txt", "a");
   const TrashOutcome outcome = trashItem(home / "Library/Caches/a.txt", home.path());
-  ASSERT_TRUE(outcome.succeeded()) << outcome.error.message();
+  ASSERT_FALSE(outcome.error) << outcome.error.message();
   EXPECT_EQ(outcome.trashedPath, home / ".Trash/a.txt");
   EXPECT_EQ(test::readText(home / ".Trash/a.txt"), "a");
   EXPECT_FALSE(fs::exists(home / "Library/Caches/a.txt"));
@@ -48,7 +48,7 @@ TEST(TrashItem, TakenNamesGetNumbersBeforeTheExtension) {
       const fs::path item = home / ("Library/x" + std::to_string(i)) / c.name;
       test::writeText(item, std::to_string(i));
       const TrashOutcome outcome = trashItem(item, home.path());
-      ASSERT_TRUE(outcome.succeeded()) << c.name;
+      ASSERT_FALSE(outcome.error) << c.name;
       EXPECT_EQ(outcome.trashedPath, home / ".Trash" / expected[i]);
     }
     // Nothing was replaced: each copy kept its own content.
@@ -85,7 +85,7 @@ TEST(TrashItem, LongTakenNamesAreShortenedOnACharacterBoundaryKeepingTheExtensio
       const fs::path item = home / ("Library/x" + std::to_string(i)) / c.name;
       test::writeText(item, std::to_string(i));
       const TrashOutcome outcome = trashItem(item, home.path());
-      ASSERT_TRUE(outcome.succeeded()) << c.what << ": " << outcome.error.message();
+      ASSERT_FALSE(outcome.error) << c.what << ": " << outcome.error.message();
       EXPECT_EQ(outcome.trashedPath, home / ".Trash" / expected[i]) << c.what;
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(test::readText(home / ".Trash" / expected[i]), std::to_string(i)) << c.what;
@@ -96,7 +96,7 @@ TEST(TrashItem, FolderMovesWithItsContentAndTrailingSlashIsIgnored) {
   TempDir home;
   test::makeBundle(home / "Applications/Foo.app", {{"CFBundleIdentifier", "com.example.foo"}});
   const TrashOutcome outcome = trashItem(home.path() / "Applications/Foo.app/", home.path());
-  ASSERT_TRUE(outcome.succeeded()) << outcome.error.message();
+  ASSERT_FALSE(outcome.error) << outcome.error.message();
   EXPECT_EQ(outcome.trashedPath, home / ".Trash/Foo.app");
   EXPECT_TRUE(fs::exists(home / ".Trash/Foo.app/Contents/Info.plist"));
 }

@@ -170,7 +170,7 @@ TEST(FreedesktopTrashScan, EachEntryIsAnItemNamedAfterItsOriginal) {
   makeFile(home / "Projects/build/a", 4 * 4096);
   makeFile(home / "Documents/report.pdf", 8 * 4096);
   for (const char* item : {"Downloads/report.pdf", "Projects/build", "Documents/report.pdf"}) {
-    ASSERT_TRUE(trashItemFreedesktop(home / item, home.path()).succeeded()) << item;
+    ASSERT_FALSE(trashItemFreedesktop(home / item, home.path()).error) << item;
   }
   makeFile(trash / "files/orphan", 4096);
   CategoryRule rule;

@@ -74,7 +74,7 @@ BigHistory makeBigHistory(const fs::path& home, const fs::path& historyFile, int
     }
     big.recorded += report.trashed.size();
     const HistoryWrite write = appendToHistory(report, historyFile);
-    if (!write) std::abort();
+    if (write.error) std::abort();
     big.ids.push_back(*write.id);
   }
   return big;

@@ -11,13 +11,14 @@
 #include <string>
 #include <utility>
 
+#include "platform/fs/last_error.h"
+#include "platform/fs/unique_fd.h"
+
 namespace tidemark {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 // ".<name>.tmp-XXXXXX", the X's filled in by mkostemp.
 std::string temporaryPrefix(const fs::path& file) { return "." + file.filename().string() + ".tmp-"; }
@@ -31,11 +32,9 @@ bool isTemporaryOf(const std::string& name, const std::string& prefix) {
 }
 
 std::error_code syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return lastError();
-  const std::error_code error = ::fsync(fd) == 0 ? std::error_code() : lastError();
-  ::close(fd);
-  return error;
+  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return lastError();
+  return ::fsync(fd.get()) == 0 ? std::error_code() : lastError();
 }
 
 }  // namespace
@@ -61,6 +60,7 @@ std::error_code writeFileAtomically(const fs::path& file, std::string_view data)
 }
 
 std::optional<AtomicFileWriter> AtomicFileWriter::start(const fs::path& file, std::error_code& error) {
+  error.clear();
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   // A hidden name, so a leftover of a killed write is not mistaken for the file.
   std::string temporary = (folder / (temporaryPrefix(file) + std::string(kTemporarySuffixLength, 'X'))).string();
@@ -69,23 +69,22 @@ std::optional<AtomicFileWriter> AtomicFileWriter::start(const fs::path& file, st
     error = lastError();
     return std::nullopt;
   }
-  return AtomicFileWriter(file, std::move(temporary), fd);
+  return AtomicFileWriter(file, std::move(temporary), UniqueFd(fd));
 }
 
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
     : file_(std::move(other.file_)),
       temporary_(std::move(other.temporary_)),
-      fd_(std::exchange(other.fd_, -1)),
+      fd_(std::move(other.fd_)),
       pending_(std::move(other.pending_)),
       error_(other.error_) {}
 
 AtomicFileWriter::~AtomicFileWriter() { abandon(); }
 
 void AtomicFileWriter::abandon() {
-  if (fd_ < 0) return;
-  ::close(fd_);
+  if (!fd_) return;
+  fd_.reset();
   ::unlink(temporary_.c_str());
-  fd_ = -1;
 }
 
 void AtomicFileWriter::write(std::string_view data) {
@@ -96,21 +95,21 @@ void AtomicFileWriter::write(std::string_view data) {
     return;
   }
   flush();
-  if (!error_) error_ = writeAll(fd_, data);
+  if (!error_) error_ = writeAll(fd_.get(), data);
 }
 
 void AtomicFileWriter::flush() {
-  if (!error_ && !pending_.empty()) error_ = writeAll(fd_, pending_);
+  if (!error_ && !pending_.empty()) error_ = writeAll(fd_.get(), pending_);
   pending_.clear();
 }
 
 std::error_code AtomicFileWriter::commit() {
-  if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
+  if (!fd_) return std::make_error_code(std::errc::bad_file_descriptor);
   flush();
   std::error_code error = error_;
-  if (!error && ::fsync(fd_) != 0) error = lastError();
-  const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0 && !error) error = lastError();
+  if (!error && ::fsync(fd_.get()) != 0) error = lastError();
+  const std::error_code closed = fd_.close();
+  if (!error) error = closed;
   if (!error && ::rename(temporary_.c_str(), file_.c_str()) != 0) error = lastError();
   if (error) {
     ::unlink(temporary_.c_str());

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/fs/unique_fd.h"
+
 namespace tidemark {
 
 // Replaces `file` with `data` so that a crash, a kill or a full disk at any
@@ -31,14 +33,14 @@ class AtomicFileWriter {
   std::error_code commit();
 
  private:
-  AtomicFileWriter(std::filesystem::path file, std::string temporary, int fd)
-      : file_(std::move(file)), temporary_(std::move(temporary)), fd_(fd) {}
+  AtomicFileWriter(std::filesystem::path file, std::string temporary, UniqueFd fd)
+      : file_(std::move(file)), temporary_(std::move(temporary)), fd_(std::move(fd)) {}
   void flush();
   void abandon();
 
   std::filesystem::path file_;
   std::string temporary_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::string pending_;
   std::error_code error_;
 };

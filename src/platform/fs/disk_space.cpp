@@ -5,6 +5,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/fs/unique_fd.h"
+
 namespace tidemark {
 
 std::optional<DiskSpace> currentDiskSpace(const std::filesystem::path& folder) {
@@ -17,10 +19,7 @@ std::optional<DiskSpace> currentDiskSpace(const std::filesystem::path& folder) {
 namespace {
 
 bool canOpen(const std::filesystem::path& path, int flags) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  return static_cast<bool>(UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags)));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include "platform/fs/last_error.h"
 #include "platform/fs/regular_file.h"
+#include "platform/fs/unique_fd.h"
 
 namespace tidemark {
 
@@ -14,25 +16,25 @@ namespace {
 
 // Takes the lock on `fd` (waiting for it unless `how` says LOCK_NB) and hands
 // it over, or closes it and says why.
-std::optional<int> lockOrClose(int fd, std::error_code& error, int how = LOCK_EX) {
-  if (fd < 0) return std::nullopt;
+std::optional<UniqueFd> lockOrClose(int fd, std::error_code& error, int how = LOCK_EX) {
+  UniqueFd held(fd);
+  if (!held) return std::nullopt;
   int rc = 0;
-  while ((rc = ::flock(fd, how)) != 0 && errno == EINTR) {
+  while ((rc = ::flock(held.get(), how)) != 0 && errno == EINTR) {
   }
   if (rc != 0) {
-    error = {errno, std::system_category()};
-    ::close(fd);
+    error = lastError();
     return std::nullopt;
   }
-  return fd;
+  return held;
 }
 
 }  // namespace
 
 std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile, std::error_code& error) {
-  const auto fd = lockOrClose(openRegularFile(lockFile, O_RDWR | O_CREAT, error), error);
+  auto fd = lockOrClose(openRegularFile(lockFile, O_RDWR | O_CREAT, error), error);
   if (!fd) return std::nullopt;
-  return FileLock(*fd);
+  return FileLock(std::move(*fd));
 }
 
 std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile) {
@@ -41,32 +43,28 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile)
 }
 
 std::optional<FileLock> FileLock::tryAcquire(const std::filesystem::path& lockFile, std::error_code& error) {
-  const auto fd = lockOrClose(openRegularFile(lockFile, O_RDWR | O_CREAT, error), error, LOCK_EX | LOCK_NB);
+  auto fd = lockOrClose(openRegularFile(lockFile, O_RDWR | O_CREAT, error), error, LOCK_EX | LOCK_NB);
   if (!fd) return std::nullopt;
-  return FileLock(*fd);
+  return FileLock(std::move(*fd));
 }
 
 std::optional<FileLock> FileLock::acquire(int fd) {
   std::error_code error;
-  const auto locked = lockOrClose(::fcntl(fd, F_DUPFD_CLOEXEC, 0), error);
+  auto locked = lockOrClose(::fcntl(fd, F_DUPFD_CLOEXEC, 0), error);
   if (!locked) return std::nullopt;
-  return FileLock(*locked);
+  return FileLock(std::move(*locked));
 }
 
 std::optional<FileLock> FileLock::tryAcquire(int fd) {
   std::error_code error;
-  const auto locked = lockOrClose(::fcntl(fd, F_DUPFD_CLOEXEC, 0), error, LOCK_EX | LOCK_NB);
+  auto locked = lockOrClose(::fcntl(fd, F_DUPFD_CLOEXEC, 0), error, LOCK_EX | LOCK_NB);
   if (!locked) return std::nullopt;
-  return FileLock(*locked);
+  return FileLock(std::move(*locked));
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
 FileLock::~FileLock() {
-  if (fd_ < 0) return;
   // Explicitly: a duplicate's lock would otherwise last while the original stays open.
-  ::flock(fd_, LOCK_UN);
-  ::close(fd_);
+  if (fd_) ::flock(fd_.get(), LOCK_UN);
 }
 
 }  // namespace tidemark

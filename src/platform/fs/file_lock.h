@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/fs/unique_fd.h"
+
 namespace tidemark {
 
 // An exclusive advisory lock (flock) on a lock file, held until destroyed.
@@ -24,14 +26,14 @@ class FileLock {
   // As above without waiting: absent when another holds the lock.
   static std::optional<FileLock> tryAcquire(int fd);
 
-  FileLock(FileLock&& other) noexcept;
+  FileLock(FileLock&& other) noexcept = default;
   FileLock& operator=(FileLock&&) = delete;
   FileLock(const FileLock&) = delete;
   ~FileLock();
 
  private:
-  explicit FileLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  explicit FileLock(UniqueFd fd) : fd_(std::move(fd)) {}
+  UniqueFd fd_;
 };
 
 }  // namespace tidemark

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 
+#include "platform/fs/last_error.h"
 #include "platform/fs/regular_file.h"
+#include "platform/fs/unique_fd.h"
 
 namespace tidemark {
 
@@ -15,18 +17,18 @@ std::unique_ptr<FileReadBuffer> FileReadBuffer::open(const std::filesystem::path
   return std::unique_ptr<FileReadBuffer>(new FileReadBuffer(fd));
 }
 
-FileReadBuffer::~FileReadBuffer() { ::close(fd_); }
+FileReadBuffer::~FileReadBuffer() = default;
 
 FileReadBuffer::int_type FileReadBuffer::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    const ssize_t n = ::read(fd_.get(), buffer_.data(), buffer_.size());
     if (n > 0) {
       setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
       return traits_type::to_int_type(buffer_[0]);
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error_ = {errno, std::system_category()};
+    if (n < 0) error_ = lastError();
     return traits_type::eof();
   }
 }

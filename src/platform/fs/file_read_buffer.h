@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <system_error>
 
+#include "platform/fs/unique_fd.h"
+
 namespace tidemark {
 
 // A regular file read through a buffer, as a stream buffer for a parser that
@@ -30,7 +32,7 @@ class FileReadBuffer : public std::streambuf {
  private:
   explicit FileReadBuffer(int fd) : fd_(fd) {}
 
-  int fd_;
+  UniqueFd fd_;
   std::error_code error_;
   std::array<char, 1 << 16> buffer_{};
 };

@@ -4,30 +4,61 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/fs/last_error.h"
+#include "platform/fs/unique_fd.h"
+
 namespace tidemark {
 
-std::vector<std::string> entryNames(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    names.push_back(it->path().filename().string());
+namespace {
+
+using Visit = std::function<bool(const FolderEntry&)>;
+
+// Lists the folder open as `fd`, a descriptor of the listing's own.
+std::error_code readEntries(UniqueFd fd, const Visit& visit) {
+  DIR* dir = ::fdopendir(fd.get());
+  if (dir == nullptr) return lastError();
+  fd.release();  // closedir closes it
+  std::error_code error;
+  while (true) {
+    errno = 0;
+    const dirent* found = ::readdir(dir);
+    if (found == nullptr) {
+      if (errno != 0) error = lastError();
+      break;
+    }
+    const std::string_view name = found->d_name;
+    if (name == "." || name == "..") continue;
+    if (!visit(FolderEntry{name, found->d_ino, found->d_type})) break;
   }
-  return names;
+  ::closedir(dir);
+  return error;
+}
+
+bool addName(std::vector<std::string>& names, const FolderEntry& entry) {
+  names.emplace_back(entry.name);
+  return true;
+}
+
+}  // namespace
+
+std::error_code forEachEntryAt(int folderFd, const Visit& visit) {
+  UniqueFd fd(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return lastError();
+  return readEntries(std::move(fd), visit);
 }
 
 std::vector<std::string> entryNamesAt(int folderFd) {
   std::vector<std::string> names;
-  const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-  if (dir == nullptr) {
-    if (fd >= 0) ::close(fd);
-    return names;
-  }
-  while (const dirent* found = ::readdir(dir)) {
-    const std::string_view name = found->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(dir);
+  forEachEntryAt(folderFd, [&](const FolderEntry& entry) { return addName(names, entry); });
+  return names;
+}
+
+std::vector<std::string> entryNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) readEntries(std::move(fd), [&](const FolderEntry& entry) { return addName(names, entry); });
   return names;
 }
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fs/unique_fd.h"
+
 namespace tidemark {
 
 std::optional<FolderIdentity> identityOf(int fd) {
@@ -13,10 +15,8 @@ std::optional<FolderIdentity> identityOf(int fd) {
 }
 
 int openParentFolder(int childFd, const FolderIdentity& expected) {
-  const int fd = ::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0 && identityOf(fd) == expected) return fd;
-  if (fd >= 0) ::close(fd);
-  return -1;
+  UniqueFd fd(::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  return fd && identityOf(fd.get()) == expected ? fd.release() : -1;
 }
 
 }  // namespace tidemark

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/fs/file_problem.h"
+#include "platform/fs/last_error.h"
 
 namespace tidemark {
 
@@ -64,7 +65,7 @@ bool isFoundObject(const ItemIdentity& recorded, const ItemState& now) {
 std::error_code checkFoundObject(int folderFd, const char* name, const std::optional<ItemIdentity>& found) {
   if (!found) return {};
   const std::optional<ItemState> now = stateAt(folderFd, name);
-  if (!now) return {errno, std::system_category()};
+  if (!now) return lastError();
   return isFoundObject(*found, *now) ? std::error_code() : make_error_code(FileProblem::itemReplaced);
 }
 

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 
+#include "platform/fs/last_error.h"
+#include "platform/fs/unique_fd.h"
+
 namespace tidemark {
 
 namespace {
@@ -33,25 +36,21 @@ int openChild(int parentFd, const char* name, bool create, unsigned mode) {
 
 int openFolderBelow(int topFd, const std::filesystem::path& relative, bool create, std::error_code& error,
                     unsigned mode) {
-  int fd = ::openat(topFd, ".", kFolderFlags);
+  error.clear();
+  UniqueFd fd(::openat(topFd, ".", kFolderFlags));
   for (const auto& part : relative) {
-    if (fd < 0) break;
+    if (!fd) break;
     const std::string name = part.string();
     if (name.empty() || name == ".") continue;
     if (name == ".." || name.find('/') != std::string::npos) {  // never climb out, never start over at the root
-      ::close(fd);
+      fd.reset();
       errno = EINVAL;
-      fd = -1;
       break;
     }
-    const int child = openChild(fd, name.c_str(), create, mode);
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    fd = child;
+    fd.reset(openChild(fd.get(), name.c_str(), create, mode));
   }
-  if (fd < 0) error = {errno, std::system_category()};
-  return fd;
+  if (!fd) error = lastError();
+  return fd.release();
 }
 
 }  // namespace tidemark

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <new>
 
+#include "platform/fs/last_error.h"
+#include "platform/fs/unique_fd.h"
+
 namespace tidemark {
 
 namespace fs = std::filesystem;
@@ -21,11 +24,10 @@ class RegularFileCategory : public std::error_category {
   std::string message(int) const override { return "Not a regular file"; }
 };
 
-std::error_code lastError() { return {errno, std::system_category()}; }
-
 // Everything left to read from `fd`, at most `maxSize` bytes: a file that is
 // (or grows) larger is refused rather than filling the memory.
 std::optional<std::string> readAll(int fd, std::size_t maxSize, std::error_code& error) {
+  error.clear();
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     error = lastError();
@@ -72,23 +74,22 @@ int openRegularFile(const fs::path& file, int flags, std::error_code& error, uns
 }
 
 int openRegularFileAt(int folderFd, const fs::path& file, int flags, std::error_code& error, unsigned mode) {
-  const int fd = ::openat(folderFd, file.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-  if (fd < 0) {
+  UniqueFd fd(::openat(folderFd, file.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode));
+  if (!fd) {
     // O_NOFOLLOW refuses a link at the end with ELOOP; a FIFO without a reader, for writing, with ENXIO.
     error = errno == ELOOP || errno == ENXIO ? notRegularFileError() : lastError();
     return -1;
   }
   struct stat st {};
-  const bool known = ::fstat(fd, &st) == 0;
+  const bool known = ::fstat(fd.get(), &st) == 0;
   if (!known || !S_ISREG(st.st_mode)) {
     error = known ? notRegularFileError() : lastError();
-    ::close(fd);
     return -1;
   }
   // A regular file never blocks; clear the flag so no caller is surprised.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   error.clear();
-  return fd;
+  return fd.release();
 }
 
 std::optional<std::string> readRegularFile(const fs::path& file, std::error_code& error, std::size_t maxSize) {
@@ -97,11 +98,9 @@ std::optional<std::string> readRegularFile(const fs::path& file, std::error_code
 
 std::optional<std::string> readRegularFileAt(int folderFd, const fs::path& file, std::error_code& error,
                                              std::size_t maxSize) {
-  const int fd = openRegularFileAt(folderFd, file, O_RDONLY, error);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> data = readAll(fd, maxSize, error);
-  ::close(fd);
-  return data;
+  const UniqueFd fd(openRegularFileAt(folderFd, file, O_RDONLY, error));
+  if (!fd) return std::nullopt;
+  return readAll(fd.get(), maxSize, error);
 }
 
 }  // namespace tidemark

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/allocated_bytes.h"
 #include "platform/fs/file_problem.h"
+#include "platform/fs/folder_entries.h"
 #include "platform/fs/folder_identity.h"
+#include "platform/fs/last_error.h"
 #include "platform/fs/owner_access.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 
 namespace tidemark {
 
@@ -39,10 +43,6 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Holds an entry whatever its permissions, without following a link.
 constexpr int kPathFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 
-std::error_code lastError() { return {errno, std::system_category()}; }
-
-std::int64_t allocated(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
-
 FolderIdentity folderIdentity(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
 // A folder on the way down. Only the deepest one is open: a tree of any
@@ -56,35 +56,28 @@ struct Level {
   std::error_code error;             // the first failure inside
 };
 
-bool isFolder(int dirFd, const dirent& entry) {
-  if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
+bool isFolder(int dirFd, const FolderEntry& entry) {
+  if (entry.type != DT_UNKNOWN) return entry.type == DT_DIR;
+  const std::string name(entry.name);
   struct stat st {};
-  return ::fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Names first, removal after: the listing is never read while it changes.
 void list(int fd, Level& level) {
-  DIR* dir = ::fdopendir(::dup(fd));
-  if (dir == nullptr) {
-    level.error = lastError();
-    return;
-  }
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    (isFolder(fd, *entry) ? level.folders : level.files).emplace_back(name);
-  }
-  ::closedir(dir);
+  level.error = forEachEntryAt(fd, [&](const FolderEntry& entry) {
+    (isFolder(fd, entry) ? level.folders : level.files).emplace_back(entry.name);
+    return true;
+  });
   std::reverse(level.files.begin(), level.files.end());  // taken from the back, in listing order
 }
 
 // Reopens `level` by its name in the folder open as `parentFd`, only when it
-// is still that very folder; otherwise -1.
-int reopen(int parentFd, const Level& level) {
-  const int fd = ::openat(parentFd, level.name.c_str(), kFolderFlags);
-  if (fd >= 0 && identityOf(fd) == level.identity) return fd;
-  if (fd >= 0) ::close(fd);
-  return -1;
+// is still that very folder; otherwise none.
+UniqueFd reopen(int parentFd, const Level& level) {
+  UniqueFd fd(::openat(parentFd, level.name.c_str(), kFolderFlags));
+  if (fd && identityOf(fd.get()) != level.identity) fd.reset();
+  return fd;
 }
 
 // Empties and removes one folder tree hanging in the anchor folder.
@@ -92,13 +85,12 @@ class Removal {
  public:
   Removal(int anchorFd, dev_t device, const KeepRemoving& keepGoing)
       : anchorFd_(anchorFd), device_(device), keepGoing_(keepGoing) {}
-  ~Removal() { closeCurrent(); }
   Removal(const Removal&) = delete;
   Removal& operator=(const Removal&) = delete;
 
-  // The folder `name` of the anchor, held as `pathFd` (taken over).
-  RemovalOutcome run(const std::string& name, int pathFd, const struct stat& st) {
-    enter(name, pathFd, st, true);
+  // The folder `name` of the anchor, held as `pathFd`.
+  RemovalOutcome run(const std::string& name, UniqueFd pathFd, const struct stat& st) {
+    enter(name, std::move(pathFd), st, true);
     while (!levels_.empty()) step();
     return std::move(outcome_);
   }
@@ -124,9 +116,9 @@ class Removal {
     const std::string name = std::move(level.files.back());
     level.files.pop_back();
     struct stat st {};
-    const bool measured = ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (::unlinkat(fd_, name.c_str(), 0) == 0) {
-      counted(measured ? allocated(st) : 0);
+    const bool measured = ::fstatat(fd_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (::unlinkat(fd_.get(), name.c_str(), 0) == 0) {
+      counted(measured ? allocatedBytesOf(st) : 0);
     } else if (errno == EISDIR) {
       level.folders.push_back(name);  // a folder took its place: emptied like the others
     } else if (errno != ENOENT) {
@@ -139,50 +131,43 @@ class Removal {
     Level& level = levels_.back();
     std::string name = std::move(level.folders.back());
     level.folders.pop_back();
-    int fd = ::openat(fd_, name.c_str(), kFolderFlags);
+    UniqueFd fd(::openat(fd_.get(), name.c_str(), kFolderFlags));
     // A folder that may not be read is held all the same, to be judged.
-    const bool held = fd < 0 && errno == EACCES;
-    if (held) fd = ::openat(fd_, name.c_str(), kPathFlags | O_DIRECTORY);
+    const bool held = !fd && errno == EACCES;
+    if (held) fd.reset(::openat(fd_.get(), name.c_str(), kPathFlags | O_DIRECTORY));
     struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0) {
-      enter(std::move(name), fd, st, held);
-    } else if (fd >= 0 || errno == ENOTDIR || errno == ELOOP) {
+    if (fd && ::fstat(fd.get(), &st) == 0) {
+      enter(std::move(name), std::move(fd), st, held);
+    } else if (fd || errno == ENOTDIR || errno == ELOOP) {
       // No longer a folder (a link put in its place, say): removed as it is.
-      if (fd >= 0) ::close(fd);
       level.files.push_back(std::move(name));
     } else if (errno != ENOENT) {
       noteError(lastError());
     }
   }
 
-  // Makes the folder `fd` (taken over) the deepest level, unless it lies on
-  // another file system or the removal may not work in it. A `held`
-  // descriptor (O_PATH) is opened for reading once its owner's access is back.
-  void enter(std::string name, int fd, const struct stat& st, bool held) {
+  // Makes the folder `fd` the deepest level, unless it lies on another file
+  // system or the removal may not work in it. A `held` descriptor (O_PATH)
+  // is opened for reading once its owner's access is back.
+  void enter(std::string name, UniqueFd fd, const struct stat& st, bool held) {
     if (st.st_dev != device_) {
-      ::close(fd);
       leaveAlone(placeOf(name, levels_.size()), LeftAlone::Why::otherFileSystem);
       return;
     }
-    if (!mayGoInto(fd, st)) {
-      ::close(fd);
+    if (!mayGoInto(fd.get(), st)) {
       noteError(std::make_error_code(std::errc::permission_denied));
       return;
     }
     if (held) {
-      const int readable = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      const std::error_code error = readable < 0 ? lastError() : std::error_code();
-      ::close(fd);
-      if (readable < 0) {
-        noteError(error);
+      fd.reset(::openat(fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (!fd) {
+        noteError(lastError());
         return;
       }
-      fd = readable;
     }
-    Level level{std::move(name), folderIdentity(st), allocated(st), {}, {}, {}};
-    list(fd, level);
-    closeCurrent();
-    fd_ = fd;
+    Level level{std::move(name), folderIdentity(st), allocatedBytesOf(st), {}, {}, {}};
+    list(fd.get(), level);
+    fd_ = std::move(fd);
     levels_.push_back(std::move(level));
   }
 
@@ -198,20 +183,19 @@ class Removal {
   // "..": if it is no longer in that folder it was moved away, and is left.
   void finishFolder() {
     const std::size_t deepest = levels_.size() - 1;
-    const int up = openParentFolder(fd_, levels_[deepest - 1].identity);
-    if (up < 0) {
+    UniqueFd up(openParentFolder(fd_.get(), levels_[deepest - 1].identity));
+    if (!up) {
       if (topInPlace()) resumeAbove(deepest);
       return;
     }
-    closeCurrent();
-    fd_ = up;
+    fd_ = std::move(up);
     const Level done = std::move(levels_.back());
     levels_.pop_back();
     if (done.error) {
       noteError(done.error);
     } else if (!mayUnlink()) {
       return;
-    } else if (::unlinkat(fd_, done.name.c_str(), AT_REMOVEDIR) == 0) {
+    } else if (::unlinkat(fd_.get(), done.name.c_str(), AT_REMOVEDIR) == 0) {
       counted(done.bytes);
     } else if (errno != ENOENT) {
       noteError(lastError());
@@ -220,7 +204,7 @@ class Removal {
 
   void finishTop() {
     if (!levels_.front().error && !mayUnlink()) return;
-    closeCurrent();
+    fd_.reset();
     const Level done = std::move(levels_.front());
     levels_.clear();
     if (done.error) {
@@ -251,18 +235,16 @@ class Removal {
   // time: one call for a tree up to a thousand folders deep.
   bool stillInsideTop() const {
     std::size_t below = levels_.size() - 1;
-    int fd = fd_;
-    while (below > kDotDotsPerCall && fd >= 0) {
-      const int next = ::openat(fd, upwards(kDotDotsPerCall), O_PATH | O_DIRECTORY | O_CLOEXEC);
-      if (fd != fd_) ::close(fd);
-      fd = next;
+    UniqueFd above;  // the folder reached so far, when not the deepest level's
+    const auto at = [&] { return above ? above.get() : fd_.get(); };
+    while (below > kDotDotsPerCall) {
+      above.reset(::openat(at(), upwards(kDotDotsPerCall), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (!above) return false;
       below -= kDotDotsPerCall;
     }
     struct stat st {};
-    const bool inside = below == 0 || (fd >= 0 && ::fstatat(fd, upwards(below), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                       folderIdentity(st) == levels_.front().identity);
-    if (fd >= 0 && fd != fd_) ::close(fd);
-    return inside;
+    return below == 0 || (::fstatat(at(), upwards(below), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          folderIdentity(st) == levels_.front().identity);
   }
 
   // The first part of the check: the caller lets the removal go on and the
@@ -281,16 +263,12 @@ class Removal {
   // Walks up through ".." from the deepest level: the deepest level that no
   // longer hangs in the level above it, or 0 when every one still does.
   std::size_t deepestMovedLevel() const {
-    int fd = fd_;
-    std::size_t moved = 0;
-    for (std::size_t i = levels_.size() - 1; i > 0 && moved == 0; --i) {
-      const int up = openParentFolder(fd, levels_[i - 1].identity);
-      if (fd != fd_) ::close(fd);
-      fd = up;
-      if (up < 0) moved = i;
+    UniqueFd above;  // the level reached so far, when not the deepest
+    for (std::size_t i = levels_.size() - 1; i > 0; --i) {
+      above.reset(openParentFolder(above ? above.get() : fd_.get(), levels_[i - 1].identity));
+      if (!above) return i;
     }
-    if (fd >= 0 && fd != fd_) ::close(fd);
-    return moved;
+    return 0;
   }
 
   // Level `moved` left the level above it. The levels above are reached
@@ -298,31 +276,29 @@ class Removal {
   // removal goes on in the deepest one reached, and what lies below it is
   // left alone.
   void resumeAbove(std::size_t moved) {
-    int fd = reopen(anchorFd_, levels_.front());
+    UniqueFd fd = reopen(anchorFd_, levels_.front());
     std::size_t reached = 0;
-    while (fd >= 0 && reached + 1 < moved) {
-      const int next = reopen(fd, levels_[reached + 1]);
-      if (next < 0) break;
-      ::close(fd);
-      fd = next;
+    while (fd && reached + 1 < moved) {
+      UniqueFd next = reopen(fd.get(), levels_[reached + 1]);
+      if (!next) break;
+      fd = std::move(next);
       ++reached;
     }
-    if (fd < 0) {
+    if (!fd) {
       stop();
       return;
     }
     const std::size_t lost = reached + 1;
     fs::path place = placeOf(levels_[lost].name, lost);
     levels_.erase(levels_.begin() + static_cast<std::ptrdiff_t>(lost), levels_.end());
-    closeCurrent();
-    fd_ = fd;
+    fd_ = std::move(fd);
     leaveAlone(std::move(place), LeftAlone::Why::movedAway);
   }
 
   // The tree left its place, or the caller wants no more.
   void stop() {
     levels_.clear();
-    closeCurrent();
+    fd_.reset();
     outcome_.error = FileProblem::itemMovedAway;
   }
 
@@ -348,17 +324,12 @@ class Removal {
     outcome_.removedBytes += bytes;
   }
 
-  void closeCurrent() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
   int anchorFd_;
   dev_t device_;
   const KeepRemoving& keepGoing_;
   const uid_t euid_ = ::geteuid();
   std::vector<Level> levels_;
-  int fd_ = -1;  // the deepest level
+  UniqueFd fd_;  // the deepest level
   RemovalOutcome outcome_;
 };
 
@@ -368,30 +339,30 @@ RemovalOutcome removeEntryAt(int folderFd, const std::string& name, const std::o
                              const KeepRemoving& keepGoing) {
   // The item is judged through the descriptor the removal then works with,
   // so it cannot be swapped between the check and the work.
-  const int pathFd = ::openat(folderFd, name.c_str(), kPathFlags);
-  if (pathFd < 0) return RemovalOutcome::failure(lastError());
+  UniqueFd pathFd(::openat(folderFd, name.c_str(), kPathFlags));
+  if (!pathFd) return RemovalOutcome::failure(lastError());
   struct stat st {};
   struct stat anchor {};
-  const std::optional<ItemState> state = stateOf(pathFd);
+  const std::optional<ItemState> state = stateOf(pathFd.get());
   std::error_code problem;
-  if (!state || ::fstat(pathFd, &st) != 0 || ::fstat(folderFd, &anchor) != 0) {
+  if (!state || ::fstat(pathFd.get(), &st) != 0 || ::fstat(folderFd, &anchor) != 0) {
     problem = lastError();
   } else if (expected && !isStillItem(*expected, *state)) {
     problem = FileProblem::itemReplaced;
   } else if (S_ISDIR(st.st_mode) && st.st_dev != anchor.st_dev) {
     problem = std::make_error_code(std::errc::cross_device_link);  // a mount point: never emptied
   }
-  if (problem || !S_ISDIR(st.st_mode)) ::close(pathFd);
   if (problem) return RemovalOutcome::failure(problem);
   if (!S_ISDIR(st.st_mode)) {
+    pathFd.reset();
     if (::unlinkat(folderFd, name.c_str(), 0) != 0) return RemovalOutcome::failure(lastError());
     RemovalOutcome outcome;
-    outcome.removedBytes = allocated(st);
+    outcome.removedBytes = allocatedBytesOf(st);
     outcome.removedCount = 1;
     return outcome;
   }
   Removal removal(folderFd, anchor.st_dev, keepGoing);
-  return removal.run(name, pathFd, st);
+  return removal.run(name, std::move(pathFd), st);
 }
 
 std::error_code removeItem(const fs::path& item) {
@@ -399,11 +370,9 @@ std::error_code removeItem(const fs::path& item) {
   const fs::path name = path.filename();
   if (name.empty() || name == "." || name == "..") return std::make_error_code(std::errc::invalid_argument);
   const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (parentFd < 0) return lastError();
-  const std::error_code error = removeEntryAt(parentFd, name.string(), std::nullopt).error;
-  ::close(parentFd);
-  return error;
+  const UniqueFd parentFd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!parentFd) return lastError();
+  return removeEntryAt(parentFd.get(), name.string(), std::nullopt).error;
 }
 
 }  // namespace tidemark

@@ -11,23 +11,19 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/fs/last_error.h"
+#include "platform/fs/unique_fd.h"
+
 extern char** environ;
 
 namespace tidemark {
 
 namespace {
 
-std::error_code lastError() { return {errno, std::system_category()}; }
-
 struct Pipe {
-  int read = -1;
-  int write = -1;
+  UniqueFd read;
+  UniqueFd write;
 };
-
-void closeFd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
 
 bool openPipes(std::array<Pipe, 3>& pipes, std::error_code& error) {
   for (Pipe& p : pipes) {
@@ -36,7 +32,8 @@ bool openPipes(std::array<Pipe, 3>& pipes, std::error_code& error) {
       error = lastError();
       return false;
     }
-    p = {fds[0], fds[1]};
+    p.read.reset(fds[0]);
+    p.write.reset(fds[1]);
   }
   return true;
 }
@@ -51,9 +48,9 @@ pid_t spawn(const std::filesystem::path& executable, const std::vector<std::stri
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipes[0].read, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipes[1].write, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipes[2].write, STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipes[0].read.get(), STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipes[1].write.get(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipes[2].write.get(), STDERR_FILENO);
   // Nothing else of this process leaks into the child.
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
@@ -100,37 +97,37 @@ class SigpipeGuard {
 };
 
 // Feeds `input` and collects both outputs until every pipe is closed.
-void exchange(int& inputFd, int& outputFd, int& errorFd, std::string_view input, ProcessOutput& output) {
+void exchange(UniqueFd& inputFd, UniqueFd& outputFd, UniqueFd& errorFd, std::string_view input, ProcessOutput& output) {
   SigpipeGuard guard;
-  ::fcntl(inputFd, F_SETFL, ::fcntl(inputFd, F_GETFL) | O_NONBLOCK);
-  if (input.empty()) closeFd(inputFd);
+  ::fcntl(inputFd.get(), F_SETFL, ::fcntl(inputFd.get(), F_GETFL) | O_NONBLOCK);
+  if (input.empty()) inputFd.reset();
   std::array<char, 65536> buffer{};
-  while (inputFd >= 0 || outputFd >= 0 || errorFd >= 0) {
-    std::array<pollfd, 3> fds{{{inputFd, POLLOUT, 0}, {outputFd, POLLIN, 0}, {errorFd, POLLIN, 0}}};
+  while (inputFd || outputFd || errorFd) {
+    std::array<pollfd, 3> fds{{{inputFd.get(), POLLOUT, 0}, {outputFd.get(), POLLIN, 0}, {errorFd.get(), POLLIN, 0}}};
     if (::poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (fds[0].revents != 0) {
-      const ssize_t n = ::write(inputFd, input.data(), input.size());
+      const ssize_t n = ::write(inputFd.get(), input.data(), input.size());
       if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
       if (n < 0 && errno == EPIPE) guard.noteBrokenPipe();
       const bool retry = n < 0 && (errno == EAGAIN || errno == EINTR);
       // The child may stop reading early; the rest of the input is then dropped.
-      if (input.empty() || (n < 0 && !retry)) closeFd(inputFd);
+      if (input.empty() || (n < 0 && !retry)) inputFd.reset();
     }
     for (int i = 1; i < 3; ++i) {
       if (fds[i].revents == 0) continue;
-      int& fd = i == 1 ? outputFd : errorFd;
+      UniqueFd& fd = i == 1 ? outputFd : errorFd;
       std::string& sink = i == 1 ? output.standardOutput : output.standardError;
-      const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+      const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
       if (n > 0) sink.append(buffer.data(), static_cast<std::size_t>(n));
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) closeFd(fd);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) fd.reset();
     }
   }
-  closeFd(inputFd);
-  closeFd(outputFd);
-  closeFd(errorFd);
+  inputFd.reset();
+  outputFd.reset();
+  errorFd.reset();
 }
 
 int waitForExit(pid_t pid) {
@@ -152,15 +149,10 @@ ProcessResult runProcess(const std::filesystem::path& executable, const std::vec
   const bool ready = openPipes(pipes, result.launchError);
   const pid_t pid = ready ? spawn(executable, arguments, pipes, result.launchError) : -1;
   // The child holds its own copies; ours must close or the reads never end.
-  closeFd(pipes[0].read);
-  closeFd(pipes[1].write);
-  closeFd(pipes[2].write);
-  if (pid < 0) {
-    closeFd(pipes[0].write);
-    closeFd(pipes[1].read);
-    closeFd(pipes[2].read);
-    return result;
-  }
+  pipes[0].read.reset();
+  pipes[1].write.reset();
+  pipes[2].write.reset();
+  if (pid < 0) return result;
   exchange(pipes[0].write, pipes[1].read, pipes[2].read, input, result.output);
   result.output.exitStatus = waitForExit(pid);
   return result;

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "platform/env/uuid.h"
+#include "platform/fs/allocated_bytes.h"
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/file_lock.h"
+#include "platform/fs/last_error.h"
 #include "platform/fs/regular_file.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/text/percent_encoding.h"
 
 namespace tidemark {
@@ -25,8 +28,6 @@ constexpr const char* kFileName = "directorysizes";
 // A time beyond this many seconds (the year 5138) is in milliseconds.
 constexpr std::int64_t kLargestSeconds = 100'000'000'000;
 constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 std::optional<std::int64_t> numberAt(std::string_view& text) {
   const std::size_t space = text.find(' ');
@@ -40,12 +41,13 @@ std::optional<std::int64_t> numberAt(std::string_view& text) {
 
 std::error_code replaceFile(int trashFd, const std::string& text, mode_t mode) {
   const std::string temporary = std::string(".") + kFileName + "." + randomUuid();
-  const int fd = ::openat(trashFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return lastError();
-  std::error_code error = writeAll(fd, text);
-  if (!error && ::fchmod(fd, mode) != 0) error = lastError();
-  if (!error && ::fsync(fd) != 0) error = lastError();
-  if (::close(fd) != 0 && !error) error = lastError();
+  UniqueFd fd(::openat(trashFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd) return lastError();
+  std::error_code error = writeAll(fd.get(), text);
+  if (!error && ::fchmod(fd.get(), mode) != 0) error = lastError();
+  if (!error && ::fsync(fd.get()) != 0) error = lastError();
+  const std::error_code closed = fd.close();
+  if (!error) error = closed;
   if (!error && ::renameat(trashFd, temporary.c_str(), trashFd, kFileName) != 0) error = lastError();
   if (error) ::unlinkat(trashFd, temporary.c_str(), 0);
   return error;
@@ -83,7 +85,7 @@ std::error_code rewrite(int trashFd, const std::function<bool(const std::string&
 thread_local std::int64_t walkedBytes = 0;
 
 int addUsage(const char*, const struct stat* st, int type, struct FTW*) {
-  if (type != FTW_NS) walkedBytes += static_cast<std::int64_t>(st->st_blocks) * 512;
+  if (type != FTW_NS) walkedBytes += allocatedBytesOf(*st);
   return 0;
 }
 

@@ -12,8 +12,10 @@
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/file_problem.h"
 #include "platform/fs/folder_entries.h"
+#include "platform/fs/last_error.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/regular_file.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/trash/directory_sizes.h"
 #include "platform/trash/trash_info.h"
 #include "platform/trash/trash_name.h"
@@ -23,8 +25,6 @@ namespace tidemark {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::error_code lastError() { return {errno, std::system_category()}; }
 
 constexpr int kMaxNameAttempts = 10000;
 constexpr std::size_t kLargestInfoFile = 64 * 1024;
@@ -42,13 +42,14 @@ std::size_t longestEntryName(const HeldTrash& trash) {
 // taken (EEXIST); `written` receives what it then is.
 std::error_code writeInfo(const HeldTrash& trash, const std::string& entry, const std::string& text,
                           std::optional<ItemState>& written) {
-  const int fd =
-      ::openat(trash.infoFd(), infoName(entry).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return lastError();
-  std::error_code error = writeAll(fd, text);
-  if (!error && ::fsync(fd) != 0) error = lastError();
-  if (!error) written = stateOf(fd);
-  if (::close(fd) != 0 && !error) error = lastError();
+  UniqueFd fd(
+      ::openat(trash.infoFd(), infoName(entry).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd) return lastError();
+  std::error_code error = writeAll(fd.get(), text);
+  if (!error && ::fsync(fd.get()) != 0) error = lastError();
+  if (!error) written = stateOf(fd.get());
+  const std::error_code closed = fd.close();
+  if (!error) error = closed;
   if (error) ::unlinkat(trash.infoFd(), infoName(entry).c_str(), 0);
   return error;
 }
@@ -145,13 +146,13 @@ TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home,
   const fs::path name = source.filename();
   if (name.empty() || name == "." || name == "..") return {{}, std::make_error_code(std::errc::invalid_argument)};
   const fs::path parent = source.has_parent_path() ? source.parent_path() : fs::path(".");
-  const int parentFd = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (parentFd < 0) return {{}, lastError()};
-  TrashOutcome outcome{{}, checkFoundObject(parentFd, name.c_str(), found)};
+  const UniqueFd parentFd(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!parentFd) return {{}, lastError()};
+  TrashOutcome outcome{{}, checkFoundObject(parentFd.get(), name.c_str(), found)};
   struct stat st {};
   struct stat folder {};
-  if (!outcome.error &&
-      (::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(parentFd, &folder) != 0)) {
+  if (!outcome.error && (::fstatat(parentFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                         ::fstat(parentFd.get(), &folder) != 0)) {
     outcome.error = lastError();
   }
   if (!outcome.error) {
@@ -159,9 +160,8 @@ TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home,
     // which file system a rename stays on.
     const bool isFolder = S_ISDIR(st.st_mode);
     std::optional<HeldTrash> trash = trashFor(home, source, isFolder ? st.st_dev : folder.st_dev, outcome.error);
-    if (trash) outcome = moveIntoTrash(parentFd, source, isFolder, *trash);
+    if (trash) outcome = moveIntoTrash(parentFd.get(), source, isFolder, *trash);
   }
-  ::close(parentFd);
   return outcome;
 }
 
@@ -258,12 +258,6 @@ bool isTornInfoFile(const HeldTrash& trash, const std::string& name, const fs::p
   constexpr std::size_t kDateLine = 20;  // "2026-12-17T09:30:00\n"
   return text->size() < known.size() ? known.starts_with(*text)
                                      : text->starts_with(known) && text->size() < known.size() + kDateLine;
-}
-
-void HeldTrash::forgetEntry(const std::string& name) const {
-  if (folders_.info < 0) return;
-  ::unlinkat(folders_.info, infoName(name).c_str(), 0);
-  forgotten_.insert(name);
 }
 
 }  // namespace tidemark

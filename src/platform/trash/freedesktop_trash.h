@@ -8,39 +8,13 @@
 
 #include "platform/fs/item_identity.h"
 #include "platform/trash/trash.h"
+#include "platform/trash/trash_directories.h"
 
 namespace tidemark {
 
 // The FreeDesktop.org Trash that Linux file managers and trash-cli share: a
 // trash directory holds each item in "files" and, beside it, where it came
 // from in "info/<name>.trashinfo".
-
-// The folder of user data of `home` by the process's environment, as
-// xdgBaseFolder says: $XDG_DATA_HOME for the user's own home, otherwise
-// "<home>/.local/share". A home that is not the user's own (another user's,
-// a copy) keeps its Trash inside itself.
-std::filesystem::path dataHomeOf(const std::filesystem::path& home);
-// "<data home>/Trash": where items of the data home's file system go.
-std::filesystem::path homeTrashOf(const std::filesystem::path& home);
-
-// The trash directories of the volume whose top folder is `top`: the shared
-// one an administrator made, "<top>/.Trash/<uid>" (used only while ".Trash"
-// is a real folder with the sticky bit), and the user's own, "<top>/.Trash-<uid>".
-std::filesystem::path sharedVolumeTrashOf(const std::filesystem::path& top);
-std::filesystem::path ownVolumeTrashOf(const std::filesystem::path& top);
-
-// Where the volume trash directory `directory` lies below the top of its
-// volume: ".Trash-<uid>" or ".Trash/<uid>"; absent for any other folder.
-std::optional<std::filesystem::path> volumeTrashPlace(const std::filesystem::path& directory);
-
-// Every trash directory of `home` that may hold entries: the home trash,
-// then the volume trashes of the file systems mounted at or inside the home
-// (and of the home's own one when the home trash lies on another).
-std::vector<std::filesystem::path> trashDirectoriesOf(const std::filesystem::path& home);
-
-// Whether `url` lies inside the "files" folder of a trash directory of
-// `home` (judged by its path).
-bool isInFreedesktopTrash(const std::filesystem::path& url, const std::filesystem::path& home);
 
 // Moves `item` into the FreeDesktop Trash as GIO does: into the home trash
 // when the item is on its file system (for anything but a folder, the file

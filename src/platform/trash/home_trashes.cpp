@@ -6,6 +6,7 @@
 #include "platform/fs/file_problem.h"
 #include "platform/fs/mount_points.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/trash/freedesktop_trash.h"
 
 namespace tidemark {
@@ -27,6 +28,7 @@ const HeldTrash* HomeTrashes::opened(const fs::path& directory, std::error_code&
 }
 
 const HeldTrash* HomeTrashes::holding(const fs::path& trashedPath, std::error_code& error) {
+  error.clear();
   if (kind_ == TrashKind::homeFolder) return opened(trashFolder(home_), error);
   const fs::path files = standardized(trashedPath).parent_path();
   if (files.filename() != "files") {
@@ -39,6 +41,7 @@ const HeldTrash* HomeTrashes::holding(const fs::path& trashedPath, std::error_co
 const HeldTrash* HomeTrashes::holdingRecorded(const fs::path& trashedPath,
                                               const std::optional<TrashDirectoryIdentity>& recorded,
                                               std::error_code& error) {
+  error.clear();
   if (kind_ == TrashKind::homeFolder) return holding(trashedPath, error);
   const fs::path files = standardized(trashedPath).parent_path();
   if (files.filename() != "files") {
@@ -79,10 +82,8 @@ const std::vector<std::pair<fs::path, std::string>>& HomeTrashes::volumes() {
   volumes_.emplace();
   for (const MountEntry& mount : mountTable()) {
     if (!isLocalWholeVolume(mount)) continue;
-    const int fd = ::open(mount.point.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;
-    volumes_->emplace_back(standardized(mount.point), fileSystemIdOf(fd));
-    ::close(fd);
+    const UniqueFd fd(::open(mount.point.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) volumes_->emplace_back(standardized(mount.point), fileSystemIdOf(fd.get()));
   }
   return *volumes_;
 }

@@ -8,17 +8,16 @@
 #include <unistd.h>
 
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 
 namespace tidemark {
 
 namespace {
 
 bool isLocked(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   int flags = 0;
-  const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  ::close(fd);
+  const bool known = fd && ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0;
   return known && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
 }
 
