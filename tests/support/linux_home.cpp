@@ -36,7 +36,11 @@ std::vector<LinuxHome::Item> LinuxHome::offered() {
       {"developerCaches", "go/pkg/mod/cache", true},
       {"gradleCaches", ".gradle/caches/modules-2", true},
       {"mavenRepository", ".m2/repository/org", true},
-      {"modelCaches", ".cache/huggingface/hub", true},
+      {"modelCaches", ".cache/huggingface/hub/models--org--model", true},
+      {"modelCaches", ".cache/huggingface/datasets/squad", true},
+      {"modelCaches", ".cache/huggingface/xet/chunk-cache", true},
+      {"modelCaches", ".cache/torch/hub/checkpoints", true},
+      {"modelCaches", ".cache/torch/kernels/compiled", true},
       {"otherCaches", ".cache/someapp", true},
       {"sessionLogs", ".local/share/xorg/Xorg.0.log", false},
       {"sessionLogs", ".xsession-errors", false},
@@ -50,17 +54,13 @@ std::vector<LinuxHome::Item> LinuxHome::offered() {
 }
 
 std::vector<std::string> LinuxHome::protectedItems() {
-  return {".ssh/id_ed25519",
-          ".gnupg/pubring.kbx",
-          ".local/share/keyrings/login.keyring",
-          ".mozilla/firefox/abc.default/places.sqlite",
-          ".config/chromium/Default/Bookmarks",
-          ".config/chromium/Default/Login Data",
-          ".config/Code/User/settings.json",
-          ".local/share/flatpak/app/org.example.App/current",
-          ".local/state/wireplumber/restore-stream",
-          ".cargo/bin/ripgrep",
-          ".cargo/credentials.toml"};
+  return {".ssh/id_ed25519", ".gnupg/pubring.kbx", ".local/share/keyrings/login.keyring",
+          ".mozilla/firefox/abc.default/places.sqlite", ".config/chromium/Default/Bookmarks",
+          ".config/chromium/Default/Login Data", ".config/Code/User/settings.json",
+          ".local/share/flatpak/app/org.example.App/current", ".local/state/wireplumber/restore-stream",
+          ".cargo/bin/ripgrep", ".cargo/credentials.toml",
+          // Sign-ins beside the models they download.
+          ".cache/huggingface/token", ".cache/huggingface/stored_tokens"};
 }
 
 std::vector<std::string> LinuxHome::leftAlone() {
