@@ -84,7 +84,7 @@ void LinuxHome::build(const fs::path& home) {
             "[Trash Info]\nPath=" + (home / "olddir").string() + "\nDeletionDate=2026-01-02T03:04:06\n");
 }
 
-RunningProgram::RunningProgram(const fs::path& folder, const std::string& name) {
+RunningProgram::RunningProgram(const fs::path& folder, const std::string& name, const std::string& title) {
   const fs::path program = folder / name;
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -92,7 +92,7 @@ RunningProgram::RunningProgram(const fs::path& folder, const std::string& name) 
   fs::permissions(program, fs::perms::owner_all, ec);
   pid_ = ::fork();
   if (pid_ == 0) {
-    ::execl(program.c_str(), name.c_str(), "60", static_cast<char*>(nullptr));
+    ::execl(program.c_str(), title.empty() ? name.c_str() : title.c_str(), "60", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   // Seen in /proc once it runs the copied executable.
