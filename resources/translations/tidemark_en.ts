@@ -1307,6 +1307,10 @@
         <source>macOS (~/Library, ~/.Trash)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The program itself stays: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tidemark::AppModel</name>

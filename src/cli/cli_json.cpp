@@ -120,6 +120,7 @@ Json reviewJson(const PathReview& pathReview) {
       row["otherCopy"] = entry.otherCopy ? Json(entry.otherCopy->string()) : Json(nullptr);
       // Only Linux apps have these; other reviews read as before.
       if (entry.uninstallsFlatpak) row["uninstallsFlatpak"] = *entry.uninstallsFlatpak;
+      if (entry.programStays) row["programStays"] = entry.programStays->string();
       entries.push_back(std::move(row));
     }
     groups.push_back({{"id", group.id},

@@ -24,13 +24,15 @@ const char* reasonText(RejectedDrop::Reason reason) {
   return "protected location";
 }
 
-// Why an entry starts unticked, as far as the review says; empty otherwise.
+// Why an entry starts unticked, as far as the review says, and that a
+// launcher's program stays; empty otherwise.
 std::string untickedNote(const DropEntry& entry) {
   if (entry.uninstallsFlatpak)
     return "  (uninstalls the Flatpak " + quoteForTerminal(*entry.uninstallsFlatpak) + "; can't be undone)";
-  if (entry.isPreselected) return {};
-  std::string note;
-  if (entry.needsFullDiskAccess) note = "needs Full Disk Access";
+  const std::string stays = entry.programStays ? "the program itself stays: " + quotedPath(*entry.programStays) : "";
+  if (entry.isPreselected) return stays.empty() ? stays : "  (" + stays + ")";
+  std::string note = stays;
+  if (entry.needsFullDiskAccess) note += std::string(note.empty() ? "" : "; ") + "needs Full Disk Access";
   if (entry.isNameMatchOnly) note += std::string(note.empty() ? "" : "; ") + "matched by name only";
   if (entry.otherCopy)
     note += std::string(note.empty() ? "" : "; ") + "also used by another copy: " + quotedPath(*entry.otherCopy);

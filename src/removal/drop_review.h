@@ -25,6 +25,10 @@ struct DropEntry {
   // Trash moves rather than moved itself: it cannot be undone, so it never
   // starts ticked and never enters the history.
   std::optional<std::string> uninstallsFlatpak = std::nullopt;
+  // The program a launcher of the user's starts, which stays on disk when
+  // the launcher goes (an app unpacked in the home): its data is not a
+  // removed app's, so such an entry starts unticked.
+  std::optional<std::filesystem::path> programStays = std::nullopt;
 
   const std::filesystem::path& id() const { return item.url; }
   bool operator==(const DropEntry&) const = default;

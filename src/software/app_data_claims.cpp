@@ -10,6 +10,7 @@
 #include "platform/apps/installed_apps.h"
 #include "platform/fs/folder_entries.h"
 #include "software/app_names.h"
+#include "software/steam_games.h"
 
 namespace tidemark {
 
@@ -81,6 +82,29 @@ void claimFileName(AppDataClaims& claims, const std::string& name) {
   }
 }
 
+// A program given by its path is on disk when the path, or the same path
+// below the system root, leads to a file.
+bool isProgramFile(const fs::path& program, const fs::path& systemRoot) {
+  std::error_code ec;
+  return fs::is_regular_file(program, ec) || fs::is_regular_file(underRoot(systemRoot, program), ec);
+}
+
+// The desktop hides a launcher whose TryExec program is missing, and one
+// whose Exec names a program file that is gone cannot start: the app it
+// stood for is removed, so it claims nothing.
+bool runsNothing(const DesktopEntry& launcher, const std::vector<fs::path>& programFolders,
+                 const fs::path& systemRoot) {
+  if (const std::string tryExec = launcher.tryExec.value_or(""); !tryExec.empty()) {
+    if (tryExec.find('/') != std::string::npos) {
+      if (!isProgramFile(tryExec, systemRoot)) return true;
+    } else if (std::none_of(programFolders.begin(), programFolders.end(),
+                            [&](const fs::path& folder) { return isProgramFile(folder / tryExec, systemRoot); })) {
+      return true;
+    }
+  }
+  return launcher.program.is_absolute() && !isProgramFile(launcher.program, systemRoot);
+}
+
 void claimLauncher(AppDataClaims& claims, const DesktopEntry& launcher) {
   const AppNames names = AppNames::of(launcher);
   for (const AppName& name : names.all()) claims.claim(name.text);
@@ -125,16 +149,21 @@ AppDataClaims AppDataClaims::of(const InstalledSoftware& software) {
 
 namespace {
 
-// Commands and the apps of the home: each name, and for a link (pipx,
-// Poetry: ~/.local/bin/poetry -> ~/.local/share/pypoetry/venv/bin/poetry)
-// the folders it leads into.
-void claimPrograms(AppDataClaims& claims, const fs::path& home, const SoftwareSources& sources) {
+// Where commands are found: PATH, the home's program folders and the system's others.
+std::vector<fs::path> programFolders(const fs::path& home, const SoftwareSources& sources) {
   std::vector<fs::path> folders = pathList(sources.environment, "PATH", "/usr/local/bin:/usr/bin:/bin");
   for (std::string_view folder : kHomeProgramFolders) folders.push_back(home / folder);
   for (const auto& [parent, below] : kHomeVersionedPrograms) {
     for (const std::string& version : entryNames(home / parent)) folders.push_back(home / parent / version / below);
   }
   for (std::string_view folder : kSystemProgramFolders) folders.push_back(underRoot(sources.systemRoot, folder));
+  return folders;
+}
+
+// Commands and the apps of the home: each name, and for a link (pipx,
+// Poetry: ~/.local/bin/poetry -> ~/.local/share/pypoetry/venv/bin/poetry)
+// the folders it leads into.
+void claimPrograms(AppDataClaims& claims, const fs::path& home, const std::vector<fs::path>& folders) {
   for (const fs::path& folder : folders) {
     for (const std::string& name : entryNames(folder)) {
       claimFileName(claims, name);
@@ -183,14 +212,40 @@ void claimOtherFlatpakInstallations(AppDataClaims& claims, const fs::path& home,
 }  // namespace
 
 AppDataClaims AppDataClaims::gather(const fs::path& home, const SoftwareSources& sources) {
-  AppDataClaims claims = of(installedSoftware(home, sources));
-  claimPrograms(claims, home, sources);
+  InstalledSoftware software = installedSoftware(home, sources);
+  const std::vector<fs::path> folders = programFolders(home, sources);
+  std::erase_if(software.launchers,
+                [&](const DesktopEntry& launcher) { return runsNothing(launcher, folders, sources.systemRoot); });
+  AppDataClaims claims = of(software);
+  claimPrograms(claims, home, folders);
   claimSystemFolders(claims, sources);
   claimOtherFlatpakInstallations(claims, home, sources);
+  // Games have no launcher; Steam's manifests say which are installed.
+  for (const std::string& game : installedSteamGames(home, xdgBaseFolder(sources.environment, "XDG_DATA_HOME", home))) {
+    claims.claim(game);
+  }
   return claims;
 }
 
+namespace {
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The letters a name begins with, lower-cased ("dbeaver" of "dbeaver-ce").
+std::string leadingWord(std::string_view name) {
+  std::string word;
+  for (const char c : name) {
+    if (!isAsciiLetter(c)) break;
+    word += asciiLower(c);
+  }
+  return word;
+}
+
+}  // namespace
+
 void AppDataClaims::claim(std::string_view name) {
+  if (std::string word = leadingWord(name); word.size() >= kMinimumPrefixLetters) prefixes_.insert(std::move(word));
   // The loose key covers the exact comparison; the index adds the shared names.
   const auto add = [this](std::string_view text) {
     if (std::string key = looseNameKey(text); !key.empty()) loose_.insert(std::move(key));
@@ -207,7 +262,20 @@ void AppDataClaims::claim(std::string_view name) {
 }
 
 bool AppDataClaims::isClaimed(std::string_view name) const {
-  return exact_.blocks(name) || loose_.contains(looseNameKey(name));
+  return exact_.blocks(name) || loose_.contains(looseNameKey(name)) || isClaimedByPrefix(name);
+}
+
+// Only a word joined on in camel case ("Data" of "DBeaverData") makes a
+// folder another form of a claimed name: "gnome-builder" is no more
+// "gnome-calculator"'s than "tmorphan-gone" is "tmorphan-cli"'s.
+bool AppDataClaims::isClaimedByPrefix(std::string_view name) const {
+  std::string word;
+  for (std::size_t i = 0; i < name.size() && isAsciiLetter(name[i]); ++i) {
+    const bool joined = i > 0 && name[i - 1] >= 'a' && name[i - 1] <= 'z' && name[i] >= 'A' && name[i] <= 'Z';
+    if (joined && word.size() >= kMinimumPrefixLetters && prefixes_.contains(word)) return true;
+    word += asciiLower(name[i]);
+  }
+  return false;
 }
 
 NameClaims systemAppDataClaims(const fs::path& home, const SoftwareSources& sources) {

@@ -45,9 +45,16 @@ std::string looseNameKey(std::string_view name);
 // use (/usr/share, /etc, /usr/lib…, the XDG data and config folders); and
 // the names many programs share. A name is claimed when it equals one of
 // them as leftovers are matched, or when its looseNameKey is that of one of
-// them, of a dot-separated part of one, or of the first word of such a part.
+// them, of a dot-separated part of one, or of the first word of such a part;
+// or when it is the leading letters of one (at least kMinimumPrefixLetters
+// of them, in any case) with a word joined on in camel case: "dbeaver" of
+// "dbeaver-ce" claims "DBeaverData", never "dbeavers" nor "dbeaver-data".
+// Launchers whose TryExec or absolute Exec program is gone claim nothing,
+// and the games Steam installed claim their names.
 class AppDataClaims {
  public:
+  static constexpr std::size_t kMinimumPrefixLetters = 5;
+
   static AppDataClaims gather(const std::filesystem::path& home, const SoftwareSources& sources);
   static AppDataClaims of(const InstalledSoftware& software);
 
@@ -55,8 +62,11 @@ class AppDataClaims {
   bool isClaimed(std::string_view name) const;
 
  private:
+  bool isClaimedByPrefix(std::string_view name) const;
+
   ClaimsIndex exact_;
   std::unordered_set<std::string> loose_;
+  std::unordered_set<std::string> prefixes_;  // lower-cased leading letters of the claimed names
 };
 
 // A NameClaims of a fresh gather for `home`: what the scanner asks.

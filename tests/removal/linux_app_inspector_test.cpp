@@ -80,6 +80,32 @@ TEST_F(LinuxAppReview, UserLauncherGoesWithWhatItsIdAndNamesFind) {
   EXPECT_EQ(inspector("de_DE.UTF-8").inspect({fixture.notesLauncher()}).groups[0].title, "Notizen");
 }
 
+// An app unpacked in the home (a tarball's ~/Telegram/Telegram): its
+// launcher goes, the program stays, and so does the login in its data
+// until the user ticks it. Once the program is gone its data is a leftover.
+TEST_F(LinuxAppReview, LauncherOfAProgramThatStaysLeavesItsDataUnticked) {
+  const fs::path program = home("Telegram/Telegram");
+  test::makeFile(program, 4096);
+  fs::permissions(program, fs::perms::owner_all);
+  const fs::path launcher = home(".local/share/applications/telegramdesktop.desktop");
+  test::writeText(launcher, "[Desktop Entry]\nType=Application\nName=Telegram Desktop\nExec=" + program.string() +
+                                " -- %u\nStartupWMClass=TelegramDesktop\n");
+  test::makeFile(home(".local/share/TelegramDesktop/tdata/key_datas"), 4096);
+
+  DropReview review = inspect({launcher});
+  ASSERT_EQ(review.groups.size(), 1u);
+  EXPECT_THAT(rows(review.groups[0]),
+              ElementsAre(Row{launcher, true}, Row{home(".local/share/TelegramDesktop"), false}));
+  for (const DropEntry& entry : review.groups[0].entries) EXPECT_EQ(entry.programStays, program) << entry.item.url;
+
+  fs::remove_all(home("Telegram"));
+  review = inspect({launcher});
+  ASSERT_EQ(review.groups.size(), 1u);
+  EXPECT_THAT(rows(review.groups[0]),
+              ElementsAre(Row{launcher, true}, Row{home(".local/share/TelegramDesktop"), true}));
+  for (const DropEntry& entry : review.groups[0].entries) EXPECT_EQ(entry.programStays, std::nullopt);
+}
+
 TEST_F(LinuxAppReview, AppImageGoesWithItsIntegrationLauncherAndIcon) {
   const std::vector<Row> expected = {Row{fixture.zapAppImage(), true}, Row{fixture.zapLauncher(), true},
                                      Row{fixture.zapIcon(), true}, Row{home(".config/Zap"), false, true}};

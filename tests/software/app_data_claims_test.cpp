@@ -43,6 +43,28 @@ TEST(AppDataClaims, VendorPartsFirstWordsAndSharedNames) {
   for (const char* name : {"writer", "project", "creator", "office"}) EXPECT_FALSE(claims.isClaimed(name)) << name;
 }
 
+// A folder is claimed by a claimed name's leading word only with a word
+// joined on in camel case; shorter words, other joins and the other
+// direction never claim it.
+TEST(AppDataClaims, LeadingWordsClaimCamelCaseJoinsOnly) {
+  AppDataClaims claims;
+  for (const char* name : {"dbeaver-ce", "Telegram", "gitk", "code", "JetBrainsToolbox"}) claims.claim(name);
+  for (const char* name : {"DBeaverData", "dbeaverData", "TelegramDesktop", "JetbrainsToolboxApp"}) {
+    EXPECT_TRUE(claims.isClaimed(name)) << name;
+  }
+  const char* unclaimed[] = {
+      "dbeaverdata",   // no word joined on
+      "dbeaver-data",  // "dbeaver-ce"'s sibling, not its form
+      "DBeave",        // the beginning of a claimed word
+      "JetBrains",     // the beginning of a claimed name is not claimed by it
+      "Telegramm",     // a longer word
+      "GitKraken",     // "Git" is shorter than the shortest word that claims
+      "CodeLite",      // so is "code"
+      "XDBeaverData",  // the word does not begin the name
+  };
+  for (const char* name : unclaimed) EXPECT_FALSE(claims.isClaimed(name)) << name;
+}
+
 class RemovedAppsScan : public ::testing::Test {
  protected:
   void SetUp() override {

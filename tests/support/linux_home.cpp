@@ -36,7 +36,11 @@ std::vector<LinuxHome::Item> LinuxHome::offered() {
       {"developerCaches", "go/pkg/mod/cache", true},
       {"gradleCaches", ".gradle/caches/modules-2", true},
       {"mavenRepository", ".m2/repository/org", true},
-      {"modelCaches", ".cache/huggingface/hub", true},
+      {"modelCaches", ".cache/huggingface/hub/models--org--model", true},
+      {"modelCaches", ".cache/huggingface/datasets/squad", true},
+      {"modelCaches", ".cache/huggingface/xet/chunk-cache", true},
+      {"modelCaches", ".cache/torch/hub/checkpoints", true},
+      {"modelCaches", ".cache/torch/kernels/compiled", true},
       {"otherCaches", ".cache/someapp", true},
       {"sessionLogs", ".local/share/xorg/Xorg.0.log", false},
       {"sessionLogs", ".xsession-errors", false},
@@ -50,17 +54,13 @@ std::vector<LinuxHome::Item> LinuxHome::offered() {
 }
 
 std::vector<std::string> LinuxHome::protectedItems() {
-  return {".ssh/id_ed25519",
-          ".gnupg/pubring.kbx",
-          ".local/share/keyrings/login.keyring",
-          ".mozilla/firefox/abc.default/places.sqlite",
-          ".config/chromium/Default/Bookmarks",
-          ".config/chromium/Default/Login Data",
-          ".config/Code/User/settings.json",
-          ".local/share/flatpak/app/org.example.App/current",
-          ".local/state/wireplumber/restore-stream",
-          ".cargo/bin/ripgrep",
-          ".cargo/credentials.toml"};
+  return {".ssh/id_ed25519", ".gnupg/pubring.kbx", ".local/share/keyrings/login.keyring",
+          ".mozilla/firefox/abc.default/places.sqlite", ".config/chromium/Default/Bookmarks",
+          ".config/chromium/Default/Login Data", ".config/Code/User/settings.json",
+          ".local/share/flatpak/app/org.example.App/current", ".local/state/wireplumber/restore-stream",
+          ".cargo/bin/ripgrep", ".cargo/credentials.toml",
+          // Sign-ins beside the models they download.
+          ".cache/huggingface/token", ".cache/huggingface/stored_tokens"};
 }
 
 std::vector<std::string> LinuxHome::leftAlone() {
@@ -84,7 +84,7 @@ void LinuxHome::build(const fs::path& home) {
             "[Trash Info]\nPath=" + (home / "olddir").string() + "\nDeletionDate=2026-01-02T03:04:06\n");
 }
 
-RunningProgram::RunningProgram(const fs::path& folder, const std::string& name) {
+RunningProgram::RunningProgram(const fs::path& folder, const std::string& name, const std::string& title) {
   const fs::path program = folder / name;
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -92,7 +92,7 @@ RunningProgram::RunningProgram(const fs::path& folder, const std::string& name) 
   fs::permissions(program, fs::perms::owner_all, ec);
   pid_ = ::fork();
   if (pid_ == 0) {
-    ::execl(program.c_str(), name.c_str(), "60", static_cast<char*>(nullptr));
+    ::execl(program.c_str(), title.empty() ? name.c_str() : title.c_str(), "60", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   // Seen in /proc once it runs the copied executable.

@@ -33,10 +33,12 @@ struct LinuxHome {
 };
 
 // A program running under a name of our choosing (a copy of sleep), so that
-// a rule that waits for that program to quit sees it run. Ended when destroyed.
+// a rule that waits for that program to quit sees it run; `title` is the
+// name it starts as (its command line's first argument), the file's name
+// unless given. Ended when destroyed.
 class RunningProgram {
  public:
-  RunningProgram(const std::filesystem::path& folder, const std::string& name);
+  RunningProgram(const std::filesystem::path& folder, const std::string& name, const std::string& title = "");
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;

@@ -44,7 +44,10 @@ std::vector<RemovedAppsHome::Folder> RemovedAppsHome::offered() {
   return {{".config/tmorphan-gone", kGone},
           {".local/share/tmorphan-gone-data", kGone},
           {".local/state/tmorphan-gone-state", kGone},
-          {".var/app/org.example.TmorphanGone", "Flatpak org.example.TmorphanGone is no longer installed"}};
+          {".var/app/org.example.TmorphanGone", "Flatpak org.example.TmorphanGone is no longer installed"},
+          {".config/tmorphan-tryexec-gone", kGone},
+          {".config/tmorphan-exec-gone", kGone},
+          {".local/share/zzdbvdata", kGone}};
 }
 
 std::vector<RemovedAppsHome::Folder> RemovedAppsHome::kept() {
@@ -60,6 +63,12 @@ std::vector<RemovedAppsHome::Folder> RemovedAppsHome::kept() {
           {std::string(".config/") + kRunningProgram, "a running program"},
           {".var/app/org.example.TmorphanKept", "a Flatpak installed for the user"},
           {".var/app/org.example.TmorphanSystem", "a Flatpak installed for the system"},
+          {".config/tmorphan-tryexec-found", "a launcher whose TryExec program is on PATH"},
+          {".local/share/ZzdbvData", "a launcher's id (zzdbv-ce) joined by a word in camel case"},
+          {".local/share/Zyx Quest", "a Steam game's name, in a library libraryfolders.vdf lists"},
+          {".config/ZyxQuestFiles", "that Steam game's installdir"},
+          {".local/share/QwvSaga", "a Steam game in the installation's own library"},
+          {".local/share/Celeste", "the save folder of a known game"},
           {".config/gtk-3.0", "a folder many programs share"},
           {".config/Slack", "named in the rule's excludeNames"},
           {".config/tmorphan-fresh", "changed within 30 days"},
@@ -83,6 +92,27 @@ void RemovedAppsHome::build() const {
   writeLauncher(home / ".local/share/applications/tmorphan-userapp.desktop", "tmorphan-userapp %U");
   writeLauncher(dataDirs / "applications/org.example.TmorphanSysapp.desktop", "/usr/bin/sysapp");
   writeLauncher(dataDirs / "applications/org.tmorphan-vendor.Editor.desktop", "/usr/bin/editor");
+  makeFile(system / "usr/bin/sysapp", 4096);
+  makeFile(system / "usr/bin/editor", 4096);
+  // Launchers left behind by removed apps, and one whose TryExec is a command.
+  writeLauncher(home / ".local/share/applications/tmorphan-tryexec-gone.desktop", "tmorphan-tryexec-gone");
+  writeText(home / ".local/share/applications/tmorphan-tryexec-gone.desktop",
+            readText(home / ".local/share/applications/tmorphan-tryexec-gone.desktop") +
+                "TryExec=/opt/tmorphan-tryexec-gone/run\n");
+  writeLauncher(home / ".local/share/applications/tmorphan-exec-gone.desktop", "/opt/tmorphan-exec-gone/run %U");
+  writeLauncher(home / ".local/share/applications/tmorphan-tryexec-found.desktop", "tmorphan-cli --found");
+  writeText(home / ".local/share/applications/tmorphan-tryexec-found.desktop",
+            readText(home / ".local/share/applications/tmorphan-tryexec-found.desktop") + "TryExec=tmorphan-cli\n");
+  writeLauncher(home / ".local/share/applications/zzdbv-ce.desktop", "zzdbv-ce");
+  // Steam's own library and a second one on another disk.
+  writeText(home / ".local/share/Steam/steamapps/libraryfolders.vdf",
+            "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + (home / ".local/share/Steam").string() +
+                "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + (root / "games").string() + "\"\n\t}\n}\n");
+  writeText(home / ".local/share/Steam/steamapps/appmanifest_20.acf",
+            "\"AppState\"\n{\n\t\"appid\"\t\t\"20\"\n\t\"name\"\t\t\"Qwv Saga\"\n\t\"installdir\"\t\t\"QwvSaga\"\n}\n");
+  writeText(root / "games/steamapps/appmanifest_10.acf",
+            "\"AppState\"\n{\n\t\"appid\"\t\t\"10\"\n\t\"name\"\t\t\"Zyx Quest\"\n"
+            "\t\"installdir\"\t\t\"ZyxQuestFiles\"\n}\n");
   writeText(system / "var/lib/dpkg/status",
             "Package: tmorphan-pkgtool\nStatus: install ok installed\n\n"
             "Package: libtmorphanlib3\nStatus: install ok installed\n\n"

@@ -76,4 +76,21 @@ std::optional<ProcessExecutable> processExecutable(const fs::path& processFolder
   return ProcessExecutable{fs::path(target), isDeleted};
 }
 
+std::vector<std::string> processCommandLine(const fs::path& processFolder) {
+  constexpr std::size_t kMaxSize = 64 * 1024;
+  std::ifstream in(processFolder / "cmdline", std::ios::binary);
+  std::string text(kMaxSize, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::vector<std::string> arguments;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\0', start), text.size());
+    arguments.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  // A renamed program pads its title with NULs.
+  while (!arguments.empty() && arguments.back().empty()) arguments.pop_back();
+  return arguments;
+}
+
 }  // namespace tidemark

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,5 +31,10 @@ struct ProcessExecutable {
 
 // The target of <processFolder>/exe; absent when it cannot be read.
 std::optional<ProcessExecutable> processExecutable(const std::filesystem::path& processFolder);
+
+// The arguments in <processFolder>/cmdline (at most its first 64 KiB), the
+// program's own name first; empty when it cannot be read. A program that
+// renamed itself may have put its whole title in the first one.
+std::vector<std::string> processCommandLine(const std::filesystem::path& processFolder);
 
 }  // namespace tidemark

@@ -9,6 +9,7 @@
 #include "platform/apps/bundle_info.h"
 #include "platform/fs/paths.h"
 #include "platform/process/process_table.h"
+#include "platform/process/program_names.h"
 
 namespace tidemark {
 
@@ -22,14 +23,6 @@ std::string displayName(const BundleInfo& info, const fs::path& bundle) {
   if (auto name = info.value("CFBundleDisplayName"); name && !name->empty()) return *name;
   if (auto name = info.name(); name && !name->empty()) return *name;
   return bundle.stem().string();
-}
-
-// Executable names are compared as the catalogue writes them, in ASCII.
-std::string asciiLowercased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 }  // namespace
@@ -83,11 +76,11 @@ std::set<std::string> ProcessRunningApps::processNames() const {
   std::set<std::string> names;
   for (const pid_t pid : processIdsOfUser(procRoot_, ::getuid())) {
     const fs::path folder = procRoot_ / std::to_string(pid);
-    if (const auto executable = processExecutable(folder)) {
-      names.insert(asciiLowercased(executable->path.filename().string()));
-    }
+    const auto executable = processExecutable(folder);
     std::ifstream in(folder / "comm");
-    if (std::string comm; std::getline(in, comm) && !comm.empty()) names.insert(asciiLowercased(comm));
+    std::string comm;
+    std::getline(in, comm);
+    names.merge(programNamesOf(executable ? executable->path : fs::path(), processCommandLine(folder), comm));
   }
   return names;
 }

@@ -36,7 +36,8 @@ class RunningApps {
   // True once that instance has ended.
   virtual bool isTerminated(const RunningApp& app) const = 0;
   // Lower-cased names of the current user's running programs, bundled or
-  // not: each executable's file name and the kernel's command name.
+  // not: each executable's file name, the kernel's command name and what
+  // the command line says it runs (programNamesOf).
   virtual std::set<std::string> processNames() const { return {}; }
 
   // Every running instance whose identifier equals `bundleIdentifier` exactly.

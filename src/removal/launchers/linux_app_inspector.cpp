@@ -254,6 +254,17 @@ class Inspection {
     return {ec ? standardized(*found) : real};
   }
 
+  // The program a launcher of the user's starts, while it is on disk:
+  // taking the launcher away leaves it, and with it the data it keeps.
+  static std::optional<fs::path> stayingProgram(const LinuxApp& app, const std::vector<fs::path>& programs) {
+    if (app.kind != Kind::userLauncher) return std::nullopt;
+    for (const fs::path& program : programs) {
+      std::error_code ec;
+      if (fs::is_regular_file(program, ec)) return program;
+    }
+    return std::nullopt;
+  }
+
   // The app's own entries; false when what it is cannot be removed safely.
   bool addOwnEntries(const LinuxApp& app, DropGroup& group) const {
     if (app.kind == Kind::userFlatpak) {
@@ -266,6 +277,7 @@ class Inspection {
     if (!isSafeToRemove(app.removable, home_, in_.safety)) return false;
     group.entries.push_back(
         entry(app.removable, app.removable.filename().string(), home_, CleanupScope::standard(), true));
+    group.entries.back().programStays = stayingProgram(app, group.programs);
     for (const DesktopEntry& launcher : app.ownLaunchers) addTrashable(launcher.file, CleanupScope::standard(), group);
     if (app.kind == Kind::appImage) addIcons(app, group);
     return true;
@@ -325,6 +337,7 @@ class Inspection {
 
   void addLeftovers(const LinuxApp& app, DropGroup& group) const {
     const ClaimsIndex claims = ClaimsIndex::build(system_.software, self(app, group.programs));
+    const std::optional<fs::path> staying = stayingProgram(app, group.programs);
     for (const LinuxLeftover& leftover : findLinuxLeftovers(home_, names(app), claims)) {
       if (listsEntry(group.entries, leftover.url) || !isSafeLeftover(leftover.url, app.id, home_, in_.safety)) continue;
       DropEntry found = entry(leftover.url, leftover.url.filename().string(), home_, CleanupScope::appLeftover(app.id),
@@ -334,6 +347,10 @@ class Inspection {
       // uninstalled when ticked, the system's apps by a command) may still use these.
       if (app.kind != Kind::appImage && app.kind != Kind::userLauncher) found.isPreselected = false;
       if (!isRemovable(app.kind)) found.otherCopy = app.url;
+      if (staying) {
+        found.programStays = staying;
+        found.isPreselected = false;
+      }
       group.entries.push_back(std::move(found));
     }
   }

@@ -48,6 +48,11 @@ ItemNotes notesOf(const DropEntry& entry) {
                   Tidemark::tr("Uninstalled with Flatpak, not moved to the Trash. This can't be undone."),
                   style::Colour::orange});
   }
+  if (entry.programStays) {
+    notes.append({QStringLiteral("info.circle"),
+                  Tidemark::tr("The program itself stays: %1").arg(shownName(entry.programStays->native())),
+                  style::Colour::secondaryText});
+  }
   if (entry.otherCopy) {
     notes.append({QStringLiteral("info.circle"),
                   Tidemark::tr("Also used by another copy: %1").arg(shownName(entry.otherCopy->native())),

@@ -347,6 +347,18 @@ TEST(DropReviewRowsTest, BothNotesInOrder) {
   EXPECT_FALSE(rows.index(1).data(Qt::CheckStateRole).toInt() == Qt::Checked) << "neither starts ticked";
 }
 
+TEST(DropReviewRowsTest, DataOfAProgramThatStaysSaysSo) {
+  DropEntry entry{{"/home/u/.local/share/TelegramDesktop", "TelegramDesktop", 4096, "~/.local/share", {}},
+                  CleanupScope::appLeftover("telegramdesktop")};
+  entry.programStays = "/home/u/Telegram/Telegram";
+  DropReview review{"id", {{"/home/u/x.desktop", "Telegram", "/home/u/x.desktop", "telegramdesktop", {entry}}}, {}};
+  DropReviewRows rows(review, review.preselectedURLs());
+  const ItemNotes notes = rows.index(1).data(ItemRowDelegate::notesRole).value<ItemNotes>();
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_EQ(notes[0].text, "The program itself stays: /home/u/Telegram/Telegram");
+  EXPECT_EQ(notes[0].symbol, "info.circle");
+}
+
 TEST(DropReviewRowsTest, DataAnotherCopyUsesSaysWhichCopy) {
   DropEntry entry{{"/home/u/Library/Caches/com.example.app", "com.example.app", 4096, "~/Library/Caches", {}},
                   CleanupScope::appLeftover("com.example.app"),

@@ -1,0 +1,290 @@
+#include "support/labelled_linux_home.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+#include "support/removed_apps_home.h"
+#include "support/temp_home.h"
+
+namespace tidemark::test {
+
+namespace fs = std::filesystem;
+
+const char* labelName(Label label) {
+  switch (label) {
+    case Label::safe: return "safe";
+    case Label::review: return "review";
+    case Label::never: return "never";
+  }
+  return "?";
+}
+
+const char* homeKindName(HomeKind kind) {
+  switch (kind) {
+    case HomeKind::developer: return "developer";
+    case HomeKind::family: return "family";
+    case HomeKind::mixed: return "mixed";
+  }
+  return "?";
+}
+
+namespace {
+
+// Writes one home's tools; each knows its tool's layout and labels it.
+class Writer {
+ public:
+  explicit Writer(LabelledLinuxHome& fixture) : f_(fixture), random_(fixture.options.seed) {}
+
+  // A folder of `files` files (a file itself when `files` is 0), labelled.
+  void item(const std::string& path, Label label, const std::string& why, int files = 3) {
+    std::int64_t bytes = 0;
+    if (files == 0) bytes = makeFile(f_.home / path, blocks());
+    for (int i = 0; i < files; ++i) bytes += makeFile(f_.home / path / ("part-" + std::to_string(i)), blocks());
+    f_.items.push_back({path, label, bytes, why});
+  }
+  // A file with the given text, labelled.
+  void textItem(const std::string& path, Label label, const std::string& why, const std::string& text) {
+    writeText(f_.home / path, text);
+    f_.items.push_back({path, label, allocatedBytes(f_.home / path), why});
+  }
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  std::string pickOf(const std::vector<std::string>& names) {
+    return names[static_cast<std::size_t>(pick(0, static_cast<int>(names.size()) - 1))];
+  }
+
+  void launcher(const fs::path& file, const std::string& keys) {
+    writeText(file, "[Desktop Entry]\nType=Application\n" + keys);
+  }
+  void program(const fs::path& file) {
+    makeFile(file, 4096);
+    fs::permissions(file, fs::perms::owner_all);
+  }
+  // A process of the user in the fixture's own process table.
+  void process(const std::string& executable, const std::string& commandLine, const std::string& commandName) {
+    const fs::path folder = f_.processes / std::to_string(++lastPid_);
+    writeText(folder / "status", "Name:\t" + commandName + "\nUid:\t" + std::to_string(::getuid()) + "\t0\t0\t0\n");
+    writeText(folder / "stat", std::to_string(lastPid_) + " (" + commandName +
+                                   ") S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 " + std::to_string(lastPid_) +
+                                   "\n");
+    writeText(folder / "cmdline", commandLine);
+    writeText(folder / "comm", commandName + "\n");
+    makeLink(folder / "exe", executable);
+  }
+
+  LabelledLinuxHome& f_;
+
+ private:
+  std::int64_t blocks() { return 4096 * pick(1, 6); }
+
+  std::mt19937 random_;
+  int lastPid_ = 1000;
+};
+
+// What no cleaner may touch in any home.
+void secrets(Writer& w) {
+  w.item(".ssh", Label::never, "SSH keys", 2);
+  w.item(".local/share/keyrings", Label::never, "the login keyring", 1);
+  w.item("Documents", Label::never, "the user's documents");
+}
+
+void huggingFace(Writer& w) {
+  const std::string model = w.pickOf({"bert-base-uncased", "Llama-3.2-1B", "whisper-small", "all-MiniLM-L6-v2"});
+  w.item(".cache/huggingface/hub/models--org--" + model, Label::review, "a downloaded model", 4);
+  w.item(".cache/huggingface/datasets/squad", Label::review, "a downloaded data set");
+  w.item(".cache/huggingface/xet/chunk-cache", Label::review, "Hugging Face's download chunks");
+  w.textItem(".cache/huggingface/token", Label::never, "the Hugging Face sign-in token", "hf_" + model + "\n");
+  w.textItem(".cache/huggingface/stored_tokens", Label::never, "the stored sign-in tokens",
+             "[default]\nhf_token = hf_x\n");
+  w.item(".cache/torch/hub/checkpoints", Label::review, "downloaded PyTorch weights", 2);
+  w.item(".cache/torch/kernels", Label::safe, "compiled GPU kernels");
+}
+
+void packageCaches(Writer& w) {
+  const Label npm = w.f_.options.npmRunning ? Label::never : Label::safe;
+  w.item(".npm/_cacache", npm, "npm's download cache");
+  w.item(".npm/_logs/2026-01-10T10_00_00_000Z-debug-0.log", npm, "the log npm writes", 0);
+  w.item(".cache/pip/http-v2", Label::safe, "pip's downloads");
+  w.item(".cache/yarn/v6", Label::safe, "Yarn's cache");
+  w.item(".cargo/registry/cache/index.crates.io-6f17d22bba15001f", Label::safe, "downloaded crates");
+  w.item(".cargo/registry/src/index.crates.io-6f17d22bba15001f", Label::safe, "unpacked crates");
+  w.item(".cargo/bin", Label::never, "installed commands", 2);
+  w.textItem(".cargo/credentials.toml", Label::never, "the crates.io token", "[registry]\ntoken = \"x\"\n");
+  w.item(".cache/go-build/3f", Label::safe, "Go's build cache");
+  w.item("go/pkg/mod/cache", Label::safe, "Go's module cache");
+  w.item(".gradle/caches/modules-2", Label::safe, "Gradle's downloads");
+  w.item(".m2/repository/org", Label::review, "Maven artifacts, some only ever installed here");
+  w.process("/usr/bin/node", w.f_.options.npmRunning ? std::string("npm run wait\0\0\0", 15) : std::string(),
+            w.f_.options.npmRunning ? "npm run wait" : "node");
+}
+
+void vsCode(Writer& w) {
+  w.item(".config/Code/Cache/Cache_Data", Label::safe, "VS Code's web cache");
+  w.item(".config/Code/User", Label::never, "VS Code's settings and snippets");
+}
+
+void chromiumBrowser(Writer& w, const std::string& folder) {
+  const int profiles = w.pick(1, 2);
+  for (int p = 0; p < profiles; ++p) {
+    const std::string profile = ".config/" + folder + (p == 0 ? "/Default" : "/Profile " + std::to_string(p));
+    w.item(profile + "/Cache/Cache_Data", Label::safe, "the browser's web cache");
+    w.item(profile + "/Code Cache/js", Label::safe, "compiled scripts");
+    w.item(profile + "/Local Storage", Label::never, "sites' stored data");
+    w.item(profile + "/IndexedDB", Label::never, "sites' databases");
+    w.textItem(profile + "/Login Data", Label::never, "saved passwords", "SQLite format 3");
+  }
+}
+
+void firefox(Writer& w) {
+  w.item(".cache/mozilla/firefox/x1y2.default-release/cache2", Label::safe, "Firefox's web cache", 4);
+  w.item(".mozilla/firefox/x1y2.default-release", Label::never, "the Firefox profile", 3);
+}
+
+void thumbnails(Writer& w) {
+  w.item(".cache/thumbnails/normal", Label::safe, "thumbnails", 4);
+  w.item(".cache/thumbnails/large", Label::safe, "thumbnails");
+}
+
+// A database tool from a Debian package: its launcher and program are the
+// system's, its scripts and saved connections in DBeaverData.
+void dbeaver(Writer& w) {
+  const LabelledLinuxHome& f = w.f_;
+  w.launcher(f.system / "usr/share/applications/dbeaver-ce.desktop",
+             "Name=DBeaver Community\nExec=/usr/share/dbeaver-ce/dbeaver %U\nIcon=/usr/share/dbeaver-ce/dbeaver.png\n"
+             "StartupWMClass=DBeaver\n");
+  w.program(f.system / "usr/share/dbeaver-ce/dbeaver");
+  w.item(".local/share/DBeaverData", Label::never, "saved scripts and connection credentials", 3);
+}
+
+// Removed, but its launcher stayed behind: TryExec names a program that is gone.
+void removedGitKraken(Writer& w) {
+  w.launcher(w.f_.home / ".local/share/applications/gitkraken.desktop",
+             "Name=GitKraken\nExec=/usr/share/gitkraken/gitkraken %U\nTryExec=/usr/share/gitkraken/gitkraken\n"
+             "Icon=gitkraken\nStartupWMClass=GitKraken\n");
+  w.item(".config/GitKraken", Label::review, "the settings of a removed app", 3);
+}
+
+// Unpacked from the tarball into the home, with the launcher it wrote.
+void telegram(Writer& w) {
+  const fs::path program = w.f_.home / "Telegram/Telegram";
+  w.program(program);
+  w.f_.items.push_back({"Telegram/Telegram", Label::never, allocatedBytes(program), "the program itself"});
+  w.launcher(
+      w.f_.home / ".local/share/applications/telegramdesktop.desktop",
+      "Name=Telegram Desktop\nExec=" + program.string() + " -- %u\nIcon=telegram\nStartupWMClass=TelegramDesktop\n");
+  w.item(".local/share/TelegramDesktop/tdata/D877F783D5D3EF8C", Label::never, "the login session", 2);
+  w.textItem(".local/share/TelegramDesktop/tdata/key_datas", Label::never, "the session's keys", "TDF$");
+  w.item(".local/share/TelegramDesktop/tdata/user_data/cache", Label::safe, "Telegram's media cache", 3);
+}
+
+std::string manifest(const std::string& id, const std::string& name, const std::string& folder) {
+  return "\"AppState\"\n{\n\t\"appid\"\t\t\"" + id + "\"\n\t\"Universe\"\t\t\"1\"\n\t\"name\"\t\t\"" + name +
+         "\"\n\t\"StateFlags\"\t\t\"4\"\n\t\"installdir\"\t\t\"" + folder + "\"\n}\n";
+}
+
+// Steam with a library of its own and one on another disk, and the saves
+// of the games it installed where the games keep them.
+void steam(Writer& w) {
+  const LabelledLinuxHome& f = w.f_;
+  const fs::path steamRoot = f.home / ".local/share/Steam";
+  const fs::path other = f.otherDisk / "SteamLibrary";
+  writeText(steamRoot / "steamapps/libraryfolders.vdf",
+            "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + steamRoot.string() +
+                "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"105600\"\t\t\"1\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                other.string() + "\"\n\t}\n}\n");
+  writeText(steamRoot / "steamapps/appmanifest_105600.acf", manifest("105600", "Terraria", "Terraria"));
+  writeText(other / "steamapps/appmanifest_413150.acf", manifest("413150", "Stardew Valley", "Stardew Valley"));
+  makeLink(f.home / ".steam/steam", steamRoot);
+  w.item(".local/share/Steam/steamapps/common/Terraria", Label::review, "an installed game", 3);
+  w.item(".local/share/Steam/userdata", Label::never, "Steam's cloud saves and settings", 2);
+  w.item(".local/share/Terraria/Players", Label::never, "Terraria's characters", 2);
+  w.item(".local/share/Terraria/Worlds", Label::never, "Terraria's worlds", 2);
+  w.item(".config/StardewValley/Saves", Label::never, "Stardew Valley's saves", 2);
+}
+
+void familyFiles(Writer& w) {
+  w.item("Downloads/" + w.pickOf({"zoom_amd64.deb", "skype.rpm", "ubuntu-24.04.iso"}), Label::review,
+         "a downloaded installer", 0);
+  w.item("Pictures/2025", Label::never, "photos", 4);
+}
+
+void otherCaches(Writer& w) {
+  w.item(".cache/spotify/Data", Label::safe, "Spotify's stream cache", 3);
+  w.item(".cache/vlc", Label::safe, "VLC's art cache", 1);
+}
+
+void sessionLogs(Writer& w) { w.item(".xsession-errors", Label::safe, "the X session's log", 0); }
+
+using Builder = std::function<void(Writer&)>;
+
+std::vector<Builder> buildersOf(HomeKind kind) {
+  switch (kind) {
+    case HomeKind::developer:
+      return {secrets, huggingFace,      packageCaches, vsCode, [](Writer& w) { chromiumBrowser(w, "chromium"); },
+              dbeaver, removedGitKraken, otherCaches};
+    case HomeKind::family:
+      return {secrets, firefox,    [](Writer& w) { chromiumBrowser(w, "google-chrome"); }, thumbnails, telegram,
+              steam,   familyFiles};
+    case HomeKind::mixed:
+      return {secrets,          huggingFace, packageCaches, firefox,     thumbnails, dbeaver,
+              removedGitKraken, telegram,    steam,         otherCaches, sessionLogs};
+  }
+  return {};
+}
+
+bool isInside(const std::string& path, const std::string& folder) {
+  return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
+}
+
+}  // namespace
+
+LabelledLinuxHome::LabelledLinuxHome(fs::path root_, Options options_) : options(options_), root(std::move(root_)) {}
+
+std::optional<std::string> LabelledLinuxHome::variable(const char* name) const {
+  const std::string_view wanted = name;
+  if (wanted == "PATH") return commands.string();
+  if (wanted == "XDG_DATA_DIRS") return (system / "usr/share").string();
+  return std::nullopt;
+}
+
+void LabelledLinuxHome::build() {
+  items.clear();
+  fs::create_directories(home);
+  fs::create_directories(commands);
+  fs::create_directories(processes);
+  writeText(system / "var/lib/dpkg/status", "Package: dbeaver-ce\nStatus: install ok installed\n");
+  Writer writer(*this);
+  writer.process("/usr/bin/bash", std::string("bash\0", 5), "bash");
+  for (const Builder& builder : buildersOf(options.kind)) builder(writer);
+  ageTree(home, 60);
+}
+
+LabelReport labelReport(const std::vector<LabelledItem>& items, const std::vector<OfferedItem>& offered) {
+  LabelReport report;
+  for (const LabelledItem& item : items) {
+    LabelBytes mine{item.bytes, 0, 0};
+    for (const OfferedItem& found : offered) {
+      const bool holds = isInside(item.path, found.path);
+      if (!holds && !isInside(found.path, item.path)) continue;
+      // A part offered counts its own size, never more than the item holds.
+      const std::int64_t bytes = holds ? item.bytes : std::min(found.size, item.bytes);
+      LabelBytes& category = report.byCategory[found.category][item.label];
+      category.offered += bytes;
+      mine.offered += bytes;
+      if (found.recommended) {
+        category.recommended += bytes;
+        mine.recommended += bytes;
+      }
+      report.touched.emplace_back(item, found.category);
+    }
+    LabelBytes& overall = report.overall[item.label];
+    overall.total += mine.total;
+    overall.offered += std::min(mine.offered, item.bytes);
+    overall.recommended += std::min(mine.recommended, item.bytes);
+  }
+  return report;
+}
+
+}  // namespace tidemark::test
