@@ -61,6 +61,22 @@ TEST(LinuxProcesses, TheUsersLiveProcessesWithTheirApp) {
                                      LinuxProcess{13, 1013, "", false, "com.y.my-app"}));
 }
 
+// A process that ends while its files are read fails the reads (ESRCH);
+// a file that is a folder fails them the same way, and must not throw.
+TEST(LinuxProcesses, AProcessWhoseFilesFailToReadIsNoFailureOfTheListing) {
+  test::TempDir proc;
+  const uid_t me = ::getuid();
+  addProcess(proc.path(), {10, me, 'S', "/usr/bin/gedit", "", ""});
+  fs::remove(proc / "10/cgroup");
+  fs::create_directories(proc / "10/cgroup");
+  addProcess(proc.path(), {11, me, 'S', "/usr/bin/gone", "", ""});
+  fs::remove(proc / "11/stat");
+  fs::create_directories(proc / "11/stat");
+
+  EXPECT_THAT(listLinuxProcesses(proc.path(), me),
+              ElementsAre(LinuxProcess{10, 1010, "/usr/bin/gedit", false, std::nullopt}));
+}
+
 TEST(LinuxProcesses, FlatpakIdOfACgroup) {
   const struct {
     const char* cgroup;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iterator>
 
 #include "platform/fs/regular_file.h"
@@ -39,11 +38,6 @@ bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-std::string readSmallText(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 std::optional<std::string> flatpakAppIdOfCgroup(std::string_view cgroupText) {
@@ -68,7 +62,7 @@ std::optional<std::string> flatpakAppIdOf(const fs::path& processFolder) {
   if (auto text = readRegularFile(processFolder / "root/.flatpak-info", error, kMaxInfoSize)) {
     if (auto name = applicationName(*text)) return name;
   }
-  return flatpakAppIdOfCgroup(readSmallText(processFolder / "cgroup"));
+  return flatpakAppIdOfCgroup(readProcessText(processFolder, "cgroup"));
 }
 
 std::vector<LinuxProcess> listLinuxProcesses(const fs::path& procRoot, uid_t uid) {

@@ -1,11 +1,16 @@
 #include "platform/process/process_table.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
+
+#include "platform/fs/regular_file.h"
+#include "platform/fs/unique_fd.h"
 
 namespace tidemark {
 
@@ -16,7 +21,7 @@ namespace {
 // The real user id from /proc/<pid>/status. The owner of /proc/<pid> itself
 // reads as root for processes that are not dumpable, so it is no guide.
 std::optional<uid_t> realUserOf(const fs::path& processFolder) {
-  std::ifstream in(processFolder / "status");
+  std::istringstream in(readProcessText(processFolder, "status"));
   for (std::string line; std::getline(in, line);) {
     if (!line.starts_with("Uid:")) continue;
     std::istringstream fields(line.substr(4));
@@ -36,12 +41,26 @@ std::optional<pid_t> pidOfName(const std::string& name) {
 
 }  // namespace
 
+std::string readProcessText(const fs::path& processFolder, std::string_view name, std::size_t maxSize) {
+  std::error_code error;
+  const UniqueFd fd(openRegularFile(processFolder / name, O_RDONLY, error));
+  if (!fd) return {};
+  std::string text(maxSize, '\0');
+  std::size_t filled = 0;
+  while (filled < text.size()) {
+    const ssize_t got = ::read(fd.get(), text.data() + filled, text.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  text.resize(filled);
+  return text;
+}
+
 // The command name in brackets may hold spaces and parentheses, so fields
 // are counted after the last ')'.
 std::optional<ProcessState> readProcessState(const fs::path& procRoot, pid_t pid) {
-  std::ifstream in(procRoot / std::to_string(pid) / "stat");
-  if (!in) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string text = readProcessText(procRoot / std::to_string(pid), "stat");
   const std::size_t close = text.rfind(')');
   if (close == std::string::npos) return std::nullopt;
   std::istringstream fields(text.substr(close + 1));
@@ -77,11 +96,7 @@ std::optional<ProcessExecutable> processExecutable(const fs::path& processFolder
 }
 
 std::vector<std::string> processCommandLine(const fs::path& processFolder) {
-  constexpr std::size_t kMaxSize = 64 * 1024;
-  std::ifstream in(processFolder / "cmdline", std::ios::binary);
-  std::string text(kMaxSize, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  const std::string text = readProcessText(processFolder, "cmdline");
   std::vector<std::string> arguments;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find('\0', start), text.size());

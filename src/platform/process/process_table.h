@@ -18,6 +18,12 @@ struct ProcessState {
   std::uint64_t startTime = 0;
 };
 
+// The text of <processFolder>/<name> ("status", "comm"…), at most `maxSize`
+// bytes; empty when it cannot be read. A process may end while it is read,
+// which fails the read: that is no failure of the caller's.
+std::string readProcessText(const std::filesystem::path& processFolder, std::string_view name,
+                            std::size_t maxSize = 64 * 1024);
+
 // State and start time from <procRoot>/<pid>/stat.
 std::optional<ProcessState> readProcessState(const std::filesystem::path& procRoot, pid_t pid);
 

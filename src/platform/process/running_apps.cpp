@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <map>
 
 #include "platform/apps/bundle_info.h"
@@ -77,9 +76,8 @@ std::set<std::string> ProcessRunningApps::processNames() const {
   for (const pid_t pid : processIdsOfUser(procRoot_, ::getuid())) {
     const fs::path folder = procRoot_ / std::to_string(pid);
     const auto executable = processExecutable(folder);
-    std::ifstream in(folder / "comm");
-    std::string comm;
-    std::getline(in, comm);
+    std::string comm = readProcessText(folder, "comm");
+    comm = comm.substr(0, comm.find('\n'));
     names.merge(programNamesOf(executable ? executable->path : fs::path(), processCommandLine(folder), comm));
   }
   return names;
