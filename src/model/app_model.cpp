@@ -1,8 +1,6 @@
 #include "model/app_model.h"
 
-#include <QDesktopServices>
 #include <QFile>
-#include <QUrl>
 
 #include "clean/history.h"
 #include "model/background.h"
@@ -246,11 +244,6 @@ void AppModel::refresh() {
 void AppModel::applicationBecameActive() {
   setHasFullDiskAccess(probe());
   refresh();
-}
-
-void AppModel::openSystemSettings(const QString& link) {
-  const QUrl url(link, QUrl::StrictMode);
-  if (url.isValid()) QDesktopServices::openUrl(url);
 }
 
 }  // namespace tidemark

@@ -217,7 +217,6 @@ class AppModel : public QObject {
   void refresh();
   // Called when the application becomes active: fresh probe, then refresh.
   void applicationBecameActive();
-  static void openSystemSettings(const QString& link);
 
   // Installed by the interface: shows the open panel and returns the chosen items.
   void setItemChooser(std::function<std::vector<Path>()> chooser) { chooser_ = std::move(chooser); }
