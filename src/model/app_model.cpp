@@ -2,35 +2,12 @@
 
 #include <QFile>
 
-#include "clean/history.h"
-#include "model/background.h"
-#include "model/cleaner_calls.h"
 #include "model/model_log.h"
 #include "model/scan_run.h"
-#include "platform/apps/flatpak_uninstall.h"
-#include "platform/env/main_bundle.h"
-#include "platform/fs/paths.h"
-#include "platform/process/linux_running_apps.h"
-#include "platform/process/running_apps.h"
-#include "rules/catalogue_file.h"
 
 namespace tidemark {
 
-namespace {
-// Bundles on a macOS home; on a Linux one any program (an AppImage, a
-// launcher's program, a Flatpak instance).
-std::shared_ptr<RunningApps> makeRunningApps(const HomeLayout& layout) {
-  if (layout.apps == AppFormat::launchers) return std::make_shared<LinuxRunningApps>();
-  return std::make_shared<ProcessRunningApps>();
-}
-}  // namespace
-
-AppModel::Path AppModel::resolveHome(const AppModelOptions& options) {
-  // Without HOME the password database answers; without either the home
-  // stays empty and is refused as unknown.
-  const Path home = options.home.empty() ? currentUserHome() : options.home;
-  return home.empty() ? home : standardized(home);
-}
+AppModel::Path AppModel::resolveHome(const AppModelOptions& options) { return ModelSetup::resolveHome(options); }
 
 QString AppModel::describeHomeProblem(HomeProblem problem, const QString& shownHome) {
   switch (problem) {
@@ -49,9 +26,9 @@ QString AppModel::describeHomeProblem(HomeProblem problem, const QString& shownH
 }
 
 QString AppModel::homeProblemText() const {
-  if (!homeProblem_) return {};
-  const QString path = QFile::decodeName(QByteArray::fromStdString(home_.string()));
-  return describeHomeProblem(*homeProblem_, u'“' + path + u'”');
+  if (!setup_.homeProblem) return {};
+  const QString path = QFile::decodeName(QByteArray::fromStdString(setup_.home.string()));
+  return describeHomeProblem(*setup_.homeProblem, u'“' + path + u'”');
 }
 
 QString AppModel::describeCatalogueProblem(const CatalogueProblem& problem, const QString& shownFile) {
@@ -63,60 +40,28 @@ QString AppModel::describeCatalogueProblem(const CatalogueProblem& problem, cons
 }
 
 QString AppModel::catalogueProblemText() const {
-  if (!catalogueProblem_) return {};
-  const QString path = QFile::decodeName(QByteArray::fromStdString(options_.rulesFile.string()));
-  return describeCatalogueProblem(*catalogueProblem_, u'“' + path + u'”');
+  if (!setup_.catalogueProblem) return {};
+  const QString path = QFile::decodeName(QByteArray::fromStdString(setup_.options.rulesFile.string()));
+  return describeCatalogueProblem(*setup_.catalogueProblem, u'“' + path + u'”');
 }
 
-AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {
-  if (!options_.ownBundleID) options_.ownBundleID = ownBundleIdentifier();
-  if (!options_.cleanerCalls) options_.cleanerCalls = std::make_shared<CleanerCalls>();
-  if (!options_.diskSpace) options_.diskSpace = currentDiskSpace;
-  if (!options_.fullDiskAccessProbe) options_.fullDiskAccessProbe = probeFullDiskAccess;
-  if (!options_.environment) options_.environment = processEnvironment;
-
-  // Construction order matters to observers: disk, access, catalogue, home.
+AppModel::AppModel(AppModelOptions options, QObject* parent)
+    : QObject(parent), setup_(std::move(options)), background_(*this) {
   phase_ = Phase::idle;
-  home_ = resolveHome(options_);
-  homeProblem_ = homeFolderProblem(home_);
-  layoutChoice_ = chooseLayout(home_, options_.layout, options_.storedLayout, options_.environment);
-  layout_ = makeHomeLayout(layoutChoice_.kind, home_, options_.environment);
-  if (options_.rulesFile.empty()) options_.rulesFile = resourcePath(layout_.catalogueFile);
-  DecodedCatalogue catalogue = readCatalogue(options_.rulesFile);
-  rules_ = std::move(catalogue.rules);
-  catalogueProblem_ = std::move(catalogue.problem);
-  if (!options_.runningApps) options_.runningApps = makeRunningApps(layout_);
-  if (!options_.flatpaks) {
-    options_.flatpaks =
-        std::make_shared<FlatpakCommand>(options_.environment("PATH").value_or("/usr/local/bin:/usr/bin:/bin"));
-  }
   lastCanAcceptDrop_ = canAcceptDrop();
   lastCanScan_ = canScan();
-  disk_ = options_.diskSpace(home_);
-  hasFullDiskAccess_ = probe();
-  if (options_.historyFile.empty()) options_.historyFile = historyURL(home_, options_.ownBundleID);
+  disk_ = setup_.options.diskSpace(setup_.home);
+  hasFullDiskAccess_ = setup_.probeAccess();
 
   diskTimer_ = new QTimer(this);
-  diskTimer_->setInterval(static_cast<int>(options_.refreshInterval.count()));
+  diskTimer_->setInterval(static_cast<int>(setup_.options.refreshInterval.count()));
   connect(diskTimer_, &QTimer::timeout, this, &AppModel::refresh);
   diskTimer_->start();
 }
 
 AppModel::~AppModel() {
   if (scanTask_) scanTask_->stop.request_stop();
-  waitForBackgroundWork();
-}
-
-void AppModel::waitForBackgroundWork() {
-  for (auto& future : backgroundWork_) future.waitForFinished();
-  backgroundWork_.clear();
-}
-
-bool AppModel::probe() const {
-  if (options_.fullDiskAccess) return *options_.fullDiskAccess;
-  // Without such a permission everything the user may read counts as granted.
-  if (!layout_.asksFullDiskAccess) return true;
-  return options_.fullDiskAccessProbe(home_);
+  background_.waitForAll();
 }
 
 // Setters: equatable fields notify only on change.
@@ -187,7 +132,7 @@ void AppModel::setHistoryWrite(std::error_code error, std::optional<Path> setAsi
 
 void AppModel::setItemsStillInTrash(std::shared_ptr<const std::vector<CleanupLogEntry>> value) {
   std::swap(itemsStillInTrash_, value);
-  runInBackground([old = std::move(value)]() mutable { old.reset(); }, [] {});
+  background_.run([old = std::move(value)]() mutable { old.reset(); }, [] {});
   emit itemsStillInTrashChanged();
 }
 
@@ -237,12 +182,12 @@ void AppModel::setWaitingForHistory(bool value) {
 // Disk space, access and the periodic refresh.
 
 void AppModel::refresh() {
-  setDisk(options_.diskSpace(home_));
-  if (!homeProblem_) reloadItemsStillInTrash();
+  setDisk(setup_.options.diskSpace(setup_.home));
+  if (!setup_.homeProblem) reloadItemsStillInTrash();
 }
 
 void AppModel::applicationBecameActive() {
-  setHasFullDiskAccess(probe());
+  setHasFullDiskAccess(setup_.probeAccess());
   refresh();
 }
 

@@ -19,7 +19,9 @@
 
 #include "clean/history.h"
 #include "model/app_model_options.h"
+#include "model/background_work.h"
 #include "model/follow_up_outcome.h"
+#include "model/model_setup.h"
 #include "platform/apps/flatpak_uninstall.h"
 #include "platform/env/home_folder.h"
 #include "platform/fs/disk_space.h"
@@ -33,7 +35,6 @@
 
 namespace tidemark {
 
-struct Cleaner;
 class CleanerCalls;
 class AppInspector;
 
@@ -125,18 +126,18 @@ class AppModel : public QObject {
   bool isWaitingForHistory() const { return waitingForHistory_; }
 
   // Fixed after construction.
-  const std::vector<CategoryRule>& rules() const { return rules_; }
-  const Path& home() const { return home_; }
+  const std::vector<CategoryRule>& rules() const { return setup_.rules; }
+  const Path& home() const { return setup_.home; }
   // The home's layout: catalogue, Trash, protected places, platform texts
   // and which of macOS's actions exist.
-  const HomeLayout& layout() const { return layout_; }
+  const HomeLayout& layout() const { return setup_.layout; }
   // Which layout that is, who asked for it, and whether the home looks like
   // a macOS home nobody asked to read as one.
-  const LayoutChoice& layoutChoice() const { return layoutChoice_; }
+  const LayoutChoice& layoutChoice() const { return setup_.layoutChoice; }
   // Why `home` cannot be the home to scan and clean (it is the root, a link,
   // not a folder, missing); while there is one, scans, drops, cleanups and
   // the Trash list are refused and the model stays idle.
-  const std::optional<HomeProblem>& homeProblem() const { return homeProblem_; }
+  const std::optional<HomeProblem>& homeProblem() const { return setup_.homeProblem; }
   // The sentence for homeProblem(); empty without one.
   QString homeProblemText() const;
   // The sentence for `problem`, with the home shown as `shownHome` (quoted as
@@ -145,7 +146,7 @@ class AppModel : public QObject {
   // Why the catalogue gave no rules (it cannot be read, or is no valid
   // catalogue); while there is such a problem no scan starts, since it would
   // find nothing and call the home tidy. An empty catalogue is no problem.
-  const std::optional<CatalogueProblem>& catalogueProblem() const { return catalogueProblem_; }
+  const std::optional<CatalogueProblem>& catalogueProblem() const { return setup_.catalogueProblem; }
   // The sentence for catalogueProblem(); empty without one.
   QString catalogueProblemText() const;
   // The sentence for `problem` of the catalogue shown as `shownFile`.
@@ -153,9 +154,9 @@ class AppModel : public QObject {
   // The home folder `options` stand for: theirs, or the current user's
   // (empty when none is known).
   static Path resolveHome(const AppModelOptions& options);
-  const AppModelOptions& options() const { return options_; }
+  const AppModelOptions& options() const { return setup_.options; }
   // A cleaner for this model's home, set up as the model's own cleanups are.
-  Cleaner makeCleaner() const;
+  Cleaner makeCleaner() const { return setup_.makeCleaner(); }
 
   // Scanning. A scan starts only when nothing else is under way: no scan,
   // cleanup or inspection, and no drop review waiting for its answer (the
@@ -287,7 +288,6 @@ class AppModel : public QObject {
   // Tells isWaitingForHistory from a background thread.
   std::function<void(bool)> historyWaitNotice();
 
-  bool probe() const;
   void scanNextRule(std::shared_ptr<ScanRun> run);
   void finishScan(const std::shared_ptr<ScanRun>& run);
   // The items no earlier rule claimed, now claimed.
@@ -305,13 +305,8 @@ class AppModel : public QObject {
   // otherwise it is the reminder's removal.
   void runFollowUp(FollowUpOutcome::Kind kind, std::vector<CleanupLogEntry> entries, bool ofReport);
 
-  // Runs `work` on the thread pool and hands its result to `then` on this
-  // object's thread; nothing is delivered once the model is gone.
-  template <typename Work, typename Then>
-  void runInBackground(Work work, Then then);
-  void waitForBackgroundWork();
-
-  AppModelOptions options_;
+  ModelSetup setup_;
+  BackgroundWork background_;
   Phase phase_ = Phase::idle;
   std::optional<DiskSpace> disk_;
   bool hasFullDiskAccess_ = false;
@@ -332,12 +327,6 @@ class AppModel : public QObject {
   std::shared_ptr<const std::vector<CleanupLogEntry>> itemsStillInTrash_ =
       std::make_shared<const std::vector<CleanupLogEntry>>();
   std::uint64_t trashListReloads_ = 0;
-  std::vector<CategoryRule> rules_;
-  std::optional<CatalogueProblem> catalogueProblem_;
-  Path home_;
-  HomeLayout layout_;
-  LayoutChoice layoutChoice_;
-  std::optional<HomeProblem> homeProblem_;
   std::shared_ptr<ScanRun> scanTask_;
   std::stop_source cleanupStop_;
   QTimer* diskTimer_ = nullptr;
@@ -354,7 +343,6 @@ class AppModel : public QObject {
   bool waitingForHistory_ = false;
   // Counts the reports `lastReport_` has held; a follow-up applies only to its own.
   std::uint64_t reportGeneration_ = 0;
-  std::vector<QFuture<void>> backgroundWork_;
 };
 
 }  // namespace tidemark

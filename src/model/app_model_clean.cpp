@@ -8,7 +8,7 @@
 #include "clean/cleaner.h"
 #include "clean/cleanup_journal.h"
 #include "clean/history.h"
-#include "model/background.h"
+#include "model/background_work.h"
 #include "model/cleaner_calls.h"
 #include "model/model_log.h"
 #include "platform/fs/file_lock.h"
@@ -68,15 +68,6 @@ void mark(CleanupReport& report, const FollowUpOutcome& outcome) {
 
 }  // namespace
 
-Cleaner AppModel::makeCleaner() const {
-  Cleaner cleaner(home_, layout_.trash);
-  cleaner.osascriptPath = options_.osascript;
-  cleaner.ownBundleID = options_.ownBundleID;
-  cleaner.historyFile = options_.historyFile;
-  cleaner.safety = layout_.currentSafety(home_);
-  return cleaner;
-}
-
 Cleaner AppModel::makeCleanupCleaner() {
   Cleaner cleaner = makeCleaner();
   // Told in steps of a thousandth, so a cleanup of many small items does not
@@ -103,7 +94,7 @@ void AppModel::cleanSelection() {
 
 // One scan or cleanup at a time.
 bool AppModel::cleanupMayStart() const {
-  return !homeProblem_ && phase_ != Phase::scanning && phase_ != Phase::cleaning;
+  return !setup_.homeProblem && phase_ != Phase::scanning && phase_ != Phase::cleaning;
 }
 
 std::function<void(bool)> AppModel::historyWaitNotice() {
@@ -124,9 +115,10 @@ void AppModel::runCleanup(std::vector<CleanupTask> tasks, std::vector<FlatpakRem
   cleaner.stop = cleanupStop_.get_token();
   // The history lives in the home, which may be slow or locked by another
   // cleanup: it is read and written here, off the window's thread.
-  runInBackground(
-      [calls = options_.cleanerCalls, cleaner, tasks = std::move(tasks), flatpaks = options_.flatpaks,
-       uninstalls = std::move(uninstalls), history = options_.historyFile, waiting = historyWaitNotice()]() mutable {
+  background_.run(
+      [calls = setup_.options.cleanerCalls, cleaner, tasks = std::move(tasks), flatpaks = setup_.options.flatpaks,
+       uninstalls = std::move(uninstalls), history = setup_.options.historyFile,
+       waiting = historyWaitNotice()]() mutable {
         CleanupOutcome outcome;
         std::optional<std::filesystem::path> setAside;
         // Only what goes to the Trash is history. One that cannot be read is
@@ -169,7 +161,7 @@ void AppModel::stopCleanup() {
 void AppModel::noteHistoryWrite(HistoryWrite write) {
   if (write.setAside) {
     // QDebug quotes the names and escapes what could upset a terminal.
-    qCWarning(modelLog) << "the history" << QString::fromStdString(options_.historyFile.string())
+    qCWarning(modelLog) << "the history" << QString::fromStdString(setup_.options.historyFile.string())
                         << "could not be read; it was kept as" << QString::fromStdString(write.setAside->string())
                         << "and a new one was started";
   }
@@ -206,8 +198,8 @@ void AppModel::removeItemsStillInTrash() {
 
 void AppModel::runFollowUp(Kind kind, std::vector<CleanupLogEntry> entries, bool ofReport) {
   setFollowUpRunning(true);
-  runInBackground(
-      [calls = options_.cleanerCalls, cleaner = makeCleaner(), kind, entries = std::move(entries)] {
+  background_.run(
+      [calls = setup_.options.cleanerCalls, cleaner = makeCleaner(), kind, entries = std::move(entries)] {
         return kind == Kind::restore ? restoreFollowUp(entries, calls->restore(cleaner, entries))
                                      : removalFollowUp(entries, calls->removeFromTrash(cleaner, entries));
       },
@@ -230,8 +222,9 @@ void AppModel::reloadItemsStillInTrash() {
   // set the list, or a late, older one would bring back what is gone.
   const std::uint64_t reload = ++trashListReloads_;
   using Entries = std::shared_ptr<const std::vector<CleanupLogEntry>>;
-  runInBackground(
-      [history = options_.historyFile, home = home_, kind = layout_.trash, shown = itemsStillInTrash_]() -> Entries {
+  background_.run(
+      [history = setup_.options.historyFile, home = setup_.home, kind = setup_.layout.trash,
+       shown = itemsStillInTrash_]() -> Entries {
         // A cleanup killed before it was recorded is recorded now, by the
         // home's owner only: files anyone else wrote there would lock them out.
         const bool owner = !foreignHomeOwner(home);

@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "model/background.h"
+#include "model/background_work.h"
 #include "platform/apps/installed_apps.h"
 #include "platform/process/running_apps.h"
 #include "removal/bundles/bundle_inspector.h"
@@ -23,9 +23,9 @@ void AppModel::handleDrop(const std::vector<Path>& urls) {
   }
   if (!canAcceptDrop() || files.empty()) return;
   setInspectingDrop(true);
-  const SafetyRules safety = layout_.currentSafety(home_);
-  const DropInspector inspector{home_, safety, appInspectors(safety)};
-  runInBackground([inspector, files = std::move(files)] { return inspector.inspect(files); },
+  const SafetyRules safety = setup_.safety();
+  const DropInspector inspector{setup_.home, safety, appInspectors(safety)};
+  background_.run([inspector, files = std::move(files)] { return inspector.inspect(files); },
                   [this](DropReview review) {
                     setDropReview(std::move(review));
                     setInspectingDrop(false);
@@ -43,11 +43,12 @@ std::vector<RunningApp> AppModel::runningAppsToQuit(const DropReview& review, co
   for (const DropGroup& group : review.appGroups()) {
     if (!group.appURL || !selection.contains(*group.appURL)) continue;
     if (group.bundleID) {
-      for (auto& app : options_.runningApps->withBundleIdentifier(*group.bundleID)) apps.push_back(std::move(app));
+      for (auto& app : setup_.options.runningApps->withBundleIdentifier(*group.bundleID))
+        apps.push_back(std::move(app));
     }
     // A Linux app runs as its program or AppImage.
     for (const Path& program : group.programs) {
-      for (auto& app : options_.runningApps->fromBundle(program)) {
+      for (auto& app : setup_.options.runningApps->fromBundle(program)) {
         if (std::find(apps.begin(), apps.end(), app) == apps.end()) apps.push_back(std::move(app));
       }
     }
@@ -56,12 +57,12 @@ std::vector<RunningApp> AppModel::runningAppsToQuit(const DropReview& review, co
 }
 
 void AppModel::quitApps(std::vector<RunningApp> apps, std::function<void()> done) {
-  for (const auto& app : apps) options_.runningApps->terminate(app);
+  for (const auto& app : apps) setup_.options.runningApps->terminate(app);
   // Polls every interval while one is still running, for a bounded number of rounds.
-  auto rounds = std::make_shared<int>(options_.quitPollCount);
+  auto rounds = std::make_shared<int>(setup_.options.quitPollCount);
   auto* timer = new QTimer(this);
-  timer->setInterval(static_cast<int>(options_.quitPollInterval.count()));
-  auto poll = [timer, rounds, services = options_.runningApps, apps = std::move(apps), done = std::move(done)] {
+  timer->setInterval(static_cast<int>(setup_.options.quitPollInterval.count()));
+  auto poll = [timer, rounds, services = setup_.options.runningApps, apps = std::move(apps), done = std::move(done)] {
     const bool allQuit = std::all_of(apps.begin(), apps.end(),
                                      [&services](const RunningApp& app) { return services->isTerminated(app); });
     if (allQuit || --*rounds < 0) {
@@ -99,16 +100,17 @@ void AppModel::confirmDropReview(const DropReview& review, const DropSelection& 
 // the desktop reads, with the system's packages and Flatpaks, the processes
 // running now.
 std::vector<std::shared_ptr<const AppInspector>> AppModel::appInspectors(const SafetyRules& safety) const {
-  auto bundles = std::make_shared<BundleInspector>(home_, options_.ownBundleID, probe(), options_.appRegistry);
-  if (layout_.apps == AppFormat::bundles) return {bundles};
+  auto bundles = std::make_shared<BundleInspector>(setup_.home, setup_.options.ownBundleID, setup_.probeAccess(),
+                                                   setup_.options.appRegistry);
+  if (setup_.layout.apps == AppFormat::bundles) return {bundles};
   auto apps = std::make_shared<LinuxAppInspector>();
-  apps->home = home_;
+  apps->home = setup_.home;
   apps->safety = safety;
-  apps->dataFolders = launcherDataFolders(home_, options_.environment);
-  apps->systemRoot = options_.systemRoot;
-  apps->systemFlatpaks = options_.systemRoot / "var/lib/flatpak";
-  apps->snapLaunchers = options_.systemRoot / "var/lib/snapd/desktop/applications";
-  apps->searchPath = options_.environment("PATH").value_or("");
+  apps->dataFolders = launcherDataFolders(setup_.home, setup_.options.environment);
+  apps->systemRoot = setup_.options.systemRoot;
+  apps->systemFlatpaks = setup_.options.systemRoot / "var/lib/flatpak";
+  apps->snapLaunchers = setup_.options.systemRoot / "var/lib/snapd/desktop/applications";
+  apps->searchPath = setup_.options.environment("PATH").value_or("");
   apps->locale = messagesLocale();
   return {apps, bundles};
 }

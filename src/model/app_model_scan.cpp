@@ -2,7 +2,7 @@
 #include "model/app_model.h"
 
 #include "format/text_case.h"
-#include "model/background.h"
+#include "model/background_work.h"
 #include "model/category_text.h"
 #include "model/scan_run.h"
 #include "platform/process/running_apps.h"
@@ -30,13 +30,13 @@ std::set<std::string> runningAppIDs(const RunningApps& apps, RunningAppKey key,
 bool AppModel::mayStartWork() const { return cleanupMayStart() && !isInspectingDrop_ && !dropReview_; }
 
 // A catalogue that cannot be used would find nothing and call the home tidy.
-bool AppModel::canScan() const { return mayStartWork() && !catalogueProblem_; }
+bool AppModel::canScan() const { return mayStartWork() && !setup_.catalogueProblem; }
 
 void AppModel::startScan() {
   if (!canScan()) return;
   // The scanning screen names the first rule while the running apps are
   // still being listed, never the last one of an earlier scan.
-  if (!rules_.empty()) setScanningCategoryTitle(categoryText(rules_.front(), "title"));
+  if (!setup_.rules.empty()) setScanningCategoryTitle(categoryText(setup_.rules.front(), "title"));
   setPhase(Phase::scanning);
   setScanProgress(0);
   scanned_.clear();
@@ -48,17 +48,16 @@ void AppModel::startScan() {
   setReminderRemoval(std::nullopt);
 
   auto run = std::make_shared<ScanRun>();
-  run->rules = rules_;
+  run->rules = setup_.rules;
   scanTask_ = run;
-  const auto list = [apps = options_.runningApps, key = layout_.runningApps, own = options_.ownBundleID] {
-    return runningAppIDs(*apps, key, own);
-  };
-  runInBackground(list, [this, run, access = probe()](std::set<std::string> ids) {
+  const auto list = [apps = setup_.options.runningApps, key = setup_.layout.runningApps,
+                     own = setup_.options.ownBundleID] { return runningAppIDs(*apps, key, own); };
+  background_.run(list, [this, run, access = setup_.probeAccess()](std::set<std::string> ids) {
     if (run->stop.stop_requested()) return;
-    run->scanner = Scanner{home_, std::move(ids), access, options_.appRegistry};
-    run->scanner.layout = layout_;
-    run->scanner.layout.safety = layout_.currentSafety(home_);
-    run->scanner.appDataClaims = [home = home_, environment = options_.environment] {
+    run->scanner = Scanner{setup_.home, std::move(ids), access, setup_.options.appRegistry};
+    run->scanner.layout = setup_.layout;
+    run->scanner.layout.safety = setup_.safety();
+    run->scanner.appDataClaims = [home = setup_.home, environment = setup_.options.environment] {
       SoftwareSources sources;
       if (environment) sources.environment = environment;
       return systemAppDataClaims(home, sources);
@@ -75,7 +74,7 @@ void AppModel::scanNextRule(std::shared_ptr<ScanRun> run) {
   const auto scan = [scanner = run->scanner, rule, token = run->stop.get_token()] {
     return scanner.scanRule(rule, token);
   };
-  runInBackground(scan, [this, run](RuleScan found) {
+  background_.run(scan, [this, run](RuleScan found) {
     if (run->stop.stop_requested()) return;  // cancelled: publish nothing
     ScannedCategory category{run->index, std::nullopt, {}, std::move(found.runningPrograms)};
     if (std::vector<CleanupItem> items = keepUnseen(*run, std::move(found.items)); !items.empty()) {
@@ -182,7 +181,7 @@ std::vector<const AppModel::ScannedCategory*> AppModel::listedCategories(RiskLev
   std::vector<const ScannedCategory*> out;
   for (const ScannedCategory& category : scanned_) {
     const bool shown = category.result || !category.runningPrograms.empty();
-    if (shown && rules_[category.rule].risk == risk) out.push_back(&category);
+    if (shown && setup_.rules[category.rule].risk == risk) out.push_back(&category);
   }
   return out;
 }
