@@ -104,15 +104,16 @@ void AppModel::setScanningCategoryTitle(const QString& value) {
   emit scanningCategoryTitleChanged();
 }
 
-void AppModel::setResults(std::vector<CategoryResult> value) {
-  results_ = std::move(value);
+void AppModel::showFindings(ScanFindings found) {
+  results_.setFindings(std::move(found));
   emit resultsChanged();
+  if (results_.selectRecommended()) emit selectionChanged();
 }
 
-void AppModel::setSelection(Selection value) {
-  if (selection_ == value) return;
-  selection_ = std::move(value);
-  emit selectionChanged();
+void AppModel::clearResults() {
+  results_.setFindings({});
+  emit resultsChanged();
+  if (results_.clearSelection()) emit selectionChanged();
 }
 
 void AppModel::setLastReport(std::optional<CleanupReport> value) {

@@ -22,6 +22,7 @@
 #include "model/background_work.h"
 #include "model/follow_up_outcome.h"
 #include "model/model_setup.h"
+#include "model/result_selection.h"
 #include "platform/apps/flatpak_uninstall.h"
 #include "platform/env/home_folder.h"
 #include "platform/fs/disk_space.h"
@@ -60,8 +61,7 @@ class AppModel : public QObject {
   Q_ENUM(Phase)
 
   using Path = std::filesystem::path;
-  // Looked up once per item for every derived value, so ordered by bytes.
-  using Selection = std::set<Path, BytewisePathLess>;
+  using Selection = ResultSelection::Urls;
   using DropSelection = std::set<Path>;
 
   explicit AppModel(AppModelOptions options = {}, QObject* parent = nullptr);
@@ -75,25 +75,16 @@ class AppModel : public QObject {
   // The share of the running cleanup's items done, from 0 to 1.
   double cleaningProgress() const { return cleaningProgress_; }
   QString scanningCategoryTitle() const { return scanningCategoryTitle_; }
-  const std::vector<CategoryResult>& results() const { return results_; }
-  // A category as the last scan left it: its place in rules(), its entry in
-  // results() when it offers items, what it left out because another user
-  // owns it (never offered), and the programs whose running made it look at
-  // nothing (see leftAloneText).
-  struct ScannedCategory {
-    std::size_t rule = 0;
-    std::optional<std::size_t> result;
-    std::vector<CleanupItem> notOwned;
-    std::vector<std::string> runningPrograms;
-  };
+  const std::vector<CategoryResult>& results() const { return results_.results(); }
+  // A category as the last scan left it, its `rule` a place in rules() and
+  // its `result` one in results() (see leftAloneText for its programs).
+  using ScannedCategory = tidemark::ScannedCategory;
   // Every category with one of those, in catalogue order; set with results.
-  // Each rule has its own entry, so rules that share an id never show each
-  // other's items.
-  const std::vector<ScannedCategory>& scannedCategories() const { return scanned_; }
+  const std::vector<ScannedCategory>& scannedCategories() const { return results_.categories(); }
   // The folders the last scan could not read (some by name, all counted);
   // set with results.
-  const UnreadableFolders& unreadableFolders() const { return unreadableFolders_; }
-  const Selection& selection() const { return selection_; }
+  const UnreadableFolders& unreadableFolders() const { return results_.unreadableFolders(); }
+  const Selection& selection() const { return results_.selection(); }
   const std::optional<CleanupReport>& lastReport() const { return lastReport_; }
   // The apps the last cleanup uninstalled (or failed to), apart from what
   // went to the Trash; set before lastReport changes.
@@ -167,22 +158,24 @@ class AppModel : public QObject {
   void startOver();
 
   // Selection.
-  bool isFullySelected(const CategoryResult& result) const;
-  int selectedCount(const CategoryResult& result) const;
+  bool isFullySelected(const CategoryResult& result) const { return results_.isFullySelected(result); }
+  int selectedCount(const CategoryResult& result) const { return results_.selectedCount(result); }
   void setCategorySelected(const CategoryResult& result, bool on);
   void setItemSelected(const CleanupItem& item, bool on);
-  bool isSelected(const Path& url) const { return selection_.contains(url); }
+  bool isSelected(const Path& url) const { return results_.isSelected(url); }
 
   // Derived values. The categories point into results(), valid until it changes.
-  std::vector<const CategoryResult*> recommendedResults() const;
-  std::vector<const CategoryResult*> reviewResults() const;
+  std::vector<const CategoryResult*> recommendedResults() const { return results_.resultsOf(RiskLevel::safe); }
+  std::vector<const CategoryResult*> reviewResults() const { return results_.resultsOf(RiskLevel::review); }
   // The categories of `risk` the results screen lists, in catalogue order:
   // those that found something and those left alone while a program runs.
   // They point into scannedCategories(), valid until the results change.
-  std::vector<const ScannedCategory*> listedCategories(RiskLevel risk) const;
-  std::int64_t totalBytes() const;
-  std::int64_t selectedBytes() const;
-  bool selectionDeletesPermanently() const;
+  std::vector<const ScannedCategory*> listedCategories(RiskLevel risk) const {
+    return results_.listedCategories(risk, setup_.rules);
+  }
+  std::int64_t totalBytes() const { return results_.totalBytes(); }
+  std::int64_t selectedBytes() const { return results_.selectedBytes(); }
+  bool selectionDeletesPermanently() const { return results_.deletesPermanently(); }
   std::int64_t bytesStillInTrash() const;
 
   // Cleaning and the follow-ups of the last report.
@@ -263,10 +256,9 @@ class AppModel : public QObject {
   void setScanProgress(double value);
   void setCleaningProgress(double value);
   void setScanningCategoryTitle(const QString& value);
-  void setResults(std::vector<CategoryResult> value);
-  void setSelection(Selection value);
-  // Adds or removes one URL without notifying; true when it changed.
-  bool changeSelection(const Path& url, bool on);
+  // Shows what a scan found, with the recommended items selected.
+  void showFindings(ScanFindings found);
+  void clearResults();
   // Replaces the report, or clears it: follow-ups still running for the old one no longer apply.
   void setLastReport(std::optional<CleanupReport> value);
   // What appending the last report to the history came to; cleared with the report.
@@ -313,10 +305,7 @@ class AppModel : public QObject {
   double scanProgress_ = 0;
   double cleaningProgress_ = 0;
   QString scanningCategoryTitle_;
-  std::vector<CategoryResult> results_;
-  std::vector<ScannedCategory> scanned_;
-  UnreadableFolders unreadableFolders_;
-  Selection selection_;
+  ResultSelection results_;
   std::optional<CleanupReport> lastReport_;
   std::vector<FlatpakUninstall> lastUninstalls_;
   std::error_code historyWriteError_;

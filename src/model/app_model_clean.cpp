@@ -82,15 +82,7 @@ Cleaner AppModel::makeCleanupCleaner() {
   return cleaner;
 }
 
-void AppModel::cleanSelection() {
-  std::vector<CleanupTask> tasks;
-  for (const auto& result : results_) {
-    for (const auto& item : result.items) {
-      if (isSelected(item.url)) tasks.push_back({item, result.rule.action, item.scope});
-    }
-  }
-  runCleanup(std::move(tasks));
-}
+void AppModel::cleanSelection() { runCleanup(results_.cleanupTasks()); }
 
 // One scan or cleanup at a time.
 bool AppModel::cleanupMayStart() const {

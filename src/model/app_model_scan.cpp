@@ -39,10 +39,7 @@ void AppModel::startScan() {
   if (!setup_.rules.empty()) setScanningCategoryTitle(categoryText(setup_.rules.front(), "title"));
   setPhase(Phase::scanning);
   setScanProgress(0);
-  scanned_.clear();
-  unreadableFolders_ = {};
-  setResults({});
-  setSelection({});
+  clearResults();
   setLastReport(std::nullopt);
   setHistoryWrite({}, std::nullopt);
   setReminderRemoval(std::nullopt);
@@ -100,15 +97,7 @@ std::vector<CleanupItem> AppModel::keepUnseen(ScanRun& run, std::vector<CleanupI
 }
 
 void AppModel::finishScan(const std::shared_ptr<ScanRun>& run) {
-  Selection selected;
-  for (const auto& result : run->found) {
-    if (result.rule.risk != RiskLevel::safe) continue;
-    for (const auto& item : result.items) selected.insert(item.url);
-  }
-  scanned_ = std::move(run->scanned);
-  unreadableFolders_ = run->scanner.unreadable->folders();
-  setResults(std::move(run->found));
-  setSelection(std::move(selected));
+  showFindings({std::move(run->found), std::move(run->scanned), run->scanner.unreadable->folders()});
   setPhase(Phase::results);
 }
 
@@ -119,10 +108,7 @@ void AppModel::cancelScan() {
 }
 
 void AppModel::startOver() {
-  scanned_.clear();
-  unreadableFolders_ = {};
-  setResults({});
-  setSelection({});
+  clearResults();
   setLastReport(std::nullopt);
   setHistoryWrite({}, std::nullopt);
   refresh();
@@ -131,85 +117,12 @@ void AppModel::startOver() {
 
 // Selection.
 
-bool AppModel::isFullySelected(const CategoryResult& result) const {
-  return std::all_of(result.items.begin(), result.items.end(),
-                     [this](const CleanupItem& item) { return isSelected(item.url); });
-}
-
-int AppModel::selectedCount(const CategoryResult& result) const {
-  return static_cast<int>(std::count_if(result.items.begin(), result.items.end(),
-                                        [this](const CleanupItem& item) { return isSelected(item.url); }));
-}
-
 void AppModel::setCategorySelected(const CategoryResult& result, bool on) {
-  // Changed in place: a category may hold thousands of items, and copying
-  // the selection for each change would cost more than the change itself.
-  bool changed = false;
-  for (const auto& item : result.items) changed |= changeSelection(item.url, on);
-  if (changed) emit selectionChanged();
+  if (results_.setCategorySelected(result, on)) emit selectionChanged();
 }
 
 void AppModel::setItemSelected(const CleanupItem& item, bool on) {
-  if (changeSelection(item.url, on)) emit selectionChanged();
-}
-
-bool AppModel::changeSelection(const Path& url, bool on) {
-  return on ? selection_.insert(url).second : selection_.erase(url) > 0;
-}
-
-// Derived values.
-
-// Pointers into the results, not copies: a category may hold thousands of
-// items, and the results screen only reads them while it is built.
-std::vector<const CategoryResult*> AppModel::recommendedResults() const {
-  std::vector<const CategoryResult*> out;
-  for (const CategoryResult& r : results_) {
-    if (r.rule.risk == RiskLevel::safe) out.push_back(&r);
-  }
-  return out;
-}
-
-std::vector<const CategoryResult*> AppModel::reviewResults() const {
-  std::vector<const CategoryResult*> out;
-  for (const CategoryResult& r : results_) {
-    if (r.rule.risk == RiskLevel::review) out.push_back(&r);
-  }
-  return out;
-}
-
-std::vector<const AppModel::ScannedCategory*> AppModel::listedCategories(RiskLevel risk) const {
-  std::vector<const ScannedCategory*> out;
-  for (const ScannedCategory& category : scanned_) {
-    const bool shown = category.result || !category.runningPrograms.empty();
-    if (shown && setup_.rules[category.rule].risk == risk) out.push_back(&category);
-  }
-  return out;
-}
-
-std::int64_t AppModel::totalBytes() const {
-  std::int64_t total = 0;
-  for (const auto& result : results_) total += totalSize(result.items);
-  return total;
-}
-
-std::int64_t AppModel::selectedBytes() const {
-  std::int64_t total = 0;
-  for (const auto& result : results_) {
-    for (const auto& item : result.items) {
-      if (isSelected(item.url)) total += item.size;
-    }
-  }
-  return total;
-}
-
-bool AppModel::selectionDeletesPermanently() const {
-  for (const auto& result : results_) {
-    if (result.rule.action != CleanupAction::deletePermanently) continue;
-    for (const auto& item : result.items) {
-      if (isSelected(item.url)) return true;
-    }
-  }
-  return false;
+  if (results_.setItemSelected(item, on)) emit selectionChanged();
 }
 
 }  // namespace tidemark
