@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "model/model_log.h"
-#include "model/scan_run.h"
 
 namespace tidemark {
 
@@ -46,7 +45,10 @@ QString AppModel::catalogueProblemText() const {
 }
 
 AppModel::AppModel(AppModelOptions options, QObject* parent)
-    : QObject(parent), setup_(std::move(options)), background_(*this) {
+    : QObject(parent),
+      setup_(std::move(options)),
+      background_(*this),
+      scan_(setup_, background_, [this](ModelChange change) { notify(change); }) {
   phase_ = Phase::idle;
   lastCanAcceptDrop_ = canAcceptDrop();
   lastCanScan_ = canScan();
@@ -60,8 +62,15 @@ AppModel::AppModel(AppModelOptions options, QObject* parent)
 }
 
 AppModel::~AppModel() {
-  if (scanTask_) scanTask_->stop.request_stop();
+  scan_.cancel();
   background_.waitForAll();
+}
+
+void AppModel::notify(ModelChange change) {
+  switch (change) {
+    case ModelChange::scanProgress: return emit scanProgressChanged();
+    case ModelChange::scanningCategoryTitle: return emit scanningCategoryTitleChanged();
+  }
 }
 
 // Setters: equatable fields notify only on change.
@@ -86,22 +95,10 @@ void AppModel::setHasFullDiskAccess(bool value) {
   emit hasFullDiskAccessChanged();
 }
 
-void AppModel::setScanProgress(double value) {
-  if (scanProgress_ == value) return;
-  scanProgress_ = value;
-  emit scanProgressChanged();
-}
-
 void AppModel::setCleaningProgress(double value) {
   if (cleaningProgress_ == value) return;
   cleaningProgress_ = value;
   emit cleaningProgressChanged();
-}
-
-void AppModel::setScanningCategoryTitle(const QString& value) {
-  if (scanningCategoryTitle_ == value) return;
-  scanningCategoryTitle_ = value;
-  emit scanningCategoryTitleChanged();
 }
 
 void AppModel::showFindings(ScanFindings found) {

@@ -23,6 +23,7 @@
 #include "model/follow_up_outcome.h"
 #include "model/model_setup.h"
 #include "model/result_selection.h"
+#include "model/scan_session.h"
 #include "platform/apps/flatpak_uninstall.h"
 #include "platform/env/home_folder.h"
 #include "platform/fs/disk_space.h"
@@ -71,10 +72,10 @@ class AppModel : public QObject {
   Phase phase() const { return phase_; }
   const std::optional<DiskSpace>& disk() const { return disk_; }
   bool hasFullDiskAccess() const { return hasFullDiskAccess_; }
-  double scanProgress() const { return scanProgress_; }
+  double scanProgress() const { return scan_.progress(); }
   // The share of the running cleanup's items done, from 0 to 1.
   double cleaningProgress() const { return cleaningProgress_; }
-  QString scanningCategoryTitle() const { return scanningCategoryTitle_; }
+  QString scanningCategoryTitle() const { return scan_.categoryTitle(); }
   const std::vector<CategoryResult>& results() const { return results_.results(); }
   // A category as the last scan left it, its `rule` a place in rules() and
   // its `result` one in results() (see leftAloneText for its programs).
@@ -244,18 +245,16 @@ class AppModel : public QObject {
     std::optional<HistoryWrite> recorded;
   };
 
-  struct ScanRun;
-
   // The cleaner for a cleanup, telling cleaningProgress as it goes.
   Cleaner makeCleanupCleaner();
 
+  // Tells observers what one of the parts changed.
+  void notify(ModelChange change);
   // Setters that notify only on change (or always, for the unequatable fields).
   void setPhase(Phase value);
   void setDisk(std::optional<DiskSpace> value);
   void setHasFullDiskAccess(bool value);
-  void setScanProgress(double value);
   void setCleaningProgress(double value);
-  void setScanningCategoryTitle(const QString& value);
   // Shows what a scan found, with the recommended items selected.
   void showFindings(ScanFindings found);
   void clearResults();
@@ -280,10 +279,6 @@ class AppModel : public QObject {
   // Tells isWaitingForHistory from a background thread.
   std::function<void(bool)> historyWaitNotice();
 
-  void scanNextRule(std::shared_ptr<ScanRun> run);
-  void finishScan(const std::shared_ptr<ScanRun>& run);
-  // The items no earlier rule claimed, now claimed.
-  static std::vector<CleanupItem> keepUnseen(ScanRun& run, std::vector<CleanupItem> items);
   void reloadItemsStillInTrash();
   // Keeps what recording a cleanup's report came to.
   void noteHistoryWrite(HistoryWrite write);
@@ -302,9 +297,8 @@ class AppModel : public QObject {
   Phase phase_ = Phase::idle;
   std::optional<DiskSpace> disk_;
   bool hasFullDiskAccess_ = false;
-  double scanProgress_ = 0;
   double cleaningProgress_ = 0;
-  QString scanningCategoryTitle_;
+  ScanSession scan_;
   ResultSelection results_;
   std::optional<CleanupReport> lastReport_;
   std::vector<FlatpakUninstall> lastUninstalls_;
@@ -316,7 +310,6 @@ class AppModel : public QObject {
   std::shared_ptr<const std::vector<CleanupLogEntry>> itemsStillInTrash_ =
       std::make_shared<const std::vector<CleanupLogEntry>>();
   std::uint64_t trashListReloads_ = 0;
-  std::shared_ptr<ScanRun> scanTask_;
   std::stop_source cleanupStop_;
   QTimer* diskTimer_ = nullptr;
   std::optional<DropReview> dropReview_;
