@@ -48,7 +48,10 @@ AppModel::AppModel(AppModelOptions options, QObject* parent)
     : QObject(parent),
       setup_(std::move(options)),
       background_(*this),
-      scan_(setup_, background_, [this](ModelChange change) { notify(change); }) {
+      scan_(setup_, background_, [this](ModelChange change) { notify(change); }),
+      cleanup_(setup_, background_, [this](ModelChange change) { notify(change); }),
+      followUps_(
+          setup_, background_, [this](ModelChange change) { notify(change); }, [this] { refresh(); }) {
   phase_ = Phase::idle;
   lastCanAcceptDrop_ = canAcceptDrop();
   lastCanScan_ = canScan();
@@ -70,6 +73,13 @@ void AppModel::notify(ModelChange change) {
   switch (change) {
     case ModelChange::scanProgress: return emit scanProgressChanged();
     case ModelChange::scanningCategoryTitle: return emit scanningCategoryTitleChanged();
+    case ModelChange::cleaningProgress: return emit cleaningProgressChanged();
+    case ModelChange::waitingForHistory: return emit isWaitingForHistoryChanged();
+    case ModelChange::historyWriteFailed: return emit historyWriteFailedChanged();
+    case ModelChange::lastReport: return emit lastReportChanged();
+    case ModelChange::itemsStillInTrash: return emit itemsStillInTrashChanged();
+    case ModelChange::followUpRunning: return emit isFollowUpRunningChanged();
+    case ModelChange::reminderRemoval: return emit reminderRemovalChanged();
   }
 }
 
@@ -95,12 +105,6 @@ void AppModel::setHasFullDiskAccess(bool value) {
   emit hasFullDiskAccessChanged();
 }
 
-void AppModel::setCleaningProgress(double value) {
-  if (cleaningProgress_ == value) return;
-  cleaningProgress_ = value;
-  emit cleaningProgressChanged();
-}
-
 void AppModel::showFindings(ScanFindings found) {
   results_.setFindings(std::move(found));
   emit resultsChanged();
@@ -111,27 +115,6 @@ void AppModel::clearResults() {
   results_.setFindings({});
   emit resultsChanged();
   if (results_.clearSelection()) emit selectionChanged();
-}
-
-void AppModel::setLastReport(std::optional<CleanupReport> value) {
-  if (!value) lastUninstalls_.clear();
-  lastFollowUp_.reset();
-  lastReport_ = std::move(value);
-  ++reportGeneration_;
-  emit lastReportChanged();
-}
-
-void AppModel::setHistoryWrite(std::error_code error, std::optional<Path> setAside) {
-  const bool changed = static_cast<bool>(error) != historyWriteFailed();
-  historyWriteError_ = error;
-  historySetAsidePath_ = std::move(setAside);
-  if (changed) emit historyWriteFailedChanged();
-}
-
-void AppModel::setItemsStillInTrash(std::shared_ptr<const std::vector<CleanupLogEntry>> value) {
-  std::swap(itemsStillInTrash_, value);
-  background_.run([old = std::move(value)]() mutable { old.reset(); }, [] {});
-  emit itemsStillInTrashChanged();
 }
 
 void AppModel::setDropReview(std::optional<DropReview> value) {
@@ -159,29 +142,11 @@ void AppModel::updateCanStartWork() {
   }
 }
 
-void AppModel::setFollowUpRunning(bool value) {
-  if (followUpRunning_ == value) return;
-  followUpRunning_ = value;
-  emit isFollowUpRunningChanged();
-}
-
-void AppModel::setReminderRemoval(std::optional<FollowUpOutcome> value) {
-  if (!value && !reminderRemoval_) return;
-  reminderRemoval_ = std::move(value);
-  emit reminderRemovalChanged();
-}
-
-void AppModel::setWaitingForHistory(bool value) {
-  if (waitingForHistory_ == value) return;
-  waitingForHistory_ = value;
-  emit isWaitingForHistoryChanged();
-}
-
 // Disk space, access and the periodic refresh.
 
 void AppModel::refresh() {
   setDisk(setup_.options.diskSpace(setup_.home));
-  if (!setup_.homeProblem) reloadItemsStillInTrash();
+  if (!setup_.homeProblem) followUps_.reloadItemsStillInTrash();
 }
 
 void AppModel::applicationBecameActive() {

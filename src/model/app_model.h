@@ -20,7 +20,9 @@
 #include "clean/history.h"
 #include "model/app_model_options.h"
 #include "model/background_work.h"
+#include "model/cleanup_session.h"
 #include "model/follow_up_outcome.h"
+#include "model/follow_ups.h"
 #include "model/model_setup.h"
 #include "model/result_selection.h"
 #include "model/scan_session.h"
@@ -74,7 +76,7 @@ class AppModel : public QObject {
   bool hasFullDiskAccess() const { return hasFullDiskAccess_; }
   double scanProgress() const { return scan_.progress(); }
   // The share of the running cleanup's items done, from 0 to 1.
-  double cleaningProgress() const { return cleaningProgress_; }
+  double cleaningProgress() const { return cleanup_.progress(); }
   QString scanningCategoryTitle() const { return scan_.categoryTitle(); }
   const std::vector<CategoryResult>& results() const { return results_.results(); }
   // A category as the last scan left it, its `rule` a place in rules() and
@@ -86,36 +88,36 @@ class AppModel : public QObject {
   // set with results.
   const UnreadableFolders& unreadableFolders() const { return results_.unreadableFolders(); }
   const Selection& selection() const { return results_.selection(); }
-  const std::optional<CleanupReport>& lastReport() const { return lastReport_; }
+  const std::optional<CleanupReport>& lastReport() const { return followUps_.lastReport(); }
   // The apps the last cleanup uninstalled (or failed to), apart from what
   // went to the Trash; set before lastReport changes.
-  const std::vector<FlatpakUninstall>& lastUninstalls() const { return lastUninstalls_; }
-  const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return *itemsStillInTrash_; }
+  const std::vector<FlatpakUninstall>& lastUninstalls() const { return followUps_.lastUninstalls(); }
+  const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return followUps_.itemsStillInTrash(); }
   const std::optional<DropReview>& dropReview() const { return dropReview_; }
   bool isInspectingDrop() const { return isInspectingDrop_; }
   // The last cleanup could not be recorded in the history, so later runs
   // will not know its items; its follow-ups still work from lastReport().
   // Cleared with the report.
-  bool historyWriteFailed() const { return static_cast<bool>(historyWriteError_); }
-  const std::error_code& historyWriteError() const { return historyWriteError_; }
+  bool historyWriteFailed() const { return static_cast<bool>(historyWriteError()); }
+  const std::error_code& historyWriteError() const { return cleanup_.historyWriteError(); }
   // Where the last cleanup moved a history that could not be read before it
   // started a new one (set before lastReport changes). Cleared with the report.
-  const std::optional<Path>& historySetAsidePath() const { return historySetAsidePath_; }
+  const std::optional<Path>& historySetAsidePath() const { return cleanup_.historySetAsidePath(); }
   // True while an Undo, a Remove from Trash Now or the reminder's removal
   // runs; the others are refused meanwhile.
-  bool isFollowUpRunning() const { return followUpRunning_; }
+  bool isFollowUpRunning() const { return followUps_.isRunning(); }
   // What the last Undo or Remove from Trash Now of lastReport() did (set
   // before lastReport changes); cleared with the report.
-  const std::optional<FollowUpOutcome>& lastFollowUp() const { return lastFollowUp_; }
+  const std::optional<FollowUpOutcome>& lastFollowUp() const { return followUps_.lastFollowUp(); }
   // The follow-up of lastReport() that may be tried again on what it left in
   // the Trash, if any: the one that ran and did not finish.
-  std::optional<FollowUpOutcome::Kind> retryableFollowUp() const;
+  std::optional<FollowUpOutcome::Kind> retryableFollowUp() const { return followUps_.retryable(); }
   // What the reminder's last removal from the Trash did; cleared when a scan
   // or a cleanup starts.
-  const std::optional<FollowUpOutcome>& reminderRemoval() const { return reminderRemoval_; }
+  const std::optional<FollowUpOutcome>& reminderRemoval() const { return followUps_.reminderRemoval(); }
   // True while a cleanup waits for another process (another cleanup, the
   // command line) to let go of the history before it can go on.
-  bool isWaitingForHistory() const { return waitingForHistory_; }
+  bool isWaitingForHistory() const { return cleanup_.isWaitingForHistory(); }
 
   // Fixed after construction.
   const std::vector<CategoryRule>& rules() const { return setup_.rules; }
@@ -177,7 +179,7 @@ class AppModel : public QObject {
   std::int64_t totalBytes() const { return results_.totalBytes(); }
   std::int64_t selectedBytes() const { return results_.selectedBytes(); }
   bool selectionDeletesPermanently() const { return results_.deletesPermanently(); }
-  std::int64_t bytesStillInTrash() const;
+  std::int64_t bytesStillInTrash() const { return followUps_.bytesStillInTrash(); }
 
   // Cleaning and the follow-ups of the last report.
   void cleanSelection();
@@ -189,11 +191,11 @@ class AppModel : public QObject {
   void stopCleanup();
   // Each runs once for a report, and again only on what it left in the
   // Trash (see retryableFollowUp).
-  void restoreLastCleanup();
-  void removeLastCleanupFromTrash();
+  void restoreLastCleanup() { followUps_.restoreLastCleanup(); }
+  void removeLastCleanupFromTrash() { followUps_.removeLastCleanupFromTrash(); }
   // Deletes the reminder's items for good, then refreshes. Each follow-up is
   // refused while another one runs (see isFollowUpRunning).
-  void removeItemsStillInTrash();
+  void removeItemsStillInTrash() { followUps_.removeItemsStillInTrash(); }
 
   // Dropped or chosen items. Accepted when a scan could start, whatever the
   // catalogue.
@@ -237,32 +239,15 @@ class AppModel : public QObject {
   void isWaitingForHistoryChanged();
 
  private:
-  // What a cleanup did: the Trash moves, then the uninstalls, and how its
-  // report was recorded (absent when nothing went to the Trash).
-  struct CleanupOutcome {
-    CleanupReport report;
-    std::vector<FlatpakUninstall> uninstalled;
-    std::optional<HistoryWrite> recorded;
-  };
-
-  // The cleaner for a cleanup, telling cleaningProgress as it goes.
-  Cleaner makeCleanupCleaner();
-
   // Tells observers what one of the parts changed.
   void notify(ModelChange change);
-  // Setters that notify only on change (or always, for the unequatable fields).
+  // Setters that notify only on change.
   void setPhase(Phase value);
   void setDisk(std::optional<DiskSpace> value);
   void setHasFullDiskAccess(bool value);
-  void setCleaningProgress(double value);
   // Shows what a scan found, with the recommended items selected.
   void showFindings(ScanFindings found);
   void clearResults();
-  // Replaces the report, or clears it: follow-ups still running for the old one no longer apply.
-  void setLastReport(std::optional<CleanupReport> value);
-  // What appending the last report to the history came to; cleared with the report.
-  void setHistoryWrite(std::error_code error, std::optional<Path> setAside);
-  void setItemsStillInTrash(std::shared_ptr<const std::vector<CleanupLogEntry>> value);
   void setDropReview(std::optional<DropReview> value);
   std::vector<std::shared_ptr<const AppInspector>> appInspectors(const SafetyRules& safety) const;
   void setInspectingDrop(bool value);
@@ -273,44 +258,16 @@ class AppModel : public QObject {
   // Nor an inspection, nor a review waiting for its answer: a scan or a drop
   // may start (a scan only with a usable catalogue).
   bool mayStartWork() const;
-  void setFollowUpRunning(bool value);
-  void setReminderRemoval(std::optional<FollowUpOutcome> value);
-  void setWaitingForHistory(bool value);
-  // Tells isWaitingForHistory from a background thread.
-  std::function<void(bool)> historyWaitNotice();
-
-  void reloadItemsStillInTrash();
-  // Keeps what recording a cleanup's report came to.
-  void noteHistoryWrite(HistoryWrite write);
-  // The entries a follow-up of this kind of lastReport() acts on: all its
-  // trashed items the first time, what it left on a retry; none when it may
-  // not run.
-  std::optional<std::vector<CleanupLogEntry>> followUpEntries(FollowUpOutcome::Kind kind) const;
-  // Runs the follow-up on `entries` as the model's one running follow-up,
-  // then refreshes. Of the report (`ofReport`), its outcome is recorded in
-  // the report that was last when it started, and only while it still is;
-  // otherwise it is the reminder's removal.
-  void runFollowUp(FollowUpOutcome::Kind kind, std::vector<CleanupLogEntry> entries, bool ofReport);
 
   ModelSetup setup_;
   BackgroundWork background_;
+  ScanSession scan_;
+  ResultSelection results_;
+  CleanupSession cleanup_;
+  FollowUps followUps_;
   Phase phase_ = Phase::idle;
   std::optional<DiskSpace> disk_;
   bool hasFullDiskAccess_ = false;
-  double cleaningProgress_ = 0;
-  ScanSession scan_;
-  ResultSelection results_;
-  std::optional<CleanupReport> lastReport_;
-  std::vector<FlatpakUninstall> lastUninstalls_;
-  std::error_code historyWriteError_;
-  std::optional<Path> historySetAsidePath_;
-  // Never changed in place: a reload compares the next list with it, and the
-  // list it replaces is freed, away from the window's thread, which a
-  // million entries would hold up.
-  std::shared_ptr<const std::vector<CleanupLogEntry>> itemsStillInTrash_ =
-      std::make_shared<const std::vector<CleanupLogEntry>>();
-  std::uint64_t trashListReloads_ = 0;
-  std::stop_source cleanupStop_;
   QTimer* diskTimer_ = nullptr;
   std::optional<DropReview> dropReview_;
   bool isInspectingDrop_ = false;
@@ -318,13 +275,6 @@ class AppModel : public QObject {
   std::function<std::vector<Path>()> chooser_;
   bool lastCanAcceptDrop_ = true;
   bool lastCanScan_ = true;
-  // Follow-ups act on trashed copies that may overlap: one at a time.
-  bool followUpRunning_ = false;
-  std::optional<FollowUpOutcome> lastFollowUp_;
-  std::optional<FollowUpOutcome> reminderRemoval_;
-  bool waitingForHistory_ = false;
-  // Counts the reports `lastReport_` has held; a follow-up applies only to its own.
-  std::uint64_t reportGeneration_ = 0;
 };
 
 }  // namespace tidemark

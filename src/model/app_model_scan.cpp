@@ -16,9 +16,9 @@ void AppModel::startScan() {
   });
   setPhase(Phase::scanning);
   clearResults();
-  setLastReport(std::nullopt);
-  setHistoryWrite({}, std::nullopt);
-  setReminderRemoval(std::nullopt);
+  followUps_.setLastReport(std::nullopt);
+  cleanup_.clearHistoryWrite();
+  followUps_.clearReminderRemoval();
 }
 
 void AppModel::cancelScan() {
@@ -28,8 +28,8 @@ void AppModel::cancelScan() {
 
 void AppModel::startOver() {
   clearResults();
-  setLastReport(std::nullopt);
-  setHistoryWrite({}, std::nullopt);
+  followUps_.setLastReport(std::nullopt);
+  cleanup_.clearHistoryWrite();
   refresh();
   setPhase(Phase::idle);
 }

@@ -9,6 +9,13 @@ namespace tidemark {
 enum class ModelChange {
   scanProgress,
   scanningCategoryTitle,
+  cleaningProgress,
+  waitingForHistory,
+  historyWriteFailed,
+  lastReport,
+  itemsStillInTrash,
+  followUpRunning,
+  reminderRemoval,
 };
 
 using ChangeNotice = std::function<void(ModelChange)>;
