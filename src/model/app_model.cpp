@@ -51,7 +51,8 @@ AppModel::AppModel(AppModelOptions options, QObject* parent)
       scan_(setup_, background_, [this](ModelChange change) { notify(change); }),
       cleanup_(setup_, background_, [this](ModelChange change) { notify(change); }),
       followUps_(
-          setup_, background_, [this](ModelChange change) { notify(change); }, [this] { refresh(); }) {
+          setup_, background_, [this](ModelChange change) { notify(change); }, [this] { refresh(); }),
+      drop_(setup_, background_, [this](ModelChange change) { notify(change); }) {
   phase_ = Phase::idle;
   lastCanAcceptDrop_ = canAcceptDrop();
   lastCanScan_ = canScan();
@@ -80,6 +81,8 @@ void AppModel::notify(ModelChange change) {
     case ModelChange::itemsStillInTrash: return emit itemsStillInTrashChanged();
     case ModelChange::followUpRunning: return emit isFollowUpRunningChanged();
     case ModelChange::reminderRemoval: return emit reminderRemovalChanged();
+    case ModelChange::dropReview: emit dropReviewChanged(); return updateCanStartWork();
+    case ModelChange::inspectingDrop: emit isInspectingDropChanged(); return updateCanStartWork();
   }
 }
 
@@ -115,20 +118,6 @@ void AppModel::clearResults() {
   results_.setFindings({});
   emit resultsChanged();
   if (results_.clearSelection()) emit selectionChanged();
-}
-
-void AppModel::setDropReview(std::optional<DropReview> value) {
-  dropReview_ = std::move(value);
-  if (dropReview_) qCInfo(modelLog) << "drop review" << dropReview_->groups.size() << "groups";
-  emit dropReviewChanged();
-  updateCanStartWork();
-}
-
-void AppModel::setInspectingDrop(bool value) {
-  if (isInspectingDrop_ == value) return;
-  isInspectingDrop_ = value;
-  emit isInspectingDropChanged();
-  updateCanStartWork();
 }
 
 void AppModel::updateCanStartWork() {

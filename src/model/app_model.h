@@ -21,6 +21,7 @@
 #include "model/app_model_options.h"
 #include "model/background_work.h"
 #include "model/cleanup_session.h"
+#include "model/drop_session.h"
 #include "model/follow_up_outcome.h"
 #include "model/follow_ups.h"
 #include "model/model_setup.h"
@@ -40,7 +41,6 @@
 namespace tidemark {
 
 class CleanerCalls;
-class AppInspector;
 
 // The one observable object behind every screen. Lives on the GUI thread;
 // background work gets copied values and its results are applied here.
@@ -65,7 +65,7 @@ class AppModel : public QObject {
 
   using Path = std::filesystem::path;
   using Selection = ResultSelection::Urls;
-  using DropSelection = std::set<Path>;
+  using DropSelection = DropSession::Selection;
 
   explicit AppModel(AppModelOptions options = {}, QObject* parent = nullptr);
   ~AppModel() override;
@@ -93,8 +93,8 @@ class AppModel : public QObject {
   // went to the Trash; set before lastReport changes.
   const std::vector<FlatpakUninstall>& lastUninstalls() const { return followUps_.lastUninstalls(); }
   const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return followUps_.itemsStillInTrash(); }
-  const std::optional<DropReview>& dropReview() const { return dropReview_; }
-  bool isInspectingDrop() const { return isInspectingDrop_; }
+  const std::optional<DropReview>& dropReview() const { return drop_.review(); }
+  bool isInspectingDrop() const { return drop_.isInspecting(); }
   // The last cleanup could not be recorded in the history, so later runs
   // will not know its items; its follow-ups still work from lastReport().
   // Cleared with the report.
@@ -202,13 +202,17 @@ class AppModel : public QObject {
   bool canAcceptDrop() const;
   void handleDrop(const std::vector<Path>& urls);
   void chooseItemsToRemove();
-  std::vector<RunningApp> runningAppsToQuit(const DropReview& review, const DropSelection& selection) const;
+  std::vector<RunningApp> runningAppsToQuit(const DropReview& review, const DropSelection& selection) const {
+    return drop_.runningAppsToQuit(review, selection);
+  }
   // Asks each app to quit, waits a bounded time, then calls `done`.
-  void quitApps(std::vector<RunningApp> apps, std::function<void()> done);
+  void quitApps(std::vector<RunningApp> apps, std::function<void()> done) {
+    drop_.quitApps(std::move(apps), std::move(done));
+  }
   // Closes the review and cleans the selected entries; a review whose
   // cleanup cannot start now stays open.
   void confirmDropReview(const DropReview& review, const DropSelection& selection);
-  void dismissDropReview();
+  void dismissDropReview() { drop_.close(); }
 
   // Disk, Trash reminder and access.
   void refresh();
@@ -216,7 +220,7 @@ class AppModel : public QObject {
   void applicationBecameActive();
 
   // Installed by the interface: shows the open panel and returns the chosen items.
-  void setItemChooser(std::function<std::vector<Path>()> chooser) { chooser_ = std::move(chooser); }
+  void setItemChooser(std::function<std::vector<Path>()> chooser) { drop_.setChooser(std::move(chooser)); }
 
  signals:
   void phaseChanged();
@@ -248,9 +252,6 @@ class AppModel : public QObject {
   // Shows what a scan found, with the recommended items selected.
   void showFindings(ScanFindings found);
   void clearResults();
-  void setDropReview(std::optional<DropReview> value);
-  std::vector<std::shared_ptr<const AppInspector>> appInspectors(const SafetyRules& safety) const;
-  void setInspectingDrop(bool value);
   // Tells canAcceptDrop and canScan observers what changed.
   void updateCanStartWork();
   // No scan or cleanup runs and the home is usable: a cleanup may start.
@@ -265,14 +266,11 @@ class AppModel : public QObject {
   ResultSelection results_;
   CleanupSession cleanup_;
   FollowUps followUps_;
+  DropSession drop_;
   Phase phase_ = Phase::idle;
   std::optional<DiskSpace> disk_;
   bool hasFullDiskAccess_ = false;
   QTimer* diskTimer_ = nullptr;
-  std::optional<DropReview> dropReview_;
-  bool isInspectingDrop_ = false;
-
-  std::function<std::vector<Path>()> chooser_;
   bool lastCanAcceptDrop_ = true;
   bool lastCanScan_ = true;
 };

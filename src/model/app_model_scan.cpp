@@ -3,7 +3,7 @@
 
 namespace tidemark {
 
-bool AppModel::mayStartWork() const { return cleanupMayStart() && !isInspectingDrop_ && !dropReview_; }
+bool AppModel::mayStartWork() const { return cleanupMayStart() && !drop_.isBusy(); }
 
 // A catalogue that cannot be used would find nothing and call the home tidy.
 bool AppModel::canScan() const { return mayStartWork() && !setup_.catalogueProblem; }

@@ -16,6 +16,8 @@ enum class ModelChange {
   itemsStillInTrash,
   followUpRunning,
   reminderRemoval,
+  dropReview,
+  inspectingDrop,
 };
 
 using ChangeNotice = std::function<void(ModelChange)>;
