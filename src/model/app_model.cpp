@@ -48,12 +48,10 @@ AppModel::AppModel(AppModelOptions options, QObject* parent)
     : QObject(parent),
       setup_(std::move(options)),
       background_(*this),
-      scan_(setup_, background_, [this](ModelChange change) { notify(change); }),
-      cleanup_(setup_, background_, [this](ModelChange change) { notify(change); }),
-      followUps_(
-          setup_, background_, [this](ModelChange change) { notify(change); }, [this] { refresh(); }),
-      drop_(setup_, background_, [this](ModelChange change) { notify(change); }) {
-  phase_ = Phase::idle;
+      scan_(setup_, background_, notice()),
+      cleanup_(setup_, background_, notice()),
+      followUps_(setup_, background_, notice(), [this] { refresh(); }),
+      drop_(setup_, background_, notice()) {
   lastCanAcceptDrop_ = canAcceptDrop();
   lastCanScan_ = canScan();
   disk_ = setup_.options.diskSpace(setup_.home);
@@ -129,6 +127,95 @@ void AppModel::updateCanStartWork() {
     lastCanScan_ = now;
     emit canScanChanged();
   }
+}
+
+// What may start now.
+
+bool AppModel::mayStartWork() const { return cleanupMayStart() && !drop_.isBusy(); }
+
+// A catalogue that cannot be used would find nothing and call the home tidy.
+bool AppModel::canScan() const { return mayStartWork() && !setup_.catalogueProblem; }
+
+// One scan or cleanup at a time.
+bool AppModel::cleanupMayStart() const {
+  return !setup_.homeProblem && phase_ != Phase::scanning && phase_ != Phase::cleaning;
+}
+
+// Scanning and the selection.
+
+void AppModel::startScan() {
+  if (!canScan()) return;
+  scan_.start([this](ScanFindings found) {
+    showFindings(std::move(found));
+    setPhase(Phase::results);
+  });
+  setPhase(Phase::scanning);
+  clearResults();
+  followUps_.setLastReport(std::nullopt);
+  cleanup_.clearHistoryWrite();
+  followUps_.clearReminderRemoval();
+}
+
+void AppModel::cancelScan() {
+  scan_.cancel();
+  setPhase(Phase::idle);
+}
+
+void AppModel::startOver() {
+  clearResults();
+  followUps_.setLastReport(std::nullopt);
+  cleanup_.clearHistoryWrite();
+  refresh();
+  setPhase(Phase::idle);
+}
+
+void AppModel::setCategorySelected(const CategoryResult& result, bool on) {
+  if (results_.setCategorySelected(result, on)) emit selectionChanged();
+}
+
+void AppModel::setItemSelected(const CleanupItem& item, bool on) {
+  if (results_.setItemSelected(item, on)) emit selectionChanged();
+}
+
+// Cleaning.
+
+void AppModel::cleanSelection() { runCleanup(results_.cleanupTasks()); }
+
+void AppModel::runCleanup(std::vector<CleanupTask> tasks, std::vector<FlatpakRemoval> uninstalls) {
+  if ((tasks.empty() && uninstalls.empty()) || !cleanupMayStart()) return;
+  cleanup_.run(std::move(tasks), std::move(uninstalls), [this](CleanupSession::Outcome outcome) {
+    followUps_.setLastReport(std::move(outcome.report), std::move(outcome.uninstalled));
+    refresh();
+    setPhase(Phase::summary);
+  });
+  followUps_.clearReminderRemoval();
+  setPhase(Phase::cleaning);
+}
+
+void AppModel::stopCleanup() {
+  if (phase_ == Phase::cleaning) cleanup_.stop();
+}
+
+// Dropped or chosen items.
+
+// A drop starts work of its own, and its review would replace the one open.
+bool AppModel::canAcceptDrop() const { return mayStartWork(); }
+
+void AppModel::handleDrop(const std::vector<Path>& urls) {
+  if (canAcceptDrop()) drop_.inspect(urls);
+}
+
+void AppModel::chooseItemsToRemove() {
+  const std::vector<Path> chosen = drop_.choose();
+  if (!chosen.empty()) handleDrop(chosen);
+}
+
+void AppModel::confirmDropReview(const DropReview& review, const DropSelection& selection) {
+  DropSession::Cleanup cleanup = DropSession::cleanupOf(review, selection);
+  // Closing it now would drop the user's choice without a word.
+  if (!cleanup.empty() && !cleanupMayStart()) return;
+  drop_.close();
+  runCleanup(std::move(cleanup.tasks), std::move(cleanup.uninstalls));
 }
 
 // Disk space, access and the periodic refresh.

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QFuture>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -12,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <stop_token>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -42,7 +39,10 @@ namespace tidemark {
 
 class CleanerCalls;
 
-// The one observable object behind every screen. Lives on the GUI thread;
+// The one observable object behind every screen: a thin front that holds
+// the phase and the signals the screens observe, over the parts it owns (the
+// setup, the scan session, the results and their selection, the cleanup
+// session, the follow-ups, the drop session). Lives on the GUI thread;
 // background work gets copied values and its results are applied here.
 class AppModel : public QObject {
   Q_OBJECT
@@ -245,6 +245,9 @@ class AppModel : public QObject {
  private:
   // Tells observers what one of the parts changed.
   void notify(ModelChange change);
+  ChangeNotice notice() {
+    return [this](ModelChange change) { notify(change); };
+  }
   // Setters that notify only on change.
   void setPhase(Phase value);
   void setDisk(std::optional<DiskSpace> value);
