@@ -1,38 +1,12 @@
 #include "model/app_model.h"
 
-#include <QDesktopServices>
 #include <QFile>
-#include <QUrl>
 
-#include "clean/history.h"
-#include "model/background.h"
-#include "model/cleaner_calls.h"
 #include "model/model_log.h"
-#include "model/scan_run.h"
-#include "platform/apps/flatpak_uninstall.h"
-#include "platform/env/main_bundle.h"
-#include "platform/fs/paths.h"
-#include "platform/process/linux_running_apps.h"
-#include "platform/process/running_apps.h"
-#include "rules/catalogue_file.h"
 
 namespace tidemark {
 
-namespace {
-// Bundles on a macOS home; on a Linux one any program (an AppImage, a
-// launcher's program, a Flatpak instance).
-std::shared_ptr<RunningApps> makeRunningApps(const HomeLayout& layout) {
-  if (layout.apps == AppFormat::launchers) return std::make_shared<LinuxRunningApps>();
-  return std::make_shared<ProcessRunningApps>();
-}
-}  // namespace
-
-AppModel::Path AppModel::resolveHome(const AppModelOptions& options) {
-  // Without HOME the password database answers; without either the home
-  // stays empty and is refused as unknown.
-  const Path home = options.home.empty() ? currentUserHome() : options.home;
-  return home.empty() ? home : standardized(home);
-}
+AppModel::Path AppModel::resolveHome(const AppModelOptions& options) { return ModelSetup::resolveHome(options); }
 
 QString AppModel::describeHomeProblem(HomeProblem problem, const QString& shownHome) {
   switch (problem) {
@@ -51,9 +25,9 @@ QString AppModel::describeHomeProblem(HomeProblem problem, const QString& shownH
 }
 
 QString AppModel::homeProblemText() const {
-  if (!homeProblem_) return {};
-  const QString path = QFile::decodeName(QByteArray::fromStdString(home_.string()));
-  return describeHomeProblem(*homeProblem_, u'“' + path + u'”');
+  if (!setup_.homeProblem) return {};
+  const QString path = QFile::decodeName(QByteArray::fromStdString(setup_.home.string()));
+  return describeHomeProblem(*setup_.homeProblem, u'“' + path + u'”');
 }
 
 QString AppModel::describeCatalogueProblem(const CatalogueProblem& problem, const QString& shownFile) {
@@ -65,60 +39,49 @@ QString AppModel::describeCatalogueProblem(const CatalogueProblem& problem, cons
 }
 
 QString AppModel::catalogueProblemText() const {
-  if (!catalogueProblem_) return {};
-  const QString path = QFile::decodeName(QByteArray::fromStdString(options_.rulesFile.string()));
-  return describeCatalogueProblem(*catalogueProblem_, u'“' + path + u'”');
+  if (!setup_.catalogueProblem) return {};
+  const QString path = QFile::decodeName(QByteArray::fromStdString(setup_.options.rulesFile.string()));
+  return describeCatalogueProblem(*setup_.catalogueProblem, u'“' + path + u'”');
 }
 
-AppModel::AppModel(AppModelOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {
-  if (!options_.ownBundleID) options_.ownBundleID = ownBundleIdentifier();
-  if (!options_.cleanerCalls) options_.cleanerCalls = std::make_shared<CleanerCalls>();
-  if (!options_.diskSpace) options_.diskSpace = currentDiskSpace;
-  if (!options_.fullDiskAccessProbe) options_.fullDiskAccessProbe = probeFullDiskAccess;
-  if (!options_.environment) options_.environment = processEnvironment;
-
-  // Construction order matters to observers: disk, access, catalogue, home.
-  phase_ = Phase::idle;
-  home_ = resolveHome(options_);
-  homeProblem_ = homeFolderProblem(home_);
-  layoutChoice_ = chooseLayout(home_, options_.layout, options_.storedLayout, options_.environment);
-  layout_ = makeHomeLayout(layoutChoice_.kind, home_, options_.environment);
-  if (options_.rulesFile.empty()) options_.rulesFile = resourcePath(layout_.catalogueFile);
-  DecodedCatalogue catalogue = readCatalogue(options_.rulesFile);
-  rules_ = std::move(catalogue.rules);
-  catalogueProblem_ = std::move(catalogue.problem);
-  if (!options_.runningApps) options_.runningApps = makeRunningApps(layout_);
-  if (!options_.flatpaks) {
-    options_.flatpaks =
-        std::make_shared<FlatpakCommand>(options_.environment("PATH").value_or("/usr/local/bin:/usr/bin:/bin"));
-  }
+AppModel::AppModel(AppModelOptions options, QObject* parent)
+    : QObject(parent),
+      setup_(std::move(options)),
+      background_(*this),
+      scan_(setup_, background_, notice()),
+      cleanup_(setup_, background_, notice()),
+      followUps_(setup_, background_, notice(), [this] { refresh(); }),
+      drop_(setup_, background_, notice()) {
   lastCanAcceptDrop_ = canAcceptDrop();
   lastCanScan_ = canScan();
-  disk_ = options_.diskSpace(home_);
-  hasFullDiskAccess_ = probe();
-  if (options_.historyFile.empty()) options_.historyFile = historyURL(home_, options_.ownBundleID);
+  disk_ = setup_.options.diskSpace(setup_.home);
+  hasFullDiskAccess_ = setup_.probeAccess();
 
   diskTimer_ = new QTimer(this);
-  diskTimer_->setInterval(static_cast<int>(options_.refreshInterval.count()));
+  diskTimer_->setInterval(static_cast<int>(setup_.options.refreshInterval.count()));
   connect(diskTimer_, &QTimer::timeout, this, &AppModel::refresh);
   diskTimer_->start();
 }
 
 AppModel::~AppModel() {
-  if (scanTask_) scanTask_->stop.request_stop();
-  waitForBackgroundWork();
+  scan_.cancel();
+  background_.waitForAll();
 }
 
-void AppModel::waitForBackgroundWork() {
-  for (auto& future : backgroundWork_) future.waitForFinished();
-  backgroundWork_.clear();
-}
-
-bool AppModel::probe() const {
-  if (options_.fullDiskAccess) return *options_.fullDiskAccess;
-  // Without such a permission everything the user may read counts as granted.
-  if (!layout_.asksFullDiskAccess) return true;
-  return options_.fullDiskAccessProbe(home_);
+void AppModel::notify(ModelChange change) {
+  switch (change) {
+    case ModelChange::scanProgress: return emit scanProgressChanged();
+    case ModelChange::scanningCategoryTitle: return emit scanningCategoryTitleChanged();
+    case ModelChange::cleaningProgress: return emit cleaningProgressChanged();
+    case ModelChange::waitingForHistory: return emit isWaitingForHistoryChanged();
+    case ModelChange::historyWriteFailed: return emit historyWriteFailedChanged();
+    case ModelChange::lastReport: return emit lastReportChanged();
+    case ModelChange::itemsStillInTrash: return emit itemsStillInTrashChanged();
+    case ModelChange::followUpRunning: return emit isFollowUpRunningChanged();
+    case ModelChange::reminderRemoval: return emit reminderRemovalChanged();
+    case ModelChange::dropReview: emit dropReviewChanged(); return updateCanStartWork();
+    case ModelChange::inspectingDrop: emit isInspectingDropChanged(); return updateCanStartWork();
+  }
 }
 
 // Setters: equatable fields notify only on change.
@@ -143,68 +106,16 @@ void AppModel::setHasFullDiskAccess(bool value) {
   emit hasFullDiskAccessChanged();
 }
 
-void AppModel::setScanProgress(double value) {
-  if (scanProgress_ == value) return;
-  scanProgress_ = value;
-  emit scanProgressChanged();
-}
-
-void AppModel::setCleaningProgress(double value) {
-  if (cleaningProgress_ == value) return;
-  cleaningProgress_ = value;
-  emit cleaningProgressChanged();
-}
-
-void AppModel::setScanningCategoryTitle(const QString& value) {
-  if (scanningCategoryTitle_ == value) return;
-  scanningCategoryTitle_ = value;
-  emit scanningCategoryTitleChanged();
-}
-
-void AppModel::setResults(std::vector<CategoryResult> value) {
-  results_ = std::move(value);
+void AppModel::showFindings(ScanFindings found) {
+  results_.setFindings(std::move(found));
   emit resultsChanged();
+  if (results_.selectRecommended()) emit selectionChanged();
 }
 
-void AppModel::setSelection(Selection value) {
-  if (selection_ == value) return;
-  selection_ = std::move(value);
-  emit selectionChanged();
-}
-
-void AppModel::setLastReport(std::optional<CleanupReport> value) {
-  if (!value) lastUninstalls_.clear();
-  lastFollowUp_.reset();
-  lastReport_ = std::move(value);
-  ++reportGeneration_;
-  emit lastReportChanged();
-}
-
-void AppModel::setHistoryWrite(std::error_code error, std::optional<Path> setAside) {
-  const bool changed = static_cast<bool>(error) != historyWriteFailed();
-  historyWriteError_ = error;
-  historySetAsidePath_ = std::move(setAside);
-  if (changed) emit historyWriteFailedChanged();
-}
-
-void AppModel::setItemsStillInTrash(std::shared_ptr<const std::vector<CleanupLogEntry>> value) {
-  std::swap(itemsStillInTrash_, value);
-  runInBackground([old = std::move(value)]() mutable { old.reset(); }, [] {});
-  emit itemsStillInTrashChanged();
-}
-
-void AppModel::setDropReview(std::optional<DropReview> value) {
-  dropReview_ = std::move(value);
-  if (dropReview_) qCInfo(modelLog) << "drop review" << dropReview_->groups.size() << "groups";
-  emit dropReviewChanged();
-  updateCanStartWork();
-}
-
-void AppModel::setInspectingDrop(bool value) {
-  if (isInspectingDrop_ == value) return;
-  isInspectingDrop_ = value;
-  emit isInspectingDropChanged();
-  updateCanStartWork();
+void AppModel::clearResults() {
+  results_.setFindings({});
+  emit resultsChanged();
+  if (results_.clearSelection()) emit selectionChanged();
 }
 
 void AppModel::updateCanStartWork() {
@@ -218,39 +129,105 @@ void AppModel::updateCanStartWork() {
   }
 }
 
-void AppModel::setFollowUpRunning(bool value) {
-  if (followUpRunning_ == value) return;
-  followUpRunning_ = value;
-  emit isFollowUpRunningChanged();
+// What may start now.
+
+bool AppModel::mayStartWork() const { return cleanupMayStart() && !drop_.isBusy(); }
+
+// A catalogue that cannot be used would find nothing and call the home tidy.
+bool AppModel::canScan() const { return mayStartWork() && !setup_.catalogueProblem; }
+
+// One scan or cleanup at a time.
+bool AppModel::cleanupMayStart() const {
+  return !setup_.homeProblem && phase_ != Phase::scanning && phase_ != Phase::cleaning;
 }
 
-void AppModel::setReminderRemoval(std::optional<FollowUpOutcome> value) {
-  if (!value && !reminderRemoval_) return;
-  reminderRemoval_ = std::move(value);
-  emit reminderRemovalChanged();
+// Scanning and the selection.
+
+void AppModel::startScan() {
+  if (!canScan()) return;
+  scan_.start([this](ScanFindings found) {
+    showFindings(std::move(found));
+    setPhase(Phase::results);
+  });
+  setPhase(Phase::scanning);
+  clearResults();
+  followUps_.setLastReport(std::nullopt);
+  cleanup_.clearHistoryWrite();
+  followUps_.clearReminderRemoval();
 }
 
-void AppModel::setWaitingForHistory(bool value) {
-  if (waitingForHistory_ == value) return;
-  waitingForHistory_ = value;
-  emit isWaitingForHistoryChanged();
+void AppModel::cancelScan() {
+  scan_.cancel();
+  setPhase(Phase::idle);
+}
+
+void AppModel::startOver() {
+  clearResults();
+  followUps_.setLastReport(std::nullopt);
+  cleanup_.clearHistoryWrite();
+  refresh();
+  setPhase(Phase::idle);
+}
+
+void AppModel::setCategorySelected(const CategoryResult& result, bool on) {
+  if (results_.setCategorySelected(result, on)) emit selectionChanged();
+}
+
+void AppModel::setItemSelected(const CleanupItem& item, bool on) {
+  if (results_.setItemSelected(item, on)) emit selectionChanged();
+}
+
+// Cleaning.
+
+void AppModel::cleanSelection() { runCleanup(results_.cleanupTasks()); }
+
+void AppModel::runCleanup(std::vector<CleanupTask> tasks, std::vector<FlatpakRemoval> uninstalls) {
+  if ((tasks.empty() && uninstalls.empty()) || !cleanupMayStart()) return;
+  cleanup_.run(std::move(tasks), std::move(uninstalls), [this](CleanupSession::Outcome outcome) {
+    followUps_.setLastReport(std::move(outcome.report), std::move(outcome.uninstalled));
+    refresh();
+    setPhase(Phase::summary);
+  });
+  followUps_.clearReminderRemoval();
+  setPhase(Phase::cleaning);
+}
+
+void AppModel::stopCleanup() {
+  if (phase_ == Phase::cleaning) cleanup_.stop();
+}
+
+// Dropped or chosen items.
+
+// A drop starts work of its own, and its review would replace the one open.
+bool AppModel::canAcceptDrop() const { return mayStartWork(); }
+
+void AppModel::handleDrop(const std::vector<Path>& urls) {
+  if (canAcceptDrop()) drop_.inspect(urls);
+}
+
+void AppModel::chooseItemsToRemove() {
+  const std::vector<Path> chosen = drop_.choose();
+  if (!chosen.empty()) handleDrop(chosen);
+}
+
+void AppModel::confirmDropReview(const DropReview& review, const DropSelection& selection) {
+  DropSession::Cleanup cleanup = DropSession::cleanupOf(review, selection);
+  // Closing it now would drop the user's choice without a word.
+  if (!cleanup.empty() && !cleanupMayStart()) return;
+  drop_.close();
+  runCleanup(std::move(cleanup.tasks), std::move(cleanup.uninstalls));
 }
 
 // Disk space, access and the periodic refresh.
 
 void AppModel::refresh() {
-  setDisk(options_.diskSpace(home_));
-  if (!homeProblem_) reloadItemsStillInTrash();
+  setDisk(setup_.options.diskSpace(setup_.home));
+  if (!setup_.homeProblem) followUps_.reloadItemsStillInTrash();
 }
 
 void AppModel::applicationBecameActive() {
-  setHasFullDiskAccess(probe());
+  setHasFullDiskAccess(setup_.probeAccess());
   refresh();
-}
-
-void AppModel::openSystemSettings(const QString& link) {
-  const QUrl url(link, QUrl::StrictMode);
-  if (url.isValid()) QDesktopServices::openUrl(url);
 }
 
 }  // namespace tidemark

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QFuture>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -12,14 +10,20 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <stop_token>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "clean/history.h"
 #include "model/app_model_options.h"
+#include "model/background_work.h"
+#include "model/cleanup_session.h"
+#include "model/drop_session.h"
 #include "model/follow_up_outcome.h"
+#include "model/follow_ups.h"
+#include "model/model_setup.h"
+#include "model/result_selection.h"
+#include "model/scan_session.h"
 #include "platform/apps/flatpak_uninstall.h"
 #include "platform/env/home_folder.h"
 #include "platform/fs/disk_space.h"
@@ -33,11 +37,12 @@
 
 namespace tidemark {
 
-struct Cleaner;
 class CleanerCalls;
-class AppInspector;
 
-// The one observable object behind every screen. Lives on the GUI thread;
+// The one observable object behind every screen: a thin front that holds
+// the phase and the signals the screens observe, over the parts it owns (the
+// setup, the scan session, the results and their selection, the cleanup
+// session, the follow-ups, the drop session). Lives on the GUI thread;
 // background work gets copied values and its results are applied here.
 class AppModel : public QObject {
   Q_OBJECT
@@ -59,9 +64,8 @@ class AppModel : public QObject {
   Q_ENUM(Phase)
 
   using Path = std::filesystem::path;
-  // Looked up once per item for every derived value, so ordered by bytes.
-  using Selection = std::set<Path, BytewisePathLess>;
-  using DropSelection = std::set<Path>;
+  using Selection = ResultSelection::Urls;
+  using DropSelection = DropSession::Selection;
 
   explicit AppModel(AppModelOptions options = {}, QObject* parent = nullptr);
   ~AppModel() override;
@@ -70,73 +74,64 @@ class AppModel : public QObject {
   Phase phase() const { return phase_; }
   const std::optional<DiskSpace>& disk() const { return disk_; }
   bool hasFullDiskAccess() const { return hasFullDiskAccess_; }
-  double scanProgress() const { return scanProgress_; }
+  double scanProgress() const { return scan_.progress(); }
   // The share of the running cleanup's items done, from 0 to 1.
-  double cleaningProgress() const { return cleaningProgress_; }
-  QString scanningCategoryTitle() const { return scanningCategoryTitle_; }
-  const std::vector<CategoryResult>& results() const { return results_; }
-  // A category as the last scan left it: its place in rules(), its entry in
-  // results() when it offers items, what it left out because another user
-  // owns it (never offered), and the programs whose running made it look at
-  // nothing (see leftAloneText).
-  struct ScannedCategory {
-    std::size_t rule = 0;
-    std::optional<std::size_t> result;
-    std::vector<CleanupItem> notOwned;
-    std::vector<std::string> runningPrograms;
-  };
+  double cleaningProgress() const { return cleanup_.progress(); }
+  QString scanningCategoryTitle() const { return scan_.categoryTitle(); }
+  const std::vector<CategoryResult>& results() const { return results_.results(); }
+  // A category as the last scan left it, its `rule` a place in rules() and
+  // its `result` one in results() (see leftAloneText for its programs).
+  using ScannedCategory = tidemark::ScannedCategory;
   // Every category with one of those, in catalogue order; set with results.
-  // Each rule has its own entry, so rules that share an id never show each
-  // other's items.
-  const std::vector<ScannedCategory>& scannedCategories() const { return scanned_; }
+  const std::vector<ScannedCategory>& scannedCategories() const { return results_.categories(); }
   // The folders the last scan could not read (some by name, all counted);
   // set with results.
-  const UnreadableFolders& unreadableFolders() const { return unreadableFolders_; }
-  const Selection& selection() const { return selection_; }
-  const std::optional<CleanupReport>& lastReport() const { return lastReport_; }
+  const UnreadableFolders& unreadableFolders() const { return results_.unreadableFolders(); }
+  const Selection& selection() const { return results_.selection(); }
+  const std::optional<CleanupReport>& lastReport() const { return followUps_.lastReport(); }
   // The apps the last cleanup uninstalled (or failed to), apart from what
   // went to the Trash; set before lastReport changes.
-  const std::vector<FlatpakUninstall>& lastUninstalls() const { return lastUninstalls_; }
-  const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return *itemsStillInTrash_; }
-  const std::optional<DropReview>& dropReview() const { return dropReview_; }
-  bool isInspectingDrop() const { return isInspectingDrop_; }
+  const std::vector<FlatpakUninstall>& lastUninstalls() const { return followUps_.lastUninstalls(); }
+  const std::vector<CleanupLogEntry>& itemsStillInTrash() const { return followUps_.itemsStillInTrash(); }
+  const std::optional<DropReview>& dropReview() const { return drop_.review(); }
+  bool isInspectingDrop() const { return drop_.isInspecting(); }
   // The last cleanup could not be recorded in the history, so later runs
   // will not know its items; its follow-ups still work from lastReport().
   // Cleared with the report.
-  bool historyWriteFailed() const { return static_cast<bool>(historyWriteError_); }
-  const std::error_code& historyWriteError() const { return historyWriteError_; }
+  bool historyWriteFailed() const { return static_cast<bool>(historyWriteError()); }
+  const std::error_code& historyWriteError() const { return cleanup_.historyWriteError(); }
   // Where the last cleanup moved a history that could not be read before it
   // started a new one (set before lastReport changes). Cleared with the report.
-  const std::optional<Path>& historySetAsidePath() const { return historySetAsidePath_; }
+  const std::optional<Path>& historySetAsidePath() const { return cleanup_.historySetAsidePath(); }
   // True while an Undo, a Remove from Trash Now or the reminder's removal
   // runs; the others are refused meanwhile.
-  bool isFollowUpRunning() const { return followUpRunning_; }
+  bool isFollowUpRunning() const { return followUps_.isRunning(); }
   // What the last Undo or Remove from Trash Now of lastReport() did (set
   // before lastReport changes); cleared with the report.
-  const std::optional<FollowUpOutcome>& lastFollowUp() const { return lastFollowUp_; }
+  const std::optional<FollowUpOutcome>& lastFollowUp() const { return followUps_.lastFollowUp(); }
   // The follow-up of lastReport() that may be tried again on what it left in
   // the Trash, if any: the one that ran and did not finish.
-  std::optional<FollowUpOutcome::Kind> retryableFollowUp() const;
+  std::optional<FollowUpOutcome::Kind> retryableFollowUp() const { return followUps_.retryable(); }
   // What the reminder's last removal from the Trash did; cleared when a scan
   // or a cleanup starts.
-  const std::optional<FollowUpOutcome>& reminderRemoval() const { return reminderRemoval_; }
+  const std::optional<FollowUpOutcome>& reminderRemoval() const { return followUps_.reminderRemoval(); }
   // True while a cleanup waits for another process (another cleanup, the
   // command line) to let go of the history before it can go on.
-  bool isWaitingForHistory() const { return waitingForHistory_; }
+  bool isWaitingForHistory() const { return cleanup_.isWaitingForHistory(); }
 
   // Fixed after construction.
-  const std::vector<CategoryRule>& rules() const { return rules_; }
-  const Path& home() const { return home_; }
+  const std::vector<CategoryRule>& rules() const { return setup_.rules; }
+  const Path& home() const { return setup_.home; }
   // The home's layout: catalogue, Trash, protected places, platform texts
   // and which of macOS's actions exist.
-  const HomeLayout& layout() const { return layout_; }
+  const HomeLayout& layout() const { return setup_.layout; }
   // Which layout that is, who asked for it, and whether the home looks like
   // a macOS home nobody asked to read as one.
-  const LayoutChoice& layoutChoice() const { return layoutChoice_; }
+  const LayoutChoice& layoutChoice() const { return setup_.layoutChoice; }
   // Why `home` cannot be the home to scan and clean (it is the root, a link,
   // not a folder, missing); while there is one, scans, drops, cleanups and
   // the Trash list are refused and the model stays idle.
-  const std::optional<HomeProblem>& homeProblem() const { return homeProblem_; }
+  const std::optional<HomeProblem>& homeProblem() const { return setup_.homeProblem; }
   // The sentence for homeProblem(); empty without one.
   QString homeProblemText() const;
   // The sentence for `problem`, with the home shown as `shownHome` (quoted as
@@ -145,7 +140,7 @@ class AppModel : public QObject {
   // Why the catalogue gave no rules (it cannot be read, or is no valid
   // catalogue); while there is such a problem no scan starts, since it would
   // find nothing and call the home tidy. An empty catalogue is no problem.
-  const std::optional<CatalogueProblem>& catalogueProblem() const { return catalogueProblem_; }
+  const std::optional<CatalogueProblem>& catalogueProblem() const { return setup_.catalogueProblem; }
   // The sentence for catalogueProblem(); empty without one.
   QString catalogueProblemText() const;
   // The sentence for `problem` of the catalogue shown as `shownFile`.
@@ -153,9 +148,9 @@ class AppModel : public QObject {
   // The home folder `options` stand for: theirs, or the current user's
   // (empty when none is known).
   static Path resolveHome(const AppModelOptions& options);
-  const AppModelOptions& options() const { return options_; }
+  const AppModelOptions& options() const { return setup_.options; }
   // A cleaner for this model's home, set up as the model's own cleanups are.
-  Cleaner makeCleaner() const;
+  Cleaner makeCleaner() const { return setup_.makeCleaner(); }
 
   // Scanning. A scan starts only when nothing else is under way: no scan,
   // cleanup or inspection, and no drop review waiting for its answer (the
@@ -166,23 +161,25 @@ class AppModel : public QObject {
   void startOver();
 
   // Selection.
-  bool isFullySelected(const CategoryResult& result) const;
-  int selectedCount(const CategoryResult& result) const;
+  bool isFullySelected(const CategoryResult& result) const { return results_.isFullySelected(result); }
+  int selectedCount(const CategoryResult& result) const { return results_.selectedCount(result); }
   void setCategorySelected(const CategoryResult& result, bool on);
   void setItemSelected(const CleanupItem& item, bool on);
-  bool isSelected(const Path& url) const { return selection_.contains(url); }
+  bool isSelected(const Path& url) const { return results_.isSelected(url); }
 
   // Derived values. The categories point into results(), valid until it changes.
-  std::vector<const CategoryResult*> recommendedResults() const;
-  std::vector<const CategoryResult*> reviewResults() const;
+  std::vector<const CategoryResult*> recommendedResults() const { return results_.resultsOf(RiskLevel::safe); }
+  std::vector<const CategoryResult*> reviewResults() const { return results_.resultsOf(RiskLevel::review); }
   // The categories of `risk` the results screen lists, in catalogue order:
   // those that found something and those left alone while a program runs.
   // They point into scannedCategories(), valid until the results change.
-  std::vector<const ScannedCategory*> listedCategories(RiskLevel risk) const;
-  std::int64_t totalBytes() const;
-  std::int64_t selectedBytes() const;
-  bool selectionDeletesPermanently() const;
-  std::int64_t bytesStillInTrash() const;
+  std::vector<const ScannedCategory*> listedCategories(RiskLevel risk) const {
+    return results_.listedCategories(risk, setup_.rules);
+  }
+  std::int64_t totalBytes() const { return results_.totalBytes(); }
+  std::int64_t selectedBytes() const { return results_.selectedBytes(); }
+  bool selectionDeletesPermanently() const { return results_.deletesPermanently(); }
+  std::int64_t bytesStillInTrash() const { return followUps_.bytesStillInTrash(); }
 
   // Cleaning and the follow-ups of the last report.
   void cleanSelection();
@@ -194,33 +191,36 @@ class AppModel : public QObject {
   void stopCleanup();
   // Each runs once for a report, and again only on what it left in the
   // Trash (see retryableFollowUp).
-  void restoreLastCleanup();
-  void removeLastCleanupFromTrash();
+  void restoreLastCleanup() { followUps_.restoreLastCleanup(); }
+  void removeLastCleanupFromTrash() { followUps_.removeLastCleanupFromTrash(); }
   // Deletes the reminder's items for good, then refreshes. Each follow-up is
   // refused while another one runs (see isFollowUpRunning).
-  void removeItemsStillInTrash();
+  void removeItemsStillInTrash() { followUps_.removeItemsStillInTrash(); }
 
   // Dropped or chosen items. Accepted when a scan could start, whatever the
   // catalogue.
   bool canAcceptDrop() const;
   void handleDrop(const std::vector<Path>& urls);
   void chooseItemsToRemove();
-  std::vector<RunningApp> runningAppsToQuit(const DropReview& review, const DropSelection& selection) const;
+  std::vector<RunningApp> runningAppsToQuit(const DropReview& review, const DropSelection& selection) const {
+    return drop_.runningAppsToQuit(review, selection);
+  }
   // Asks each app to quit, waits a bounded time, then calls `done`.
-  void quitApps(std::vector<RunningApp> apps, std::function<void()> done);
+  void quitApps(std::vector<RunningApp> apps, std::function<void()> done) {
+    drop_.quitApps(std::move(apps), std::move(done));
+  }
   // Closes the review and cleans the selected entries; a review whose
   // cleanup cannot start now stays open.
   void confirmDropReview(const DropReview& review, const DropSelection& selection);
-  void dismissDropReview();
+  void dismissDropReview() { drop_.close(); }
 
   // Disk, Trash reminder and access.
   void refresh();
   // Called when the application becomes active: fresh probe, then refresh.
   void applicationBecameActive();
-  static void openSystemSettings(const QString& link);
 
   // Installed by the interface: shows the open panel and returns the chosen items.
-  void setItemChooser(std::function<std::vector<Path>()> chooser) { chooser_ = std::move(chooser); }
+  void setItemChooser(std::function<std::vector<Path>()> chooser) { drop_.setChooser(std::move(chooser)); }
 
  signals:
   void phaseChanged();
@@ -243,38 +243,18 @@ class AppModel : public QObject {
   void isWaitingForHistoryChanged();
 
  private:
-  // What a cleanup did: the Trash moves, then the uninstalls, and how its
-  // report was recorded (absent when nothing went to the Trash).
-  struct CleanupOutcome {
-    CleanupReport report;
-    std::vector<FlatpakUninstall> uninstalled;
-    std::optional<HistoryWrite> recorded;
-  };
-
-  struct ScanRun;
-
-  // The cleaner for a cleanup, telling cleaningProgress as it goes.
-  Cleaner makeCleanupCleaner();
-
-  // Setters that notify only on change (or always, for the unequatable fields).
+  // Tells observers what one of the parts changed.
+  void notify(ModelChange change);
+  ChangeNotice notice() {
+    return [this](ModelChange change) { notify(change); };
+  }
+  // Setters that notify only on change.
   void setPhase(Phase value);
   void setDisk(std::optional<DiskSpace> value);
   void setHasFullDiskAccess(bool value);
-  void setScanProgress(double value);
-  void setCleaningProgress(double value);
-  void setScanningCategoryTitle(const QString& value);
-  void setResults(std::vector<CategoryResult> value);
-  void setSelection(Selection value);
-  // Adds or removes one URL without notifying; true when it changed.
-  bool changeSelection(const Path& url, bool on);
-  // Replaces the report, or clears it: follow-ups still running for the old one no longer apply.
-  void setLastReport(std::optional<CleanupReport> value);
-  // What appending the last report to the history came to; cleared with the report.
-  void setHistoryWrite(std::error_code error, std::optional<Path> setAside);
-  void setItemsStillInTrash(std::shared_ptr<const std::vector<CleanupLogEntry>> value);
-  void setDropReview(std::optional<DropReview> value);
-  std::vector<std::shared_ptr<const AppInspector>> appInspectors(const SafetyRules& safety) const;
-  void setInspectingDrop(bool value);
+  // Shows what a scan found, with the recommended items selected.
+  void showFindings(ScanFindings found);
+  void clearResults();
   // Tells canAcceptDrop and canScan observers what changed.
   void updateCanStartWork();
   // No scan or cleanup runs and the home is usable: a cleanup may start.
@@ -282,80 +262,20 @@ class AppModel : public QObject {
   // Nor an inspection, nor a review waiting for its answer: a scan or a drop
   // may start (a scan only with a usable catalogue).
   bool mayStartWork() const;
-  void setFollowUpRunning(bool value);
-  void setReminderRemoval(std::optional<FollowUpOutcome> value);
-  void setWaitingForHistory(bool value);
-  // Tells isWaitingForHistory from a background thread.
-  std::function<void(bool)> historyWaitNotice();
 
-  bool probe() const;
-  void scanNextRule(std::shared_ptr<ScanRun> run);
-  void finishScan(const std::shared_ptr<ScanRun>& run);
-  // The items no earlier rule claimed, now claimed.
-  static std::vector<CleanupItem> keepUnseen(ScanRun& run, std::vector<CleanupItem> items);
-  void reloadItemsStillInTrash();
-  // Keeps what recording a cleanup's report came to.
-  void noteHistoryWrite(HistoryWrite write);
-  // The entries a follow-up of this kind of lastReport() acts on: all its
-  // trashed items the first time, what it left on a retry; none when it may
-  // not run.
-  std::optional<std::vector<CleanupLogEntry>> followUpEntries(FollowUpOutcome::Kind kind) const;
-  // Runs the follow-up on `entries` as the model's one running follow-up,
-  // then refreshes. Of the report (`ofReport`), its outcome is recorded in
-  // the report that was last when it started, and only while it still is;
-  // otherwise it is the reminder's removal.
-  void runFollowUp(FollowUpOutcome::Kind kind, std::vector<CleanupLogEntry> entries, bool ofReport);
-
-  // Runs `work` on the thread pool and hands its result to `then` on this
-  // object's thread; nothing is delivered once the model is gone.
-  template <typename Work, typename Then>
-  void runInBackground(Work work, Then then);
-  void waitForBackgroundWork();
-
-  AppModelOptions options_;
+  ModelSetup setup_;
+  BackgroundWork background_;
+  ScanSession scan_;
+  ResultSelection results_;
+  CleanupSession cleanup_;
+  FollowUps followUps_;
+  DropSession drop_;
   Phase phase_ = Phase::idle;
   std::optional<DiskSpace> disk_;
   bool hasFullDiskAccess_ = false;
-  double scanProgress_ = 0;
-  double cleaningProgress_ = 0;
-  QString scanningCategoryTitle_;
-  std::vector<CategoryResult> results_;
-  std::vector<ScannedCategory> scanned_;
-  UnreadableFolders unreadableFolders_;
-  Selection selection_;
-  std::optional<CleanupReport> lastReport_;
-  std::vector<FlatpakUninstall> lastUninstalls_;
-  std::error_code historyWriteError_;
-  std::optional<Path> historySetAsidePath_;
-  // Never changed in place: a reload compares the next list with it, and the
-  // list it replaces is freed, away from the window's thread, which a
-  // million entries would hold up.
-  std::shared_ptr<const std::vector<CleanupLogEntry>> itemsStillInTrash_ =
-      std::make_shared<const std::vector<CleanupLogEntry>>();
-  std::uint64_t trashListReloads_ = 0;
-  std::vector<CategoryRule> rules_;
-  std::optional<CatalogueProblem> catalogueProblem_;
-  Path home_;
-  HomeLayout layout_;
-  LayoutChoice layoutChoice_;
-  std::optional<HomeProblem> homeProblem_;
-  std::shared_ptr<ScanRun> scanTask_;
-  std::stop_source cleanupStop_;
   QTimer* diskTimer_ = nullptr;
-  std::optional<DropReview> dropReview_;
-  bool isInspectingDrop_ = false;
-
-  std::function<std::vector<Path>()> chooser_;
   bool lastCanAcceptDrop_ = true;
   bool lastCanScan_ = true;
-  // Follow-ups act on trashed copies that may overlap: one at a time.
-  bool followUpRunning_ = false;
-  std::optional<FollowUpOutcome> lastFollowUp_;
-  std::optional<FollowUpOutcome> reminderRemoval_;
-  bool waitingForHistory_ = false;
-  // Counts the reports `lastReport_` has held; a follow-up applies only to its own.
-  std::uint64_t reportGeneration_ = 0;
-  std::vector<QFuture<void>> backgroundWork_;
 };
 
 }  // namespace tidemark

@@ -2,7 +2,7 @@
 
 namespace tidemark {
 
-// Links to panes of the system settings, opened with AppModel::openSystemSettings.
+// Links to panes of the system settings, opened with openSystemSettings (ui/kit).
 // The list of apps with Full Disk Access.
 inline constexpr const char* kFullDiskAccessSettingsLink =
     "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles";

@@ -5,6 +5,7 @@
 #include "model/app_model.h"
 #include "model/settings_links.h"
 #include "ui/kit/command_availability.h"
+#include "ui/kit/system_settings.h"
 #include "ui/kit/ui_text.h"
 #include "ui/screens/home/home_panel.h"
 
@@ -41,7 +42,7 @@ HomePanel* makeLimitedModeBanner(QWidget* parent) {
       parent);
   banner->setObjectName(QStringLiteral("limitedModeBanner"));
   QObject::connect(grant, &QPushButton::clicked, banner,
-                   [] { AppModel::openSystemSettings(QString::fromLatin1(kFullDiskAccessSettingsLink)); });
+                   [] { openSystemSettings(QString::fromLatin1(kFullDiskAccessSettingsLink)); });
   return banner;
 }
 

@@ -9,6 +9,7 @@
 #include "model/category_text.h"
 #include "ui/kit/style.h"
 #include "ui/kit/symbols.h"
+#include "ui/kit/system_settings.h"
 #include "ui/kit/ui_text.h"
 #include "ui/screens/cleaning/robot_cleaning_animation.h"
 #include "ui/screens/onboarding/onboarding_rows.h"
@@ -142,8 +143,7 @@ QWidget* AccessPage::makeButtons() {
   style::makeProminent(finish_);
   layout->addWidget(openSettings_);
   layout->addWidget(finish_);
-  connect(openSettings_, &QPushButton::clicked, this,
-          [] { AppModel::openSystemSettings(QLatin1String(kFullDiskAccessLink)); });
+  connect(openSettings_, &QPushButton::clicked, this, [] { openSystemSettings(QLatin1String(kFullDiskAccessLink)); });
   connect(finish_, &QPushButton::clicked, this, &AccessPage::finished);
   return row;
 }

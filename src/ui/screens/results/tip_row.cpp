@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "model/app_model.h"
 #include "ui/kit/list_row.h"
+#include "ui/kit/system_settings.h"
 #include "ui/kit/ui_text.h"
 
 namespace tidemark {
@@ -29,7 +29,7 @@ TipRow::TipRow(const Tip& tip, QWidget* parent) : QWidget(parent) {
   if (!tip.opensStorageSettings) return;
   auto* open = new QPushButton(Tidemark::tr("Open Settings"), this);
   open->setObjectName(QStringLiteral("openSettingsButton"));
-  connect(open, &QPushButton::clicked, this, [] { AppModel::openSystemSettings(QLatin1String(kStorageSettingsLink)); });
+  connect(open, &QPushButton::clicked, this, [] { openSystemSettings(QLatin1String(kStorageSettingsLink)); });
   row.layout->addWidget(open, 0, Qt::AlignVCenter);
 }
 
