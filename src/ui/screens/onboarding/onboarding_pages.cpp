@@ -7,6 +7,7 @@
 
 #include "model/app_model.h"
 #include "model/category_text.h"
+#include "model/settings_links.h"
 #include "ui/kit/style.h"
 #include "ui/kit/symbols.h"
 #include "ui/kit/system_settings.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kRobotSize = 210;
 constexpr int kShieldSize = 56;
-const char* const kFullDiskAccessLink = "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles";
 
 QLabel* centredText(const QString& text, style::TextStyle textStyle, bool bold, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -143,7 +143,8 @@ QWidget* AccessPage::makeButtons() {
   style::makeProminent(finish_);
   layout->addWidget(openSettings_);
   layout->addWidget(finish_);
-  connect(openSettings_, &QPushButton::clicked, this, [] { openSystemSettings(QLatin1String(kFullDiskAccessLink)); });
+  connect(openSettings_, &QPushButton::clicked, this,
+          [] { openSystemSettings(QLatin1String(kFullDiskAccessSettingsLink)); });
   connect(finish_, &QPushButton::clicked, this, &AccessPage::finished);
   return row;
 }

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "model/settings_links.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/system_settings.h"
 #include "ui/kit/ui_text.h"

@@ -21,9 +21,6 @@ struct Tip {
 // The fixed list of tips, in the order shown.
 const std::vector<Tip>& tips();
 
-// The system's storage settings, opened by a tip's "Open Settings".
-inline constexpr const char* kStorageSettingsLink = "x-apple.systempreferences:com.apple.settings.Storage";
-
 // A tip: icon, title, advice, and "Open Settings" where the tip has it.
 class TipRow : public QWidget {
   Q_OBJECT
