@@ -207,8 +207,6 @@ bool isPermissionError(const std::error_code& error) {
   return error == std::errc::operation_not_permitted || error == std::errc::permission_denied;
 }
 
-fs::path Cleaner::trashFolder() const { return tidemark::trashFolder(home); }
-
 bool Cleaner::isInTrash(const fs::path& url) const { return isInsideTrash(url, home, trashKind); }
 
 CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {

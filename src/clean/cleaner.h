@@ -111,8 +111,6 @@ struct Cleaner {
   // The home layout's safety rules, checked again before each item moves.
   SafetyRules safety;
 
-  // ".Trash" in the home folder.
-  std::filesystem::path trashFolder() const;
   // Whether `url` lies inside the home's Trash (of its kind), by its path.
   bool isInTrash(const std::filesystem::path& url) const;
 
