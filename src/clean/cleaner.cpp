@@ -273,7 +273,7 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
 TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entries) const {
   TrashRemoval removal;
   FollowUpTrashes trashes = followUpTrashes(*this);
-  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::removal, knownCleanups);
+  FollowUpJournal followUp(historyFile, FollowUpJournal::Kind::removal, knownCleanups);
   for (const CleanupLogEntry& entry : entries) {
     reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
     if (stop.stop_requested()) break;
@@ -289,7 +289,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
     const std::optional<std::string> name = trash ? trashedCopyName(here, *trash, &found) : std::nullopt;
     // Its device number is the one of this mount, which need not be the one recorded.
     if (name && here.trashedIdentity) here.trashedIdentity->device = found.identity.device;
-    RemovalTurn turn(journal, removal);
+    RemovalTurn turn(followUp, removal);
     if (!trash) {
       removal.failures.push_back(followUpFailure(trashed, error, Kind::protected_));
     } else if (!name) {
@@ -311,7 +311,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
     recorded = static_cast<bool>(markPartlyDeleted(historyFile, std::nullopt, partly));
   }
   // Kept while the history does not know: the next start marks them from there.
-  if (recorded) journal.finish();
+  if (recorded) followUp.finish();
   reportProgress(entries.size(), entries.size());
   return removal;
 }
@@ -319,7 +319,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
 RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
   RestoreOutcome outcome;
   FollowUpTrashes trashes = followUpTrashes(*this);
-  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::restore, knownCleanups);
+  FollowUpJournal followUp(historyFile, FollowUpJournal::Kind::restore, knownCleanups);
   // Newest first: a folder trashed after something inside it must be back in
   // its place before that part can return into it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -335,7 +335,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
     const fs::path original = standardized(here.originalPath);
     const std::optional<PutBackPlace> place = putBackPlace(*this, original);
     const std::optional<std::string> name = trash ? trashedCopyName(here, *trash) : std::nullopt;
-    RestoreTurn turn(journal, outcome);
+    RestoreTurn turn(followUp, outcome);
     if (!it->trashedPath) {
       outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});
     } else if (!trash) {
@@ -355,7 +355,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
       if (it->partlyDeleted) outcome.incomplete.push_back(original.string());
     }
   }
-  journal.finish();
+  followUp.finish();
   reportProgress(entries.size(), entries.size());
   return outcome;
 }

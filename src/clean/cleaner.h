@@ -68,8 +68,8 @@ struct Cleaner {
   using TrashMover = std::function<TrashOutcome(const std::filesystem::path& item, const std::filesystem::path& home,
                                                 const std::optional<ItemIdentity>& found)>;
 
-  explicit Cleaner(std::filesystem::path home, TrashKind trashKind = TrashKind::homeFolder)
-      : home(std::move(home)), trashKind(trashKind) {}
+  explicit Cleaner(std::filesystem::path homeFolder, TrashKind kind = TrashKind::homeFolder)
+      : home(std::move(homeFolder)), trashKind(kind) {}
 
   std::filesystem::path home;
   // Which Trash the home uses; the Trash move follows it when given here.
