@@ -3,7 +3,8 @@
 # Usage: scripts/fuzz.sh [seconds per target, default 30] [target...]
 # Environment: FUZZ_BUILD_DIR (default build/fuzz), FUZZ_JOBS (build jobs),
 # FUZZ_SANITIZERS (default address,undefined; "undefined" alone runs ~6x faster
-# for long runs).
+# for long runs), TIDEMARK_WARNINGS_AS_ERRORS=ON (fails the build on any
+# warning; CI sets it).
 # New inputs collect in $FUZZ_BUILD_DIR/corpus/<target>; the seeds in
 # tests/fuzz/corpus are only read. A failing input is saved in
 # $FUZZ_BUILD_DIR/artifacts/ and the script exits with status 1.
@@ -16,7 +17,8 @@ build=${FUZZ_BUILD_DIR:-build/fuzz}
 scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DTIDEMARK_FUZZ=ON \
-  -DTIDEMARK_FUZZ_SANITIZERS="${FUZZ_SANITIZERS:-address,undefined}" >/dev/null
+  -DTIDEMARK_FUZZ_SANITIZERS="${FUZZ_SANITIZERS:-address,undefined}" \
+  -DTIDEMARK_WARNINGS_AS_ERRORS="${TIDEMARK_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build "$build" --target fuzz_targets -j "${FUZZ_JOBS:-$(nproc)}"
 
 targets=("$@")

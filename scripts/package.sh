@@ -5,13 +5,15 @@
 #   scripts/package.sh --check   then checks it, as CI does: lintian, the
 #                                desktop entry, the AppStream metadata, and
 #                                tidemark-cli run from the unpacked package
+# Environment: TIDEMARK_WARNINGS_AS_ERRORS=ON fails the build on any warning
+# (CI sets it, so this build and the suite's default build stay one build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 check=false
 [[ ${1:-} == --check ]] && check=true
 
 scripts/install-deps.sh
-cmake --preset default >/dev/null
+cmake --preset default -DTIDEMARK_WARNINGS_AS_ERRORS="${TIDEMARK_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build --preset default
 rm -rf build/default/package
 (cd build/default && cpack -G DEB)

@@ -207,8 +207,6 @@ bool isPermissionError(const std::error_code& error) {
   return error == std::errc::operation_not_permitted || error == std::errc::permission_denied;
 }
 
-fs::path Cleaner::trashFolder() const { return tidemark::trashFolder(home); }
-
 bool Cleaner::isInTrash(const fs::path& url) const { return isInsideTrash(url, home, trashKind_); }
 
 CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
@@ -275,7 +273,7 @@ void Cleaner::trashWithFinder(const std::vector<CleanupTask>& tasks, CleanupRepo
 TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entries) const {
   TrashRemoval removal;
   FollowUpTrashes trashes = followUpTrashes(*this);
-  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::removal, knownCleanups);
+  FollowUpJournal followUp(historyFile, FollowUpJournal::Kind::removal, knownCleanups);
   for (const CleanupLogEntry& entry : entries) {
     reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
     if (stop.stop_requested()) break;
@@ -291,7 +289,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
     const std::optional<std::string> name = trash ? trashedCopyName(here, *trash, &found) : std::nullopt;
     // Its device number is the one of this mount, which need not be the one recorded.
     if (name && here.trashedIdentity) here.trashedIdentity->device = found.identity.device;
-    RemovalTurn turn(journal, removal);
+    RemovalTurn turn(followUp, removal);
     if (!trash) {
       removal.failures.push_back(followUpFailure(trashed, error, Kind::protected_));
     } else if (!name) {
@@ -313,7 +311,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
     recorded = !markPartlyDeleted(historyFile, std::nullopt, partly).error;
   }
   // Kept while the history does not know: the next start marks them from there.
-  if (recorded) journal.finish();
+  if (recorded) followUp.finish();
   reportProgress(entries.size(), entries.size());
   return removal;
 }
@@ -321,7 +319,7 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
 RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) const {
   RestoreOutcome outcome;
   FollowUpTrashes trashes = followUpTrashes(*this);
-  FollowUpJournal journal(historyFile, FollowUpJournal::Kind::restore, knownCleanups);
+  FollowUpJournal followUp(historyFile, FollowUpJournal::Kind::restore, knownCleanups);
   // Newest first: a folder trashed after something inside it must be back in
   // its place before that part can return into it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -337,7 +335,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
     const fs::path original = standardized(here.originalPath);
     const std::optional<PutBackPlace> place = putBackPlace(*this, original);
     const std::optional<std::string> name = trash ? trashedCopyName(here, *trash) : std::nullopt;
-    RestoreTurn turn(journal, outcome);
+    RestoreTurn turn(followUp, outcome);
     if (!it->trashedPath) {
       outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});
     } else if (!trash) {
@@ -357,7 +355,7 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
       if (it->partlyDeleted) outcome.incomplete.push_back(original.string());
     }
   }
-  journal.finish();
+  followUp.finish();
   reportProgress(entries.size(), entries.size());
   return outcome;
 }

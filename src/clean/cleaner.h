@@ -68,11 +68,11 @@ struct Cleaner {
   using TrashMover = std::function<TrashOutcome(const std::filesystem::path& item, const std::filesystem::path& home,
                                                 const std::optional<ItemIdentity>& found)>;
 
-  // `trashKind` is which Trash the home uses; the Trash move follows it.
-  explicit Cleaner(std::filesystem::path home, TrashKind trashKind = TrashKind::homeFolder)
-      : home(std::move(home)),
-        trashMover(trashKind == TrashKind::freedesktop ? TrashMover(trashItemFreedesktop) : TrashMover(trashItem)),
-        trashKind_(trashKind) {}
+  // `kind` is which Trash the home uses; the Trash move follows it.
+  explicit Cleaner(std::filesystem::path homeFolder, TrashKind kind = TrashKind::homeFolder)
+      : home(std::move(homeFolder)),
+        trashMover(kind == TrashKind::freedesktop ? TrashMover(trashItemFreedesktop) : TrashMover(trashItem)),
+        trashKind_(kind) {}
 
   std::filesystem::path home;
   // Besides the home, where restore may put apps back: the application
@@ -111,8 +111,6 @@ struct Cleaner {
   // The home layout's safety rules, checked again before each item moves.
   SafetyRules safety;
 
-  // ".Trash" in the home folder.
-  std::filesystem::path trashFolder() const;
   // Whether `url` lies inside the home's Trash (of its kind), by its path.
   bool isInTrash(const std::filesystem::path& url) const;
 

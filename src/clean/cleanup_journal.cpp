@@ -180,10 +180,6 @@ void CleanupJournal::catchUp(const CleanupReport& report) {
 
 void CleanupJournal::finish() { file_.finish(); }
 
-std::optional<CleanupReport> reportFromJournal(const std::string& text, const fs::path& home, TrashKind kind) {
-  return readJournal(text, home, kind).report;
-}
-
 std::vector<CleanupReport> recoverAbandonedCleanups(const fs::path& historyFile, const fs::path& home, TrashKind kind) {
   std::vector<CleanupReport> recovered;
   settleAbandonedJournals(historyFile.parent_path(), kPrefix, [&](const std::string& text) {

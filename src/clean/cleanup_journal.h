@@ -86,11 +86,4 @@ std::vector<CleanupReport> recoverAbandonedCleanups(const std::filesystem::path&
                                                     const std::filesystem::path& home,
                                                     TrashKind kind = TrashKind::homeFolder);
 
-// The report a journal's text describes; absent when it holds no start line.
-// A move the journal announced but never confirmed is looked for in the
-// Trash of `home` (any trash of it, of the kind `kind`) by the moved item's
-// identity.
-std::optional<CleanupReport> reportFromJournal(const std::string& text, const std::filesystem::path& home,
-                                               TrashKind kind = TrashKind::homeFolder);
-
 }  // namespace tidemark

@@ -178,8 +178,8 @@ int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   if (args.command == "list") return listCommand(args, out, err);
   const std::filesystem::path home = AppModel::resolveHome(modelOptions(args));
   if (const auto problem = homeFolderProblem(home)) {
-    const QString shown = QString::fromStdString(quotedInMessage(home.native()));
-    err << "tidemark-cli: " << AppModel::describeHomeProblem(*problem, shown).toStdString() << '\n';
+    const QString quotedHome = QString::fromStdString(quotedInMessage(home.native()));
+    err << "tidemark-cli: " << AppModel::describeHomeProblem(*problem, quotedHome).toStdString() << '\n';
     return kExitUsage;
   }
   if (const auto owner = actsOnItems(args) ? foreignHomeOwner(home) : std::nullopt) {

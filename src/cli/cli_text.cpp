@@ -111,12 +111,6 @@ std::size_t entryCount(const std::vector<ListedCleanup>& cleanups) {
   return count;
 }
 
-std::size_t disconnectedCount(const std::vector<ListedCleanup>& cleanups) {
-  std::size_t count = 0;
-  for (const auto& cleanup : cleanups) count += cleanup.disconnected.size();
-  return count;
-}
-
 // What a follow-up did, in the words the window uses too, a line each:
 // "Partly deleted: PATH (what went: why the rest is still there)".
 void printFollowUp(const FollowUpText& said, std::ostream& out) {

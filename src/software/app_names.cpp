@@ -29,8 +29,6 @@ std::string foldedName(std::string_view name) {
   return folded;
 }
 
-bool isSameName(std::string_view a, std::string_view b) { return foldedName(a) == foldedName(b); }
-
 bool isRunnerProgram(std::string_view programName) {
   return std::find(kRunnerPrograms.begin(), kRunnerPrograms.end(), programName) != kRunnerPrograms.end();
 }

@@ -13,9 +13,6 @@ namespace tidemark {
 // lower-cased, with "-", "_" and " " all made "-". Nothing else is folded.
 std::string foldedName(std::string_view name);
 
-// True when two whole names are the same after folding; never a part of one.
-bool isSameName(std::string_view a, std::string_view b);
-
 // A program that runs some other app (env, sh, flatpak, python…): its name
 // says nothing about the app, and its processes are not the app's.
 bool isRunnerProgram(std::string_view programName);

@@ -149,9 +149,9 @@ TEST_F(CleanerTest, SafetyGateRefusesWithoutTouchingTheDisk) {
   // The cleaner applies the task's scope, not the item's own.
   tasks[8].item.scope = CleanupScope::appLeftover("com.example.other");
   bool touched = false;
-  cleaner.trashMover = [&touched](const fs::path& item, const fs::path& home, const Found& found) {
+  cleaner.trashMover = [&touched](const fs::path& item, const fs::path& trashHome, const Found& found) {
     touched = true;
-    return trashItem(item, home, found);
+    return trashItem(item, trashHome, found);
   };
 
   const CleanupReport report = cleaner.clean(tasks);
@@ -302,10 +302,10 @@ TEST_F(CleanerTest, FinderRouteSendsScriptOnStdinAndPathsAsArguments) {
   const CleanupTask app = appTask("Editor");
   const CleanupTask leftover = leftoverTask("Library/Application Support/com.example.tool/data");
   FinderStandIn& standIn = finder(FinderStandIn::trashAndPrint());
-  cleaner.trashMover = [](const fs::path& item, const fs::path& home, const Found& found) {
+  cleaner.trashMover = [](const fs::path& item, const fs::path& trashHome, const Found& found) {
     if (item.extension() == ".app" || item.filename() == "data")
       return TrashOutcome{{}, std::make_error_code(std::errc::operation_not_permitted)};
-    return trashItem(item, home, found);
+    return trashItem(item, trashHome, found);
   };
 
   const CleanupReport report = cleaner.clean({app, task(home / "Library/Caches/direct"), leftover});
@@ -350,9 +350,9 @@ TEST_F(CleanerTest, CancelOrRefusedAutomationStopsTheRestOfTheFinderList) {
     tasks.insert(tasks.begin() + 1, task(other / "Library/Caches/direct"));
     FinderStandIn standIn(other.path(), FinderStandIn::fail(text));
     local.osascriptPath = standIn.path();
-    local.trashMover = [](const fs::path& item, const fs::path& home, const Found& found) {
+    local.trashMover = [](const fs::path& item, const fs::path& trashHome, const Found& found) {
       if (item.extension() == ".app") return TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)};
-      return trashItem(item, home, found);
+      return trashItem(item, trashHome, found);
     };
 
     const CleanupReport report = local.clean(tasks);

@@ -218,8 +218,10 @@ void runOne(std::uint64_t seed) {
   // Putting everything back restores the home byte for byte.
   EXPECT_EQ(cleaner.restore(report.trashed).restoredCount + alreadyBack, static_cast<std::int64_t>(restorable));
   const Prints restored = printsOf(road.root);
+  // Lambdas here capture structured bindings by name: clang before 16 cannot capture them otherwise.
   for (const auto& [path, print] : before) {
-    if (std::any_of(stayAway.begin(), stayAway.end(), [&](const auto& top) { return isAtOrBelow(path, top); }))
+    if (std::any_of(stayAway.begin(), stayAway.end(),
+                    [&, &path = path](const auto& top) { return isAtOrBelow(path, top); }))
       continue;
     const auto now = restored.find(path);
     EXPECT_TRUE(now != restored.end() && now->second == print) << "not restored: " << path;
@@ -363,7 +365,7 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
     // Each arrived as it lay in the Trash; what came back into it since went its own way.
     for (const auto& [copy, original] : wentTo) {
       Prints got = after;
-      std::erase_if(got, [&](const auto& item) {
+      std::erase_if(got, [&, &original = original](const auto& item) {
         return std::any_of(arrived.begin(), arrived.end(), [&](const std::string& other) {
           return other != original && ref::isInside(other, original) && isAtOrBelow(item.first, other);
         });
@@ -378,9 +380,10 @@ void followUpAfterTampering(RandomRoad& road, const CleanupReport& report) {
     }
     for (const auto& [path, print] : after) {
       if (before.count(path) == 1) continue;
-      const bool putBack = std::any_of(arrived.begin(), arrived.end(), [&](const std::string& original) {
-        return isAtOrBelow(path, original) || (print.type == 'd' && ref::isInside(original, path));
-      });
+      const bool putBack =
+          std::any_of(arrived.begin(), arrived.end(), [&, &path = path, &print = print](const std::string& original) {
+            return isAtOrBelow(path, original) || (print.type == 'd' && ref::isInside(original, path));
+          });
       EXPECT_TRUE(putBack) << "appeared: " << path;
     }
   }

@@ -37,13 +37,14 @@ using test::report;
 using test::TempDir;
 using namespace std::chrono_literals;
 
-std::vector<std::int64_t> ids(const std::vector<CleanupReport>& history) {
+// The reports' deletedBytes, which tell test reports apart (see test::report).
+std::vector<std::int64_t> deletedBytesOf(const std::vector<CleanupReport>& history) {
   std::vector<std::int64_t> result;
   for (const auto& r : history) result.push_back(r.deletedBytes);
   return result;
 }
 
-std::vector<std::int64_t> ids(const std::vector<RecordedCleanup>& history) {
+std::vector<std::int64_t> deletedBytesOf(const std::vector<RecordedCleanup>& history) {
   std::vector<std::int64_t> result;
   for (const auto& r : history) result.push_back(r.report.deletedBytes);
   return result;
@@ -138,7 +139,7 @@ TEST_F(HistoryTest, KeepsTheNewestFifty) {
   ASSERT_TRUE(appendToHistory(report(50), file));
   std::vector<std::int64_t> expected(50);
   std::iota(expected.begin(), expected.end(), 1);
-  EXPECT_EQ(ids(loadHistory(file)), expected);
+  EXPECT_EQ(deletedBytesOf(loadHistory(file)), expected);
 }
 
 // An undecodable history is never lost: it is set aside beside the new one,
@@ -164,7 +165,7 @@ TEST_F(HistoryTest, UndecodableFileIsSetAsideAndANewHistoryStarted) {
     EXPECT_EQ(write.setAside->parent_path(), file.parent_path());
     EXPECT_TRUE(std::regex_match(write.setAside->filename().string(), setAsideName)) << *write.setAside;
     EXPECT_TRUE(setAside.emplace(*write.setAside, garbled).second) << "reused " << *write.setAside;
-    EXPECT_EQ(ids(loadHistory(file)), std::vector<std::int64_t>{3}) << garbled;
+    EXPECT_EQ(deletedBytesOf(loadHistory(file)), std::vector<std::int64_t>{3}) << garbled;
     EXPECT_FALSE(readHistory(file).unreadable);
   }
   // The appends ran within a second or two, so names were taken on the way.
@@ -172,7 +173,7 @@ TEST_F(HistoryTest, UndecodableFileIsSetAsideAndANewHistoryStarted) {
   // A readable history is appended to in place.
   const HistoryWrite next = appendToHistory(report(4), file);
   EXPECT_FALSE(next.setAside);
-  EXPECT_EQ(ids(loadHistory(file)), (std::vector<std::int64_t>{3, 4}));
+  EXPECT_EQ(deletedBytesOf(loadHistory(file)), (std::vector<std::int64_t>{3, 4}));
 }
 
 TEST_F(HistoryTest, NothingThereOrAnEmptyFileIsNoUnreadableHistory) {
@@ -268,7 +269,7 @@ TEST_F(HistoryTest, OnlyARegularFileIsReadOrReplacedAndNothingWaitsOnAFifo) {
     EXPECT_EQ(write.error, notRegularFileError()) << what << ": " << write.error.message();
     EXPECT_EQ(kindOf(odd), kind) << what << " was replaced";
   }
-  EXPECT_EQ(ids(loadHistory(elsewhere)), std::vector<std::int64_t>{9});
+  EXPECT_EQ(deletedBytesOf(loadHistory(elsewhere)), std::vector<std::int64_t>{9});
 }
 
 TEST_F(HistoryTest, EachReportGetsTheNextIdAndTrimmingNeverGivesOneAgain) {
@@ -371,7 +372,7 @@ TEST_F(HistoryTest, TrimmedReportsWithItemsStillInTheTrashMoveToTheOverflow) {
   HistoryRead read = readHistory(file);
   EXPECT_EQ(read.reports.size(), historyLimit);
   EXPECT_EQ(read.reports.front().report.deletedBytes, 4);
-  EXPECT_EQ(ids(read.overflow), (std::vector<std::int64_t>{0, 1}));
+  EXPECT_EQ(deletedBytesOf(read.overflow), (std::vector<std::int64_t>{0, 1}));
   EXPECT_EQ(givenIds(read.overflow), (std::vector<std::int64_t>{1, 2}));
   const std::vector<CleanupInTrash> found = searchTrash(read.all(), home.path()).cleanups;
   ASSERT_EQ(found.size(), 3u);
@@ -381,7 +382,7 @@ TEST_F(HistoryTest, TrimmedReportsWithItemsStillInTheTrashMoveToTheOverflow) {
 
   fs::remove(trash / "later gone");
   ASSERT_TRUE(appendToHistory(report(54), file));
-  EXPECT_EQ(ids(readHistory(file).overflow), (std::vector<std::int64_t>{0, 4}));
+  EXPECT_EQ(deletedBytesOf(readHistory(file).overflow), (std::vector<std::int64_t>{0, 4}));
 }
 
 TEST_F(HistoryTest, AReportThatCannotMoveToTheOverflowStaysInTheHistory) {
@@ -394,8 +395,8 @@ TEST_F(HistoryTest, AReportThatCannotMoveToTheOverflowStaysInTheHistory) {
   EXPECT_EQ(loadHistory(file).size(), historyLimit + 1);
   fs::remove(historyOverflowURL(file));
   ASSERT_TRUE(appendToHistory(report(51), file));
-  EXPECT_EQ(ids(loadHistory(file)).front(), 2);
-  EXPECT_EQ(ids(readHistory(file).overflow), std::vector<std::int64_t>{0});
+  EXPECT_EQ(deletedBytesOf(loadHistory(file)).front(), 2);
+  EXPECT_EQ(deletedBytesOf(readHistory(file).overflow), std::vector<std::int64_t>{0});
 }
 
 // No size makes a history unreadable: one far larger than the 64 MiB that
@@ -413,7 +414,7 @@ TEST_F(HistoryTest, AHistoryOfAnySizeIsReadAndKept) {
   const HistoryWrite write = appendToHistory(report(2), file);
   ASSERT_TRUE(write) << write.error.message();
   EXPECT_FALSE(write.setAside);
-  EXPECT_EQ(ids(loadHistory(file)), (std::vector<std::int64_t>{1, 2}));
+  EXPECT_EQ(deletedBytesOf(loadHistory(file)), (std::vector<std::int64_t>{1, 2}));
 }
 
 // A history (or overflow) that cannot be read whole is set aside, and
@@ -439,7 +440,7 @@ TEST_F(HistoryTest, AnUnreadableHistoryIsSetAsideBeforeTheCleanupMovesAnything) 
   const HistoryWrite write = appendToHistory(report(2), file);
   ASSERT_TRUE(write) << write.error.message();
   EXPECT_TRUE(write.setAside);
-  EXPECT_EQ(ids(loadHistory(file)), std::vector<std::int64_t>{2});
+  EXPECT_EQ(deletedBytesOf(loadHistory(file)), std::vector<std::int64_t>{2});
   // A readable history is left as it is; what appending would refuse, preparing refuses.
   const std::string before = test::readText(file);
   EXPECT_TRUE(prepareHistory(file));
@@ -561,7 +562,7 @@ TEST_F(HistoryTest, AnItemsFileThatCannotBeReadIsSaidAndKept) {
   EXPECT_FALSE(markPartlyDeleted(file, *first.id, {{"/o/kept", (trash / "kept").string(), 1}}));
   // Trimmed, it moves to the overflow with the others that may be in the Trash.
   for (int i = 2; i <= 52; ++i) ASSERT_TRUE(appendToHistory(report(i), file));
-  EXPECT_EQ(ids(readHistory(file).overflow), std::vector<std::int64_t>{1});
+  EXPECT_EQ(deletedBytesOf(readHistory(file).overflow), std::vector<std::int64_t>{1});
   EXPECT_EQ(test::readText(items), torn);
 }
 
@@ -585,7 +586,7 @@ TEST_F(HistoryTest, RunningOutOfMemoryOnAHistoryIsAFailureNotACrash) {
     const HistoryWrite write = appendToHistory(report(1), file);
     if (!write || !write.setAside) ::_exit(1);
   }));
-  EXPECT_EQ(ids(loadHistory(file)), std::vector<std::int64_t>{1});
+  EXPECT_EQ(deletedBytesOf(loadHistory(file)), std::vector<std::int64_t>{1});
 }
 
 // Partly deleted entries are marked in place, in the history or the overflow;
@@ -635,7 +636,7 @@ TEST_F(HistoryTest, AppendsFromTwoProcessesAtOnceAreAllKept) {
     children.push_back(child);
   }
   for (pid_t child : children) ::waitpid(child, nullptr, 0);
-  std::vector<std::int64_t> stored = ids(loadHistory(file));
+  std::vector<std::int64_t> stored = deletedBytesOf(loadHistory(file));
   std::sort(stored.begin(), stored.end());
   std::vector<std::int64_t> expected;
   for (int writer = 0; writer < 2; ++writer) {
@@ -686,10 +687,10 @@ TEST_F(HistoryTest, KilledAppendLeavesOldOrNewHistory) {
     std::vector<CleanupReport> appended = current;
     appended.push_back(next);
     if (appended.size() > historyLimit) appended.erase(appended.begin());
-    if (ids(*decoded) == ids(current)) {
+    if (deletedBytesOf(*decoded) == deletedBytesOf(current)) {
       ++kept;
     } else {
-      ASSERT_EQ(ids(*decoded), ids(appended)) << "round " << round;
+      ASSERT_EQ(deletedBytesOf(*decoded), deletedBytesOf(appended)) << "round " << round;
       ASSERT_EQ(decoded->back().trashed, entries);
       current = std::move(appended);
       ++replaced;

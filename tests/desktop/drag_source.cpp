@@ -20,9 +20,9 @@ class DragSource : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent*) override {
     auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setUrls(urls_);
-    drag->setMimeData(data);
+    auto* mime = new QMimeData;
+    mime->setUrls(urls_);
+    drag->setMimeData(mime);
     // The target reads the data after the drop: stay until killed.
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
   }

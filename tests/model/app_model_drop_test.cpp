@@ -153,10 +153,10 @@ TEST_F(ModelDrop, OnlySelectedAppGroupsAreQuit) {
 
 TEST_F(ModelDrop, QuitAppsReturnsAtOnceWhenEveryAppQuits) {
   quitInterval = std::chrono::minutes(1);  // any wait at all would time out
-  auto model = makeModel();
+  auto slowPolling = makeModel();
   apps->add("com.example.a", "A");
   bool done = false;
-  model->quitApps(apps->list(), [&] { done = true; });
+  slowPolling->quitApps(apps->list(), [&] { done = true; });
   EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
   EXPECT_TRUE(apps->list().empty());
 }

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const CleanupReport& r) { return r.restoredCount == 1; }},
                       LateFollowUp{"RemoveFromTrashNow", Call::removeFromTrash, &AppModel::removeLastCleanupFromTrash,
                                    [](const CleanupReport& r) { return r.trashEmptied && r.deletedBytes > 0; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ModelFollowUp, ReminderRemovalIsRefusedWhileAnUndoPutsItemsBack) {
   const CleanupReport cleaned = *model->lastReport();

@@ -74,7 +74,7 @@ TEST_P(ModelHistoryWait, WaitsWhileAnotherProcessHoldsTheHistoryAndThenRecordsTh
 
 INSTANTIATE_TEST_SUITE_P(Held, ModelHistoryWait,
                          ::testing::Values(HeldWhen{"BeforeTheCleanup", false}, HeldWhen{"WhenItIsRecorded", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace tidemark::test

@@ -38,7 +38,7 @@ void ageTree(const fs::path& path, int days) {
   setAge(path, days);
 }
 
-RemovedAppsHome::RemovedAppsHome(const fs::path& root) : root(root) {}
+RemovedAppsHome::RemovedAppsHome(const fs::path& folder) : root(folder) {}
 
 std::vector<RemovedAppsHome::Folder> RemovedAppsHome::offered() {
   return {{".config/tmorphan-gone", kGone},

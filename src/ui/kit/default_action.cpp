@@ -24,7 +24,9 @@ bool canClick(const QAbstractButton* button) { return button && button->isVisibl
 // The screen's starting button, held by the screen as a child.
 class StartingFocus : public QObject {
  public:
-  StartingFocus(QWidget* screen, QAbstractButton* button) : QObject(screen), button(button) { setObjectName(kName); }
+  StartingFocus(QWidget* screen, QAbstractButton* starting) : QObject(screen), button(starting) {
+    setObjectName(kName);
+  }
   QPointer<QAbstractButton> button;
   static constexpr QLatin1StringView kName{"startingFocus"};
 };

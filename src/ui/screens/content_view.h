@@ -32,7 +32,6 @@ class ContentView : public QWidget {
   // The screen on show (for tests and the window's own use).
   QWidget* currentScreen() const { return screen_; }
   QDialog* dropReviewSheet() const { return sheet_; }
-  bool isDropTargeted() const { return isDropTargeted_; }
 
   // The local files among dragged or dropped data; other URLs are left out.
   static std::vector<std::filesystem::path> localFiles(const QMimeData* data);
@@ -44,7 +43,6 @@ class ContentView : public QWidget {
   QSize sizeHint() const override;
   // The most the window can give this view on its screen.
   void setRoom(QSize room);
-  QSize room() const { return room_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

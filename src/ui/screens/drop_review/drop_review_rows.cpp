@@ -132,14 +132,14 @@ QVariant DropReviewRows::data(const QModelIndex& index, int role) const {
   }
   switch (at.kind) {
     case Kind::groupHeader:
-    case Kind::rejectedHeader: return headerData(at, role);
+    case Kind::rejectedHeader: return headerRowData(at, role);
     case Kind::entry: return entryData(entry(index), role);
     case Kind::rejected: return rejectionData(rejection(at), role);
   }
   return {};
 }
 
-QVariant DropReviewRows::headerData(const Row& header, int role) const {
+QVariant DropReviewRows::headerRowData(const Row& header, int role) const {
   if (header.kind == Kind::rejectedHeader) {
     return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? Tidemark::tr("Can't be removed") : QVariant();
   }

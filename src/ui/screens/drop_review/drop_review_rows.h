@@ -63,7 +63,7 @@ class DropReviewRows : public QAbstractListModel {
   const DropGroup& group(const Row& row) const { return review_.groups[static_cast<std::size_t>(row.group)]; }
   const RejectedDrop& rejection(const Row& row) const { return review_.rejected[static_cast<std::size_t>(row.item)]; }
   bool isItem(int row) const;
-  QVariant headerData(const Row& row, int role) const;
+  QVariant headerRowData(const Row& row, int role) const;
   QVariant entryData(const DropEntry& entry, int role) const;
   QVariant rejectionData(const RejectedDrop& rejected, int role) const;
 

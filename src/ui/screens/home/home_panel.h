@@ -31,7 +31,6 @@ class HomePanel : public QWidget {
   // Another button, before the first one.
   void addButton(QAbstractButton* button);
   void setTitle(const QString& title);
-  QLabel* titleLabel() const { return title_; }
   QLabel* messageLabel() const { return message_; }
   QAbstractButton* button() const { return button_; }
 

@@ -19,8 +19,6 @@ class TrashReminderBanner : public HomePanel {
  public:
   explicit TrashReminderBanner(AppModel& model, QWidget* parent = nullptr);
 
-  bool isConfirming() const { return !confirmation_.isNull(); }
-
  protected:
   void hideEvent(QHideEvent* event) override;
 

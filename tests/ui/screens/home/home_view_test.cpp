@@ -141,7 +141,7 @@ const HomeCase kHomeCases[] = {
     {"NoAccess", DiskSpace{1000, 400}, 0, false, "600 bytes of 1 KB used", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Home, HomeStates, ::testing::ValuesIn(kHomeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HomeViewTest, FollowsTheModelWhileShown) {
   access.reset();  // probe the file
