@@ -220,7 +220,11 @@ TEST_F(ModelFollowUp, ARemovalThatLeavesPartOfAnItemSaysWhatIsLeft) {
   ASSERT_TRUE(said.notes[0].failure);
   EXPECT_EQ(said.notes[0].failure->kind, CleanupFailure::Kind::notPermitted);
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model->itemsStillInTrash().size() == 1; }, 10000));
+  // A periodic reload may have read the Trash midway through the removal,
+  // before the history knew what is partly deleted; the list the removal's
+  // own reload brings is the one to check.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return model->itemsStillInTrash().size() == 1 && model->itemsStillInTrash()[0].partlyDeleted; }, 10000));
   EXPECT_EQ(model->bytesStillInTrash(), 4096) << "what is left, not what the item was";
 
   model->startOver();
