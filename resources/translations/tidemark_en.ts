@@ -297,7 +297,7 @@
     </message>
     <message>
         <source>category.developerCaches.what</source>
-        <translation>Downloads and build results kept by pip, npm, Yarn, Cargo, Go and browser test tools.</translation>
+        <translation>Downloads and build results kept by pip, uv, Poetry, pipx, pre-commit, Cargo, Go, ccache, sccache and Coursier.</translation>
     </message>
     <message>
         <source>category.developerCaches.effect</source>
@@ -1310,6 +1310,110 @@
     <message>
         <source>The program itself stays: %1</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>program.uv</source>
+        <translation>uv</translation>
+    </message>
+    <message>
+        <source>program.poetry</source>
+        <translation>Poetry</translation>
+    </message>
+    <message>
+        <source>program.sccache</source>
+        <translation>sccache</translation>
+    </message>
+    <message>
+        <source>category.javascriptCaches.title</source>
+        <translation>JavaScript Tool Caches</translation>
+    </message>
+    <message>
+        <source>category.javascriptCaches.what</source>
+        <translation>Downloads, logs and build results kept by npm, Yarn, pnpm, Deno, node-gyp, TypeScript, Electron and browser test tools.</translation>
+    </message>
+    <message>
+        <source>category.javascriptCaches.effect</source>
+        <translation>Moved to the Trash. The tools download or build them again when they need them. Left alone while one of these tools runs.</translation>
+    </message>
+    <message>
+        <source>program.pnpm</source>
+        <translation>pnpm</translation>
+    </message>
+    <message>
+        <source>program.deno</source>
+        <translation>Deno</translation>
+    </message>
+    <message>
+        <source>category.ideCaches.title</source>
+        <translation>IDE Caches</translation>
+    </message>
+    <message>
+        <source>category.ideCaches.what</source>
+        <translation>Indexes and caches of JetBrains IDEs, Android Studio and the C++ extension of VS Code.</translation>
+    </message>
+    <message>
+        <source>category.ideCaches.effect</source>
+        <translation>Moved to the Trash. The IDE indexes your projects again at its next start; settings and projects are kept. Left alone while an IDE or a Java program runs.</translation>
+    </message>
+    <message>
+        <source>program.idea</source>
+        <translation>IntelliJ IDEA</translation>
+    </message>
+    <message>
+        <source>program.pycharm</source>
+        <translation>PyCharm</translation>
+    </message>
+    <message>
+        <source>program.clion</source>
+        <translation>CLion</translation>
+    </message>
+    <message>
+        <source>program.goland</source>
+        <translation>GoLand</translation>
+    </message>
+    <message>
+        <source>program.webstorm</source>
+        <translation>WebStorm</translation>
+    </message>
+    <message>
+        <source>program.rider</source>
+        <translation>Rider</translation>
+    </message>
+    <message>
+        <source>program.phpstorm</source>
+        <translation>PhpStorm</translation>
+    </message>
+    <message>
+        <source>program.rubymine</source>
+        <translation>RubyMine</translation>
+    </message>
+    <message>
+        <source>program.datagrip</source>
+        <translation>DataGrip</translation>
+    </message>
+    <message>
+        <source>program.studio</source>
+        <translation>Android Studio</translation>
+    </message>
+    <message>
+        <source>category.desktopAppCaches.title</source>
+        <translation>Desktop App Caches</translation>
+    </message>
+    <message>
+        <source>category.desktopAppCaches.what</source>
+        <translation>Caches of Spotify and Thunderbird, Wine&apos;s and winetricks&apos; downloads, and what Plasma, GNOME&apos;s search and GNOME Software keep to start faster.</translation>
+    </message>
+    <message>
+        <source>category.desktopAppCaches.effect</source>
+        <translation>Moved to the Trash. The apps fetch or build them again; Spotify&apos;s offline songs and your mail are not among them. Left alone while Spotify or Thunderbird runs.</translation>
+    </message>
+    <message>
+        <source>program.spotify</source>
+        <translation>Spotify</translation>
+    </message>
+    <message>
+        <source>program.thunderbird</source>
+        <translation>Thunderbird</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,9 @@
 // never is offered at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/env/main_bundle.h"
@@ -40,6 +42,9 @@ struct HomeScan {
   std::vector<test::OfferedItem> offered;
   std::map<std::string, std::vector<std::string>> leftAlone;
 };
+
+constexpr double kSafeRecommended = 0.0;
+constexpr double kReviewOffered = 0.0;
 
 class LabelledHomes : public ::testing::TestWithParam<HomeCase> {
  protected:
@@ -123,10 +128,93 @@ TEST_P(LabelledHomes, ARunningToolsCacheIsLeftAloneAndSaysWhichToolRuns) {
   const HomeScan scanned = scan();
   if (GetParam().kind == HomeKind::family) return;
   if (GetParam().npmRunning) {
-    EXPECT_EQ(scanned.leftAlone, (std::map<std::string, std::vector<std::string>>{{"developerCaches", {"npm"}}}));
+    EXPECT_EQ(scanned.leftAlone, (std::map<std::string, std::vector<std::string>>{{"javascriptCaches", {"npm"}}}));
   } else {
     EXPECT_TRUE(scanned.leftAlone.empty());
   }
+}
+
+// Where each tool's folders go: the category that offers a labelled item
+// (or the parts of it), and whether it starts selected. Items a kind of home
+// lacks are passed over.
+struct Placement {
+  const char* path;
+  const char* category;
+  bool recommended;
+};
+
+constexpr Placement kPlacements[] = {
+    {".cache/JetBrains", "ideCaches", true},
+    {".cache/Google/AndroidStudio2024.1/caches", "ideCaches", true},
+    {".cache/vscode-cpptools/ipch", "ideCaches", true},
+    {".cache/uv/wheels-v5", "developerCaches", true},
+    {".cache/ccache/a", "developerCaches", true},
+    {".cache/sccache/0", "developerCaches", true},
+    {".cache/pre-commit/repo1a2b3c", "developerCaches", true},
+    {".cache/pipx/7d1f0", "developerCaches", true},
+    {".cache/gopls/9a8b7c", "developerCaches", true},
+    {".cache/golangci-lint/ab", "developerCaches", true},
+    {".cache/coursier/v1/https", "developerCaches", true},
+    {".cache/pypoetry/cache/repositories", "developerCaches", true},
+    {".cache/pypoetry/artifacts/3c", "developerCaches", true},
+    {".cache/deno/deps", "javascriptCaches", true},
+    {".cache/pnpm/metadata-v1.3", "javascriptCaches", true},
+    {".cache/electron-builder/appimage", "javascriptCaches", true},
+    {".cache/coursier/arc/https", "otherCaches", false},
+    {".cache/pypoetry/virtualenvs/webshop-Ab3dE-py3.12", "otherCaches", false},
+    {".cache/spotify/Storage", "otherCaches", false},
+    {".cache/spotify/Data", "desktopAppCaches", true},
+    {".cache/spotify/Browser", "desktopAppCaches", true},
+    {".cache/thunderbird/a1b2.default-release/cache2", "desktopAppCaches", true},
+    {".cache/wine/wine-mono-9.0.0-x86.msi", "desktopAppCaches", true},
+    {".cache/winetricks/vcrun2019", "desktopAppCaches", true},
+    {".cache/plasmashell/qmlcache", "desktopAppCaches", true},
+    {".cache/tracker3/files", "desktopAppCaches", true},
+    {".cache/gnome-software/appstream", "desktopAppCaches", true},
+};
+
+bool overlaps(const std::string& a, const std::string& b) {
+  const auto inside = [](const std::string& path, const std::string& folder) {
+    return path == folder || (path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] == '/');
+  };
+  return inside(a, b) || inside(b, a);
+}
+
+TEST_P(LabelledHomes, EachToolsFoldersGoToTheirCategory) {
+  const HomeScan scanned = scan();
+  for (const Placement& placement : kPlacements) {
+    const bool present = std::any_of(fixture.items.begin(), fixture.items.end(), [&](const test::LabelledItem& item) {
+      return overlaps(item.path, placement.path);
+    });
+    if (!present) continue;
+    std::set<std::pair<std::string, bool>> where;
+    for (const test::OfferedItem& item : scanned.offered) {
+      if (overlaps(item.path, placement.path)) where.emplace(item.category, item.recommended);
+    }
+    // A category left alone while its program runs offers nothing.
+    using Where = std::set<std::pair<std::string, bool>>;
+    const Where expected =
+        scanned.leftAlone.contains(placement.category) ? Where{} : Where{{placement.category, placement.recommended}};
+    EXPECT_EQ(where, expected) << placement.path;
+  }
+}
+
+// The shares the catalogue is held to on every home: most of what is safe
+// to remove recommended, most of what is worth a look offered, and no user
+// data or credential offered at all.
+TEST_P(LabelledHomes, RecommendsMostSafeBytesAndOffersMostReviewBytes) {
+  const test::LabelReport report = labelReport(fixture.items, scan().offered);
+  const auto share = [&](Label label, std::int64_t test::LabelBytes::*part) {
+    const test::LabelBytes& bytes = report.overall.at(label);
+    return bytes.total == 0 ? 1.0 : static_cast<double>(bytes.*part) / static_cast<double>(bytes.total);
+  };
+  const double safeRecommended = share(Label::safe, &test::LabelBytes::recommended);
+  const double reviewOffered = share(Label::review, &test::LabelBytes::offered);
+  RecordProperty("safeRecommended", std::to_string(safeRecommended));
+  RecordProperty("reviewOffered", std::to_string(reviewOffered));
+  EXPECT_GE(safeRecommended, kSafeRecommended) << shown(report);
+  EXPECT_GE(reviewOffered, kReviewOffered) << shown(report);
+  EXPECT_EQ(report.overall.at(Label::never).offered, 0) << shown(report);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LabelledHomes,

@@ -215,6 +215,43 @@ void otherCaches(Writer& w) {
   w.item(".cache/vlc", Label::safe, "VLC's art cache", 1);
 }
 
+// The tools' own folders in ~/.cache, as each lays them out.
+void toolCaches(Writer& w) {
+  const std::string ide = w.pickOf({"IntelliJIdea2024.1", "PyCharm2023.3", "CLion2024.2"});
+  w.item(".cache/JetBrains/" + ide + "/caches", Label::safe, "the IDE's caches", 3);
+  w.item(".cache/JetBrains/" + ide + "/index", Label::safe, "the IDE's indexes", 3);
+  w.item(".cache/Google/AndroidStudio2024.1/caches", Label::safe, "Android Studio's caches");
+  w.item(".cache/vscode-cpptools/ipch", Label::safe, "the C++ extension's precompiled headers");
+  w.item(".cache/uv/wheels-v5", Label::safe, "uv's built wheels");
+  w.item(".cache/uv/archive-v0", Label::safe, "uv's unpacked archives");
+  w.item(".cache/ccache/a", Label::safe, "ccache's objects");
+  w.item(".cache/sccache/0", Label::safe, "sccache's objects");
+  w.item(".cache/pre-commit/repo1a2b3c", Label::safe, "pre-commit's hook checkouts");
+  w.item(".cache/deno/deps", Label::safe, "Deno's downloaded modules");
+  w.item(".cache/pipx/7d1f0", Label::safe, "pipx's throwaway environments");
+  w.item(".cache/pnpm/metadata-v1.3", Label::safe, "pnpm's package metadata");
+  w.item(".cache/gopls/9a8b7c", Label::safe, "gopls' index");
+  w.item(".cache/golangci-lint/ab", Label::safe, "golangci-lint's results");
+  w.item(".cache/electron-builder/appimage", Label::safe, "electron-builder's downloaded tools");
+  w.item(".cache/coursier/v1/https", Label::safe, "Coursier's downloaded artifacts");
+  w.item(".cache/coursier/arc/https", Label::review, "Coursier's unpacked JDKs and apps");
+  w.item(".cache/pypoetry/cache/repositories", Label::safe, "Poetry's package metadata");
+  w.item(".cache/pypoetry/artifacts/3c", Label::safe, "Poetry's downloads");
+  w.item(".cache/pypoetry/virtualenvs/webshop-Ab3dE-py3.12", Label::review, "a project's environment");
+}
+
+// Desktop programs' folders in ~/.cache.
+void desktopCaches(Writer& w) {
+  w.item(".cache/spotify/Browser", Label::safe, "Spotify's web cache");
+  w.item(".cache/spotify/Storage", Label::review, "Spotify's offline songs", 4);
+  w.item(".cache/thunderbird/a1b2.default-release/cache2", Label::safe, "Thunderbird's web cache");
+  w.item(".cache/wine/wine-mono-9.0.0-x86.msi", Label::safe, "Wine's downloaded Mono", 0);
+  w.item(".cache/winetricks/vcrun2019", Label::safe, "winetricks' downloads");
+  w.item(".cache/plasmashell/qmlcache", Label::safe, "Plasma's compiled QML");
+  w.item(".cache/tracker3/files", Label::safe, "the GNOME search index");
+  w.item(".cache/gnome-software/appstream", Label::safe, "GNOME Software's catalogue");
+}
+
 void sessionLogs(Writer& w) { w.item(".xsession-errors", Label::safe, "the X session's log", 0); }
 
 using Builder = std::function<void(Writer&)>;
@@ -222,14 +259,15 @@ using Builder = std::function<void(Writer&)>;
 std::vector<Builder> buildersOf(HomeKind kind) {
   switch (kind) {
     case HomeKind::developer:
-      return {secrets, huggingFace,      packageCaches, vsCode, [](Writer& w) { chromiumBrowser(w, "chromium"); },
-              dbeaver, removedGitKraken, otherCaches};
+      return {secrets, huggingFace,      packageCaches, vsCode,    [](Writer& w) { chromiumBrowser(w, "chromium"); },
+              dbeaver, removedGitKraken, otherCaches,   toolCaches};
     case HomeKind::family:
-      return {secrets, firefox,    [](Writer& w) { chromiumBrowser(w, "google-chrome"); }, thumbnails, telegram,
-              steam,   familyFiles};
+      return {secrets,     firefox,      [](Writer& w) { chromiumBrowser(w, "google-chrome"); },
+              thumbnails,  telegram,     steam,
+              familyFiles, desktopCaches};
     case HomeKind::mixed:
-      return {secrets,          huggingFace, packageCaches, firefox,     thumbnails, dbeaver,
-              removedGitKraken, telegram,    steam,         otherCaches, sessionLogs};
+      return {secrets,  huggingFace, packageCaches, firefox,     thumbnails, dbeaver,      removedGitKraken,
+              telegram, steam,       otherCaches,   sessionLogs, toolCaches, desktopCaches};
   }
   return {};
 }
