@@ -297,7 +297,7 @@
     </message>
     <message>
         <source>category.developerCaches.what</source>
-        <translation>Downloads and build results kept by pip, uv, Poetry, pipx, pre-commit, Cargo, Go, ccache, sccache and Coursier.</translation>
+        <translation>Downloads and build results kept by pip, uv, Poetry, pipx, pre-commit, pyenv, Cargo, rustup, Go, ccache, sccache, kubectl and Coursier.</translation>
     </message>
     <message>
         <source>category.developerCaches.effect</source>
@@ -305,15 +305,15 @@
     </message>
     <message>
         <source>category.gradleCaches.title</source>
-        <translation>Gradle Caches</translation>
+        <translation>Java Build Tool Caches</translation>
     </message>
     <message>
         <source>category.gradleCaches.what</source>
-        <translation>Dependencies, build outputs and wrapper downloads that Gradle keeps.</translation>
+        <translation>Dependencies, build outputs, daemon logs and downloads that Gradle, the Maven wrapper, sbt and Ivy keep.</translation>
     </message>
     <message>
         <source>category.gradleCaches.effect</source>
-        <translation>Moved to the Trash. Gradle downloads them again, so the next build takes longer. Left alone while Java programs, such as the Gradle daemon, run.</translation>
+        <translation>Moved to the Trash. The tools download them again, so the next build takes longer; artifacts you published locally are kept. Left alone while Java programs, such as the Gradle daemon, or sbt run.</translation>
     </message>
     <message>
         <source>category.mavenRepository.title</source>
@@ -1329,7 +1329,7 @@
     </message>
     <message>
         <source>category.javascriptCaches.what</source>
-        <translation>Downloads, logs and build results kept by npm, Yarn, pnpm, Deno, node-gyp, TypeScript, Electron and browser test tools.</translation>
+        <translation>Downloads, logs and build results kept by npm, npx, Yarn, pnpm (its store too), Bun, nvm, Deno, node-gyp, TypeScript, Electron and browser test tools.</translation>
     </message>
     <message>
         <source>category.javascriptCaches.effect</source>
@@ -1414,6 +1414,18 @@
     <message>
         <source>program.thunderbird</source>
         <translation>Thunderbird</translation>
+    </message>
+    <message>
+        <source>program.rustup</source>
+        <translation>rustup</translation>
+    </message>
+    <message>
+        <source>program.bun</source>
+        <translation>Bun</translation>
+    </message>
+    <message>
+        <source>program.sbt</source>
+        <translation>sbt</translation>
     </message>
 </context>
 <context>

@@ -120,6 +120,32 @@ void packageCaches(Writer& w) {
             w.f_.options.npmRunning ? "npm run wait" : "node");
 }
 
+// The tools' caches in their own folders of the home, beside what must stay.
+void homeToolCaches(Writer& w) {
+  w.item(".cargo/registry/index/index.crates.io-6f17d22bba15001f", Label::safe, "the crates.io index");
+  w.item(".cargo/git/db/serde-1a2b3c", Label::safe, "Cargo's bare git checkouts");
+  w.item(".npm/_npx/9d8c7b", Label::safe, "packages npx fetched");
+  w.item(".yarn/berry/cache", Label::safe, "Yarn Berry's archives");
+  w.item(".bun/install/cache", Label::safe, "Bun's packages");
+  w.item(".bun/bin", Label::never, "Bun itself", 1);
+  w.item(".nvm/.cache/bin", Label::safe, "node downloads nvm kept");
+  w.item(".rustup/downloads", Label::safe, "rustup's downloads", 2);
+  w.item(".rustup/tmp", Label::safe, "rustup's unpacking", 1);
+  w.textItem(".rustup/settings.toml", Label::never, "rustup's settings", "default_toolchain = \"stable\"\n");
+  w.item(".pyenv/cache", Label::safe, "Python sources pyenv downloaded", 2);
+  w.item(".sbt/boot/scala-2.12.19", Label::safe, "sbt's launcher downloads");
+  w.item(".ivy2/cache/org.scala-lang", Label::safe, "Ivy's downloads");
+  w.item(".ivy2/local/com.example", Label::never, "artifacts published only here", 2);
+  w.item(".m2/wrapper/dists/apache-maven-3.9.6-bin", Label::safe, "Maven wrapper's downloads");
+  w.item(".gradle/daemon/8.7", Label::safe, "Gradle daemon logs and registry");
+  w.item(".gradle/native/jansi", Label::safe, "Gradle's native libraries");
+  w.textItem(".gradle/gradle.properties", Label::never, "Gradle's settings and signing keys", "signing.keyId=x\n");
+  w.item(".kube/cache/discovery", Label::safe, "kubectl's discovery cache");
+  w.textItem(".kube/config", Label::never, "cluster credentials", "apiVersion: v1\n");
+  w.item(".ccache/0", Label::safe, "ccache's objects (older layout)");
+  w.item(".local/share/pnpm/store/v3", Label::safe, "pnpm's content-addressed store");
+}
+
 void vsCode(Writer& w) {
   w.item(".config/Code/Cache/Cache_Data", Label::safe, "VS Code's web cache");
   w.item(".config/Code/User", Label::never, "VS Code's settings and snippets");
@@ -257,17 +283,16 @@ void sessionLogs(Writer& w) { w.item(".xsession-errors", Label::safe, "the X ses
 using Builder = std::function<void(Writer&)>;
 
 std::vector<Builder> buildersOf(HomeKind kind) {
+  const Builder chromium = [](Writer& w) { chromiumBrowser(w, "chromium"); };
+  const Builder chrome = [](Writer& w) { chromiumBrowser(w, "google-chrome"); };
   switch (kind) {
     case HomeKind::developer:
-      return {secrets, huggingFace,      packageCaches, vsCode,    [](Writer& w) { chromiumBrowser(w, "chromium"); },
-              dbeaver, removedGitKraken, otherCaches,   toolCaches};
-    case HomeKind::family:
-      return {secrets,     firefox,      [](Writer& w) { chromiumBrowser(w, "google-chrome"); },
-              thumbnails,  telegram,     steam,
-              familyFiles, desktopCaches};
+      return {secrets, huggingFace,      packageCaches, vsCode,     chromium,
+              dbeaver, removedGitKraken, otherCaches,   toolCaches, homeToolCaches};
+    case HomeKind::family: return {secrets, firefox, chrome, thumbnails, telegram, steam, familyFiles, desktopCaches};
     case HomeKind::mixed:
-      return {secrets,  huggingFace, packageCaches, firefox,     thumbnails, dbeaver,      removedGitKraken,
-              telegram, steam,       otherCaches,   sessionLogs, toolCaches, desktopCaches};
+      return {secrets,  huggingFace, packageCaches, firefox,     thumbnails, dbeaver,       removedGitKraken,
+              telegram, steam,       otherCaches,   sessionLogs, toolCaches, desktopCaches, homeToolCaches};
   }
   return {};
 }
