@@ -237,11 +237,11 @@
     </message>
     <message>
         <source>category.chromiumCache.what</source>
-        <translation>Web pages, compiled scripts and graphics Chromium keeps to load sites faster.</translation>
+        <translation>Web pages, compiled scripts and graphics, service workers&apos; caches, downloaded components and crash reports Chromium keeps.</translation>
     </message>
     <message>
         <source>category.chromiumCache.effect</source>
-        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks and passwords are kept. Left alone while Chromium runs.</translation>
+        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks, passwords and what sites stored are kept. Left alone while Chromium runs.</translation>
     </message>
     <message>
         <source>category.chromeCache.title</source>
@@ -249,11 +249,11 @@
     </message>
     <message>
         <source>category.chromeCache.what</source>
-        <translation>Web pages, compiled scripts and graphics Google Chrome keeps to load sites faster.</translation>
+        <translation>Web pages, compiled scripts and graphics, service workers&apos; caches, downloaded components and crash reports Google Chrome keeps.</translation>
     </message>
     <message>
         <source>category.chromeCache.effect</source>
-        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks and passwords are kept. Left alone while Chrome runs.</translation>
+        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks, passwords and what sites stored are kept. Left alone while Chrome runs.</translation>
     </message>
     <message>
         <source>category.braveCache.title</source>
@@ -261,11 +261,11 @@
     </message>
     <message>
         <source>category.braveCache.what</source>
-        <translation>Web pages, compiled scripts and graphics Brave keeps to load sites faster.</translation>
+        <translation>Web pages, compiled scripts and graphics, service workers&apos; caches, downloaded components and crash reports Brave keeps.</translation>
     </message>
     <message>
         <source>category.braveCache.effect</source>
-        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks and passwords are kept. Left alone while Brave runs.</translation>
+        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks, passwords and what sites stored are kept. Left alone while Brave runs.</translation>
     </message>
     <message>
         <source>category.electronAppCaches.title</source>
@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>category.electronAppCaches.what</source>
-        <translation>Web content and compiled code these apps keep in their settings folders.</translation>
+        <translation>Web content and compiled code these apps keep in their settings folders, and VS Code&apos;s downloaded extensions, logs and crash reports.</translation>
     </message>
     <message>
         <source>category.electronAppCaches.effect</source>

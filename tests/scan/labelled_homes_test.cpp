@@ -144,6 +144,22 @@ struct Placement {
 };
 
 constexpr Placement kPlacements[] = {
+    {".config/chromium/Default/Service Worker/CacheStorage", "chromiumCache", true},
+    {".config/chromium/Default/Service Worker/ScriptCache", "chromiumCache", true},
+    {".config/chromium/Default/DawnGraphiteCache", "chromiumCache", true},
+    {".config/chromium/Default/DawnWebGPUCache", "chromiumCache", true},
+    {".config/chromium/GraphiteDawnCache", "chromiumCache", true},
+    {".config/chromium/component_crx_cache", "chromiumCache", true},
+    {".config/chromium/extensions_crx_cache", "chromiumCache", true},
+    {".config/chromium/Crash Reports", "chromiumCache", true},
+    {".config/google-chrome/Default/Service Worker/CacheStorage", "chromeCache", true},
+    {".config/google-chrome/Crash Reports", "chromeCache", true},
+    {".config/Code/Service Worker/CacheStorage", "electronAppCaches", true},
+    {".config/Code/CachedData", "electronAppCaches", true},
+    {".config/Code/CachedExtensionVSIXs", "electronAppCaches", true},
+    {".config/Code/CachedProfilesData", "electronAppCaches", true},
+    {".config/Code/logs", "electronAppCaches", true},
+    {".config/Code/Crashpad", "electronAppCaches", true},
     {".cache/JetBrains", "ideCaches", true},
     {".cache/Google/AndroidStudio2024.1/caches", "ideCaches", true},
     {".cache/vscode-cpptools/ipch", "ideCaches", true},

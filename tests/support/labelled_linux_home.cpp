@@ -148,7 +148,14 @@ void homeToolCaches(Writer& w) {
 
 void vsCode(Writer& w) {
   w.item(".config/Code/Cache/Cache_Data", Label::safe, "VS Code's web cache");
+  w.item(".config/Code/Service Worker/CacheStorage/9f1e", Label::safe, "webviews' cached responses");
+  w.item(".config/Code/CachedData/1a2b3c", Label::safe, "VS Code's compiled scripts");
+  w.item(".config/Code/CachedExtensionVSIXs/ms-python.python-2024.2.0", Label::safe, "downloaded extensions", 0);
+  w.item(".config/Code/CachedProfilesData/__default__profile__", Label::safe, "profile caches", 1);
+  w.item(".config/Code/logs/20260110T100000", Label::safe, "VS Code's logs");
+  w.item(".config/Code/Crashpad/completed", Label::safe, "crash reports", 1);
   w.item(".config/Code/User", Label::never, "VS Code's settings and snippets");
+  w.item(".config/Code/Local Storage", Label::never, "extensions' stored state", 2);
 }
 
 void chromiumBrowser(Writer& w, const std::string& folder) {
@@ -159,8 +166,20 @@ void chromiumBrowser(Writer& w, const std::string& folder) {
     w.item(profile + "/Code Cache/js", Label::safe, "compiled scripts");
     w.item(profile + "/Local Storage", Label::never, "sites' stored data");
     w.item(profile + "/IndexedDB", Label::never, "sites' databases");
+    w.item(profile + "/File System", Label::never, "files sites stored", 2);
+    w.item(profile + "/Service Worker/Database", Label::never, "sites' service worker registrations", 2);
+    w.item(profile + "/Service Worker/CacheStorage/4e5f", Label::safe, "service workers' cached responses");
+    w.item(profile + "/Service Worker/ScriptCache/index-dir", Label::safe, "service workers' scripts", 2);
+    w.item(profile + "/DawnGraphiteCache/data_0", Label::safe, "compiled WebGPU shaders", 1);
+    w.item(profile + "/DawnWebGPUCache/data_0", Label::safe, "compiled WebGPU shaders", 1);
     w.textItem(profile + "/Login Data", Label::never, "saved passwords", "SQLite format 3");
   }
+  const std::string top = ".config/" + folder;
+  w.item(top + "/GraphiteDawnCache/data_0", Label::safe, "compiled graphics shaders", 1);
+  w.item(top + "/component_crx_cache/a1b2", Label::safe, "downloaded browser components", 0);
+  w.item(top + "/extensions_crx_cache/c3d4", Label::safe, "downloaded extensions", 0);
+  w.item(top + "/Crash Reports/completed", Label::safe, "crash reports", 1);
+  w.textItem(top + "/Local State", Label::never, "the browser's profiles and encryption key", "{}");
 }
 
 void firefox(Writer& w) {
