@@ -1427,6 +1427,22 @@
         <source>program.sbt</source>
         <translation>sbt</translation>
     </message>
+    <message>
+        <source>category.steamCaches.title</source>
+        <translation>Steam Caches</translation>
+    </message>
+    <message>
+        <source>category.steamCaches.what</source>
+        <translation>Compiled shaders of games, unfinished updates, the store&apos;s and library&apos;s web caches and artwork, download manifests, logs, crash dumps and client updates Steam keeps.</translation>
+    </message>
+    <message>
+        <source>category.steamCaches.effect</source>
+        <translation>Moved to the Trash. Steam downloads or builds them again, so games may stutter briefly while shaders compile; games, saves and settings are kept. Left alone while Steam runs.</translation>
+    </message>
+    <message>
+        <source>program.steam</source>
+        <translation>Steam</translation>
+    </message>
 </context>
 <context>
     <name>tidemark::AppModel</name>

@@ -144,6 +144,15 @@ struct Placement {
 };
 
 constexpr Placement kPlacements[] = {
+    {".local/share/Steam/steamapps/shadercache/105600", "steamCaches", true},
+    {".local/share/Steam/steamapps/temp", "steamCaches", true},
+    {".local/share/Steam/appcache/httpcache", "steamCaches", true},
+    {".local/share/Steam/appcache/librarycache", "steamCaches", true},
+    {".local/share/Steam/config/htmlcache", "steamCaches", true},
+    {".local/share/Steam/depotcache", "steamCaches", true},
+    {".local/share/Steam/logs", "steamCaches", true},
+    {".local/share/Steam/dumps", "steamCaches", true},
+    {".local/share/Steam/package/steam_client_ubuntu12.zip", "steamCaches", true},
     {".config/chromium/Default/Service Worker/CacheStorage", "chromiumCache", true},
     {".config/chromium/Default/Service Worker/ScriptCache", "chromiumCache", true},
     {".config/chromium/Default/DawnGraphiteCache", "chromiumCache", true},
