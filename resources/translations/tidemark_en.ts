@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>category.downloadedInstallers.what</source>
-        <translation>Installer packages and disk images (DEB, RPM, RUN, ISO, IMG) in Downloads and on the Desktop. AppImages are apps and are left alone.</translation>
+        <translation>Installer packages and disk images (DEB, RPM, RUN, ISO, IMG, EXE, MSI) and unfinished downloads (PART, CRDOWNLOAD) in Downloads and on the Desktop. AppImages are apps and are left alone.</translation>
     </message>
     <message>
         <source>category.downloadedInstallers.effect</source>
@@ -1442,6 +1442,50 @@
     <message>
         <source>program.steam</source>
         <translation>Steam</translation>
+    </message>
+    <message>
+        <source>category.steamGames.title</source>
+        <translation>Steam Games</translation>
+    </message>
+    <message>
+        <source>category.steamGames.what</source>
+        <translation>Games installed through Steam, games being downloaded and the mods of the Steam Workshop, each in its own folder.</translation>
+    </message>
+    <message>
+        <source>category.steamGames.effect</source>
+        <translation>Moved to the Trash. Steam downloads a game again when you install it; saves kept in Steam Cloud or your home stay, but some games keep saves or settings beside the game. Left alone while Steam runs.</translation>
+    </message>
+    <message>
+        <source>category.toolchains.title</source>
+        <translation>Toolchains and SDKs</translation>
+    </message>
+    <message>
+        <source>category.toolchains.what</source>
+        <translation>Versions of Rust, Python, Node.js and Java installed by rustup, pyenv, nvm, Gradle and uv, the Android SDK&apos;s parts and the emulator&apos;s phones.</translation>
+    </message>
+    <message>
+        <source>category.toolchains.effect</source>
+        <translation>Moved to the Trash. The tools download a version again when a project asks for it, but the one you use by default stops working until then, and an emulated phone loses what was on it. Left alone while rustup, Cargo, pyenv, Java or Android Studio runs.</translation>
+    </message>
+    <message>
+        <source>program.pyenv</source>
+        <translation>pyenv</translation>
+    </message>
+    <message>
+        <source>category.searchIndex.title</source>
+        <translation>File Search Index</translation>
+    </message>
+    <message>
+        <source>category.searchIndex.what</source>
+        <translation>The index KDE&apos;s file search (Baloo) keeps of your files.</translation>
+    </message>
+    <message>
+        <source>category.searchIndex.effect</source>
+        <translation>Moved to the Trash. The desktop indexes your files again, which takes a while; your files are not touched. Left alone while the file indexer runs.</translation>
+    </message>
+    <message>
+        <source>program.baloo_file</source>
+        <translation>the file indexer</translation>
     </message>
 </context>
 <context>

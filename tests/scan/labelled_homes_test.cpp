@@ -144,6 +144,19 @@ struct Placement {
 };
 
 constexpr Placement kPlacements[] = {
+    {".local/share/Steam/steamapps/common/Terraria", "steamGames", false},
+    {".local/share/Steam/steamapps/downloading/413150", "steamGames", false},
+    {".local/share/Steam/steamapps/workshop/content/105600", "steamGames", false},
+    {".rustup/toolchains/stable-x86_64-unknown-linux-gnu", "toolchains", false},
+    {".pyenv/versions/3.11.9", "toolchains", false},
+    {".nvm/versions/node/v20.11.1", "toolchains", false},
+    {".gradle/jdks/eclipse_adoptium-17-amd64-linux", "toolchains", false},
+    {".local/share/uv/python/cpython-3.12.3-linux-x86_64-gnu", "toolchains", false},
+    {"Android/Sdk/platforms", "toolchains", false},
+    {".android/avd/Pixel_7.avd", "toolchains", false},
+    {".local/share/baloo", "searchIndex", true},
+    {"Downloads/holiday-video.mp4.part", "downloadedInstallers", false},
+    {"Downloads/film.mkv.crdownload", "downloadedInstallers", false},
     {".local/share/Steam/steamapps/shadercache/105600", "steamCaches", true},
     {".local/share/Steam/steamapps/temp", "steamCaches", true},
     {".local/share/Steam/appcache/httpcache", "steamCaches", true},

@@ -243,6 +243,9 @@ void steam(Writer& w) {
   writeText(other / "steamapps/appmanifest_413150.acf", manifest("413150", "Stardew Valley", "Stardew Valley"));
   makeLink(f.home / ".steam/steam", steamRoot);
   w.item(".local/share/Steam/steamapps/common/Terraria", Label::review, "an installed game", 3);
+  w.item(".local/share/Steam/steamapps/downloading/413150", Label::review, "a game being downloaded", 2);
+  w.item(".local/share/Steam/steamapps/workshop/content/105600", Label::review, "workshop mods", 2);
+  w.item(".local/share/Steam/steamapps/workshop/appworkshop_105600.acf", Label::never, "Steam's mod records", 0);
   w.item(".local/share/Steam/userdata", Label::never, "Steam's cloud saves and settings", 2);
   w.item(".local/share/Steam/steamapps/compatdata/105600", Label::never, "a Proton prefix with saves", 2);
   w.item(".local/share/Steam/steamapps/shadercache/105600", Label::safe, "a game's compiled shaders", 4);
@@ -265,6 +268,10 @@ void steam(Writer& w) {
 void familyFiles(Writer& w) {
   w.item("Downloads/" + w.pickOf({"zoom_amd64.deb", "skype.rpm", "ubuntu-24.04.iso"}), Label::review,
          "a downloaded installer", 0);
+  w.item("Downloads/" + w.pickOf({"SteamSetup.exe", "vc_redist.x64.exe", "Setup.msi"}), Label::review,
+         "a Windows installer", 0);
+  w.item("Downloads/holiday-video.mp4.part", Label::review, "a download Firefox never finished", 0);
+  w.item("Downloads/film.mkv.crdownload", Label::review, "a download Chrome never finished", 0);
   w.item("Pictures/2025", Label::never, "photos", 4);
 }
 
@@ -298,6 +305,24 @@ void toolCaches(Writer& w) {
   w.item(".cache/pypoetry/virtualenvs/webshop-Ab3dE-py3.12", Label::review, "a project's environment");
 }
 
+// Toolchains installed by version managers: large, and downloaded again on
+// demand, but the default one is in use.
+void toolchains(Writer& w) {
+  w.item(".rustup/toolchains/stable-x86_64-unknown-linux-gnu", Label::review, "the default Rust toolchain", 5);
+  w.item(".rustup/toolchains/nightly-2025-06-01-x86_64-unknown-linux-gnu", Label::review, "a Rust toolchain", 4);
+  w.item(".pyenv/versions/3.11.9", Label::review, "a Python version", 4);
+  w.textItem(".pyenv/version", Label::never, "pyenv's global choice", "3.11.9\n");
+  w.item(".nvm/versions/node/v20.11.1", Label::review, "a Node.js version", 4);
+  w.item(".gradle/jdks/eclipse_adoptium-17-amd64-linux", Label::review, "a JDK Gradle downloaded", 3);
+  w.item(".local/share/uv/python/cpython-3.12.3-linux-x86_64-gnu", Label::review, "a Python uv installed", 3);
+  w.item("Android/Sdk/platforms", Label::review, "Android SDK platforms", 4);
+  w.item("Android/Sdk/licenses", Label::never, "the accepted SDK licences", 1);
+  w.item(".android/avd/Pixel_7.avd", Label::review, "an emulator's phone, with its data", 4);
+}
+
+// KDE's file search index.
+void baloo(Writer& w) { w.item(".local/share/baloo", Label::safe, "the file search index", 2); }
+
 // Desktop programs' folders in ~/.cache.
 void desktopCaches(Writer& w) {
   w.item(".cache/spotify/Browser", Label::safe, "Spotify's web cache");
@@ -319,12 +344,14 @@ std::vector<Builder> buildersOf(HomeKind kind) {
   const Builder chrome = [](Writer& w) { chromiumBrowser(w, "google-chrome"); };
   switch (kind) {
     case HomeKind::developer:
-      return {secrets, huggingFace,      packageCaches, vsCode,     chromium,
-              dbeaver, removedGitKraken, otherCaches,   toolCaches, homeToolCaches};
-    case HomeKind::family: return {secrets, firefox, chrome, thumbnails, telegram, steam, familyFiles, desktopCaches};
+      return {secrets,          huggingFace, packageCaches, vsCode,         chromium,  dbeaver,
+              removedGitKraken, otherCaches, toolCaches,    homeToolCaches, toolchains};
+    case HomeKind::family:
+      return {secrets, firefox, chrome, thumbnails, telegram, steam, familyFiles, desktopCaches, baloo};
     case HomeKind::mixed:
-      return {secrets,  huggingFace, packageCaches, firefox,     thumbnails, dbeaver,       removedGitKraken,
-              telegram, steam,       otherCaches,   sessionLogs, toolCaches, desktopCaches, homeToolCaches};
+      return {secrets,          huggingFace,    packageCaches, firefox,     thumbnails,  dbeaver,
+              removedGitKraken, telegram,       steam,         otherCaches, sessionLogs, toolCaches,
+              desktopCaches,    homeToolCaches, toolchains,    baloo};
   }
   return {};
 }
