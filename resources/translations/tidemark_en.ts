@@ -1329,7 +1329,7 @@
     </message>
     <message>
         <source>category.javascriptCaches.what</source>
-        <translation>Downloads, logs and build results kept by npm, npx, Yarn, pnpm (its store too), Bun, nvm, Deno, node-gyp, TypeScript, Electron and browser test tools.</translation>
+        <translation>Downloads and build results kept by Yarn, pnpm (its store too), Bun, nvm, Deno, node-gyp, TypeScript, Electron and browser test tools.</translation>
     </message>
     <message>
         <source>category.javascriptCaches.effect</source>
@@ -1486,6 +1486,18 @@
     <message>
         <source>program.baloo_file</source>
         <translation>the file indexer</translation>
+    </message>
+    <message>
+        <source>category.npmCache.title</source>
+        <translation>npm Cache</translation>
+    </message>
+    <message>
+        <source>category.npmCache.what</source>
+        <translation>The packages npm and npx downloaded, and npm&apos;s logs.</translation>
+    </message>
+    <message>
+        <source>category.npmCache.effect</source>
+        <translation>Moved to the Trash. npm downloads packages again when a project installs them. Left alone while npm runs.</translation>
     </message>
 </context>
 <context>

@@ -43,8 +43,8 @@ struct HomeScan {
   std::map<std::string, std::vector<std::string>> leftAlone;
 };
 
-constexpr double kSafeRecommended = 0.0;
-constexpr double kReviewOffered = 0.0;
+constexpr double kSafeRecommended = 0.90;
+constexpr double kReviewOffered = 0.80;
 
 class LabelledHomes : public ::testing::TestWithParam<HomeCase> {
  protected:
@@ -128,7 +128,7 @@ TEST_P(LabelledHomes, ARunningToolsCacheIsLeftAloneAndSaysWhichToolRuns) {
   const HomeScan scanned = scan();
   if (GetParam().kind == HomeKind::family) return;
   if (GetParam().npmRunning) {
-    EXPECT_EQ(scanned.leftAlone, (std::map<std::string, std::vector<std::string>>{{"javascriptCaches", {"npm"}}}));
+    EXPECT_EQ(scanned.leftAlone, (std::map<std::string, std::vector<std::string>>{{"npmCache", {"npm"}}}));
   } else {
     EXPECT_TRUE(scanned.leftAlone.empty());
   }
@@ -206,7 +206,7 @@ constexpr Placement kPlacements[] = {
     {".pyenv/cache", "developerCaches", true},
     {".kube/cache", "developerCaches", true},
     {".ccache/0", "developerCaches", true},
-    {".npm/_npx", "javascriptCaches", true},
+    {".npm/_npx", "npmCache", true},
     {".yarn/berry/cache", "javascriptCaches", true},
     {".bun/install/cache", "javascriptCaches", true},
     {".nvm/.cache/bin", "javascriptCaches", true},
