@@ -237,11 +237,11 @@
     </message>
     <message>
         <source>category.chromiumCache.what</source>
-        <translation>Web pages, compiled scripts and graphics Chromium keeps to load sites faster.</translation>
+        <translation>Web pages, compiled scripts and graphics, service workers&apos; caches, downloaded components and crash reports Chromium keeps.</translation>
     </message>
     <message>
         <source>category.chromiumCache.effect</source>
-        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks and passwords are kept. Left alone while Chromium runs.</translation>
+        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks, passwords and what sites stored are kept. Left alone while Chromium runs.</translation>
     </message>
     <message>
         <source>category.chromeCache.title</source>
@@ -249,11 +249,11 @@
     </message>
     <message>
         <source>category.chromeCache.what</source>
-        <translation>Web pages, compiled scripts and graphics Google Chrome keeps to load sites faster.</translation>
+        <translation>Web pages, compiled scripts and graphics, service workers&apos; caches, downloaded components and crash reports Google Chrome keeps.</translation>
     </message>
     <message>
         <source>category.chromeCache.effect</source>
-        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks and passwords are kept. Left alone while Chrome runs.</translation>
+        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks, passwords and what sites stored are kept. Left alone while Chrome runs.</translation>
     </message>
     <message>
         <source>category.braveCache.title</source>
@@ -261,11 +261,11 @@
     </message>
     <message>
         <source>category.braveCache.what</source>
-        <translation>Web pages, compiled scripts and graphics Brave keeps to load sites faster.</translation>
+        <translation>Web pages, compiled scripts and graphics, service workers&apos; caches, downloaded components and crash reports Brave keeps.</translation>
     </message>
     <message>
         <source>category.braveCache.effect</source>
-        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks and passwords are kept. Left alone while Brave runs.</translation>
+        <translation>Moved to the Trash. Sites load a little slower at first; your profile, bookmarks, passwords and what sites stored are kept. Left alone while Brave runs.</translation>
     </message>
     <message>
         <source>category.electronAppCaches.title</source>
@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>category.electronAppCaches.what</source>
-        <translation>Web content and compiled code these apps keep in their settings folders.</translation>
+        <translation>Web content and compiled code these apps keep in their settings folders, and VS Code&apos;s downloaded extensions, logs and crash reports.</translation>
     </message>
     <message>
         <source>category.electronAppCaches.effect</source>
@@ -297,7 +297,7 @@
     </message>
     <message>
         <source>category.developerCaches.what</source>
-        <translation>Downloads and build results kept by pip, npm, Yarn, Cargo, Go and browser test tools.</translation>
+        <translation>Downloads and build results kept by pip, uv, Poetry, pipx, pre-commit, pyenv, Cargo, rustup, Go, ccache, sccache, kubectl and Coursier.</translation>
     </message>
     <message>
         <source>category.developerCaches.effect</source>
@@ -305,15 +305,15 @@
     </message>
     <message>
         <source>category.gradleCaches.title</source>
-        <translation>Gradle Caches</translation>
+        <translation>Java Build Tool Caches</translation>
     </message>
     <message>
         <source>category.gradleCaches.what</source>
-        <translation>Dependencies, build outputs and wrapper downloads that Gradle keeps.</translation>
+        <translation>Dependencies, build outputs, daemon logs and downloads that Gradle, the Maven wrapper, sbt and Ivy keep.</translation>
     </message>
     <message>
         <source>category.gradleCaches.effect</source>
-        <translation>Moved to the Trash. Gradle downloads them again, so the next build takes longer. Left alone while Java programs, such as the Gradle daemon, run.</translation>
+        <translation>Moved to the Trash. The tools download them again, so the next build takes longer; artifacts you published locally are kept. Left alone while Java programs, such as the Gradle daemon, or sbt run.</translation>
     </message>
     <message>
         <source>category.mavenRepository.title</source>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>category.downloadedInstallers.what</source>
-        <translation>Installer packages and disk images (DEB, RPM, RUN, ISO, IMG) in Downloads and on the Desktop. AppImages are apps and are left alone.</translation>
+        <translation>Installer packages and disk images (DEB, RPM, RUN, ISO, IMG, EXE, MSI) and unfinished downloads (PART, CRDOWNLOAD) in Downloads and on the Desktop. AppImages are apps and are left alone.</translation>
     </message>
     <message>
         <source>category.downloadedInstallers.effect</source>
@@ -1310,6 +1310,194 @@
     <message>
         <source>The program itself stays: %1</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>program.uv</source>
+        <translation>uv</translation>
+    </message>
+    <message>
+        <source>program.poetry</source>
+        <translation>Poetry</translation>
+    </message>
+    <message>
+        <source>program.sccache</source>
+        <translation>sccache</translation>
+    </message>
+    <message>
+        <source>category.javascriptCaches.title</source>
+        <translation>JavaScript Tool Caches</translation>
+    </message>
+    <message>
+        <source>category.javascriptCaches.what</source>
+        <translation>Downloads and build results kept by Yarn, pnpm (its store too), Bun, nvm, Deno, node-gyp, TypeScript, Electron and browser test tools.</translation>
+    </message>
+    <message>
+        <source>category.javascriptCaches.effect</source>
+        <translation>Moved to the Trash. The tools download or build them again when they need them. Left alone while one of these tools runs.</translation>
+    </message>
+    <message>
+        <source>program.pnpm</source>
+        <translation>pnpm</translation>
+    </message>
+    <message>
+        <source>program.deno</source>
+        <translation>Deno</translation>
+    </message>
+    <message>
+        <source>category.ideCaches.title</source>
+        <translation>IDE Caches</translation>
+    </message>
+    <message>
+        <source>category.ideCaches.what</source>
+        <translation>Indexes and caches of JetBrains IDEs, Android Studio and the C++ extension of VS Code.</translation>
+    </message>
+    <message>
+        <source>category.ideCaches.effect</source>
+        <translation>Moved to the Trash. The IDE indexes your projects again at its next start; settings and projects are kept. Left alone while an IDE or a Java program runs.</translation>
+    </message>
+    <message>
+        <source>program.idea</source>
+        <translation>IntelliJ IDEA</translation>
+    </message>
+    <message>
+        <source>program.pycharm</source>
+        <translation>PyCharm</translation>
+    </message>
+    <message>
+        <source>program.clion</source>
+        <translation>CLion</translation>
+    </message>
+    <message>
+        <source>program.goland</source>
+        <translation>GoLand</translation>
+    </message>
+    <message>
+        <source>program.webstorm</source>
+        <translation>WebStorm</translation>
+    </message>
+    <message>
+        <source>program.rider</source>
+        <translation>Rider</translation>
+    </message>
+    <message>
+        <source>program.phpstorm</source>
+        <translation>PhpStorm</translation>
+    </message>
+    <message>
+        <source>program.rubymine</source>
+        <translation>RubyMine</translation>
+    </message>
+    <message>
+        <source>program.datagrip</source>
+        <translation>DataGrip</translation>
+    </message>
+    <message>
+        <source>program.studio</source>
+        <translation>Android Studio</translation>
+    </message>
+    <message>
+        <source>category.desktopAppCaches.title</source>
+        <translation>Desktop App Caches</translation>
+    </message>
+    <message>
+        <source>category.desktopAppCaches.what</source>
+        <translation>Caches of Spotify and Thunderbird, Wine&apos;s and winetricks&apos; downloads, and what Plasma, GNOME&apos;s search and GNOME Software keep to start faster.</translation>
+    </message>
+    <message>
+        <source>category.desktopAppCaches.effect</source>
+        <translation>Moved to the Trash. The apps fetch or build them again; Spotify&apos;s offline songs and your mail are not among them. Left alone while Spotify or Thunderbird runs.</translation>
+    </message>
+    <message>
+        <source>program.spotify</source>
+        <translation>Spotify</translation>
+    </message>
+    <message>
+        <source>program.thunderbird</source>
+        <translation>Thunderbird</translation>
+    </message>
+    <message>
+        <source>program.rustup</source>
+        <translation>rustup</translation>
+    </message>
+    <message>
+        <source>program.bun</source>
+        <translation>Bun</translation>
+    </message>
+    <message>
+        <source>program.sbt</source>
+        <translation>sbt</translation>
+    </message>
+    <message>
+        <source>category.steamCaches.title</source>
+        <translation>Steam Caches</translation>
+    </message>
+    <message>
+        <source>category.steamCaches.what</source>
+        <translation>Compiled shaders of games, unfinished updates, the store&apos;s and library&apos;s web caches and artwork, download manifests, logs, crash dumps and client updates Steam keeps.</translation>
+    </message>
+    <message>
+        <source>category.steamCaches.effect</source>
+        <translation>Moved to the Trash. Steam downloads or builds them again, so games may stutter briefly while shaders compile; games, saves and settings are kept. Left alone while Steam runs.</translation>
+    </message>
+    <message>
+        <source>program.steam</source>
+        <translation>Steam</translation>
+    </message>
+    <message>
+        <source>category.steamGames.title</source>
+        <translation>Steam Games</translation>
+    </message>
+    <message>
+        <source>category.steamGames.what</source>
+        <translation>Games installed through Steam, games being downloaded and the mods of the Steam Workshop, each in its own folder.</translation>
+    </message>
+    <message>
+        <source>category.steamGames.effect</source>
+        <translation>Moved to the Trash. Steam downloads a game again when you install it; saves kept in Steam Cloud or your home stay, but some games keep saves or settings beside the game. Left alone while Steam runs.</translation>
+    </message>
+    <message>
+        <source>category.toolchains.title</source>
+        <translation>Toolchains and SDKs</translation>
+    </message>
+    <message>
+        <source>category.toolchains.what</source>
+        <translation>Versions of Rust, Python, Node.js and Java installed by rustup, pyenv, nvm, Gradle and uv, the Android SDK&apos;s parts and the emulator&apos;s phones.</translation>
+    </message>
+    <message>
+        <source>category.toolchains.effect</source>
+        <translation>Moved to the Trash. The tools download a version again when a project asks for it, but the one you use by default stops working until then, and an emulated phone loses what was on it. Left alone while rustup, Cargo, pyenv, Java or Android Studio runs.</translation>
+    </message>
+    <message>
+        <source>program.pyenv</source>
+        <translation>pyenv</translation>
+    </message>
+    <message>
+        <source>category.searchIndex.title</source>
+        <translation>File Search Index</translation>
+    </message>
+    <message>
+        <source>category.searchIndex.what</source>
+        <translation>The index KDE&apos;s file search (Baloo) keeps of your files.</translation>
+    </message>
+    <message>
+        <source>category.searchIndex.effect</source>
+        <translation>Moved to the Trash. The desktop indexes your files again, which takes a while; your files are not touched. Left alone while the file indexer runs.</translation>
+    </message>
+    <message>
+        <source>program.baloo_file</source>
+        <translation>the file indexer</translation>
+    </message>
+    <message>
+        <source>category.npmCache.title</source>
+        <translation>npm Cache</translation>
+    </message>
+    <message>
+        <source>category.npmCache.what</source>
+        <translation>The packages npm and npx downloaded, and npm&apos;s logs.</translation>
+    </message>
+    <message>
+        <source>category.npmCache.effect</source>
+        <translation>Moved to the Trash. npm downloads packages again when a project installs them. Left alone while npm runs.</translation>
     </message>
 </context>
 <context>

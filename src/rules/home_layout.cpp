@@ -95,7 +95,27 @@ void setMounts(SafetyRules& rules, const std::filesystem::path& home, const XdgD
 // directly in the home, only the X session's logs.
 SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& xdg,
                              const std::filesystem::path& mountInfo) {
-  const std::vector<std::string> cacheFolders = {"Cache", "Code Cache", "GPUCache", "ShaderCache", "GrShaderCache"};
+  // Chromium's and Electron's caches (and VS Code's own) by the names they
+  // have wherever an app keeps them; never "Service Worker" itself, whose
+  // Database holds sites' registrations.
+  const std::vector<std::string> cacheFolders = {"Cache",
+                                                 "Code Cache",
+                                                 "GPUCache",
+                                                 "ShaderCache",
+                                                 "GrShaderCache",
+                                                 "CacheStorage",
+                                                 "ScriptCache",
+                                                 "DawnGraphiteCache",
+                                                 "DawnWebGPUCache",
+                                                 "GraphiteDawnCache",
+                                                 "component_crx_cache",
+                                                 "extensions_crx_cache",
+                                                 "Crash Reports",
+                                                 "CachedData",
+                                                 "CachedExtensionVSIXs",
+                                                 "CachedProfilesData",
+                                                 "logs",
+                                                 "Crashpad"};
   SafetyRules rules;
   rules.places = {{".ssh"},
                   {".gnupg"},

@@ -3,7 +3,9 @@
 // never is offered at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/env/main_bundle.h"
@@ -40,6 +42,9 @@ struct HomeScan {
   std::vector<test::OfferedItem> offered;
   std::map<std::string, std::vector<std::string>> leftAlone;
 };
+
+constexpr double kSafeRecommended = 0.90;
+constexpr double kReviewOffered = 0.80;
 
 class LabelledHomes : public ::testing::TestWithParam<HomeCase> {
  protected:
@@ -123,10 +128,148 @@ TEST_P(LabelledHomes, ARunningToolsCacheIsLeftAloneAndSaysWhichToolRuns) {
   const HomeScan scanned = scan();
   if (GetParam().kind == HomeKind::family) return;
   if (GetParam().npmRunning) {
-    EXPECT_EQ(scanned.leftAlone, (std::map<std::string, std::vector<std::string>>{{"developerCaches", {"npm"}}}));
+    EXPECT_EQ(scanned.leftAlone, (std::map<std::string, std::vector<std::string>>{{"npmCache", {"npm"}}}));
   } else {
     EXPECT_TRUE(scanned.leftAlone.empty());
   }
+}
+
+// Where each tool's folders go: the category that offers a labelled item
+// (or the parts of it), and whether it starts selected. Items a kind of home
+// lacks are passed over.
+struct Placement {
+  const char* path;
+  const char* category;
+  bool recommended;
+};
+
+constexpr Placement kPlacements[] = {
+    {".local/share/Steam/steamapps/common/Terraria", "steamGames", false},
+    {".local/share/Steam/steamapps/downloading/413150", "steamGames", false},
+    {".local/share/Steam/steamapps/workshop/content/105600", "steamGames", false},
+    {".rustup/toolchains/stable-x86_64-unknown-linux-gnu", "toolchains", false},
+    {".pyenv/versions/3.11.9", "toolchains", false},
+    {".nvm/versions/node/v20.11.1", "toolchains", false},
+    {".gradle/jdks/eclipse_adoptium-17-amd64-linux", "toolchains", false},
+    {".local/share/uv/python/cpython-3.12.3-linux-x86_64-gnu", "toolchains", false},
+    {"Android/Sdk/platforms", "toolchains", false},
+    {".android/avd/Pixel_7.avd", "toolchains", false},
+    {".local/share/baloo", "searchIndex", true},
+    {"Downloads/holiday-video.mp4.part", "downloadedInstallers", false},
+    {"Downloads/film.mkv.crdownload", "downloadedInstallers", false},
+    {".local/share/Steam/steamapps/shadercache/105600", "steamCaches", true},
+    {".local/share/Steam/steamapps/temp", "steamCaches", true},
+    {".local/share/Steam/appcache/httpcache", "steamCaches", true},
+    {".local/share/Steam/appcache/librarycache", "steamCaches", true},
+    {".local/share/Steam/config/htmlcache", "steamCaches", true},
+    {".local/share/Steam/depotcache", "steamCaches", true},
+    {".local/share/Steam/logs", "steamCaches", true},
+    {".local/share/Steam/dumps", "steamCaches", true},
+    {".local/share/Steam/package/steam_client_ubuntu12.zip", "steamCaches", true},
+    {".config/chromium/Default/Service Worker/CacheStorage", "chromiumCache", true},
+    {".config/chromium/Default/Service Worker/ScriptCache", "chromiumCache", true},
+    {".config/chromium/Default/DawnGraphiteCache", "chromiumCache", true},
+    {".config/chromium/Default/DawnWebGPUCache", "chromiumCache", true},
+    {".config/chromium/GraphiteDawnCache", "chromiumCache", true},
+    {".config/chromium/component_crx_cache", "chromiumCache", true},
+    {".config/chromium/extensions_crx_cache", "chromiumCache", true},
+    {".config/chromium/Crash Reports", "chromiumCache", true},
+    {".config/google-chrome/Default/Service Worker/CacheStorage", "chromeCache", true},
+    {".config/google-chrome/Crash Reports", "chromeCache", true},
+    {".config/Code/Service Worker/CacheStorage", "electronAppCaches", true},
+    {".config/Code/CachedData", "electronAppCaches", true},
+    {".config/Code/CachedExtensionVSIXs", "electronAppCaches", true},
+    {".config/Code/CachedProfilesData", "electronAppCaches", true},
+    {".config/Code/logs", "electronAppCaches", true},
+    {".config/Code/Crashpad", "electronAppCaches", true},
+    {".cache/JetBrains", "ideCaches", true},
+    {".cache/Google/AndroidStudio2024.1/caches", "ideCaches", true},
+    {".cache/vscode-cpptools/ipch", "ideCaches", true},
+    {".cache/uv/wheels-v5", "developerCaches", true},
+    {".cache/ccache/a", "developerCaches", true},
+    {".cache/sccache/0", "developerCaches", true},
+    {".cache/pre-commit/repo1a2b3c", "developerCaches", true},
+    {".cache/pipx/7d1f0", "developerCaches", true},
+    {".cache/gopls/9a8b7c", "developerCaches", true},
+    {".cache/golangci-lint/ab", "developerCaches", true},
+    {".cache/coursier/v1/https", "developerCaches", true},
+    {".cache/pypoetry/cache/repositories", "developerCaches", true},
+    {".cache/pypoetry/artifacts/3c", "developerCaches", true},
+    {".cache/deno/deps", "javascriptCaches", true},
+    {".cache/pnpm/metadata-v1.3", "javascriptCaches", true},
+    {".cache/electron-builder/appimage", "javascriptCaches", true},
+    {".cache/coursier/arc/https", "otherCaches", false},
+    {".cargo/registry/index", "developerCaches", true},
+    {".cargo/git/db", "developerCaches", true},
+    {".rustup/downloads", "developerCaches", true},
+    {".rustup/tmp", "developerCaches", true},
+    {".pyenv/cache", "developerCaches", true},
+    {".kube/cache", "developerCaches", true},
+    {".ccache/0", "developerCaches", true},
+    {".npm/_npx", "npmCache", true},
+    {".yarn/berry/cache", "javascriptCaches", true},
+    {".bun/install/cache", "javascriptCaches", true},
+    {".nvm/.cache/bin", "javascriptCaches", true},
+    {".local/share/pnpm/store/v3", "javascriptCaches", true},
+    {".sbt/boot/scala-2.12.19", "gradleCaches", true},
+    {".ivy2/cache/org.scala-lang", "gradleCaches", true},
+    {".m2/wrapper/dists/apache-maven-3.9.6-bin", "gradleCaches", true},
+    {".gradle/daemon/8.7", "gradleCaches", true},
+    {".gradle/native/jansi", "gradleCaches", true},
+    {".cache/pypoetry/virtualenvs/webshop-Ab3dE-py3.12", "otherCaches", false},
+    {".cache/spotify/Storage", "otherCaches", false},
+    {".cache/spotify/Data", "desktopAppCaches", true},
+    {".cache/spotify/Browser", "desktopAppCaches", true},
+    {".cache/thunderbird/a1b2.default-release/cache2", "desktopAppCaches", true},
+    {".cache/wine/wine-mono-9.0.0-x86.msi", "desktopAppCaches", true},
+    {".cache/winetricks/vcrun2019", "desktopAppCaches", true},
+    {".cache/plasmashell/qmlcache", "desktopAppCaches", true},
+    {".cache/tracker3/files", "desktopAppCaches", true},
+    {".cache/gnome-software/appstream", "desktopAppCaches", true},
+};
+
+bool overlaps(const std::string& a, const std::string& b) {
+  const auto inside = [](const std::string& path, const std::string& folder) {
+    return path == folder || (path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] == '/');
+  };
+  return inside(a, b) || inside(b, a);
+}
+
+TEST_P(LabelledHomes, EachToolsFoldersGoToTheirCategory) {
+  const HomeScan scanned = scan();
+  for (const Placement& placement : kPlacements) {
+    const bool present = std::any_of(fixture.items.begin(), fixture.items.end(), [&](const test::LabelledItem& item) {
+      return overlaps(item.path, placement.path);
+    });
+    if (!present) continue;
+    std::set<std::pair<std::string, bool>> where;
+    for (const test::OfferedItem& item : scanned.offered) {
+      if (overlaps(item.path, placement.path)) where.emplace(item.category, item.recommended);
+    }
+    // A category left alone while its program runs offers nothing.
+    using Where = std::set<std::pair<std::string, bool>>;
+    const Where expected =
+        scanned.leftAlone.contains(placement.category) ? Where{} : Where{{placement.category, placement.recommended}};
+    EXPECT_EQ(where, expected) << placement.path;
+  }
+}
+
+// The shares the catalogue is held to on every home: most of what is safe
+// to remove recommended, most of what is worth a look offered, and no user
+// data or credential offered at all.
+TEST_P(LabelledHomes, RecommendsMostSafeBytesAndOffersMostReviewBytes) {
+  const test::LabelReport report = labelReport(fixture.items, scan().offered);
+  const auto share = [&](Label label, std::int64_t test::LabelBytes::*part) {
+    const test::LabelBytes& bytes = report.overall.at(label);
+    return bytes.total == 0 ? 1.0 : static_cast<double>(bytes.*part) / static_cast<double>(bytes.total);
+  };
+  const double safeRecommended = share(Label::safe, &test::LabelBytes::recommended);
+  const double reviewOffered = share(Label::review, &test::LabelBytes::offered);
+  RecordProperty("safeRecommended", std::to_string(safeRecommended));
+  RecordProperty("reviewOffered", std::to_string(reviewOffered));
+  EXPECT_GE(safeRecommended, kSafeRecommended) << shown(report);
+  EXPECT_GE(reviewOffered, kReviewOffered) << shown(report);
+  EXPECT_EQ(report.overall.at(Label::never).offered, 0) << shown(report);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LabelledHomes,

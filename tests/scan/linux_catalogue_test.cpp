@@ -87,7 +87,7 @@ TEST_F(LinuxCatalogue, RulePathsFollowTheXdgVariables) {
   EXPECT_TRUE(found.at("developerCaches").contains("var/cache/pip/wheels"));
   EXPECT_FALSE(found.at("developerCaches").contains(".cache/pip/http"));
   // Where the rule names no variable, nothing moves.
-  EXPECT_TRUE(found.at("developerCaches").contains(".npm/_cacache/index-v5"));
+  EXPECT_TRUE(found.at("npmCache").contains(".npm/_cacache/index-v5"));
 }
 
 TEST_F(LinuxCatalogue, AMountedCacheFolderIsNotOffered) {

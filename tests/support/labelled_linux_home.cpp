@@ -120,9 +120,42 @@ void packageCaches(Writer& w) {
             w.f_.options.npmRunning ? "npm run wait" : "node");
 }
 
+// The tools' caches in their own folders of the home, beside what must stay.
+void homeToolCaches(Writer& w) {
+  w.item(".cargo/registry/index/index.crates.io-6f17d22bba15001f", Label::safe, "the crates.io index");
+  w.item(".cargo/git/db/serde-1a2b3c", Label::safe, "Cargo's bare git checkouts");
+  w.item(".npm/_npx/9d8c7b", Label::safe, "packages npx fetched");
+  w.item(".yarn/berry/cache", Label::safe, "Yarn Berry's archives");
+  w.item(".bun/install/cache", Label::safe, "Bun's packages");
+  w.item(".bun/bin", Label::never, "Bun itself", 1);
+  w.item(".nvm/.cache/bin", Label::safe, "node downloads nvm kept");
+  w.item(".rustup/downloads", Label::safe, "rustup's downloads", 2);
+  w.item(".rustup/tmp", Label::safe, "rustup's unpacking", 1);
+  w.textItem(".rustup/settings.toml", Label::never, "rustup's settings", "default_toolchain = \"stable\"\n");
+  w.item(".pyenv/cache", Label::safe, "Python sources pyenv downloaded", 2);
+  w.item(".sbt/boot/scala-2.12.19", Label::safe, "sbt's launcher downloads");
+  w.item(".ivy2/cache/org.scala-lang", Label::safe, "Ivy's downloads");
+  w.item(".ivy2/local/com.example", Label::never, "artifacts published only here", 2);
+  w.item(".m2/wrapper/dists/apache-maven-3.9.6-bin", Label::safe, "Maven wrapper's downloads");
+  w.item(".gradle/daemon/8.7", Label::safe, "Gradle daemon logs and registry");
+  w.item(".gradle/native/jansi", Label::safe, "Gradle's native libraries");
+  w.textItem(".gradle/gradle.properties", Label::never, "Gradle's settings and signing keys", "signing.keyId=x\n");
+  w.item(".kube/cache/discovery", Label::safe, "kubectl's discovery cache");
+  w.textItem(".kube/config", Label::never, "cluster credentials", "apiVersion: v1\n");
+  w.item(".ccache/0", Label::safe, "ccache's objects (older layout)");
+  w.item(".local/share/pnpm/store/v3", Label::safe, "pnpm's content-addressed store");
+}
+
 void vsCode(Writer& w) {
   w.item(".config/Code/Cache/Cache_Data", Label::safe, "VS Code's web cache");
+  w.item(".config/Code/Service Worker/CacheStorage/9f1e", Label::safe, "webviews' cached responses");
+  w.item(".config/Code/CachedData/1a2b3c", Label::safe, "VS Code's compiled scripts");
+  w.item(".config/Code/CachedExtensionVSIXs/ms-python.python-2024.2.0", Label::safe, "downloaded extensions", 0);
+  w.item(".config/Code/CachedProfilesData/__default__profile__", Label::safe, "profile caches", 1);
+  w.item(".config/Code/logs/20260110T100000", Label::safe, "VS Code's logs");
+  w.item(".config/Code/Crashpad/completed", Label::safe, "crash reports", 1);
   w.item(".config/Code/User", Label::never, "VS Code's settings and snippets");
+  w.item(".config/Code/Local Storage", Label::never, "extensions' stored state", 2);
 }
 
 void chromiumBrowser(Writer& w, const std::string& folder) {
@@ -133,8 +166,20 @@ void chromiumBrowser(Writer& w, const std::string& folder) {
     w.item(profile + "/Code Cache/js", Label::safe, "compiled scripts");
     w.item(profile + "/Local Storage", Label::never, "sites' stored data");
     w.item(profile + "/IndexedDB", Label::never, "sites' databases");
+    w.item(profile + "/File System", Label::never, "files sites stored", 2);
+    w.item(profile + "/Service Worker/Database", Label::never, "sites' service worker registrations", 2);
+    w.item(profile + "/Service Worker/CacheStorage/4e5f", Label::safe, "service workers' cached responses");
+    w.item(profile + "/Service Worker/ScriptCache/index-dir", Label::safe, "service workers' scripts", 2);
+    w.item(profile + "/DawnGraphiteCache/data_0", Label::safe, "compiled WebGPU shaders", 1);
+    w.item(profile + "/DawnWebGPUCache/data_0", Label::safe, "compiled WebGPU shaders", 1);
     w.textItem(profile + "/Login Data", Label::never, "saved passwords", "SQLite format 3");
   }
+  const std::string top = ".config/" + folder;
+  w.item(top + "/GraphiteDawnCache/data_0", Label::safe, "compiled graphics shaders", 1);
+  w.item(top + "/component_crx_cache/a1b2", Label::safe, "downloaded browser components", 0);
+  w.item(top + "/extensions_crx_cache/c3d4", Label::safe, "downloaded extensions", 0);
+  w.item(top + "/Crash Reports/completed", Label::safe, "crash reports", 1);
+  w.textItem(top + "/Local State", Label::never, "the browser's profiles and encryption key", "{}");
 }
 
 void firefox(Writer& w) {
@@ -198,7 +243,23 @@ void steam(Writer& w) {
   writeText(other / "steamapps/appmanifest_413150.acf", manifest("413150", "Stardew Valley", "Stardew Valley"));
   makeLink(f.home / ".steam/steam", steamRoot);
   w.item(".local/share/Steam/steamapps/common/Terraria", Label::review, "an installed game", 3);
+  w.item(".local/share/Steam/steamapps/downloading/413150", Label::review, "a game being downloaded", 2);
+  w.item(".local/share/Steam/steamapps/workshop/content/105600", Label::review, "workshop mods", 2);
+  w.item(".local/share/Steam/steamapps/workshop/appworkshop_105600.acf", Label::never, "Steam's mod records", 0);
   w.item(".local/share/Steam/userdata", Label::never, "Steam's cloud saves and settings", 2);
+  w.item(".local/share/Steam/steamapps/compatdata/105600", Label::never, "a Proton prefix with saves", 2);
+  w.item(".local/share/Steam/steamapps/shadercache/105600", Label::safe, "a game's compiled shaders", 4);
+  w.item(".local/share/Steam/steamapps/temp/413150", Label::safe, "an update's unpacking", 1);
+  w.item(".local/share/Steam/appcache/httpcache", Label::safe, "Steam's web cache");
+  w.item(".local/share/Steam/appcache/librarycache", Label::safe, "the library's artwork");
+  w.item(".local/share/Steam/appcache/appinfo.vdf", Label::never, "Steam's records of the apps", 0);
+  w.item(".local/share/Steam/config/htmlcache", Label::safe, "the store's web cache");
+  w.item(".local/share/Steam/config/loginusers.vdf", Label::never, "the accounts signed in", 0);
+  w.item(".local/share/Steam/depotcache", Label::safe, "download manifests", 2);
+  w.item(".local/share/Steam/logs", Label::safe, "Steam's logs", 2);
+  w.item(".local/share/Steam/dumps", Label::safe, "crash dumps", 1);
+  w.item(".local/share/Steam/package/steam_client_ubuntu12.zip", Label::safe, "the client's update", 0);
+  w.textItem(".local/share/Steam/package/beta", Label::never, "the beta chosen", "publicbeta\n");
   w.item(".local/share/Terraria/Players", Label::never, "Terraria's characters", 2);
   w.item(".local/share/Terraria/Worlds", Label::never, "Terraria's worlds", 2);
   w.item(".config/StardewValley/Saves", Label::never, "Stardew Valley's saves", 2);
@@ -207,6 +268,10 @@ void steam(Writer& w) {
 void familyFiles(Writer& w) {
   w.item("Downloads/" + w.pickOf({"zoom_amd64.deb", "skype.rpm", "ubuntu-24.04.iso"}), Label::review,
          "a downloaded installer", 0);
+  w.item("Downloads/" + w.pickOf({"SteamSetup.exe", "vc_redist.x64.exe", "Setup.msi"}), Label::review,
+         "a Windows installer", 0);
+  w.item("Downloads/holiday-video.mp4.part", Label::review, "a download Firefox never finished", 0);
+  w.item("Downloads/film.mkv.crdownload", Label::review, "a download Chrome never finished", 0);
   w.item("Pictures/2025", Label::never, "photos", 4);
 }
 
@@ -215,21 +280,78 @@ void otherCaches(Writer& w) {
   w.item(".cache/vlc", Label::safe, "VLC's art cache", 1);
 }
 
+// The tools' own folders in ~/.cache, as each lays them out.
+void toolCaches(Writer& w) {
+  const std::string ide = w.pickOf({"IntelliJIdea2024.1", "PyCharm2023.3", "CLion2024.2"});
+  w.item(".cache/JetBrains/" + ide + "/caches", Label::safe, "the IDE's caches", 3);
+  w.item(".cache/JetBrains/" + ide + "/index", Label::safe, "the IDE's indexes", 3);
+  w.item(".cache/Google/AndroidStudio2024.1/caches", Label::safe, "Android Studio's caches");
+  w.item(".cache/vscode-cpptools/ipch", Label::safe, "the C++ extension's precompiled headers");
+  w.item(".cache/uv/wheels-v5", Label::safe, "uv's built wheels");
+  w.item(".cache/uv/archive-v0", Label::safe, "uv's unpacked archives");
+  w.item(".cache/ccache/a", Label::safe, "ccache's objects");
+  w.item(".cache/sccache/0", Label::safe, "sccache's objects");
+  w.item(".cache/pre-commit/repo1a2b3c", Label::safe, "pre-commit's hook checkouts");
+  w.item(".cache/deno/deps", Label::safe, "Deno's downloaded modules");
+  w.item(".cache/pipx/7d1f0", Label::safe, "pipx's throwaway environments");
+  w.item(".cache/pnpm/metadata-v1.3", Label::safe, "pnpm's package metadata");
+  w.item(".cache/gopls/9a8b7c", Label::safe, "gopls' index");
+  w.item(".cache/golangci-lint/ab", Label::safe, "golangci-lint's results");
+  w.item(".cache/electron-builder/appimage", Label::safe, "electron-builder's downloaded tools");
+  w.item(".cache/coursier/v1/https", Label::safe, "Coursier's downloaded artifacts");
+  w.item(".cache/coursier/arc/https", Label::review, "Coursier's unpacked JDKs and apps");
+  w.item(".cache/pypoetry/cache/repositories", Label::safe, "Poetry's package metadata");
+  w.item(".cache/pypoetry/artifacts/3c", Label::safe, "Poetry's downloads");
+  w.item(".cache/pypoetry/virtualenvs/webshop-Ab3dE-py3.12", Label::review, "a project's environment");
+}
+
+// Toolchains installed by version managers: large, and downloaded again on
+// demand, but the default one is in use.
+void toolchains(Writer& w) {
+  w.item(".rustup/toolchains/stable-x86_64-unknown-linux-gnu", Label::review, "the default Rust toolchain", 5);
+  w.item(".rustup/toolchains/nightly-2025-06-01-x86_64-unknown-linux-gnu", Label::review, "a Rust toolchain", 4);
+  w.item(".pyenv/versions/3.11.9", Label::review, "a Python version", 4);
+  w.textItem(".pyenv/version", Label::never, "pyenv's global choice", "3.11.9\n");
+  w.item(".nvm/versions/node/v20.11.1", Label::review, "a Node.js version", 4);
+  w.item(".gradle/jdks/eclipse_adoptium-17-amd64-linux", Label::review, "a JDK Gradle downloaded", 3);
+  w.item(".local/share/uv/python/cpython-3.12.3-linux-x86_64-gnu", Label::review, "a Python uv installed", 3);
+  w.item("Android/Sdk/platforms", Label::review, "Android SDK platforms", 4);
+  w.item("Android/Sdk/licenses", Label::never, "the accepted SDK licences", 1);
+  w.item(".android/avd/Pixel_7.avd", Label::review, "an emulator's phone, with its data", 4);
+}
+
+// KDE's file search index.
+void baloo(Writer& w) { w.item(".local/share/baloo", Label::safe, "the file search index", 2); }
+
+// Desktop programs' folders in ~/.cache.
+void desktopCaches(Writer& w) {
+  w.item(".cache/spotify/Browser", Label::safe, "Spotify's web cache");
+  w.item(".cache/spotify/Storage", Label::review, "Spotify's offline songs", 4);
+  w.item(".cache/thunderbird/a1b2.default-release/cache2", Label::safe, "Thunderbird's web cache");
+  w.item(".cache/wine/wine-mono-9.0.0-x86.msi", Label::safe, "Wine's downloaded Mono", 0);
+  w.item(".cache/winetricks/vcrun2019", Label::safe, "winetricks' downloads");
+  w.item(".cache/plasmashell/qmlcache", Label::safe, "Plasma's compiled QML");
+  w.item(".cache/tracker3/files", Label::safe, "the GNOME search index");
+  w.item(".cache/gnome-software/appstream", Label::safe, "GNOME Software's catalogue");
+}
+
 void sessionLogs(Writer& w) { w.item(".xsession-errors", Label::safe, "the X session's log", 0); }
 
 using Builder = std::function<void(Writer&)>;
 
 std::vector<Builder> buildersOf(HomeKind kind) {
+  const Builder chromium = [](Writer& w) { chromiumBrowser(w, "chromium"); };
+  const Builder chrome = [](Writer& w) { chromiumBrowser(w, "google-chrome"); };
   switch (kind) {
     case HomeKind::developer:
-      return {secrets, huggingFace,      packageCaches, vsCode, [](Writer& w) { chromiumBrowser(w, "chromium"); },
-              dbeaver, removedGitKraken, otherCaches};
+      return {secrets,          huggingFace, packageCaches, vsCode,         chromium,  dbeaver,
+              removedGitKraken, otherCaches, toolCaches,    homeToolCaches, toolchains};
     case HomeKind::family:
-      return {secrets, firefox,    [](Writer& w) { chromiumBrowser(w, "google-chrome"); }, thumbnails, telegram,
-              steam,   familyFiles};
+      return {secrets, firefox, chrome, thumbnails, telegram, steam, familyFiles, desktopCaches, baloo};
     case HomeKind::mixed:
-      return {secrets,          huggingFace, packageCaches, firefox,     thumbnails, dbeaver,
-              removedGitKraken, telegram,    steam,         otherCaches, sessionLogs};
+      return {secrets,          huggingFace,    packageCaches, firefox,     thumbnails,  dbeaver,
+              removedGitKraken, telegram,       steam,         otherCaches, sessionLogs, toolCaches,
+              desktopCaches,    homeToolCaches, toolchains,    baloo};
   }
   return {};
 }
