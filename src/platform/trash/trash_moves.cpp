@@ -113,7 +113,8 @@ TrashOutcome TrashMoves::finish(std::size_t index) {
     // Its trash was moved away after the claim: claimed again, on disk at once.
     move.trash = trashFor(move.source, move.device, error);
     move.claimed = {};
-    if (move.trash && kind_ == TrashKind::freedesktop) error = claimTrashEntry(*move.trash, move.source, true, move.claimed);
+    if (move.trash && kind_ == TrashKind::freedesktop)
+      error = claimTrashEntry(*move.trash, move.source, true, move.claimed);
     if (!move.trash || error) return {{}, error};
   }
   // The name may lead elsewhere since the claim.
