@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <set>
+#include <utility>
 
 #include "clean/follow_up_journal.h"
 #include "clean/follow_up_trashes.h"
@@ -18,6 +21,7 @@
 #include "platform/fs/remove_item.h"
 #include "platform/fs/unique_fd.h"
 #include "platform/text/utf8_text.h"
+#include "platform/trash/trash_moves.h"
 #include "rules/safety_rules.h"
 
 namespace tidemark {
@@ -165,10 +169,55 @@ class TrashTurn {
   FollowUpTrashes trashes_;
 };
 
-// One task of a cleanup; app items the Trash move may not touch go to
+// The moves of a cleanup: through the Trash held for the whole cleanup, a
+// batch at a time (see TrashMoves), or each at once through the mover the
+// caller set.
+class MoveRoad {
+ public:
+  explicit MoveRoad(const Cleaner& cleaner) : cleaner_(cleaner), moves_(cleaner.home, cleaner.trashKind()) {}
+
+  // The first step; a set mover moves the item at once into `done`.
+  std::optional<std::size_t> begin(const CleanupTask& task, std::optional<TrashOutcome>& done) {
+    if (cleaner_.trashMover) {
+      done = cleaner_.trashMover(task.item.url, cleaner_.home, task.item.identity);
+      return std::nullopt;
+    }
+    std::error_code error;
+    std::optional<std::size_t> move = moves_.begin(task.item.url, task.item.identity, error);
+    if (!move) done = TrashOutcome{{}, error};
+    return move;
+  }
+  void sync() { moves_.sync(); }
+  TrashOutcome finish(std::size_t move) { return moves_.finish(move); }
+  void endBatch() { moves_.endBatch(); }
+  std::size_t heldFolders() const { return moves_.heldFolders(); }
+
+ private:
+  const Cleaner& cleaner_;
+  TrashMoves moves_;
+};
+
+// What became of one move; app items the Trash move may not touch go to
 // `forFinder`.
-void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashTurn, CleanupReport& report,
+void noteMove(const CleanupTask& task, const TrashOutcome& outcome, CleanupReport& report,
               std::vector<CleanupTask>& forFinder) {
+  const fs::path& url = task.item.url;
+  if (!outcome.error) {
+    std::optional<std::string> trashedPath;
+    if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
+    report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity, false,
+                              outcome.infoFile, outcome.trashDirectory});
+  } else if (task.scope.kind != CleanupScope::Kind::standard && isPermissionError(outcome.error)) {
+    forFinder.push_back(task);
+  } else {
+    addFileFailure(report, url, outcome.error);
+  }
+}
+
+// The first step of one task of a cleanup: the move begun (its number), or
+// the task done.
+std::optional<std::size_t> cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashTurn,
+                                    MoveRoad& road, CleanupReport& report, std::vector<CleanupTask>& forFinder) {
   const fs::path& url = task.item.url;
   if (!passesSafetyRules(url, task.scope, cleaner.home, cleaner.ownBundleID, cleaner.safety)) {
     // The mount rules cannot place a missing item, so they refuse it.
@@ -189,16 +238,30 @@ void cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashT
     } else {
       report.deletedBytes += task.item.size;
     }
-  } else if (const TrashOutcome outcome = cleaner.trashMover(url, cleaner.home, task.item.identity); !outcome.error) {
-    std::optional<std::string> trashedPath;
-    if (!outcome.trashedPath.empty()) trashedPath = outcome.trashedPath.string();
-    report.trashed.push_back({url.string(), std::move(trashedPath), task.item.size, outcome.identity, false,
-                              outcome.infoFile, outcome.trashDirectory});
-  } else if (task.scope.kind != CleanupScope::Kind::standard && isPermissionError(outcome.error)) {
-    forFinder.push_back(task);
   } else {
-    addFileFailure(report, url, outcome.error);
+    std::optional<TrashOutcome> done;
+    if (std::optional<std::size_t> move = road.begin(task, done)) return move;
+    noteMove(task, *done, report, forFinder);
   }
+  return std::nullopt;
+}
+
+// A batch is a run of tasks of one action, moves a few hundred at most, in
+// not too many folders: they are held open until the batch ends.
+constexpr std::size_t kBatchTasks = 512;
+constexpr std::size_t kBatchFolders = 64;
+
+std::size_t batchEnd(const std::vector<CleanupTask>& tasks, std::size_t first) {
+  const CleanupAction action = tasks[first].action;
+  if (action != CleanupAction::moveToTrash) return first + 1;
+  std::set<fs::path> folders;
+  std::size_t end = first;
+  while (end < tasks.size() && end - first < kBatchTasks && tasks[end].action == action) {
+    folders.insert(tasks[end].item.url.parent_path());
+    if (folders.size() > kBatchFolders) break;
+    ++end;
+  }
+  return std::max(end, first + 1);
 }
 
 }  // namespace
@@ -214,17 +277,38 @@ CleanupReport Cleaner::clean(const std::vector<CleanupTask>& tasks) const {
   if (journal) report.date = journal->date();
   std::vector<CleanupTask> forFinder;
   TrashTurn trashTurn(*this);
+  MoveRoad road(*this);
   std::size_t done = 0;
   reportProgress(0, tasks.size());
-  for (const CleanupTask& task : tasks) {
-    if (stop.stop_requested()) return report;
-    {
-      const JournalTurn turn(journal.get(), report, task.item.url, task.item.size,
-                             task.action == CleanupAction::moveToTrash);
-      cleanOne(*this, task, trashTurn, report, forFinder);
+  // Items left for the Finder count as done once it has had them.
+  const auto taskDone = [&] { reportProgress(++done - forFinder.size(), tasks.size()); };
+  for (std::size_t first = 0, end = 0; first < tasks.size(); first = end) {
+    end = batchEnd(tasks, first);
+    // Every move of the batch is on disk in the journal before the first of them.
+    if (journal && tasks[first].action == CleanupAction::moveToTrash) {
+      for (std::size_t i = first; i < end; ++i) journal->aboutToMove(tasks[i].item.url, tasks[i].item.size);
+      journal->sync();
     }
-    // Items left for the Finder count as done once it has had them.
-    reportProgress(++done - forFinder.size(), tasks.size());
+    std::vector<std::pair<std::size_t, std::size_t>> begun;  // task, move
+    for (std::size_t i = first; i < end; ++i) {
+      if (stop.stop_requested()) return report;
+      if (const std::optional<std::size_t> move = cleanOne(*this, tasks[i], trashTurn, road, report, forFinder)) {
+        begun.emplace_back(i, *move);
+        continue;
+      }
+      if (journal) journal->catchUp(report);
+      taskDone();
+    }
+    if (begun.empty()) continue;
+    road.sync();
+    for (const auto& [task, move] : begun) {
+      // A stop leaves the moves begun and not made where they are.
+      if (stop.stop_requested()) return report;
+      noteMove(tasks[task], road.finish(move), report, forFinder);
+      if (journal) journal->catchUp(report);
+      taskDone();
+    }
+    road.endBatch();
   }
   if (!forFinder.empty()) {
     trashWithFinder(forFinder, report);

@@ -70,9 +70,7 @@ struct Cleaner {
 
   // `kind` is which Trash the home uses; the Trash move follows it.
   explicit Cleaner(std::filesystem::path homeFolder, TrashKind kind = TrashKind::homeFolder)
-      : home(std::move(homeFolder)),
-        trashMover(kind == TrashKind::freedesktop ? TrashMover(trashItemFreedesktop) : TrashMover(trashItem)),
-        trashKind_(kind) {}
+      : home(std::move(homeFolder)), trashKind_(kind) {}
 
   std::filesystem::path home;
   // Besides the home, where restore may put apps back: the application
@@ -85,7 +83,9 @@ struct Cleaner {
   std::filesystem::path osascriptPath = kOsascriptPath;
   // This program's own bundle identifier, which the app gate never removes.
   std::optional<std::string> ownBundleID = ownBundleIdentifier();
-  // The platform's Trash move; replaceable so tests can make it refuse.
+  // Empty: the platform's Trash move of the home's kind, the Trash held for
+  // the whole cleanup and the moves made a batch at a time. Tests set one to
+  // make it refuse; it then moves each item at once.
   TrashMover trashMover;
   // The history, beside which the follow-ups lock where the Trash itself
   // cannot be locked.

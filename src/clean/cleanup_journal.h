@@ -20,10 +20,10 @@ namespace tidemark {
 // A cleanup's record kept on disk while it runs, one line per step, so that a
 // cleanup killed midway can still be recorded: the next start finds the
 // journal no process holds any more and turns it into the report it would
-// have written. Each line reaches the file before the next item is touched;
-// only the moment between a move and its line is open, and the line written
-// before each move closes it (the moved item is found in the Trash by its
-// identity).
+// have written. Each line reaches the file before the next item is touched,
+// and the moves are announced a batch at a time, on disk before any of them
+// happens; what a kill leaves open (the batch's moves announced and not
+// confirmed) is looked for in the Trash by the moved item's identity.
 class CleanupJournal {
  public:
   // Starts the journal of a cleanup begun at `date` beside the history
@@ -35,8 +35,11 @@ class CleanupJournal {
   CleanupJournal& operator=(const CleanupJournal&) = delete;
   ~CleanupJournal() = default;
 
-  // Said right before `item`, as it is now, is moved to the Trash.
+  // Said before `item`, as it is now, is moved to the Trash; it is on disk
+  // once sync() returns.
   void aboutToMove(const std::filesystem::path& item, std::int64_t size);
+  // The moves announced so far reach the disk.
+  void sync() { file_.sync(); }
   // Writes what `report` gained since the last call.
   void catchUp(const CleanupReport& report);
   // The report reached the history: the journal is no longer needed.
@@ -62,7 +65,10 @@ class JournalTurn {
   JournalTurn(CleanupJournal* journal, const CleanupReport& report, const std::filesystem::path& item,
               std::int64_t size, bool moves = true)
       : journal_(journal), report_(report) {
-    if (journal_ && moves) journal_->aboutToMove(item, size);
+    if (journal_ && moves) {
+      journal_->aboutToMove(item, size);
+      journal_->sync();
+    }
   }
   JournalTurn(const JournalTurn&) = delete;
   JournalTurn& operator=(const JournalTurn&) = delete;

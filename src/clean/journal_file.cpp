@@ -72,6 +72,10 @@ void JournalFile::write(std::string_view key, const json& value) {
   }
 }
 
+void JournalFile::sync() {
+  if (!failed_ && ::fdatasync(fd_.get()) != 0) failed_ = true;
+}
+
 void JournalFile::finish() { ::unlink(path_.c_str()); }
 
 void readJournalLines(const std::string& text, const std::function<void(const std::string&, const json&)>& read) {

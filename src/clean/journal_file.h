@@ -33,6 +33,8 @@ class JournalFile {
   // Adds the line {"<key>": value}. One write a line: a kill leaves whole
   // lines, at most a torn last one.
   void write(std::string_view key, const nlohmann::json& value);
+  // The lines written so far are on disk when this returns.
+  void sync();
   // Whether a line could not be written.
   bool failed() const { return failed_; }
   // What the run owed its journal is recorded elsewhere: the file goes.

@@ -566,10 +566,9 @@ TEST_F(CleanerTest, ProgressCountsEveryItemOnceUpToTheTotal) {
   };
   const CleanupTask app = appTask("Locked");
   test::makeFile(home / "Library/Caches/a");
-  const auto directMove = cleaner.trashMover;
   cleaner.trashMover = [&](const fs::path& item, const fs::path& in, const Found& found) {
     return item == app.item.url ? TrashOutcome{{}, std::make_error_code(std::errc::permission_denied)}
-                                : directMove(item, in, found);
+                                : trashItem(item, in, found);
   };
   finder(FinderStandIn::trashAndPrint());
   const CleanupReport report = cleaner.clean({app, task(home / "Library/Caches/a"), task(home / "Documents")});

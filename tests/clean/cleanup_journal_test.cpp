@@ -49,8 +49,8 @@ class Journal : public ::testing::Test {
     return home / ".local/share/Trash/info";
   }
 
-  Cleaner cleaner() const {
-    Cleaner cleaner(home);
+  Cleaner cleaner(TrashKind kind = TrashKind::homeFolder) const {
+    Cleaner cleaner(home, kind);
     cleaner.historyFile = historyFile;
     cleaner.osascriptPath = dir / "no-osascript";
     return cleaner;
@@ -82,10 +82,10 @@ class Journal : public ::testing::Test {
 
   // Cleans `tasks` in a child that is killed (SIGKILL) once `before` items
   // are done: nothing after that is written by the child itself.
-  void cleanAndDie(const std::vector<CleanupTask>& tasks, std::size_t before) {
+  void cleanAndDie(const std::vector<CleanupTask>& tasks, std::size_t before, TrashKind kind = TrashKind::homeFolder) {
     const pid_t child = ::fork();
     if (child == 0) {
-      Cleaner c = cleaner();
+      Cleaner c = cleaner(kind);
       std::error_code error;
       c.journal = CleanupJournal::start(historyFile, std::chrono::system_clock::now(), error);
       c.progress = [before](std::size_t done, std::size_t) {
@@ -118,6 +118,65 @@ TEST_F(Journal, KilledCleanupIsRecordedOnTheNextStartWithEveryMovedItem) {
   // And the recovered items can be put back like any others.
   EXPECT_EQ(cleaner().restore(recovered[0].trashed).restoredCount, 7);
   EXPECT_TRUE(fs::exists(tasks[0].item.url / "blob"));
+}
+
+// Killed amid a batch of FreeDesktop moves: the batch was announced and its
+// info files written before the first rename, so the moves not made leave
+// info files without items, which the recovery takes away; the moves made
+// are recorded, and nothing else is in the Trash.
+TEST_F(Journal, KillAmidABatchSettlesTheAnnouncedMovesThatDidNotHappen) {
+  const auto tasks = cacheTasks(12);
+  cleanAndDie(tasks, 5, TrashKind::freedesktop);
+  const fs::path trash = home / ".local/share/Trash";
+  std::set<std::string> infoFiles;
+  for (const auto& entry : fs::directory_iterator(trash / "info")) infoFiles.insert(entry.path().filename());
+  ASSERT_EQ(infoFiles.size(), 12u) << "the kill came after the batch's info files";
+
+  const auto recovered = recoverAbandonedCleanups(historyFile, home, TrashKind::freedesktop);
+
+  ASSERT_EQ(recovered.size(), 1u);
+  ASSERT_EQ(recovered[0].trashed.size(), 5u);
+  std::set<std::string> moved;
+  for (const auto& entry : fs::directory_iterator(trash / "files")) moved.insert(entry.path().filename());
+  infoFiles.clear();
+  for (const auto& entry : fs::directory_iterator(trash / "info")) infoFiles.insert(entry.path().stem());
+  EXPECT_EQ(infoFiles, moved);
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    EXPECT_EQ(fs::exists(tasks[i].item.url / "blob"), i >= 5) << i;
+    if (i < 5) {
+      EXPECT_EQ(recovered[0].trashed[i].originalPath, tasks[i].item.url.string());
+    }
+  }
+  EXPECT_TRUE(journals().empty());
+  EXPECT_EQ(cleaner(TrashKind::freedesktop).restore(recovered[0].trashed).restoredCount, 5);
+}
+
+// Several moves announced and none confirmed: each is looked for, the ones
+// made are recorded and the info file of the one not made goes.
+TEST_F(Journal, EveryUnconfirmedMoveOfABatchIsSettled) {
+  const auto tasks = cacheTasks(3);
+  std::error_code error;
+  auto journal = CleanupJournal::start(historyFile, std::chrono::system_clock::now(), error);
+  ASSERT_TRUE(journal) << error.message();
+  for (const auto& task : tasks) journal->aboutToMove(task.item.url, 4096);
+  journal->sync();
+  ASSERT_FALSE(trashItemFreedesktop(tasks[0].item.url, home).error);
+  ASSERT_FALSE(trashItemFreedesktop(tasks[1].item.url, home).error);
+  const fs::path info = home / ".local/share/Trash/info";
+  std::ofstream(info / "cache2.trashinfo")
+      << trashInfoText(tasks[2].item.url.native(), trashInfoDate(std::time(nullptr)));
+  journal.reset();
+
+  const auto recovered = recoverAbandonedCleanups(historyFile, home, TrashKind::freedesktop);
+
+  ASSERT_EQ(recovered.size(), 1u);
+  ASSERT_EQ(recovered[0].trashed.size(), 2u);
+  EXPECT_EQ(recovered[0].trashed[0].originalPath, tasks[0].item.url.string());
+  EXPECT_EQ(recovered[0].trashed[1].originalPath, tasks[1].item.url.string());
+  EXPECT_TRUE(recovered[0].trashed[1].infoFile);
+  EXPECT_FALSE(fs::exists(info / "cache2.trashinfo"));
+  EXPECT_TRUE(fs::exists(info / "cache1.trashinfo"));
+  EXPECT_TRUE(fs::exists(tasks[2].item.url / "blob"));
 }
 
 // Killed between a move and its line: the item announced before the move is

@@ -38,15 +38,15 @@ std::size_t longestEntryName(const HeldTrash& trash) {
   return longest - kTrashInfoSuffix.size();
 }
 
-// Creates the info file of `entry`, whole and on disk, unless the name is
-// taken (EEXIST); `written` receives what it then is.
-std::error_code writeInfo(const HeldTrash& trash, const std::string& entry, const std::string& text,
+// Creates the info file of `entry`, whole (and on disk with `sync`), unless
+// the name is taken (EEXIST); `written` receives what it then is.
+std::error_code writeInfo(const HeldTrash& trash, const std::string& entry, const std::string& text, bool sync,
                           std::optional<ItemState>& written) {
   UniqueFd fd(
       ::openat(trash.infoFd(), infoName(entry).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd) return lastError();
   std::error_code error = writeAll(fd.get(), text);
-  if (!error && ::fsync(fd.get()) != 0) error = lastError();
+  if (!error && sync && ::fsync(fd.get()) != 0) error = lastError();
   if (!error) written = stateOf(fd.get());
   const std::error_code closed = fd.close();
   if (!error) error = closed;
@@ -62,37 +62,58 @@ void recordFolderSize(const HeldTrash& trash, const std::string& entry) {
   updateDirectorySizes(trash.directoryFd(), entry, DirectorySize{bytes, info.st_mtime, entry});
 }
 
-TrashOutcome moveIntoTrash(int folderFd, const fs::path& source, bool isFolder, const HeldTrash& trash) {
-  const std::string name = source.filename().native();
-  const std::string path = recordedPathIn(trash, source);
-  const std::string date = trashInfoDate(std::time(nullptr));
-  const std::string info = trashInfoText(path, date);
+}  // namespace
+
+std::error_code claimTrashEntry(const HeldTrash& trash, const fs::path& source, bool sync, ClaimedEntry& claimed,
+                                int firstNumber) {
+  if (claimed.recordedPath.empty()) {
+    claimed.recordedPath = recordedPathIn(trash, source);
+    claimed.date = trashInfoDate(std::time(nullptr));
+  }
+  const std::string info = trashInfoText(claimed.recordedPath, claimed.date);
   const std::size_t maxBytes = longestEntryName(trash);
-  for (int number = 1; number <= kMaxNameAttempts; ++number) {
-    const std::string entry = dottedTrashName(name, number, maxBytes);
-    std::optional<ItemState> written;
-    std::error_code error = writeInfo(trash, entry, info, written);
-    if (error == std::errc::file_exists) continue;
-    if (error) return {{}, error};
-    error = moveWithoutReplacing(folderFd, name.c_str(), trash.fd(), entry.c_str());
+  for (int number = firstNumber; number <= kMaxNameAttempts; ++number) {
+    claimed.entry = dottedTrashName(source.filename().native(), number, maxBytes);
+    claimed.number = number;
+    claimed.written.reset();
+    const std::error_code error = writeInfo(trash, claimed.entry, info, sync, claimed.written);
+    if (error != std::errc::file_exists) return error;
+  }
+  return std::make_error_code(std::errc::file_exists);
+}
+
+void dropClaimedEntry(const HeldTrash& trash, const ClaimedEntry& claimed) {
+  ::unlinkat(trash.infoFd(), infoName(claimed.entry).c_str(), 0);
+}
+
+TrashOutcome moveClaimedEntry(int folderFd, const fs::path& source, bool isFolder, const HeldTrash& trash,
+                              ClaimedEntry& claimed) {
+  const std::string name = source.filename().native();
+  for (;;) {
+    std::error_code error = moveWithoutReplacing(folderFd, name.c_str(), trash.fd(), claimed.entry.c_str());
     if (!error) {
-      if (isFolder) recordFolderSize(trash, entry);
-      TrashOutcome outcome{trash.path() / entry, {}, identityAt(trash.fd(), entry.c_str())};
-      if (written)
-        outcome.infoFile = WrittenTrashInfo{written->identity.inode, written->identity.changeTime, path, date};
+      if (isFolder) recordFolderSize(trash, claimed.entry);
+      TrashOutcome outcome{trash.path() / claimed.entry, {}, identityAt(trash.fd(), claimed.entry.c_str())};
+      if (const auto& written = claimed.written) {
+        outcome.infoFile =
+            WrittenTrashInfo{written->identity.inode, written->identity.changeTime, claimed.recordedPath, claimed.date};
+      }
       outcome.trashDirectory = trash.directoryIdentity();
       return outcome;
     }
-    ::unlinkat(trash.infoFd(), infoName(entry).c_str(), 0);
-    // A name taken in "files" alone is an orphan there: the next number.
+    dropClaimedEntry(trash, claimed);
+    // A name taken in "files" alone is an orphan there: the next number,
+    // its info file on disk before this rename as always.
     if (error != std::errc::file_exists) return {{}, error};
+    error = claimTrashEntry(trash, source, true, claimed, claimed.number + 1);
+    if (error) return {{}, error};
   }
-  return {{}, std::make_error_code(std::errc::file_exists)};
 }
 
-// The trash directory an item on `device` goes to: the home trash for its
-// own file system, else the volume's shared one, else the user's own there.
-std::optional<HeldTrash> trashFor(const fs::path& home, const fs::path& source, dev_t device, std::error_code& error) {
+// The home trash for the item's own file system, else the volume's shared
+// one, else the user's own there.
+std::optional<HeldTrash> freedesktopTrashFor(const fs::path& home, const fs::path& source, dev_t device,
+                                             std::error_code& error) {
   std::optional<HeldTrash> trash = HeldTrash::openFreedesktop(home, homeTrashOf(home), true, error);
   struct stat st {};
   if (trash && ::fstat(trash->directoryFd(), &st) == 0 && st.st_dev == device) return trash;
@@ -120,6 +141,8 @@ std::optional<HeldTrash> trashFor(const fs::path& home, const fs::path& source, 
   error = readOnly ? FileProblem::readOnlyVolume : FileProblem::noVolumeTrash;
   return std::nullopt;
 }
+
+namespace {
 
 // The entry `name` of `trash` with what its info file says.
 TrashEntry entryOf(const HeldTrash& trash, const std::string& name) {
@@ -159,8 +182,11 @@ TrashOutcome trashItemFreedesktop(const fs::path& item, const fs::path& home,
     // A file's own device may be an overlay's; the folder holding it says
     // which file system a rename stays on.
     const bool isFolder = S_ISDIR(st.st_mode);
-    std::optional<HeldTrash> trash = trashFor(home, source, isFolder ? st.st_dev : folder.st_dev, outcome.error);
-    if (trash) outcome = moveIntoTrash(parentFd.get(), source, isFolder, *trash);
+    std::optional<HeldTrash> trash =
+        freedesktopTrashFor(home, source, isFolder ? st.st_dev : folder.st_dev, outcome.error);
+    ClaimedEntry claimed;
+    if (trash) outcome.error = claimTrashEntry(*trash, source, true, claimed);
+    if (trash && !outcome.error) outcome = moveClaimedEntry(parentFd.get(), source, isFolder, *trash, claimed);
   }
   return outcome;
 }

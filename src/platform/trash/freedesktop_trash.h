@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -28,6 +30,31 @@ namespace tidemark {
 // mounted read-only). With `found`, only that very object moves.
 TrashOutcome trashItemFreedesktop(const std::filesystem::path& item, const std::filesystem::path& home,
                                   const std::optional<ItemIdentity>& found = std::nullopt);
+
+// The parts of that move, for a caller that moves many items and syncs
+// their info files together.
+// The trash directory an item on `device` (see trashItemFreedesktop) goes to.
+std::optional<HeldTrash> freedesktopTrashFor(const std::filesystem::path& home, const std::filesystem::path& source,
+                                             dev_t device, std::error_code& error);
+// A name claimed in a trash directory by the info file written for it.
+struct ClaimedEntry {
+  std::string entry;
+  int number = 1;
+  std::string recordedPath;
+  std::string date;
+  std::optional<ItemState> written;
+};
+// Writes the info file for the item at `source` under the first free name
+// from `firstNumber` on; with `sync` it is on disk when this returns.
+std::error_code claimTrashEntry(const HeldTrash& trash, const std::filesystem::path& source, bool sync,
+                                ClaimedEntry& claimed, int firstNumber = 1);
+// The info file of a claim that will not be used goes.
+void dropClaimedEntry(const HeldTrash& trash, const ClaimedEntry& claimed);
+// Renames the entry of `source` in the folder `folderFd` to the claimed name
+// (the info file must be on disk by now); a name taken in "files" meanwhile
+// makes it claim the next one, synced, and try again.
+TrashOutcome moveClaimedEntry(int folderFd, const std::filesystem::path& source, bool isFolder, const HeldTrash& trash,
+                              ClaimedEntry& claimed);
 
 // One entry of a trash directory.
 struct TrashEntry {

@@ -29,9 +29,9 @@ std::size_t longestName(int trashFd) {
   return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
-// Moves the entry `name` of the folder open as `folderFd` into the Trash,
-// under the first of its numbered names that is free.
-TrashOutcome moveIntoTrash(int folderFd, const fs::path& name, const HeldTrash& trash) {
+}  // namespace
+
+TrashOutcome moveIntoHeldTrash(int folderFd, const fs::path& name, const HeldTrash& trash) {
   const std::size_t maxBytes = longestName(trash.fd());
   for (int number = 1; number <= kMaxNameAttempts; ++number) {
     const std::string candidate = numberedTrashName(name.native(), number, maxBytes);
@@ -41,8 +41,6 @@ TrashOutcome moveIntoTrash(int folderFd, const fs::path& name, const HeldTrash& 
   }
   return {{}, std::make_error_code(std::errc::file_exists)};
 }
-
-}  // namespace
 
 TrashOutcome trashItem(const fs::path& item, const fs::path& home, const std::optional<ItemIdentity>& found) {
   const fs::path source = standardized(item);
@@ -60,7 +58,7 @@ TrashOutcome trashItem(const fs::path& item, const fs::path& home, const std::op
   const UniqueFd parentFd(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!parentFd) return {{}, lastError()};
   TrashOutcome outcome{{}, checkFoundObject(parentFd.get(), name.c_str(), found)};
-  if (!outcome.error) outcome = moveIntoTrash(parentFd.get(), name, *trash);
+  if (!outcome.error) outcome = moveIntoHeldTrash(parentFd.get(), name, *trash);
   return outcome;
 }
 

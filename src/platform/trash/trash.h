@@ -34,6 +34,10 @@ struct TrashOutcome {
 TrashOutcome trashItem(const std::filesystem::path& item, const std::filesystem::path& home,
                        const std::optional<ItemIdentity>& found = std::nullopt);
 
+// Moves the entry `name` of the folder open as `folderFd` into the held home
+// Trash `trash` as trashItem does, under the first numbered name that is free.
+TrashOutcome moveIntoHeldTrash(int folderFd, const std::filesystem::path& name, const HeldTrash& trash);
+
 // Renames `fromName` in the folder `fromFolder` to `toName` in `toFolder`
 // unless something already exists there; the check and the move are one
 // atomic step (EEXIST when the place is taken). AT_FDCWD takes paths.
