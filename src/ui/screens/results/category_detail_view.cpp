@@ -92,8 +92,7 @@ QWidget* CategoryDetailView::makeList() {
   auto* delegate = new ItemRowDelegate;
   delegate->setRevealToolTip(model_.layout().texts.showInFileManager);
   // The panel's rounded background shows through the list.
-  list_ = makeItemRowList(items_, delegate, QStringLiteral("itemList"), this);
-  list_->setUniformItemSizes(true);
+  list_ = makeItemRowList(items_, delegate, QStringLiteral("itemList"), this, RowHeights::alike);
   connect(delegate, &ItemRowDelegate::revealRequested, this,
           [this](const QModelIndex& index) { reveal_(items_->item(index).url); });
 
