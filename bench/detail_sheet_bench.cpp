@@ -1,8 +1,10 @@
-// How fast a category of many items opens in its sheet and is selected as a
-// whole. A synthetic home with N files in one cache folder is scanned by the
-// real model; the sheet is then opened and painted over that category.
-//   tidemark_detail_sheet_bench [--items=N] [benchmark flags]
+// How fast the results screen and the sheet of a category of many items
+// open, and how fast the category is selected as a whole. A synthetic home
+// with N files in one cache folder is scanned by the real model; the screens
+// are then built, shown and painted over that category.
+//   tidemark_detail_sheet_bench [--items=N] [benchmark flags]   (N: 100,000)
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListView>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "model/app_model.h"
 #include "model/stored_settings.h"
@@ -66,6 +69,22 @@ void showPainted(QWidget& window) {
   window.repaint();
 }
 
+// The results screen built in one go (the window builds it over a few turns
+// of its event loop), shown and painted.
+void BM_ShowResults(benchmark::State& state) {
+  QTemporaryDir settingsDir;
+  tidemark::StoredSettings settings(settingsDir.filePath(QStringLiteral("settings.ini")));
+  for (auto _ : state) {
+    tidemark::ResultsView results({*home->model, settings, true});
+    results.resize(680, 600);
+    showPainted(results);
+    state.PauseTiming();
+    results.hide();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
 // Builds the sheet, shows it and paints it.
 void BM_OpenSheet(benchmark::State& state) {
   for (auto _ : state) {
@@ -77,20 +96,6 @@ void BM_OpenSheet(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["items"] = static_cast<double>(category().items.size());
-}
-
-// "Select All" then "Select None", each repainting the open sheet.
-void BM_SelectAllThenNone(benchmark::State& state) {
-  CategoryDetailView sheet(*home->model, category());
-  showPainted(sheet);
-  auto* all = sheet.findChild<QPushButton*>(QStringLiteral("selectAllButton"));
-  auto* none = sheet.findChild<QPushButton*>(QStringLiteral("selectNoneButton"));
-  for (auto _ : state) {
-    all->click();
-    sheet.repaint();
-    none->click();
-    sheet.repaint();
-  }
 }
 
 // One page down the list and its repaint, wrapping at the end.
@@ -105,40 +110,94 @@ void BM_ScrollPage(benchmark::State& state) {
   }
 }
 
-// The same over the results screen, whose header, clean button and category
-// checkbox follow the selection too.
-void BM_SelectAllThenNoneOnResults(benchmark::State& state) {
-  QTemporaryDir settingsDir;
-  tidemark::StoredSettings settings(settingsDir.filePath(QStringLiteral("settings.ini")));
-  tidemark::ResultsView results({*home->model, settings, true});
-  results.resize(680, 600);
-  showPainted(results);
-  results.showDetails(category());
-  CategoryDetailView* sheet = results.detail();
-  showPainted(*sheet);
-  auto* all = sheet->findChild<QPushButton*>(QStringLiteral("selectAllButton"));
-  auto* none = sheet->findChild<QPushButton*>(QStringLiteral("selectNoneButton"));
+// Times `press` and the repaint of `shown` that follows it; `undo` puts the
+// selection back, untimed. The model starts with the category selected.
+template <typename Press, typename Undo>
+void timePress(benchmark::State& state, const std::vector<QWidget*>& shown, Press press, Undo undo) {
   for (auto _ : state) {
-    all->click();
-    sheet->repaint();
-    results.repaint();
-    none->click();
-    sheet->repaint();
-    results.repaint();
+    press();
+    for (QWidget* w : shown) w->repaint();
+    state.PauseTiming();
+    undo();
+    for (QWidget* w : shown) w->repaint();
+    state.ResumeTiming();
   }
 }
 
+QPushButton* button(QWidget& sheet, const char* name) { return sheet.findChild<QPushButton*>(QLatin1String(name)); }
+
+// "Select All" or "Select None" in the sheet alone, and its repaint.
+void BM_SheetSelect(benchmark::State& state) {
+  CategoryDetailView sheet(*home->model, category());
+  showPainted(sheet);
+  QPushButton* all = button(sheet, "selectAllButton");
+  QPushButton* none = button(sheet, "selectNoneButton");
+  if (state.range(0)) {
+    none->click();
+    timePress(
+        state, {&sheet}, [all] { all->click(); }, [none] { none->click(); });
+  } else {
+    all->click();
+    timePress(
+        state, {&sheet}, [none] { none->click(); }, [all] { all->click(); });
+  }
+}
+
+// The results screen with the category's sheet open over it.
+struct ResultsWithSheet {
+  QTemporaryDir settingsDir;
+  tidemark::StoredSettings settings{settingsDir.filePath(QStringLiteral("settings.ini"))};
+  tidemark::ResultsView results{{*home->model, settings, true}};
+  ResultsWithSheet() {
+    results.resize(680, 600);
+    showPainted(results);
+  }
+};
+
+// The same with the results screen behind the sheet, whose header, clean
+// button and category checkbox follow the selection too.
+void BM_SheetSelectOnResults(benchmark::State& state) {
+  ResultsWithSheet screens;
+  screens.results.showDetails(category());
+  CategoryDetailView& sheet = *screens.results.detail();
+  showPainted(sheet);
+  QPushButton* all = button(sheet, "selectAllButton");
+  QPushButton* none = button(sheet, "selectNoneButton");
+  const std::vector<QWidget*> shown{&sheet, &screens.results};
+  if (state.range(0)) {
+    none->click();
+    timePress(
+        state, shown, [all] { all->click(); }, [none] { none->click(); });
+  } else {
+    all->click();
+    timePress(
+        state, shown, [none] { none->click(); }, [all] { all->click(); });
+  }
+}
+
+// The category's own checkbox on the results screen, ticked or cleared.
+void BM_ResultsCheckBox(benchmark::State& state) {
+  ResultsWithSheet screens;
+  auto* box = screens.results.findChild<QCheckBox*>(QStringLiteral("categoryCheckBox"));
+  const bool on = state.range(0) != 0;
+  home->model->setCategorySelected(category(), !on);
+  timePress(
+      state, {&screens.results}, [box] { box->click(); }, [box] { box->click(); });
+}
+
+BENCHMARK(BM_ShowResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SelectAllThenNone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SelectAllThenNoneOnResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetSelect)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetSelectOnResults)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsCheckBox)->ArgName("on")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  int items = 10000;
+  int items = 100000;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--items=", 8) == 0) items = std::atoi(argv[i] + 8);
   }

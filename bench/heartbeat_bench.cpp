@@ -3,9 +3,10 @@
 // of a scan of HOME until the results screen has been up for half a second.
 // The real main window shows every phase, as in the program.
 // Usage: tidemark_heartbeat_bench HOME [RULES]
-// Prints: longest gap, 99th percentile gap, ticks, scan seconds, and the
-// most CPU time the GUI thread spent between two ticks (its own work, which
-// a busy machine does not inflate the way it does the gaps).
+// Prints: longest gap, 99th percentile gap, ticks, scan seconds, how long
+// after the scan the results screen had all its rows, and the most CPU time
+// the GUI thread spent between two ticks (its own work, which a busy machine
+// does not inflate the way it does the gaps).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 
 #include "model/app_model.h"
 #include "model/stored_settings.h"
+#include "ui/screens/results/results_view.h"
 #include "ui/shell/main_window.h"
 
 namespace {
@@ -72,8 +74,20 @@ int main(int argc, char** argv) {
   });
 
   QElapsedTimer scanClock;
+  QElapsedTimer resultsClock;
+  QTimer resultsShown;
+  resultsShown.setInterval(0);
+  QObject::connect(&resultsShown, &QTimer::timeout, [&] {
+    const auto* results = window.findChild<tidemark::ResultsView*>();
+    if (!results || !results->rowsComplete() || !results->isVisible()) return;
+    resultsShown.stop();
+    std::printf("results screen complete %.1f ms after the scan\n",
+                static_cast<double>(resultsClock.nsecsElapsed()) / 1e6);
+  });
   QObject::connect(&model, &tidemark::AppModel::phaseChanged, [&] {
     if (model.phase() != tidemark::AppModel::Phase::results) return;
+    resultsClock.start();
+    resultsShown.start();
     std::printf("scan took %.2f s\n", static_cast<double>(scanClock.elapsed()) / 1000);
     QTimer::singleShot(500, &app, &QApplication::quit);
   });

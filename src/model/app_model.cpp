@@ -107,15 +107,20 @@ void AppModel::setHasFullDiskAccess(bool value) {
 }
 
 void AppModel::showFindings(ScanFindings found) {
-  results_.setFindings(std::move(found));
+  letGo(results_.setFindings(std::move(found)));
   emit resultsChanged();
   if (results_.selectRecommended()) emit selectionChanged();
 }
 
 void AppModel::clearResults() {
-  results_.setFindings({});
+  letGo(results_.setFindings({}));
   emit resultsChanged();
   if (results_.clearSelection()) emit selectionChanged();
+}
+
+void AppModel::letGo(std::shared_ptr<const ScanFindings> findings) {
+  if (!findings || findings->results.empty()) return;
+  background_.run([findings = std::move(findings)]() mutable { findings.reset(); }, [] {});
 }
 
 void AppModel::updateCanStartWork() {

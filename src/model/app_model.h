@@ -87,7 +87,9 @@ class AppModel : public QObject {
   // The folders the last scan could not read (some by name, all counted);
   // set with results.
   const UnreadableFolders& unreadableFolders() const { return results_.unreadableFolders(); }
-  const Selection& selection() const { return results_.selection(); }
+  // The selected paths, made afresh on each call; hasSelection() is the cheap test.
+  Selection selection() const { return results_.selection(); }
+  bool hasSelection() const { return results_.hasSelection(); }
   const std::optional<CleanupReport>& lastReport() const { return followUps_.lastReport(); }
   // The apps the last cleanup uninstalled (or failed to), apart from what
   // went to the Trash; set before lastReport changes.
@@ -166,6 +168,11 @@ class AppModel : public QObject {
   void setCategorySelected(const CategoryResult& result, bool on);
   void setItemSelected(const CleanupItem& item, bool on);
   bool isSelected(const Path& url) const { return results_.isSelected(url); }
+  // The item at `index` of `result`, without looking up its path.
+  bool isSelected(const CategoryResult& result, std::size_t index) const { return results_.isSelected(result, index); }
+  // `result` as it is now, kept for a view whatever the results become,
+  // without copying its items when it is one of the results.
+  std::shared_ptr<const CategoryResult> heldResult(const CategoryResult& result) const { return results_.held(result); }
 
   // Derived values. The categories point into results(), valid until it changes.
   std::vector<const CategoryResult*> recommendedResults() const { return results_.resultsOf(RiskLevel::safe); }
@@ -177,6 +184,7 @@ class AppModel : public QObject {
     return results_.listedCategories(risk, setup_.rules);
   }
   std::int64_t totalBytes() const { return results_.totalBytes(); }
+  std::int64_t totalBytes(const CategoryResult& result) const { return results_.totalBytes(result); }
   std::int64_t selectedBytes() const { return results_.selectedBytes(); }
   bool selectionDeletesPermanently() const { return results_.deletesPermanently(); }
   std::int64_t bytesStillInTrash() const { return followUps_.bytesStillInTrash(); }
@@ -255,6 +263,8 @@ class AppModel : public QObject {
   // Shows what a scan found, with the recommended items selected.
   void showFindings(ScanFindings found);
   void clearResults();
+  // Frees findings a hundred thousand items long on a worker, not here.
+  void letGo(std::shared_ptr<const ScanFindings> findings);
   // Tells canAcceptDrop and canScan observers what changed.
   void updateCanStartWork();
   // No scan or cleanup runs and the home is usable: a cleanup may start.

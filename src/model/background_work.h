@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -42,6 +44,9 @@ class BackgroundWork {
   }
 
  private:
+  template <typename Work, typename Then>
+  void start(Work work, Then then);
+
   QObject& owner_;
   std::vector<QFuture<void>> running_;
 };
@@ -49,24 +54,33 @@ class BackgroundWork {
 template <typename Work, typename Then>
 void BackgroundWork::run(Work work, Then then) {
   using Result = std::invoke_result_t<Work>;
+  if constexpr (std::is_void_v<Result>) {
+    start(std::move(work), std::move(then));
+  } else {
+    // The result is moved to `then`, never copied (as a future's result
+    // would be): a scan's may hold a hundred thousand items.
+    auto value = std::make_shared<std::optional<Result>>();
+    start([work = std::move(work), value]() mutable { value->emplace(work()); },
+          [then = std::move(then), value]() mutable { then(std::move(**value)); });
+  }
+}
+
+template <typename Work, typename Then>
+void BackgroundWork::start(Work work, Then then) {
   // Background work (the scan's own thread among it) gives way to the
   // window's thread when cores are short, as the scan's helpers do.
   auto future = QtConcurrent::run([work = std::move(work)]() mutable {
     yieldToForegroundWork();
-    return work();
+    work();
   });
-  auto* watcher = new QFutureWatcher<Result>(&owner_);
+  auto* watcher = new QFutureWatcher<void>(&owner_);
   QObject::connect(watcher, &QFutureWatcherBase::finished, &owner_, [watcher, then = std::move(then)]() mutable {
     watcher->deleteLater();
-    if constexpr (std::is_void_v<Result>) {
-      then();
-    } else {
-      then(watcher->future().result());
-    }
+    then();
   });
   watcher->setFuture(future);
   std::erase_if(running_, [](const QFuture<void>& f) { return f.isFinished(); });
-  running_.push_back(QFuture<void>(future));
+  running_.push_back(future);
 }
 
 }  // namespace tidemark

@@ -90,17 +90,24 @@ void ScanSession::scanNextRule(const std::shared_ptr<Run>& run) {
   }
   const CategoryRule& rule = run->rules[run->index];
   setCategoryTitle(categoryText(rule, "title"));
-  const auto scan = [scanner = run->scanner, rule, token = run->stop.get_token()] {
-    return scanner.scanRule(rule, token);
+  // The paths a rule found are sorted from those of earlier rules on the
+  // worker too: a rule may find a hundred thousand items. Rules run one
+  // after another, so only this worker touches the paths seen.
+  const bool last = run->index + 1 == run->rules.size();
+  const auto scan = [scanner = run->scanner, rule, token = run->stop.get_token(), run, last] {
+    RuleScan found = scanner.scanRule(rule, token);
+    found.items = keepUnseen(run->seen, std::move(found.items));
+    found.notOwned = keepUnseen(run->seen, std::move(found.notOwned));
+    if (last) run->seen = {};  // freed here, not on the window's thread
+    return found;
   };
   background_.run(scan, [this, run](RuleScan found) {
     if (run->stop.stop_requested()) return;  // cancelled: publish nothing
-    ScannedCategory category{run->index, std::nullopt, {}, std::move(found.runningPrograms)};
-    if (std::vector<CleanupItem> items = keepUnseen(run->seen, std::move(found.items)); !items.empty()) {
+    ScannedCategory category{run->index, std::nullopt, std::move(found.notOwned), std::move(found.runningPrograms)};
+    if (!found.items.empty()) {
       category.result = run->found.results.size();
-      run->found.results.push_back({run->rules[run->index], std::move(items)});
+      run->found.results.push_back({run->rules[run->index], std::move(found.items)});
     }
-    category.notOwned = keepUnseen(run->seen, std::move(found.notOwned));
     if (category.result || !category.notOwned.empty() || !category.runningPrograms.empty()) {
       run->found.categories.push_back(std::move(category));
     }

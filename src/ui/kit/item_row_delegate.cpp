@@ -272,9 +272,11 @@ bool ItemRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
 }
 
 QListView* makeItemRowList(QAbstractItemModel* rows, ItemRowDelegate* delegate, const QString& objectName,
-                           QWidget* parent) {
+                           QWidget* parent, RowHeights heights) {
   auto* list = new QListView(parent);
   list->setObjectName(objectName);
+  // Before anything lays out the rows (the reveal button below does).
+  list->setUniformItemSizes(heights == RowHeights::alike);
   list->setModel(rows);
   delegate->setParent(list);
   list->setItemDelegate(delegate);

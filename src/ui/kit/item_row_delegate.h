@@ -83,10 +83,14 @@ class ItemRowDelegate : public QStyledItemDelegate {
   QPersistentModelIndex revealCovered_;
 };
 
+// How a list's rows are measured: each by the delegate, or the first for
+// all (rows without notes), so a list of any length is laid out at once.
+enum class RowHeights { measured, alike };
+
 // A list view whose rows `delegate` paints over `rows`: no selection, no
 // frame, scrolled by pixels, over its parent's background.
 QListView* makeItemRowList(QAbstractItemModel* rows, ItemRowDelegate* delegate, const QString& objectName,
-                           QWidget* parent);
+                           QWidget* parent, RowHeights heights = RowHeights::measured);
 
 }  // namespace tidemark
 

@@ -53,13 +53,13 @@ QPushButton* barButton(const QString& text, const QString& objectName, QWidget* 
 
 }  // namespace
 
-CategoryDetailView::CategoryDetailView(AppModel& model, CategoryResult result, QWidget* parent)
+CategoryDetailView::CategoryDetailView(AppModel& model, const CategoryResult& result, QWidget* parent)
     : QDialog(parent),
       model_(model),
-      result_(std::move(result)),
+      result_(model.heldResult(result)),
       reveal_([this](const std::filesystem::path& item) { revealOrSay(item, this); }) {
   setObjectName(QStringLiteral("categoryDetailView"));
-  setWindowTitle(categoryText(result_.rule, "title"));
+  setWindowTitle(categoryText(result_->rule, "title"));
   setWindowModality(Qt::WindowModal);
   setFixedSize(fittedToScreen(kSize, parent));
 
@@ -75,25 +75,24 @@ CategoryDetailView::CategoryDetailView(AppModel& model, CategoryResult result, Q
 QWidget* CategoryDetailView::makeHeader() {
   auto* header = new QWidget(this);
   auto* layout = verticalStack(header, kHeaderPadding, kHeaderSpacing);
-  layout->addWidget(iconLabel(QString::fromStdString(result_.rule.symbol), categoryText(result_.rule, "title"),
+  layout->addWidget(iconLabel(QString::fromStdString(result_->rule.symbol), categoryText(result_->rule, "title"),
                               style::TextStyle::title2, true, header, QStringLiteral("detailTitle")));
-  auto* what = new QLabel(categoryText(result_.rule, "what"), header);
+  auto* what = new QLabel(categoryText(result_->rule, "what"), header);
   what->setObjectName(QStringLiteral("detailDescription"));
   what->setWordWrap(true);
   style::setSecondary(what);
   layout->addWidget(what);
-  layout->addWidget(iconLabel(QStringLiteral("info.circle"), categoryText(result_.rule, "effect"),
+  layout->addWidget(iconLabel(QStringLiteral("info.circle"), categoryText(result_->rule, "effect"),
                               style::TextStyle::callout, false, header, QStringLiteral("detailEffect")));
   return header;
 }
 
 QWidget* CategoryDetailView::makeList() {
-  items_ = new CategoryItemsModel(model_, result_.items, this);
+  items_ = new CategoryItemsModel(model_, result_, this);
   auto* delegate = new ItemRowDelegate;
   delegate->setRevealToolTip(model_.layout().texts.showInFileManager);
   // The panel's rounded background shows through the list.
-  list_ = makeItemRowList(items_, delegate, QStringLiteral("itemList"), this);
-  list_->setUniformItemSizes(true);
+  list_ = makeItemRowList(items_, delegate, QStringLiteral("itemList"), this, RowHeights::alike);
   connect(delegate, &ItemRowDelegate::revealRequested, this,
           [this](const QModelIndex& index) { reveal_(items_->item(index).url); });
 
@@ -105,8 +104,8 @@ QWidget* CategoryDetailView::makeBottomBar() {
   auto* layout = horizontalStack(bar, kBarPadding);
   auto* all = barButton(Tidemark::tr("Select All"), QStringLiteral("selectAllButton"), bar);
   auto* none = barButton(Tidemark::tr("Select None"), QStringLiteral("selectNoneButton"), bar);
-  connect(all, &QPushButton::clicked, this, [this] { model_.setCategorySelected(result_, true); });
-  connect(none, &QPushButton::clicked, this, [this] { model_.setCategorySelected(result_, false); });
+  connect(all, &QPushButton::clicked, this, [this] { model_.setCategorySelected(*result_, true); });
+  connect(none, &QPushButton::clicked, this, [this] { model_.setCategorySelected(*result_, false); });
   count_ = new QLabel(bar);
   count_->setObjectName(QStringLiteral("selectedCountLabel"));
   style::setSecondary(count_);
@@ -129,8 +128,8 @@ QWidget* CategoryDetailView::makeBottomBar() {
 
 void CategoryDetailView::updateCount() {
   count_->setText(Tidemark::tr("%1 of %2 selected")
-                      .arg(QString::fromStdString(formatInteger(model_.selectedCount(result_))),
-                           QString::fromStdString(formatInteger(static_cast<std::int64_t>(result_.items.size())))));
+                      .arg(QString::fromStdString(formatInteger(model_.selectedCount(*result_))),
+                           QString::fromStdString(formatInteger(static_cast<std::int64_t>(result_->items.size())))));
 }
 
 }  // namespace tidemark

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "rules/cleanup_item.h"
 
@@ -17,7 +18,8 @@ class CategoryItemsModel;
 
 // The sheet of one category: what it holds and what removing it does, every
 // item with its own checkbox, and the category's selected count. Shows the
-// category as it was when opened; the ticks follow the model's selection.
+// category as it was when opened (held, not copied, when it is one of the
+// model's results); the ticks follow the model's selection.
 class CategoryDetailView : public QDialog {
   Q_OBJECT
 
@@ -26,9 +28,9 @@ class CategoryDetailView : public QDialog {
 
   static constexpr QSize kSize{600, 540};
 
-  CategoryDetailView(AppModel& model, CategoryResult result, QWidget* parent = nullptr);
+  CategoryDetailView(AppModel& model, const CategoryResult& result, QWidget* parent = nullptr);
 
-  const CategoryResult& result() const { return result_; }
+  const CategoryResult& result() const { return *result_; }
   QListView* list() const { return list_; }
   // How an item is shown in the file manager (the desktop's by default).
   void setRevealer(Revealer reveal) { reveal_ = std::move(reveal); }
@@ -40,7 +42,7 @@ class CategoryDetailView : public QDialog {
   void updateCount();
 
   AppModel& model_;
-  CategoryResult result_;
+  std::shared_ptr<const CategoryResult> result_;
   Revealer reveal_;
   CategoryItemsModel* items_ = nullptr;
   QListView* list_ = nullptr;

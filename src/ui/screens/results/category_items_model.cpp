@@ -6,13 +6,13 @@
 
 namespace tidemark {
 
-CategoryItemsModel::CategoryItemsModel(AppModel& model, std::vector<CleanupItem> items, QObject* parent)
-    : QAbstractListModel(parent), model_(model), items_(std::move(items)) {
+CategoryItemsModel::CategoryItemsModel(AppModel& model, std::shared_ptr<const CategoryResult> result, QObject* parent)
+    : QAbstractListModel(parent), model_(model), result_(std::move(result)) {
   connect(&model_, &AppModel::selectionChanged, this, &CategoryItemsModel::selectionChanged);
 }
 
 int CategoryItemsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(items_.size());
+  return parent.isValid() ? 0 : static_cast<int>(result_->items.size());
 }
 
 QVariant CategoryItemsModel::data(const QModelIndex& index, int role) const {
@@ -22,7 +22,8 @@ QVariant CategoryItemsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return shownName(it.name);
     case Qt::ToolTipRole: return nameAndFolder(it.url);
-    case Qt::CheckStateRole: return model_.isSelected(it.url) ? Qt::Checked : Qt::Unchecked;
+    case Qt::CheckStateRole:
+      return model_.isSelected(*result_, static_cast<std::size_t>(index.row())) ? Qt::Checked : Qt::Unchecked;
     case ItemRowDelegate::detailRole: return it.detail ? QVariant(QString::fromStdString(*it.detail)) : QVariant();
     case ItemRowDelegate::sizeTextRole: return byteCountText(it.size);
     case ItemRowDelegate::revealRole: return true;
@@ -47,7 +48,7 @@ Qt::ItemFlags CategoryItemsModel::flags(const QModelIndex& index) const {
 
 // One signal for all rows: the view repaints only the rows it shows.
 void CategoryItemsModel::selectionChanged() {
-  if (items_.empty()) return;
+  if (result_->items.empty()) return;
   emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
 }
 

@@ -14,21 +14,21 @@
 #include "ui/kit/ui_text.h"
 
 namespace tidemark {
-CategoryRow::CategoryRow(AppModel& model, CategoryResult result, QWidget* parent)
-    : QWidget(parent), model_(model), result_(std::move(result)), checkBox_(new QCheckBox(this)) {
-  setObjectName(QStringLiteral("categoryRow.") + QString::fromStdString(result_.rule.id));
-  const QString title = categoryText(result_.rule, "title");
-  const ListRow row = makeListRow(this, QString::fromStdString(result_.rule.symbol), style::Colour::accent, title,
-                                  categoryText(result_.rule, "what"));
+CategoryRow::CategoryRow(AppModel& model, const CategoryResult& result, QWidget* parent)
+    : QWidget(parent), model_(model), result_(model.heldResult(result)), checkBox_(new QCheckBox(this)) {
+  setObjectName(QStringLiteral("categoryRow.") + QString::fromStdString(result_->rule.id));
+  const QString title = categoryText(result_->rule, "title");
+  const ListRow row = makeListRow(this, QString::fromStdString(result_->rule.symbol), style::Colour::accent, title,
+                                  categoryText(result_->rule, "what"));
 
   checkBox_->setObjectName(QStringLiteral("categoryCheckBox"));
   checkBox_->setAccessibleName(title);
   row.layout->insertWidget(0, checkBox_, 0, Qt::AlignVCenter);
-  connect(checkBox_, &QCheckBox::clicked, this, [this](bool on) { model_.setCategorySelected(result_, on); });
+  connect(checkBox_, &QCheckBox::clicked, this, [this](bool on) { model_.setCategorySelected(*result_, on); });
 
   auto* trailing = new QVBoxLayout;
   trailing->setSpacing(kListLineSpacing);
-  auto* size = new QLabel(byteCountText(totalSize(result_.items)), this);
+  auto* size = new QLabel(byteCountText(model_.totalBytes(*result_)), this);
   size->setObjectName(QStringLiteral("categorySize"));
   style::setTextStyle(size, style::TextStyle::headline);
   auto* details = new QPushButton(Tidemark::tr("Details"), this);
@@ -45,7 +45,7 @@ CategoryRow::CategoryRow(AppModel& model, CategoryResult result, QWidget* parent
 
 void CategoryRow::updateCheckBox() {
   const QSignalBlocker quiet(checkBox_);
-  checkBox_->setChecked(model_.isFullySelected(result_));
+  checkBox_->setChecked(model_.isFullySelected(*result_));
 }
 
 }  // namespace tidemark

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "rules/cleanup_item.h"
 
 class QCheckBox;
@@ -12,14 +14,15 @@ class AppModel;
 
 // One category of the results: a checkbox that is ticked when every item is
 // selected, the category's icon, title and description, its size and
-// "Details".
+// "Details". Holds the category as the model's results have it, without a
+// copy of its items.
 class CategoryRow : public QWidget {
   Q_OBJECT
 
  public:
-  CategoryRow(AppModel& model, CategoryResult result, QWidget* parent = nullptr);
+  CategoryRow(AppModel& model, const CategoryResult& result, QWidget* parent = nullptr);
 
-  const CategoryResult& result() const { return result_; }
+  const CategoryResult& result() const { return *result_; }
 
  signals:
   void showDetails();
@@ -28,7 +31,7 @@ class CategoryRow : public QWidget {
   void updateCheckBox();
 
   AppModel& model_;
-  CategoryResult result_;
+  std::shared_ptr<const CategoryResult> result_;
   QCheckBox* checkBox_;
 };
 

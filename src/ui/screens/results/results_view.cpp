@@ -193,7 +193,7 @@ void ResultsView::updateSelectionTexts() {
   subtitle_->setText(Tidemark::tr("Found %1 in total. Recommended items are already selected.")
                          .arg(byteCountText(model_.totalBytes())));
   cleanUp_->setText(Tidemark::tr("Clean Up %1").arg(freed));
-  cleanUp_->setEnabled(!model_.selection().empty());
+  cleanUp_->setEnabled(model_.hasSelection());
 }
 
 void ResultsView::showDetails(const CategoryResult& result) {
@@ -205,7 +205,7 @@ void ResultsView::showDetails(const CategoryResult& result) {
 }
 
 void ResultsView::confirmCleanup() {
-  if (confirmation_ || model_.selection().empty()) return;
+  if (confirmation_ || !model_.hasSelection()) return;
   confirmation_ = openCleanupConfirmation(model_, this);
   holdReturnWhileOpen(confirmation_);
 }

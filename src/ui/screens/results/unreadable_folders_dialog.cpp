@@ -77,8 +77,7 @@ QWidget* UnreadableFoldersDialog::makeList(const HomeLayout& layout) {
   for (const auto& folder : folders_.paths) rows->appendRow(folderRow(folder));
   auto* delegate = new ItemRowDelegate;
   delegate->setRevealToolTip(layout.texts.showInFileManager);
-  list_ = makeItemRowList(rows, delegate, QStringLiteral("unreadableFoldersList"), this);
-  list_->setUniformItemSizes(true);
+  list_ = makeItemRowList(rows, delegate, QStringLiteral("unreadableFoldersList"), this, RowHeights::alike);
   connect(delegate, &ItemRowDelegate::revealRequested, this, [this](const QModelIndex& index) {
     revealOrSay(folders_.paths[static_cast<std::size_t>(index.row())], this);
   });
