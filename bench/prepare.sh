@@ -3,7 +3,7 @@
 # Usage: source bench/prepare.sh TARGET WORK_DIR    (sets $repo, $work)
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$2"
-make_home="${MAKE_HOME:-$repo/../shared/tools/make_home.py}"
+make_home="${MAKE_HOME:-$repo/bench/make_home.py}"
 
 cmake --preset bench -S "$repo" >/dev/null
 cmake --build "$repo/build/bench" --target "$1" -j2
