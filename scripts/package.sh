@@ -2,9 +2,14 @@
 # Builds Tidemark's Debian package from the default build (installs what is
 # missing, configures and builds first):
 #   scripts/package.sh           -> build/default/package/tidemark_VERSION_ARCH.deb
-#   scripts/package.sh --check   then checks it, as CI does: lintian, the
-#                                desktop entry, the AppStream metadata, and
-#                                tidemark-cli run from the unpacked package
+#   scripts/package.sh --check   then checks it, as CI does: lintian (no
+#                                hardening tag), the hardening of both
+#                                programs, the desktop entry, the AppStream
+#                                metadata, and tidemark-cli run from the
+#                                unpacked package
+# The default preset builds with Debian's hardening flags
+# (packaging/build_flags.cmake), so the suite tests the programs the package
+# ships, from the same build.
 # Environment: TIDEMARK_WARNINGS_AS_ERRORS=ON fails the build on any warning
 # (CI sets it, so this build and the suite's default build stay one build).
 set -euo pipefail
@@ -30,9 +35,25 @@ fail() {
 }
 
 echo "== lintian"
-lintian --allow-root --fail-on error --info "$deb"
+lintian --allow-root --fail-on error --display-info --pedantic "$deb" | tee "$work/lintian"
+# Info and pedantic tags pass, except these: Debian's hardening is not optional.
+if grep -E '^[EWIPX]: [^ ]+ hardening-' "$work/lintian"; then
+  fail "lintian reports a hardening tag (above)"
+fi
 
 dpkg-deb -x "$deb" "$root"
+echo "== hardening"
+# What lintian does not look at: the stack protector, and PIE spelled out.
+for program in tidemark tidemark-cli; do
+  # Read whole first: grep -q would end the pipe early, and pipefail fail it.
+  elf=$(readelf -h -d -lW --dyn-syms "$root/usr/bin/$program")
+  grep -qE 'Type:[[:space:]]+DYN' <<<"$elf" || fail "$program is not a position-independent executable"
+  grep -qE 'FLAGS.*BIND_NOW' <<<"$elf" || fail "$program is not linked with -z now"
+  grep -q GNU_RELRO <<<"$elf" || fail "$program is not linked with -z relro"
+  grep -qw __stack_chk_fail <<<"$elf" || fail "$program does not import __stack_chk_fail"
+  grep -qE '__[a-z_]+_chk@' <<<"$elf" || fail "$program calls no fortified libc function"
+done
+
 echo "== desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/app.tidemark.Tidemark.desktop"
 echo "== appstreamcli validate"
