@@ -3,10 +3,10 @@
 # missing, configures and builds first):
 #   scripts/package.sh           -> build/default/package/tidemark_VERSION_ARCH.deb
 #   scripts/package.sh --check   then checks it, as CI does: lintian (no
-#                                hardening tag), the hardening of both
-#                                programs, the desktop entry, the AppStream
-#                                metadata, and tidemark-cli run from the
-#                                unpacked package
+#                                hardening or licence tag), the hardening of
+#                                both programs, the licence, the desktop
+#                                entry, the AppStream metadata, and
+#                                tidemark-cli run from the unpacked package
 # The default preset builds with Debian's hardening flags
 # (packaging/build_flags.cmake), so the suite tests the programs the package
 # ships, from the same build.
@@ -16,6 +16,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 check=false
 [[ ${1:-} == --check ]] && check=true
+# Every tracked source file carries the licence's SPDX line once this is true
+# (packaging/check-licence-headers.sh lists those that do not).
+require_spdx_headers=false
 
 scripts/install-deps.sh
 cmake --preset default -DTIDEMARK_WARNINGS_AS_ERRORS="${TIDEMARK_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
@@ -36,9 +39,10 @@ fail() {
 
 echo "== lintian"
 lintian --allow-root --fail-on error --display-info --pedantic "$deb" | tee "$work/lintian"
-# Info and pedantic tags pass, except these: Debian's hardening is not optional.
-if grep -E '^[EWIPX]: [^ ]+ hardening-' "$work/lintian"; then
-  fail "lintian reports a hardening tag (above)"
+# Info and pedantic tags pass, except these: Debian's hardening and a licence
+# Debian can accept are not optional.
+if grep -E '^[EWIPX]: [^ ]+ [^ ]*(hardening|licen[cs]e|copyright|dep5)' "$work/lintian"; then
+  fail "lintian reports a hardening or licence tag (above)"
 fi
 
 dpkg-deb -x "$deb" "$root"
@@ -54,10 +58,28 @@ for program in tidemark tidemark-cli; do
   grep -qE '__[a-z_]+_chk@' <<<"$elf" || fail "$program calls no fortified libc function"
 done
 
+echo "== licence"
+cmp -s LICENSE /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL version 3 (/usr/share/common-licenses/GPL-3)"
+copyright=packaging/debian/copyright
+cmp -s "$copyright" "$root/usr/share/doc/tidemark/copyright" || fail "the package's copyright file is not $copyright"
+# The License: of the stanza whose Files: is $1.
+licence_of() { awk -v files="$1" '/^Files:/ { f = ($0 == "Files: " files) } f && /^License:/ { print $2; exit }' "$copyright"; }
+[[ $(licence_of '*') == GPL-3.0-or-later ]] || fail "$copyright does not give the program GPL-3.0-or-later (Files: *)"
+[[ $(licence_of 'resources/icons/*') == MIT ]] || fail "$copyright does not keep the icons' MIT licence (Files: resources/icons/*)"
+icons_holder=$(sed -n 's/^Copyright (c) //p' resources/icons/LICENSE)
+grep -qxF "Copyright: $icons_holder" "$copyright" ||
+  fail "$copyright does not name the icons' holder as resources/icons/LICENSE does: $icons_holder"
+metainfo=$root/usr/share/metainfo/app.tidemark.Tidemark.metainfo.xml
+grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+  fail "the AppStream metadata does not say <project_license>GPL-3.0-or-later</project_license>"
+if $require_spdx_headers; then
+  packaging/check-licence-headers.sh || fail "source files without their SPDX line (above)"
+fi
+
 echo "== desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/app.tidemark.Tidemark.desktop"
 echo "== appstreamcli validate"
-appstreamcli validate --no-net "$root/usr/share/metainfo/app.tidemark.Tidemark.metainfo.xml"
+appstreamcli validate --no-net "$metainfo"
 
 echo "== versions"
 version=$(dpkg-deb -f "$deb" Version)
