@@ -4,9 +4,10 @@
 #   scripts/package.sh           -> build/default/package/tidemark_VERSION_ARCH.deb
 #   scripts/package.sh --check   then checks it, as CI does: lintian (no
 #                                hardening or licence tag), the hardening of
-#                                both programs, the licence, the desktop
-#                                entry, the AppStream metadata, and
-#                                tidemark-cli run from the unpacked package
+#                                both programs, the licence, the shipped
+#                                README, the desktop entry, the AppStream
+#                                metadata, and tidemark-cli run from the
+#                                unpacked package
 # The default preset builds with Debian's hardening flags
 # (packaging/build_flags.cmake), so the suite tests the programs the package
 # ships, from the same build.
@@ -76,10 +77,23 @@ if $require_spdx_headers; then
   packaging/check-licence-headers.sh || fail "source files without their SPDX line (above)"
 fi
 
+echo "== documentation and dependencies"
+gzip -dc "$root/usr/share/doc/tidemark/README.md.gz" | cmp -s - README.md ||
+  fail "the package does not ship this README as /usr/share/doc/tidemark/README.md.gz"
+# bash-completion loads the completion of tidemark-cli; apt installs it unless told not to.
+dpkg-deb -f "$deb" Recommends | grep -qE '(^|, )bash-completion($|,| )' || fail "bash-completion is not Recommended"
+
 echo "== desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/app.tidemark.Tidemark.desktop"
-echo "== appstreamcli validate"
-appstreamcli validate --no-net "$metainfo"
+echo "== appstreamcli validate --pedantic"
+appstreamcli validate --no-net --pedantic "$metainfo" | tee "$work/appstream"
+# The id keeps its capital T: it names the desktop entry, the icon and the
+# data folder (~/.local/share/app.tidemark.Tidemark, which holds the history),
+# and the reverse-DNS ids of GNOME's and KDE's programs have capitals too.
+# Any other hint, pedantic ones included, fails.
+if grep -E '^[EWIP]: ' "$work/appstream" | grep -vE '^P: app\.tidemark\.Tidemark:[0-9]+: cid-contains-uppercase-letter '; then
+  fail "appstreamcli reports an issue (above)"
+fi
 
 echo "== versions"
 version=$(dpkg-deb -f "$deb" Version)
