@@ -4,7 +4,7 @@
 # MAKE_LARGE_HOME=no leaves the large home unmade.
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$2"
-make_home="${MAKE_HOME:-$repo/../shared/tools/make_home.py}"
+make_home="${MAKE_HOME:-$repo/bench/make_home.py}"
 
 cmake --preset bench -S "$repo" >/dev/null
 cmake --build "$repo/build/bench" --target "$1" -j2

@@ -512,7 +512,7 @@ TEST_F(HistoryTest, ACleanupGoneFromTheTrashShrinksToItsSummary) {
        },
        true},
       {"still there", [](const fs::path&) {}, false},
-      {"another user's now", [](const fs::path& item) { ::lchown(item.c_str(), 12345, 12345); }, false},
+      {"another user's now", [](const fs::path& item) { ASSERT_EQ(::lchown(item.c_str(), 12345, 12345), 0); }, false},
       {"the Trash a link now",
        [&](const fs::path&) {
          fs::rename(trash, home / "elsewhere");
