@@ -335,6 +335,16 @@ void desktopCaches(Writer& w) {
   w.item(".cache/gnome-software/appstream", Label::safe, "GNOME Software's catalogue");
 }
 
+// An AppImage kept in ~/Applications: while it is there its settings are
+// no removed app's leftovers.
+void appImage(Writer& w) {
+  const fs::path file = w.f_.home / "Applications/Zettel-2.1-x86_64.AppImage";
+  w.program(file);
+  w.f_.items.push_back({"Applications/Zettel-2.1-x86_64.AppImage", Label::never, allocatedBytes(file), "an app"});
+  w.item(".config/Zettel", Label::never, "the AppImage's settings", 2);
+  w.item(".cache/zettel", Label::review, "the AppImage's cache", 2);
+}
+
 void sessionLogs(Writer& w) { w.item(".xsession-errors", Label::safe, "the X session's log", 0); }
 
 using Builder = std::function<void(Writer&)>;
@@ -347,11 +357,11 @@ std::vector<Builder> buildersOf(HomeKind kind) {
       return {secrets,          huggingFace, packageCaches, vsCode,         chromium,  dbeaver,
               removedGitKraken, otherCaches, toolCaches,    homeToolCaches, toolchains};
     case HomeKind::family:
-      return {secrets, firefox, chrome, thumbnails, telegram, steam, familyFiles, desktopCaches, baloo};
+      return {secrets, firefox, chrome, thumbnails, telegram, steam, familyFiles, desktopCaches, baloo, appImage};
     case HomeKind::mixed:
       return {secrets,          huggingFace,    packageCaches, firefox,     thumbnails,  dbeaver,
               removedGitKraken, telegram,       steam,         otherCaches, sessionLogs, toolCaches,
-              desktopCaches,    homeToolCaches, toolchains,    baloo};
+              desktopCaches,    homeToolCaches, toolchains,    baloo,       appImage};
   }
   return {};
 }
