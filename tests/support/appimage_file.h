@@ -10,8 +10,8 @@ namespace tidemark::test {
 // holds `launcherName` with `launcherText`, or, when `linked`, a link of that
 // name into usr/share/applications. The file is made executable. False when
 // mksquashfs is missing; the caller then skips.
-bool writeAppImage(const std::filesystem::path& file, const std::string& launcherName,
-                   const std::string& launcherText, bool linked = false);
+bool writeAppImage(const std::filesystem::path& file, const std::string& launcherName, const std::string& launcherText,
+                   bool linked = false);
 
 // True when the tool that reads an AppImage's image is installed.
 bool canReadAppImages();
