@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   lintian desktop-file-utils appstream strace  # the package check
   trash-cli  # the tests check the FreeDesktop Trash against it
+  squashfs-tools  # reads the launcher inside an AppImage; without it the file name is used
 )
 
 missing=()

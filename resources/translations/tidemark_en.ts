@@ -1499,6 +1499,18 @@
         <source>category.npmCache.effect</source>
         <translation>Moved to the Trash. npm downloads packages again when a project installs them. Left alone while npm runs.</translation>
     </message>
+    <message>
+        <source>category.flatpakAppCaches.title</source>
+        <translation>Flatpak App Caches</translation>
+    </message>
+    <message>
+        <source>category.flatpakAppCaches.what</source>
+        <translation>Each Flatpak app&apos;s cache folder, the web, script and graphics caches of the Electron apps among them, Telegram&apos;s media caches and the Steam Flatpak&apos;s shader, web and download caches, in ~/.var/app.</translation>
+    </message>
+    <message>
+        <source>category.flatpakAppCaches.effect</source>
+        <translation>Moved to the Trash. Each app fetches or builds them again; its settings, logins, saves and data are kept. The caches of a Flatpak app that runs are left alone.</translation>
+    </message>
 </context>
 <context>
     <name>tidemark::AppModel</name>

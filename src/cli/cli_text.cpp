@@ -152,12 +152,14 @@ void printScan(const AppModel& model, bool withItems, std::ostream& out) {
   out << "Home: " << quotedPath(model.home()) << " (" << displayName(model.layout().kind) << " layout)\n\n";
   if (categories.empty()) out << "Nothing found.\n";
   for (const auto& category : categories) {
-    if (category.isLeftAlone()) {
+    if (category.isLeftAlone() && category.found == nullptr) {
       printLeftAloneRow(category, out);
       continue;
     }
     const CategoryResult found = category.found != nullptr ? *category.found : CategoryResult{*category.rule, {}};
     printCategoryRow(model.selectedCount(found) > 0 ? "* " : "  ", title(*category.rule), found.items, out);
+    // Flatpak caches: those of a running app are left, the others found.
+    if (category.isLeftAlone()) out << "    " << leftAloneText(category.scanned->runningPrograms).toStdString() << '\n';
     if (withItems) {
       const auto tick = [&](const CleanupItem& item) { return model.isSelected(item.url) ? "[x] " : "[ ] "; };
       printItems(found.items, tick, out);

@@ -15,9 +15,9 @@ namespace tidemark {
 namespace {
 constexpr std::array<std::string_view, 2> kRiskNames = {"safe", "review"};
 constexpr std::array<std::string_view, 2> kActionNames = {"moveToTrash", "deletePermanently"};
-constexpr std::array<std::string_view, 7> kStrategyNames = {"directoryChildren", "filesByExtension", "largeFiles",
+constexpr std::array<std::string_view, 8> kStrategyNames = {"directoryChildren", "filesByExtension", "largeFiles",
                                                             "iOSBackups",        "orphanedAppData",  "freedesktopTrash",
-                                                            "unclaimedAppData"};
+                                                            "unclaimedAppData",  "flatpakAppCaches"};
 constexpr std::int64_t kBytesPerMB = 1'000'000;
 constexpr std::int64_t kDefaultMinimumSizeMB = 500;
 

@@ -19,6 +19,7 @@ enum class ScanStrategy {
   orphanedAppData,
   freedesktopTrash,
   unclaimedAppData,
+  flatpakAppCaches,
 };
 
 // Raw JSON strings of the enumerations (equal to the case names).

@@ -116,13 +116,25 @@ SafetyRules linuxSafetyRules(const std::filesystem::path& home, const XdgDirs& x
                                                  "CachedProfilesData",
                                                  "logs",
                                                  "Crashpad"};
+  // Inside a Flatpak app's own home: its cache folder, the Electron and
+  // Telegram caches in its settings and data, and the Steam Flatpak's caches.
+  std::vector<std::string> flatpakOpenPaths = {".var/app/*/cache",
+                                               ".var/app/*/data/TelegramDesktop/tdata/user_data/cache",
+                                               ".var/app/*/data/TelegramDesktop/tdata/user_data/media_cache"};
+  for (const char* name : {"Cache", "Code Cache", "GPUCache"}) {
+    flatpakOpenPaths.push_back(std::string(".var/app/*/config/*/") + name);
+  }
+  for (const char* steam : {"steamapps/shadercache", "steamapps/temp", "appcache/httpcache", "appcache/librarycache",
+                            "config/htmlcache", "depotcache", "logs", "dumps"}) {
+    flatpakOpenPaths.push_back(std::string(".var/app/com.valvesoftware.Steam/.local/share/Steam/") + steam);
+  }
   SafetyRules rules;
   rules.places = {{".ssh"},
                   {".gnupg"},
                   {".pki"},
                   {".mozilla"},
                   {".thunderbird"},
-                  {".var/app"},
+                  {".var/app", {}, flatpakOpenPaths},
                   {".local/share/keyrings"},
                   {".local/share/flatpak"},
                   {".local/state"},

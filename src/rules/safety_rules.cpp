@@ -77,9 +77,36 @@ bool liesInOpenFolder(std::string_view relative, const ProtectedPlace& place) {
   return false;
 }
 
+// True when the item lies strictly inside a folder of the place's open
+// paths, matched component by component.
+bool liesInOpenPath(std::string_view relative, const ProtectedPlace& place) {
+  for (std::string_view pattern : place.openPaths) {
+    std::string_view rest = relative;
+    bool matches = true;
+    while (matches && !pattern.empty()) {
+      const std::string_view wanted = pattern.substr(0, pattern.find('/'));
+      const std::size_t slash = rest.find('/');
+      // The folder itself is no item inside it.
+      if (slash == std::string_view::npos) {
+        matches = false;
+        break;
+      }
+      const std::string_view name = rest.substr(0, slash);
+      matches = wanted == "*" ? !name.empty() && name.front() != '.' : name == wanted;
+      pattern.remove_prefix(std::min(pattern.size(), wanted.size() + 1));
+      rest.remove_prefix(slash + 1);
+    }
+    if (matches) return true;
+  }
+  return false;
+}
+
 bool isProtected(const std::string& relative, const SafetyRules& rules) {
   for (const ProtectedPlace& place : rules.places) {
-    if (startsWithComponents(relative, place.path) && !liesInOpenFolder(relative, place)) return true;
+    if (startsWithComponents(relative, place.path) && !liesInOpenFolder(relative, place) &&
+        !liesInOpenPath(relative, place)) {
+      return true;
+    }
   }
   return false;
 }

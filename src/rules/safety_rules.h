@@ -32,6 +32,9 @@ bool isSymbolicLink(const std::filesystem::path& url);
 struct ProtectedPlace {
   std::string path;
   std::vector<std::string> openFolders = {};
+  // Home-relative folders at an exact depth, "*" standing for any one name
+  // (".var/app/*/cache"): what lies inside one may go, the folder stays.
+  std::vector<std::string> openPaths = {};
 };
 
 // The places a home layout never lets go of. The default is the macOS home's

@@ -5,6 +5,7 @@
 #include "format/text_case.h"
 #include "rules/safety_rules.h"
 #include "scan/files_by_extension.h"
+#include "scan/flatpak_app_caches.h"
 #include "scan/ios_backups.h"
 #include "scan/large_files.h"
 #include "scan/named_files.h"
@@ -179,6 +180,14 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
     case ScanStrategy::orphanedAppData: items = findOrphans(*this, stop, pool); break;
     case ScanStrategy::freedesktopTrash: items = freedesktopTrashItems(home, stop, &pool, unreadable.get()); break;
     case ScanStrategy::unclaimedAppData: items = findUnclaimedAppData(*this, rule, stop, pool); break;
+    case ScanStrategy::flatpakAppCaches: {
+      // Each app's caches are left alone while that app runs, and said so.
+      FlatpakPlaces places = flatpakPlaces(roots, home, runningAppIDs);
+      for (const fs::path& root : places.open)
+        append(items, directoryChildren(root, rule, stop, &pool, &found.notOwned));
+      found.runningPrograms = std::move(places.runningApps);
+      break;
+    }
   }
 
   append(items, namedFiles(files, home));

@@ -29,6 +29,8 @@ struct RuleScan {
   // The rule's programs (skipWhileRunning) that run now, as the rule names
   // them: while one does the rule looks at nothing. Empty when none runs, or
   // when none of the rule's places exists, so there is nothing to leave alone.
+  // For flatpakAppCaches, the running apps whose places alone were left:
+  // the others' items are still found.
   std::vector<std::string> runningPrograms = {};
 };
 

@@ -26,6 +26,7 @@ enum class NameSource {
   wmClass,     // StartupWMClass
   icon,        // an Icon given by name, not by path
   package,     // the Debian package owning the launcher
+  appImage,    // what an AppImage calls itself, or its file name without version
 };
 
 struct AppName {

@@ -6,6 +6,7 @@
 #include "removal/bundles/bundle_inspector.h"
 #include "removal/drop_inspector.h"
 #include "rules/home_layout.h"
+#include "support/appimage_file.h"
 #include "support/linux_apps_home.h"
 #include "support/temp_home.h"
 
@@ -118,6 +119,47 @@ TEST_F(LinuxAppReview, AppImageGoesWithItsIntegrationLauncherAndIcon) {
   const DropReview both = inspect({fixture.zapLauncher(), fixture.zapAppImage()});
   ASSERT_EQ(both.groups.size(), 1u);
   EXPECT_THAT(rows(both.groups[0]), ElementsAreArray(expected));
+}
+
+// An AppImage nothing integrated: its file name without version and
+// architecture finds its folders, the names its own launcher gives (read
+// from its image, never by running it) find more. Names only: unticked.
+TEST_F(LinuxAppReview, AppImageFindsTheFoldersOfTheNamesItGoesBy) {
+  const fs::path appImage = home("Downloads/Zettel-2.1-x86_64.AppImage");
+  test::makeFile(home(".config/Zettel/settings.json"), 4096);
+  test::makeFile(home(".cache/zettel/index"), 4096);
+  test::makeFile(home(".local/share/zettel-notes/vault.db"), 4096);
+  test::makeFile(home(".config/Zettel-2.1/x"), 4096);
+  const std::vector<Row> byFileName = {Row{appImage, true}, Row{home(".config/Zettel"), false, true},
+                                       Row{home(".cache/zettel"), false, true}};
+  const auto reviewed = [&](const fs::path& unsquashfs) {
+    LinuxAppInspector apps;
+    apps.home = fixture.home();
+    apps.safety = layout.safety;
+    apps.dataFolders = fixture.dataFolders();
+    apps.systemRoot = fixture.system();
+    apps.systemFlatpaks = fixture.system() / "var/lib/flatpak";
+    apps.searchPath = fixture.bin().string();
+    apps.unsquashfs = unsquashfs;
+    const auto outcomes = apps.inspect({appImage});
+    EXPECT_EQ(outcomes.size(), 1u);
+    return outcomes.empty() || !outcomes[0] || !outcomes[0]->group ? std::vector<Row>{} : rows(*outcomes[0]->group);
+  };
+
+  test::writeText(appImage, "#!/bin/sh\n");
+  fs::permissions(appImage, fs::perms::owner_all);
+  EXPECT_THAT(reviewed(findUnsquashfs("")), ElementsAreArray(byFileName));
+
+  if (!test::canReadAppImages() || !test::writeAppImage(appImage, "zettel.desktop",
+                                                        "[Desktop Entry]\nType=Application\nName=Zettel\nExec=zettel\n"
+                                                        "StartupWMClass=zettel-notes\n",
+                                                        true)) {
+    GTEST_SKIP() << "squashfs-tools is not installed";
+  }
+  EXPECT_THAT(reviewed(fs::path()), ElementsAreArray(byFileName));
+  EXPECT_THAT(reviewed(findUnsquashfs("")), ElementsAre(Row{appImage, true}, Row{home(".config/Zettel"), false, true},
+                                                        Row{home(".local/share/zettel-notes"), false, true},
+                                                        Row{home(".cache/zettel"), false, true}));
 }
 
 TEST_F(LinuxAppReview, UserFlatpakIsUninstalledOnlyWhenTicked) {

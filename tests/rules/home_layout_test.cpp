@@ -147,6 +147,34 @@ TEST_F(LinuxSafety, KeysProfilesSettingsAndStateAreNeverOffered) {
   for (const auto& [relative, expected] : cases) EXPECT_EQ(allowed(relative), expected) << relative;
 }
 
+// Inside a Flatpak app's home only its caches open, each at its own depth.
+TEST_F(LinuxSafety, AFlatpakAppsCachesOpenAtTheirDepthOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {".var/app/org.x.App/cache/fontconfig", true},
+      {".var/app/org.x.App/cache", false},
+      {".var/app/org.x.App/config/app/Cache/Cache_Data", true},
+      {".var/app/org.x.App/config/app/Code Cache/js", true},
+      {".var/app/org.x.App/config/app/GPUCache/data_0", true},
+      {".var/app/org.x.App/config/app/Cache", false},
+      {".var/app/org.x.App/config/Cache/x", false},
+      {".var/app/org.x.App/config/app/Default/Cache/x", false},
+      {".var/app/org.x.App/config/app/Local Storage/leveldb", false},
+      {".var/app/org.x.App/data/app/cache/x", false},
+      {".var/app/org.x.App/data/cache/x", false},
+      {".var/app/org.x.App/.ld.so/cache/x", false},
+      {".var/app/org.telegram.desktop/data/TelegramDesktop/tdata/user_data/cache/0", true},
+      {".var/app/org.telegram.desktop/data/TelegramDesktop/tdata/user_data/media_cache/0", true},
+      {".var/app/org.telegram.desktop/data/TelegramDesktop/tdata/key_datas", false},
+      {".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/shadercache/730", true},
+      {".var/app/com.valvesoftware.Steam/.local/share/Steam/logs/x.txt", true},
+      {".var/app/com.valvesoftware.Steam/.local/share/Steam/userdata/1/x", false},
+      {".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/730/pfx", false},
+      {".var/app/org.other.App/.local/share/Steam/logs/x.txt", false},
+      {".var/app/.hidden/cache/x", false},
+  };
+  for (const auto& [relative, expected] : cases) EXPECT_EQ(allowed(relative), expected) << relative;
+}
+
 TEST_F(LinuxSafety, AnAppsOwnFolderGoesAsItsLeftoverAndNothingDeeper) {
   const HomeLayout layout = HomeLayout::linuxDesktop(home(), environmentOf({}));
   const std::pair<const char*, bool> cases[] = {

@@ -8,9 +8,10 @@
 #include <set>
 #include <sstream>
 
+#include "format/text_case.h"
 #include "platform/env/main_bundle.h"
 #include "platform/fs/paths.h"
-#include "platform/process/running_apps.h"
+#include "platform/process/linux_running_apps.h"
 #include "scan/scanner.h"
 #include "software/app_data_claims.h"
 #include "support/labelled_linux_home.h"
@@ -27,11 +28,12 @@ struct HomeCase {
   HomeKind kind;
   unsigned seed;
   bool npmRunning = false;
+  bool flatpakRunning = false;
 };
 
 std::string nameOf(const HomeCase& c) {
   return std::string(test::homeKindName(c.kind)) + "_seed" + std::to_string(c.seed) +
-         (c.npmRunning ? "_npmRunning" : "");
+         (c.npmRunning ? "_npmRunning" : "") + (c.flatpakRunning ? "_flatpakRunning" : "");
 }
 std::string caseName(const ::testing::TestParamInfo<HomeCase>& info) { return nameOf(info.param); }
 void PrintTo(const HomeCase& c, std::ostream* os) { *os << nameOf(c); }
@@ -62,7 +64,14 @@ class LabelledHomes : public ::testing::TestWithParam<HomeCase> {
     sources.systemRoot = fixture.system;
     sources.flatpakSystemInstallation = fixture.system / "var/lib/flatpak";
     sources.procRoot = fixture.processes;
-    Scanner scanner{fixture.home, ProcessRunningApps(fixture.processes).processNames(), true, nullptr};
+    // The running ids as the model takes them: the programs' names and the
+    // Flatpak apps' ids, lower-cased.
+    const LinuxRunningApps running(fixture.processes);
+    std::set<std::string> ids = running.processNames();
+    for (const RunningApp& app : running.list()) {
+      if (app.bundleIdentifier) ids.insert(lowercased(*app.bundleIdentifier));
+    }
+    Scanner scanner{fixture.home, std::move(ids), true, nullptr};
     scanner.layout = HomeLayout::linuxDesktop(fixture.home, [](const char*) { return std::optional<std::string>(); });
     scanner.appDataClaims = [home = fixture.home, sources] { return systemAppDataClaims(home, sources); };
     HomeScan result;
@@ -94,7 +103,8 @@ class LabelledHomes : public ::testing::TestWithParam<HomeCase> {
   }
 
   test::TempDir dir;
-  test::LabelledLinuxHome fixture{dir.path(), {GetParam().kind, GetParam().seed, GetParam().npmRunning}};
+  test::LabelledLinuxHome fixture{dir.path(),
+                                  {GetParam().kind, GetParam().seed, GetParam().npmRunning, GetParam().flatpakRunning}};
 };
 
 TEST_P(LabelledHomes, NothingLabelledNeverIsOffered) {
@@ -123,15 +133,18 @@ TEST_P(LabelledHomes, LeftoversAreThoseOfRemovedAppsOnly) {
 }
 
 // npm runs as node under its title: its cache and log are left alone, and
-// the category says npm runs.
+// the category says npm runs. A running Flatpak's caches are left alone and
+// its id said, while the other Flatpaks' caches are still offered.
 TEST_P(LabelledHomes, ARunningToolsCacheIsLeftAloneAndSaysWhichToolRuns) {
   const HomeScan scanned = scan();
-  if (GetParam().kind == HomeKind::family) return;
-  if (GetParam().npmRunning) {
-    EXPECT_EQ(scanned.leftAlone, (std::map<std::string, std::vector<std::string>>{{"npmCache", {"npm"}}}));
-  } else {
-    EXPECT_TRUE(scanned.leftAlone.empty());
-  }
+  std::map<std::string, std::vector<std::string>> expected;
+  if (GetParam().npmRunning && GetParam().kind != HomeKind::family) expected["npmCache"] = {"npm"};
+  if (GetParam().flatpakRunning) expected["flatpakAppCaches"] = {"com.discordapp.Discord"};
+  EXPECT_EQ(scanned.leftAlone, expected);
+  const bool flatpaksOffered = std::any_of(scanned.offered.begin(), scanned.offered.end(), [](const auto& item) {
+    return item.category == "flatpakAppCaches" && item.path.starts_with(".var/app/org.telegram.desktop/");
+  });
+  EXPECT_EQ(flatpaksOffered, GetParam().kind != HomeKind::developer);
 }
 
 // Where each tool's folders go: the category that offers a labelled item
@@ -226,6 +239,16 @@ constexpr Placement kPlacements[] = {
     {".cache/plasmashell/qmlcache", "desktopAppCaches", true},
     {".cache/tracker3/files", "desktopAppCaches", true},
     {".cache/gnome-software/appstream", "desktopAppCaches", true},
+    {".var/app/com.discordapp.Discord/cache/fontconfig", "flatpakAppCaches", true},
+    {".var/app/com.discordapp.Discord/config/discord/Cache/Cache_Data", "flatpakAppCaches", true},
+    {".var/app/com.discordapp.Discord/config/discord/Code Cache/js", "flatpakAppCaches", true},
+    {".var/app/com.discordapp.Discord/config/discord/GPUCache", "flatpakAppCaches", true},
+    {".var/app/org.telegram.desktop/data/TelegramDesktop/tdata/user_data/cache", "flatpakAppCaches", true},
+    {".var/app/org.telegram.desktop/data/TelegramDesktop/tdata/user_data/media_cache", "flatpakAppCaches", true},
+    {".var/app/org.telegram.desktop/cache/mesa_shader_cache", "flatpakAppCaches", true},
+    {".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/shadercache/730", "flatpakAppCaches", true},
+    {".var/app/com.valvesoftware.Steam/.local/share/Steam/appcache/httpcache", "flatpakAppCaches", true},
+    {".var/app/com.valvesoftware.Steam/.local/share/Steam/logs", "flatpakAppCaches", true},
 };
 
 bool overlaps(const std::string& a, const std::string& b) {
@@ -249,8 +272,13 @@ TEST_P(LabelledHomes, EachToolsFoldersGoToTheirCategory) {
     // A category left alone while its program runs offers nothing.
     using Where = std::set<std::pair<std::string, bool>>;
     const Where expected =
-        scanned.leftAlone.contains(placement.category) ? Where{} : Where{{placement.category, placement.recommended}};
-    EXPECT_EQ(where, expected) << placement.path;
+        scanned.leftAlone.contains(placement.category) && placement.category != std::string("flatpakAppCaches")
+            ? Where{}
+            : Where{{placement.category, placement.recommended}};
+    // A running Flatpak's own caches are left alone, the others' offered.
+    const bool runningFlatpak =
+        GetParam().flatpakRunning && std::string_view(placement.path).starts_with(".var/app/com.discordapp.Discord/");
+    EXPECT_EQ(where, runningFlatpak ? Where{} : expected) << placement.path;
   }
 }
 
@@ -276,7 +304,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LabelledHomes,
                          ::testing::Values(HomeCase{HomeKind::developer, 1}, HomeCase{HomeKind::developer, 2},
                                            HomeCase{HomeKind::family, 1}, HomeCase{HomeKind::family, 2},
                                            HomeCase{HomeKind::mixed, 1}, HomeCase{HomeKind::mixed, 3},
-                                           HomeCase{HomeKind::developer, 1, true}, HomeCase{HomeKind::mixed, 2, true}),
+                                           HomeCase{HomeKind::developer, 1, true}, HomeCase{HomeKind::mixed, 2, true},
+                                           HomeCase{HomeKind::family, 2, false, true},
+                                           HomeCase{HomeKind::mixed, 1, true, true}),
                          caseName);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "software/appimage_names.h"
+
 namespace tidemark {
 namespace {
 
@@ -81,6 +83,41 @@ TEST(AppNames, MatchBySourceStillRatesExactIds) {
   EXPECT_EQ(names.match("paint", NameSource::icon), std::nullopt);
   const auto other = AppNames::of(launcher("org.x.Paint.desktop", "Icon=paint-icon\n"));
   EXPECT_EQ(other.match("paint-icon", NameSource::icon), NameMatch::nameOnly);
+}
+
+}  // namespace
+}  // namespace tidemark
+
+namespace tidemark {
+namespace {
+
+TEST(AppImageNames, FileNameLosesVersionArchitectureAndExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Zettel-2.1-x86_64.AppImage", "Zettel"},
+      {"Zettel_2.1_amd64.AppImage", "Zettel"},
+      {"Obsidian-1.5.3.AppImage", "Obsidian"},
+      {"balenaEtcher-1.18.11-x64.AppImage", "balenaEtcher"},
+      {"LM_Studio-0.3.5-x86_64.appimage", "LM-Studio"},
+      {"nvim-linux-x86_64.appimage", "nvim"},
+      {"Zettel-v2.1.AppImage", "Zettel"},
+      {"Zettel.AppImage", "Zettel"},
+      {"7zip-24.AppImage", "7zip"},
+  };
+  for (const auto& [file, name] : cases) EXPECT_EQ(appImageBaseName(file), name) << file;
+}
+
+TEST(AppImageNames, OwnLauncherFirstThenFileNameAllNamesOnly) {
+  auto embedded = parseDesktopEntry(
+      "[Desktop Entry]\nType=Application\nName=Zettel Notes\nStartupWMClass=zettel-app\nX-AppImage-Name=Zettel\n", "");
+  EXPECT_THAT(appImageNames("Zettel-2.1-x86_64.AppImage", embedded),
+              ElementsAre(AppName{"Zettel", NameSource::appImage}, AppName{"Zettel Notes", NameSource::appImage},
+                          AppName{"zettel-app", NameSource::appImage}, AppName{"Zettel", NameSource::appImage}));
+  EXPECT_THAT(appImageNames("Zettel-2.1-x86_64.AppImage", std::nullopt),
+              ElementsAre(AppName{"Zettel", NameSource::appImage}));
+  const AppNames names(appImageNames("Zettel-2.1-x86_64.AppImage", embedded));
+  EXPECT_EQ(names.match("zettel"), NameMatch::nameOnly);
+  EXPECT_EQ(names.match("zettel-notes"), NameMatch::nameOnly);
+  EXPECT_EQ(names.match("Zettel-2.1"), std::nullopt);
 }
 
 }  // namespace

@@ -63,8 +63,10 @@ class Writer {
     fs::permissions(file, fs::perms::owner_all);
   }
   // A process of the user in the fixture's own process table.
-  void process(const std::string& executable, const std::string& commandLine, const std::string& commandName) {
+  void process(const std::string& executable, const std::string& commandLine, const std::string& commandName,
+               const std::string& cgroup = "0::/user.slice\n") {
     const fs::path folder = f_.processes / std::to_string(++lastPid_);
+    writeText(folder / "cgroup", cgroup);
     writeText(folder / "status", "Name:\t" + commandName + "\nUid:\t" + std::to_string(::getuid()) + "\t0\t0\t0\n");
     writeText(folder / "stat", std::to_string(lastPid_) + " (" + commandName +
                                    ") S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 " + std::to_string(lastPid_) +
@@ -335,6 +337,52 @@ void desktopCaches(Writer& w) {
   w.item(".cache/gnome-software/appstream", Label::safe, "GNOME Software's catalogue");
 }
 
+// An AppImage kept in ~/Applications: while it is there its settings are
+// no removed app's leftovers.
+void appImage(Writer& w) {
+  const fs::path file = w.f_.home / "Applications/Zettel-2.1-x86_64.AppImage";
+  w.program(file);
+  w.f_.items.push_back({"Applications/Zettel-2.1-x86_64.AppImage", Label::never, allocatedBytes(file), "an app"});
+  w.item(".config/Zettel", Label::never, "the AppImage's settings", 2);
+  w.item(".cache/zettel", Label::review, "the AppImage's cache", 2);
+}
+
+// Flatpak apps, each with its own home in ~/.var/app: its cache folder,
+// the Electron and Telegram caches in its settings and data and the Steam
+// Flatpak's caches beside what holds the user's logins, saves and settings.
+// With flatpakRunning, Discord runs: its caches are in use.
+void flatpaks(Writer& w) {
+  const bool discordRuns = w.f_.options.flatpakRunning;
+  for (const char* id : {"com.discordapp.Discord", "org.telegram.desktop", "com.valvesoftware.Steam"}) {
+    writeText(w.f_.system / "var/lib/flatpak/app" / id / "current/active/metadata",
+              "[Application]\nname=" + std::string(id) + "\n");
+  }
+  const std::string discord = ".var/app/com.discordapp.Discord/";
+  const Label inUse = discordRuns ? Label::never : Label::safe;
+  w.item(discord + "cache/fontconfig", inUse, "Discord's font cache", 1);
+  w.item(discord + "config/discord/Cache/Cache_Data", inUse, "Discord's web cache", 3);
+  w.item(discord + "config/discord/Code Cache/js", inUse, "Discord's compiled scripts");
+  w.item(discord + "config/discord/GPUCache", inUse, "Discord's shader cache", 1);
+  w.item(discord + "config/discord/Local Storage", Label::never, "Discord's login", 2);
+  w.textItem(discord + "config/discord/settings.json", Label::never, "Discord's settings", "{}");
+  const std::string telegram = ".var/app/org.telegram.desktop/";
+  w.item(telegram + "data/TelegramDesktop/tdata/user_data/cache", Label::safe, "Telegram's media cache", 3);
+  w.item(telegram + "data/TelegramDesktop/tdata/user_data/media_cache", Label::safe, "Telegram's streamed media", 2);
+  w.item(telegram + "data/TelegramDesktop/tdata/D877F783D5D3EF8C", Label::never, "the login session", 2);
+  w.item(telegram + "cache/mesa_shader_cache", Label::safe, "Telegram's shader cache", 1);
+  const std::string steam = ".var/app/com.valvesoftware.Steam/.local/share/Steam/";
+  w.item(steam + "steamapps/shadercache/730", Label::safe, "a game's compiled shaders", 3);
+  w.item(steam + "appcache/httpcache", Label::safe, "Steam's web cache");
+  w.item(steam + "logs", Label::safe, "Steam's logs", 1);
+  w.item(steam + "userdata", Label::never, "Steam's cloud saves and settings", 2);
+  w.item(steam + "steamapps/compatdata/730", Label::never, "a Proton prefix with saves", 2);
+  if (discordRuns) {
+    w.process("/app/discord/Discord", std::string("/app/discord/Discord\0", 21), "Discord",
+              "0::/user.slice/user-1000.slice/user@1000.service/app.slice/"
+              "app-flatpak-com.discordapp.Discord-4242.scope\n");
+  }
+}
+
 void sessionLogs(Writer& w) { w.item(".xsession-errors", Label::safe, "the X session's log", 0); }
 
 using Builder = std::function<void(Writer&)>;
@@ -347,11 +395,12 @@ std::vector<Builder> buildersOf(HomeKind kind) {
       return {secrets,          huggingFace, packageCaches, vsCode,         chromium,  dbeaver,
               removedGitKraken, otherCaches, toolCaches,    homeToolCaches, toolchains};
     case HomeKind::family:
-      return {secrets, firefox, chrome, thumbnails, telegram, steam, familyFiles, desktopCaches, baloo};
+      return {secrets,  firefox,     chrome,        thumbnails, telegram, steam,
+              flatpaks, familyFiles, desktopCaches, baloo,      appImage};
     case HomeKind::mixed:
       return {secrets,          huggingFace,    packageCaches, firefox,     thumbnails,  dbeaver,
               removedGitKraken, telegram,       steam,         otherCaches, sessionLogs, toolCaches,
-              desktopCaches,    homeToolCaches, toolchains,    baloo};
+              desktopCaches,    homeToolCaches, toolchains,    baloo,       appImage,    flatpaks};
   }
   return {};
 }

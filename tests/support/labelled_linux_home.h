@@ -46,6 +46,8 @@ struct LabelledLinuxHome {
     // npm runs as node with its title "npm run wait": its cache and the log
     // it writes are in use.
     bool npmRunning = false;
+    // The Discord Flatpak runs: its caches are in use.
+    bool flatpakRunning = false;
   };
 
   LabelledLinuxHome(std::filesystem::path root, Options options);

@@ -15,6 +15,7 @@
 #include "removal/launchers/linux_leftovers.h"
 #include "removal/reviewed_item.h"
 #include "software/app_names.h"
+#include "software/appimage_names.h"
 
 namespace tidemark {
 
@@ -309,6 +310,7 @@ class Inspection {
   }
 
   AppNames names(const LinuxApp& app) const {
+    if (app.kind == Kind::appImage) return appImageAppNames(app);
     if (app.launcher) return AppNames::of(*app.launcher, app.package);
     if (app.kind == Kind::userFlatpak) {
       DesktopEntry asLauncher;
@@ -316,8 +318,17 @@ class Inspection {
       asLauncher.flatpakId = app.id;
       return AppNames::of(asLauncher);
     }
-    // An AppImage nothing integrated: its file name is all it says.
     return AppNames({{app.id, NameSource::exec}});
+  }
+
+  // An integration launcher's names, then those the AppImage gives itself.
+  AppNames appImageAppNames(const LinuxApp& app) const {
+    std::vector<AppName> all =
+        app.launcher ? AppNames::of(*app.launcher).all() : std::vector<AppName>{{app.id, NameSource::exec}};
+    const std::vector<AppName> own =
+        appImageNames(app.removable.filename().string(), embeddedDesktopEntry(app.removable, in_.unsquashfs));
+    all.insert(all.end(), own.begin(), own.end());
+    return AppNames(std::move(all));
   }
 
   ClaimsExclusion self(const LinuxApp& app, const std::vector<fs::path>& programs) const {

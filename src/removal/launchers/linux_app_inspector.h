@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/apps/appimage_image.h"
 #include "removal/app_inspector.h"
 #include "removal/drop_review.h"
 #include "rules/safety_rules.h"
@@ -33,6 +34,8 @@ struct LinuxAppInspector : AppInspector {
   std::filesystem::path procRoot = "/proc";
   std::string searchPath;  // $PATH, to find the program a launcher runs
   std::string locale;      // for launcher names
+  // Reads the launcher inside an AppImage; empty: only its file name tells its names.
+  std::filesystem::path unsquashfs = findUnsquashfs("");
 
   // Every input that is a launcher, AppImage or user Flatpak; the system is
   // read at the first one.
