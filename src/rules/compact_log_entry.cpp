@@ -60,8 +60,8 @@ std::optional<std::int64_t> naiveSeconds(std::string_view date) {
   };
   const std::int64_t month = number(5, 2);
   if (month < 1 || month > 12) return std::nullopt;
-  return daysFromCivil(number(0, 4), month, number(8, 2)) * kSecondsPerDay + number(11, 2) * 3600 +
-         number(14, 2) * 60 + number(17, 2);
+  return daysFromCivil(number(0, 4), month, number(8, 2)) * kSecondsPerDay + number(11, 2) * 3600 + number(14, 2) * 60 +
+         number(17, 2);
 }
 
 // Seconds since 1970 as a date of that form, read as UTC; empty beyond the year 9999.
@@ -296,8 +296,7 @@ CompactListWriter::CompactListWriter(SharedEntryFacts facts, std::function<void(
     : facts_(std::move(facts)), out_(std::move(out)) {}
 
 std::string CompactListWriter::opening() const {
-  return R"("format":)" + std::to_string(kCompactFormat) + R"(,"common":)" + dumped(toJson(facts_)) +
-         R"(,"trashed":[)";
+  return R"("format":)" + std::to_string(kCompactFormat) + R"(,"common":)" + dumped(toJson(facts_)) + R"(,"trashed":[)";
 }
 
 void CompactListWriter::add(const CleanupLogEntry& entry) {
