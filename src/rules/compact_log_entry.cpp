@@ -103,6 +103,14 @@ std::optional<std::int64_t> asDateOffset(const json& value) {
   return offset;
 }
 
+// `folder` + "/" + `name`, in no more memory than it needs: a million of them may be kept.
+std::string joined(std::string_view folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path.append(folder).append("/").append(name);
+  return path;
+}
+
 // The last part of a path: what a trashed copy is named after.
 std::string_view baseName(std::string_view path) {
   const std::size_t slash = path.rfind('/');
@@ -142,7 +150,7 @@ jf::Field<std::optional<std::string>> trashedPathField(const json& record, const
   if (path.value) return {true, std::move(path.value)};
   if (!facts.trashFolder) return {!name.value, std::optional<std::string>()};
   const std::string_view copyName = name.value ? std::string_view(*name.value) : baseName(original);
-  return {true, *facts.trashFolder + "/" + std::string(copyName)};
+  return {true, joined(*facts.trashFolder, copyName)};
 }
 
 jf::Field<WrittenTrashInfo> infoFileField(const json& record, const SharedEntryFacts& facts,
@@ -272,7 +280,7 @@ std::optional<CleanupLogEntry> entryFromCompactJson(const json& record, const Sh
   if (!(name.ok && path.ok && size.ok && identity.ok && partlyDeleted.ok)) return std::nullopt;
   if (name.value.has_value() == path.value.has_value() || (name.value && !folder)) return std::nullopt;
   CleanupLogEntry entry;
-  entry.originalPath = name.value ? *folder + "/" + *name.value : std::move(*path.value);
+  entry.originalPath = name.value ? joined(*folder, *name.value) : std::move(*path.value);
   entry.size = *size.value;
   if (const auto& triple = identity.value) {
     const std::optional<std::uint64_t> device = triple->third ? triple->third : facts.device;

@@ -76,8 +76,7 @@ TEST(CompactEntries, EveryFactOfEveryEntryComesBackExactly) {
   noDirectory.trashDirectory.reset();
   noDirectory.infoFile->deletionDate = "";
   entries.push_back(noDirectory);
-  CleanupLogEntry deeper{"/home/ann/d", kFiles + "/sub/d", INT64_MAX,
-                         ItemIdentity{UINT64_MAX, UINT64_MAX, INT64_MIN}};
+  CleanupLogEntry deeper{"/home/ann/d", kFiles + "/sub/d", INT64_MAX, ItemIdentity{UINT64_MAX, UINT64_MAX, INT64_MIN}};
   deeper.infoFile = WrittenTrashInfo{0, INT64_MAX, "/home/ann/d\xff", "Tue Dec 23 \xff"};
   entries.push_back(deeper);
   entries.push_back({"/", kFiles + "/", 0});
@@ -96,17 +95,17 @@ TEST(CompactEntries, EveryFactOfEveryEntryComesBackExactly) {
   std::vector<std::string> folders;
   const json stored = json::parse(text);
   for (const json& group : stored[0]["trashed"]) folders.push_back(group.value("folder", "-"));
-  EXPECT_EQ(folders, (std::vector<std::string>{"/home/ann/.npm/_logs", "/home/ann/caf\xef\xbf\xbd",
-                                                "/home/ann/.npm/_logs", "/media/ann/disk/photos",
-                                                "/home/ann/.npm/_logs", "/home/ann", ""}));
+  EXPECT_EQ(folders,
+            (std::vector<std::string>{"/home/ann/.npm/_logs", "/home/ann/caf\xef\xbf\xbd", "/home/ann/.npm/_logs",
+                                      "/media/ann/disk/photos", "/home/ann/.npm/_logs", "/home/ann", ""}));
 }
 
 // What the entries of a cleanup share is stated once; an entry as the move
 // wrote it says only its name, size and the numbers of its two identities.
 TEST(CompactEntries, WhatEntriesShareIsNotRepeated) {
-  const CleanupReport report = reportOf(
-      {moved("/home/ann/.npm/_logs/a.log", "a.log", 0), moved("/home/ann/.npm/_logs/b.log", "b.log", 40'000'000'000),
-       moved("/home/ann/.npm/_logs/caf\xe9", "caf\xe9", 41'000'000'000)});
+  const CleanupReport report = reportOf({moved("/home/ann/.npm/_logs/a.log", "a.log", 0),
+                                         moved("/home/ann/.npm/_logs/b.log", "b.log", 40'000'000'000),
+                                         moved("/home/ann/.npm/_logs/caf\xe9", "caf\xe9", 41'000'000'000)});
   const json stored = storedJson(report);
   EXPECT_EQ(stored["format"], kCompactFormat);
   EXPECT_EQ(stored["common"], json::parse(R"({"trash":"/home/ann/.local/share/Trash/files","device":2049,
