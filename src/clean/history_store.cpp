@@ -14,6 +14,7 @@
 #include "platform/fs/file_read_buffer.h"
 #include "platform/fs/item_identity.h"
 #include "platform/fs/regular_file.h"
+#include "rules/compact_log_entry.h"
 #include "rules/json_fields.h"
 
 namespace tidemark {
@@ -49,8 +50,10 @@ struct HistoryHandlers {
 
 // Parses a history text whose reports come one by one: the elements of each
 // report's "trashed" and "failures" lists are decoded and handed on as soon
-// as each is read, and never held in the report's JSON. Says whether the
-// whole text was read; throws StopReading when a handler stopped it.
+// as each is read, and never held in the report's JSON. The entries of an
+// items file of the compact form ("format": 2) come in groups by folder,
+// after the facts they share ("common"). Says whether the whole text was
+// read; throws StopReading when a handler stopped it.
 class HistoryParser {
  public:
   explicit HistoryParser(const HistoryHandlers& handlers) : h_(handlers) {}
@@ -66,7 +69,7 @@ class HistoryParser {
   }
 
  private:
-  enum class List { none, trashed, failures };
+  enum class List { none, trashed, failures, format, common };
 
   bool take(int depth, Event event, json& parsed) {
     const bool ends = event == Event::object_end || event == Event::array_end || event == Event::value;
@@ -75,7 +78,7 @@ class HistoryParser {
         if (event == Event::array_start || event == Event::array_end) return true;
         throw NotAHistory{};
       case 1:
-        if (event == Event::object_start) decoded_ = true;
+        if (event == Event::object_start) startReport();
         if (!ends) return true;
         if (!parsed.is_object()) {
           h_.notAReport();
@@ -83,18 +86,92 @@ class HistoryParser {
           throw StopReading{};
         }
         return false;
-      case 2:
-        if (event == Event::key) {
-          pending_ = parsed == "trashed" ? List::trashed : parsed == "failures" ? List::failures : List::none;
-        } else {
-          list_ = event == Event::array_start ? pending_ : List::none;
-        }
-        return true;
+      case 2: takeMember(event, parsed); return true;
       case 3:
-        if (list_ == List::none || !ends) return true;
+        if (list_ == List::none || !ends) {
+          if (list_ == List::trashed && compact_ && event == Event::object_start) group_ = {};
+          return true;
+        }
+        if (list_ == List::trashed && compact_) {
+          if (!parsed.is_object() || !group_.hadItems) decoded_ = false;
+          return false;
+        }
         takeElement(parsed);
         return false;
+      case 4:
+        if (list_ == List::trashed && compact_) takeGroupMember(event, parsed);
+        return true;
+      case 5:
+        if (!group_.inItems || !ends) return true;
+        takeCompactEntry(parsed);
+        return false;
       default: return true;
+    }
+  }
+
+  void startReport() {
+    decoded_ = true;
+    compact_ = false;
+    listed_ = false;
+    facts_.reset();
+  }
+
+  // A member of a report: which list follows, or what it says of them.
+  void takeMember(Event event, const json& parsed) {
+    if (event == Event::key) {
+      pending_ = parsed == "trashed"    ? List::trashed
+                 : parsed == "failures" ? List::failures
+                 : parsed == "format"   ? List::format
+                 : parsed == "common"   ? List::common
+                                        : List::none;
+      return;
+    }
+    list_ = event == Event::array_start && (pending_ == List::trashed || pending_ == List::failures) ? pending_
+                                                                                                     : List::none;
+    if (list_ == List::trashed) {
+      // The facts the entries share come first; a form told after them cannot change what was read.
+      if (compact_ && !facts_) decoded_ = false;
+      listed_ = true;
+    } else if (pending_ == List::format && event == Event::value) {
+      const std::optional<std::int64_t> format = parsed.is_null() ? std::nullopt : jf::asInt64(parsed);
+      compact_ = format == kCompactFormat;
+      if ((!parsed.is_null() && !compact_) || listed_) decoded_ = false;
+    } else if (pending_ == List::common && event == Event::object_end) {
+      facts_ = sharedFactsFromJson(parsed);
+      if (!facts_ || listed_) decoded_ = false;
+    }
+    if (event != Event::object_start && event != Event::array_start) pending_ = List::none;
+  }
+
+  // The folder of a group of compact entries, and its list of them.
+  void takeGroupMember(Event event, const json& parsed) {
+    if (event == Event::key) {
+      group_.pending = parsed.get_ref<const std::string&>();
+      return;
+    }
+    if (group_.pending == "folder" || group_.pending == "folderBytes") {
+      // The folder comes before its items, as a string.
+      if (event != Event::value || group_.hadItems) decoded_ = false;
+      group_.folder[group_.pending] = parsed;
+    } else if (group_.pending == "items") {
+      group_.inItems = event == Event::array_start;
+      if (group_.inItems) {
+        const jf::Field<std::string> folder = groupFolderField(group_.folder);
+        if (!folder.ok || group_.hadItems) decoded_ = false;
+        group_.path = folder.value;
+        group_.hadItems = true;
+      } else if (event != Event::array_end) {
+        decoded_ = false;
+      }
+    }
+  }
+
+  void takeCompactEntry(const json& record) {
+    std::optional<CleanupLogEntry> entry = facts_ ? entryFromCompactJson(record, *facts_, group_.path) : std::nullopt;
+    if (!entry) {
+      decoded_ = false;
+    } else if (!h_.entry(*entry)) {
+      throw StopReading{};
     }
   }
 
@@ -116,10 +193,23 @@ class HistoryParser {
     }
   }
 
+  // The group of compact entries being read.
+  struct Group {
+    std::string pending;  // the member whose value comes next
+    json folder = json::object();
+    std::optional<std::string> path;
+    bool inItems = false;
+    bool hadItems = false;
+  };
+
   const HistoryHandlers& h_;
   List pending_ = List::none;
   List list_ = List::none;
   bool decoded_ = true;
+  bool compact_ = false;
+  bool listed_ = false;  // the entries came
+  std::optional<SharedEntryFacts> facts_;
+  Group group_;
 };
 
 // How opening a stored file went.
@@ -153,12 +243,17 @@ std::string headerMembers(const CleanupReport& report, std::int64_t id) {
   return text.substr(1);  // without its "{": the members and the closing brace
 }
 
-template <typename T>
-void writeList(AtomicFileWriter& writer, const std::vector<T>& list) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
+// The failures and the report's scalars, which follow its entries.
+void writeEnd(AtomicFileWriter& writer, const std::vector<CleanupFailure>& failures, const CleanupReport& report,
+              std::int64_t id) {
+  writer.write(R"(,"failures":[)");
+  for (std::size_t i = 0; i < failures.size(); ++i) {
     if (i > 0) writer.write(",");
-    writer.write(dumped(toJson(list[i])));
+    writer.write(dumped(toJson(failures[i])));
   }
+  writer.write("],");
+  writer.write(headerMembers(report, id));
+  writer.write("]");
 }
 
 bool isItemsFileName(const std::string& name, std::int64_t id) {
@@ -385,54 +480,51 @@ std::error_code writeItemsFile(const fs::path& file, const CleanupReport& report
   std::error_code error;
   std::optional<AtomicFileWriter> writer = AtomicFileWriter::start(file, error);
   if (!writer) return error;
-  writer->write(R"([{"trashed":[)");
-  writeList(*writer, report.trashed);
-  writer->write(R"(],"failures":[)");
-  writeList(*writer, report.failures);
-  writer->write("],");
-  writer->write(headerMembers(report, id));
-  writer->write("]");
+  CompactListWriter list(sharedFactsOf(report.trashed), [&writer](std::string_view piece) { writer->write(piece); });
+  writer->write("[{" + list.opening());
+  for (const CleanupLogEntry& entry : report.trashed) list.add(entry);
+  list.finish();
+  writeEnd(*writer, report.failures, report, id);
   return writer->commit();
 }
 
 std::error_code changeItemsFile(const RecordedCleanup& cleanup, const EntryVisit& change, bool& changed) {
   changed = false;
   const auto unreadable = std::make_error_code(std::errc::bad_message);
-  // A first look, so that a file nothing changes in is not written again.
+  // A first look, so that a file nothing changes in is not written again,
+  // which gathers the facts the changed entries share. Whatever form the
+  // file had, it is written again in the compact one.
+  SharedFactsBuilder shared;
   const ListsRead looked = readItemsFile(
       cleanup,
-      [&change](CleanupLogEntry& entry) {
-        CleanupLogEntry copy = entry;
-        return !change(copy);
+      [&](CleanupLogEntry& entry) {
+        changed = change(entry) || changed;
+        shared.add(entry);
+        return true;
       },
       nullptr);
-  if (looked == ListsRead::unreadable) return unreadable;
-  if (looked == ListsRead::complete) return {};
+  if (looked != ListsRead::complete) return unreadable;
+  if (!changed) return {};
   std::error_code error;
   std::optional<AtomicFileWriter> writer = AtomicFileWriter::start(*cleanup.itemsFile, error);
   if (!writer) return error;
-  writer->write(R"([{"trashed":[)");
-  bool first = true;
+  CompactListWriter list(shared.facts(), [&writer](std::string_view piece) { writer->write(piece); });
+  writer->write("[{" + list.opening());
   std::vector<CleanupFailure> failures;
   json header;
   const ListsRead read = readItemsFile(
       cleanup,
       [&](CleanupLogEntry& entry) {
-        changed = change(entry) || changed;
-        writer->write(first ? "" : ",");
-        writer->write(dumped(toJson(entry)));
-        first = false;
+        change(entry);
+        list.add(entry);
         return true;
       },
       [&failures](CleanupFailure& failure) { failures.push_back(std::move(failure)); }, &header);
   if (read != ListsRead::complete) return unreadable;
   std::optional<CleanupReport> report = reportFromJson(header);
   if (!report) return unreadable;
-  writer->write(R"(],"failures":[)");
-  writeList(*writer, failures);
-  writer->write("],");
-  writer->write(headerMembers(*report, *cleanup.report.id));
-  writer->write("]");
+  list.finish();
+  writeEnd(*writer, failures, *report, *cleanup.report.id);
   return writer->commit();
 }
 

@@ -4,9 +4,11 @@
 // Trash and what failed lie in a file of its own beside the list
 // ("history.cleanup-7.json"), written once when the cleanup is recorded and
 // rewritten only when its entries change. An items file is itself a history
-// of that one cleanup, in the form older versions wrote, so any history
-// reader can take it. Every file is read as a stream: none is held whole,
-// and none is too large to be read.
+// of that one cleanup, so any history reader of this version can take it:
+// its entries in the compact form (rules/compact_log_entry.h); one an older
+// version wrote, an object per entry, is read as it is and written in the
+// compact form when its entries change. Every file is read as a stream: none
+// is held whole, and none is too large to be read.
 
 #include <cstdint>
 #include <filesystem>
@@ -73,12 +75,12 @@ ListsRead readTrashedEntries(const RecordedCleanup& cleanup, const EntryVisit& v
 // The cleanup's report with its lists; absent when they cannot be read.
 std::optional<CleanupReport> wholeReport(const RecordedCleanup& cleanup);
 
-// Writes `report`, recorded as `id`, whole to its items file `file`.
+// Writes `report`, recorded as `id`, whole to its items file `file`, in the compact form.
 std::error_code writeItemsFile(const std::filesystem::path& file, const CleanupReport& report, std::int64_t id);
 
 // Passes each trashed entry in the items file of `cleanup` through `change`
 // (true when it changed the entry) and replaces the file only when one
-// changed; says so in `changed`.
+// changed, in the compact form whatever form it had; says so in `changed`.
 std::error_code changeItemsFile(const RecordedCleanup& cleanup, const EntryVisit& change, bool& changed);
 
 // The largest id the history `file` ever gave, kept in a small file of its

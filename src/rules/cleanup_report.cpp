@@ -6,16 +6,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/text/percent_encoding.h"
-#include "platform/text/utf8_text.h"
+#include "rules/compact_log_entry.h"
 #include "rules/hash_combine.h"
 #include "rules/json_fields.h"
+#include "rules/path_json.h"
 
 namespace tidemark {
 
 namespace {
 namespace jf = json_fields;
 using nlohmann::json;
+using path_json::pathField;
+using path_json::putPath;
 using Kind = CleanupFailure::Kind;
 
 constexpr std::array<std::string_view, 5> kKindNames = {"protected", "notPermitted", "cancelled", "automationDenied",
@@ -65,29 +67,6 @@ std::optional<std::int64_t> asReportId(const json& value) {
   return id;
 }
 
-std::optional<std::string> asPathBytes(const json& value) {
-  const auto text = jf::asString(value);
-  return text ? percentDecoded(*text) : std::nullopt;
-}
-
-// Writes `path` under `key`, and exactly under "<key>Bytes" when it is not UTF-8.
-void putPath(json& object, const std::string& key, const std::string& path) {
-  if (isValidUtf8(path)) {
-    object[key] = path;
-    return;
-  }
-  object[key] = validUtf8(path);
-  object[key + "Bytes"] = percentEncoded(path);
-}
-
-// The path under `key`, or the exact bytes under "<key>Bytes" when given.
-jf::Field<std::string> pathField(const json& object, const std::string& key, bool isRequired) {
-  auto readable = jf::optional<std::string>(object, key.c_str(), jf::asString);
-  auto exact = jf::optional<std::string>(object, (key + "Bytes").c_str(), asPathBytes);
-  if (!readable.ok || !exact.ok || (isRequired && !readable.value)) return {};
-  return exact.value ? exact : readable;
-}
-
 json toJson(const WrittenTrashInfo& info) {
   json object = {{"inode", info.inode}, {"changeTime", info.changeTime}, {"deletionDate", info.deletionDate}};
   putPath(object, "path", info.path);
@@ -104,20 +83,7 @@ std::optional<WrittenTrashInfo> asInfoFile(const json& object) {
   return WrittenTrashInfo{*inode.value, *changeTime.value, std::move(*path.value), std::move(*date.value)};
 }
 
-json toJson(const TrashDirectoryIdentity& directory) {
-  json object = {{"fileSystem", directory.fileSystem}, {"filesInode", directory.filesInode}};
-  if (directory.filesBirthTime) object["filesBirthTime"] = *directory.filesBirthTime;
-  return object;
-}
-
-std::optional<TrashDirectoryIdentity> asTrashDirectory(const json& object) {
-  if (!object.is_object()) return std::nullopt;
-  auto fileSystem = jf::required<std::string>(object, "fileSystem", jf::asString);
-  auto inode = jf::required<std::uint64_t>(object, "filesInode", jf::asUInt64);
-  auto birth = jf::optional<std::int64_t>(object, "filesBirthTime", jf::asInt64);
-  if (!(fileSystem.ok && inode.ok && birth.ok)) return std::nullopt;
-  return TrashDirectoryIdentity{std::move(*fileSystem.value), *inode.value, birth.value};
-}
+std::optional<TrashDirectoryIdentity> asTrashDirectory(const json& object) { return trashDirectoryFromJson(object); }
 
 std::optional<CleanupLogEntry> asLogEntry(const json& value) { return logEntryFromJson(value); }
 std::optional<CleanupFailure> asFailure(const json& value) { return failureFromJson(value); }
@@ -141,6 +107,17 @@ struct NotAHistory {};
 
 std::optional<std::vector<CleanupLogEntry>> asLogEntries(const json& value) { return asListOf(value, asLogEntry); }
 std::optional<std::vector<CleanupFailure>> asFailures(const json& value) { return asListOf(value, asFailure); }
+
+// The report's entries, in the form its "format" says.
+jf::Field<std::vector<CleanupLogEntry>> trashedField(const json& object) {
+  auto format = jf::optional<std::int64_t>(object, "format", jf::asInt64);
+  if (!format.ok) return {};
+  if (!format.value) return jf::required<std::vector<CleanupLogEntry>>(object, "trashed", asLogEntries);
+  auto facts = jf::required<SharedEntryFacts>(object, "common", sharedFactsFromJson);
+  if (*format.value != kCompactFormat || !facts.ok) return {};
+  auto entries = compactEntriesFromJson(jf::member(object, "trashed"), *facts.value);
+  return {entries.has_value(), std::move(entries)};
+}
 
 std::optional<std::chrono::system_clock::time_point> asDate(const json& value) {
   const auto seconds = jf::asNumber(value);
@@ -237,6 +214,21 @@ json toJson(const CleanupReport& report) {
   return object;
 }
 
+json toJson(const TrashDirectoryIdentity& directory) {
+  json object = {{"fileSystem", directory.fileSystem}, {"filesInode", directory.filesInode}};
+  if (directory.filesBirthTime) object["filesBirthTime"] = *directory.filesBirthTime;
+  return object;
+}
+
+std::optional<TrashDirectoryIdentity> trashDirectoryFromJson(const json& object) {
+  if (!object.is_object()) return std::nullopt;
+  auto fileSystem = jf::required<std::string>(object, "fileSystem", jf::asString);
+  auto inode = jf::required<std::uint64_t>(object, "filesInode", jf::asUInt64);
+  auto birth = jf::optional<std::int64_t>(object, "filesBirthTime", jf::asInt64);
+  if (!(fileSystem.ok && inode.ok && birth.ok)) return std::nullopt;
+  return TrashDirectoryIdentity{std::move(*fileSystem.value), *inode.value, birth.value};
+}
+
 std::optional<CleanupLogEntry> logEntryFromJson(const json& object) {
   if (!object.is_object()) return std::nullopt;
   auto originalPath = pathField(object, "originalPath", true);
@@ -271,7 +263,7 @@ std::optional<CleanupFailure> failureFromJson(const json& object) {
 std::optional<CleanupReport> reportFromJson(const json& object) {
   if (!object.is_object()) return std::nullopt;
   auto date = jf::required<std::chrono::system_clock::time_point>(object, "date", asDate);
-  auto trashed = jf::required<std::vector<CleanupLogEntry>>(object, "trashed", asLogEntries);
+  auto trashed = trashedField(object);
   auto deletedBytes = jf::required<std::int64_t>(object, "deletedBytes", jf::asInt64);
   auto failures = jf::required<std::vector<CleanupFailure>>(object, "failures", asFailures);
   auto trashEmptied = jf::required<bool>(object, "trashEmptied", jf::asBool);

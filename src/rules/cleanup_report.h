@@ -88,13 +88,17 @@ std::size_t hashValue(const CleanupFailure& failure);
 // type or an unknown kind fails the whole value) and never throw. A path that
 // is not UTF-8 is written twice: readable, with replacement characters, under
 // its own key, and exactly, percent-encoded, under "...Bytes", which wins
-// when read.
+// when read. A report's entries are read in either form: one object each,
+// as written here, or the compact groups of an items file ("format": 2, see
+// compact_log_entry.h).
 nlohmann::json toJson(const CleanupLogEntry& entry);
 nlohmann::json toJson(const CleanupFailure& failure);
 nlohmann::json toJson(const CleanupReport& report);
 std::optional<CleanupLogEntry> logEntryFromJson(const nlohmann::json& json);
 std::optional<CleanupFailure> failureFromJson(const nlohmann::json& json);
 std::optional<CleanupReport> reportFromJson(const nlohmann::json& json);
+nlohmann::json toJson(const TrashDirectoryIdentity& directory);
+std::optional<TrashDirectoryIdentity> trashDirectoryFromJson(const nlohmann::json& json);
 
 // A list of reports as compact JSON text, and back; a text too large for the
 // memory at hand does not decode.

@@ -24,6 +24,7 @@
 #include "clean/cleaner.h"
 #include "history_fixture.h"
 #include "platform/fs/regular_file.h"
+#include "rules/compact_log_entry.h"
 #include "support/frozen_folder.h"
 #include "support/temp_home.h"
 
@@ -621,6 +622,39 @@ TEST_F(HistoryTest, MarkingPartlyDeletedChangesOnlyTheNamedCopies) {
   EXPECT_EQ(marks(), (std::vector<bool>{true, false, true, false}));
   ASSERT_TRUE(markPartlyDeleted(file, std::nullopt, {second.trashed[0]}));
   EXPECT_EQ(marks(), (std::vector<bool>{true, false, true, true}));
+}
+
+// An items file in the form older versions wrote is read as it is; a change
+// to its entries writes it again in the compact form, which reads back and
+// changes alike.
+TEST_F(HistoryTest, AnItemsFileOfEitherFormIsReadAndChanged) {
+  const fs::path trash = home / ".Trash";
+  CleanupReport recorded = report(1, {{"/o/a", (trash / "a").string(), 1, ItemIdentity{1, 10, 100}},
+                                      {"/o/b", (trash / "b").string(), 2, ItemIdentity{1, 11, 100}},
+                                      {"/p/c", (trash / "c").string(), 3}});
+  recorded.failures = {{"/o/d", "protected", CleanupFailure::Kind::protected_}};
+  for (const bool older : {true, false}) {
+    SCOPED_TRACE(older ? "older form" : "compact form");
+    fs::remove_all(file.parent_path());
+    ASSERT_TRUE(appendToHistory(recorded, file));
+    const fs::path items = itemsFileOf(file, 1);
+    recorded.id = 1;
+    if (older) test::writeText(items, encodeReports({recorded}));
+    EXPECT_EQ(nlohmann::json::parse(test::readText(items))[0].contains("format"), !older);
+    ASSERT_EQ(loadHistory(file).at(0).trashed, recorded.trashed);
+
+    ASSERT_TRUE(markPartlyDeleted(file, 1, {recorded.trashed[1]}));
+    std::vector<CleanupLogEntry> expected = recorded.trashed;
+    expected[1].partlyDeleted = true;
+    EXPECT_EQ(loadHistory(file).at(0).trashed, expected);
+    EXPECT_EQ(nlohmann::json::parse(test::readText(items))[0]["format"], kCompactFormat);
+    ASSERT_TRUE(markPartlyDeleted(file, 1, {recorded.trashed[2]}));
+    expected[2].partlyDeleted = true;
+    const std::vector<CleanupReport> changed = loadHistory(file);
+    EXPECT_EQ(changed.at(0).trashed, expected);
+    EXPECT_EQ(changed.at(0).failures, recorded.failures);
+    EXPECT_EQ(changed.at(0).deletedBytes, recorded.deletedBytes);
+  }
 }
 
 TEST_F(HistoryTest, AppendsFromTwoProcessesAtOnceAreAllKept) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>
@@ -213,18 +212,15 @@ TEST_F(TrashFollowUp, ItemsOfAFileSystemMountedAgainAreFoundRestoredAndRemoved) 
                                          trashTask(home / "Library/Caches/later")});
   ASSERT_EQ(r.trashed.size(), 3u);
   ASSERT_TRUE(appendToHistory(r, file));
-  // The cleanup's items file holds its entries in the history's form.
-  const fs::path items = itemsFileOf(file, 1);
-  nlohmann::json stored = nlohmann::json::parse(test::readText(items));
-  for (auto& entry : stored[0]["trashed"]) {
-    entry["trashedIdentity"]["device"] = entry["trashedIdentity"]["device"].get<std::uint64_t>() + 1;
-  }
+  // The cleanup's items file, as if recorded on the volume mounted with another device number.
+  CleanupReport remounted = r;
+  for (CleanupLogEntry& entry : remounted.trashed) ++entry.trashedIdentity->device;
   // "later" is recorded as moved before what now lies on its inode was born.
   const std::optional<ItemState> later = stateAt(AT_FDCWD, (home / ".Trash/later").c_str());
   ASSERT_TRUE(later);
   const std::int64_t born = later->birthTime.value_or(later->identity.changeTime);
-  stored[0]["trashed"][2]["trashedIdentity"]["changeTime"] = born - 1'000'000'000;
-  test::writeText(items, stored.dump());
+  remounted.trashed[2].trashedIdentity->changeTime = born - 1'000'000'000;
+  ASSERT_FALSE(writeItemsFile(itemsFileOf(file, 1), remounted, 1));
 
   const std::vector<CleanupReport> loaded = loadHistory(file);
   const std::vector<CleanupLogEntry> found = findItemsStillInTrash(loaded, home.path());

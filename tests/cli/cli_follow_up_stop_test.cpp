@@ -90,9 +90,9 @@ TEST_F(CliFollowUpStop, ARestoreStoppedMidwayPutsBackWhatItSaysAndNoMore) {
     for (int i = 0; i < kItems; ++i) makeFile(home() / "Library/Caches" / ("c" + std::to_string(i)) / "blob");
     runJson({"clean", "--rules", rules(), "--category", "caches", "--yes", "--json"});
     // Put back newest first: once the twentieth from the end is back, it runs.
-    const auto moved = nlohmann::json::parse(readText(itemsFile(runJson({"trash", "-j"})[0]["cleanup"])))[0]["trashed"];
+    const auto moved = storedEntries(runJson({"trash", "-j"})[0]["cleanup"]);
     ASSERT_EQ(moved.size(), static_cast<std::size_t>(kItems));
-    const fs::path twentieth = moved[kItems - 20]["originalPath"].get<std::string>();
+    const fs::path twentieth = moved[kItems - 20].originalPath;
     const pid_t restore = start({"restore"}, dir / "out.txt", dir / "err.txt");
     ASSERT_TRUE(runsUntil(restore, [&] { return fs::exists(twentieth); }))
         << "the restore ended before it could be stopped";

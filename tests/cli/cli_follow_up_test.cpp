@@ -300,9 +300,7 @@ TEST_F(CliRun, RestorePutsBackOnlyIntoTheHomeAndNeverThroughALink) {
   EXPECT_TRUE(fs::is_empty(dir / "outside"));
 
   // An entry naming a place outside the home is not honoured either.
-  auto items = nlohmann::json::parse(readText(itemsFile(1)));
-  items[0]["trashed"][0]["originalPath"] = (dir / "elsewhere/new/place").string();
-  writeText(itemsFile(1), items.dump());
+  editStoredEntries(1, [&](auto& entries) { entries.at(0).originalPath = (dir / "elsewhere/new/place").string(); });
   EXPECT_EQ(outputJson({"restore", "--json"})["restoredCount"], 0);
   EXPECT_FALSE(fs::exists(dir / "elsewhere"));
   EXPECT_EQ(allocatedBytes(home() / ".Trash/com.example.a/blob"), 8192);
@@ -461,11 +459,9 @@ TEST_F(CliRun, CleanupsAreFoundAfterTheirFileSystemIsMountedAgain) {
   runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
   runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
   for (const std::int64_t id : {1, 2}) {
-    auto items = nlohmann::json::parse(readText(itemsFile(id)));
-    for (auto& entry : items[0]["trashed"]) {
-      entry["trashedIdentity"]["device"] = entry["trashedIdentity"]["device"].get<std::uint64_t>() ^ 0x5;
-    }
-    writeText(itemsFile(id), items.dump());
+    editStoredEntries(id, [](auto& entries) {
+      for (CleanupLogEntry& entry : entries) entry.trashedIdentity.value().device ^= 0x5;
+    });
   }
 
   EXPECT_EQ(runJson({"trash", "-j"}).size(), 2u);
@@ -487,10 +483,8 @@ TEST_F(CliRun, ANameThatIsNotUtf8IsPutBackAndAnUnknownPlaceIsSaid) {
 
   // Older versions stored such an entry without its place in the Trash.
   runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
-  auto items = nlohmann::json::parse(readText(itemsFile(2)));
   const std::string unknown = (home() / "Library/Logs/caf\uFFFD").string();
-  items[0]["trashed"].push_back({{"originalPath", unknown}, {"size", 4096}});
-  writeText(itemsFile(2), items.dump());
+  editStoredEntries(2, [&](auto& entries) { entries.push_back({unknown, std::nullopt, 4096}); });
   const auto outcome = runFailingJson({"restore", "--json"}, "could not put back 1 item");
   EXPECT_EQ(outcome["restoredCount"], 1);
   ASSERT_EQ(outcome["failures"].size(), 1u);
@@ -523,9 +517,7 @@ TEST_F(CliRun, ACleanupTrimmedFromTheHistoryStaysFindable) {
 
 TEST_F(CliRun, RestoreSaysWhatCameBackIncomplete) {
   runJson({"clean", "--rules", rules(), "--category", "logs", "-y", "-j"});
-  auto items = nlohmann::json::parse(readText(itemsFile(1)));
-  items[0]["trashed"][0]["partlyDeleted"] = true;
-  writeText(itemsFile(1), items.dump());
+  editStoredEntries(1, [](auto& entries) { entries.at(0).partlyDeleted = true; });
   const ProcessOutput out = run({"restore"});
   EXPECT_EQ(out.exitStatus, 0) << out.standardError;
   EXPECT_NE(

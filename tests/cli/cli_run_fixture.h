@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,21 @@ class CliRun : public ::testing::Test {
 
   // The file of the items the cleanup `id` moved, in the history's form.
   fs::path itemsFile(std::int64_t id) const { return itemsFileOf(historyFile(), id); }
+
+  // The entries the cleanup `id` moved, as its items file keeps them.
+  std::vector<CleanupLogEntry> storedEntries(std::int64_t id) const {
+    const std::optional<std::vector<CleanupReport>> stored = decodeReports(readText(itemsFile(id)));
+    return stored && stored->size() == 1 ? stored->front().trashed : std::vector<CleanupLogEntry>{};
+  }
+
+  // Changes the stored entries of the cleanup `id`, its items file written
+  // again in the form older versions wrote.
+  void editStoredEntries(std::int64_t id, const std::function<void(std::vector<CleanupLogEntry>&)>& edit) const {
+    std::optional<std::vector<CleanupReport>> stored = decodeReports(readText(itemsFile(id)));
+    ASSERT_TRUE(stored && stored->size() == 1);
+    edit(stored->front().trashed);
+    writeText(itemsFile(id), encodeReports(*stored));
+  }
 
   // Replaces the history with one report holding these trashed entries.
   void writeHistory(const nlohmann::json& trashed) {

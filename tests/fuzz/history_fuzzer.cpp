@@ -1,5 +1,6 @@
-// The history's decoder (what loadHistory reads a file with) and its encoder:
-// a decoded history re-encodes and decodes to an equal value, and whatever
+// The history's decoder (what loadHistory reads a file with) and its
+// encoders, of the older form and of the compact one of items files: a
+// decoded history re-encodes and decodes to an equal value, and whatever
 // the program holds in memory, even file names that are not UTF-8, is written
 // as a history that reads back, with every path exactly as it was.
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "fuzz_check.h"
 #include "rules/cleanup_report.h"
+#include "rules/compact_log_entry.h"
 
 namespace {
 
@@ -102,13 +104,25 @@ bool isReport(const json& report) {
          optional(report, "id", isPositiveInt64);
 }
 
-// Strict decoding: all or nothing, by the written rules.
+bool isCompact(const json& document) {
+  if (!document.is_array()) return false;
+  for (const auto& report : document) {
+    if (has(report, "format")) return true;
+  }
+  return false;
+}
+
+// Strict decoding: all or nothing, by the written rules (of the older form;
+// the compact one is held to its own encoder).
 void checkDecoding(std::string_view text) {
   const auto history = decodeReports(text);
   const json document = json::parse(text.begin(), text.end(), nullptr, false);
-  FUZZ_CHECK(history.has_value() == isListOf<isReport>(document));
+  if (!isCompact(document)) FUZZ_CHECK(history.has_value() == isListOf<isReport>(document));
   if (!history) return;
   FUZZ_CHECK(history->size() == document.size());
+  const auto compact = decodeReports(encodeCompactReports(*history));
+  FUZZ_CHECK(compact.has_value());
+  FUZZ_CHECK(sameHistory(*history, *compact));
 
   const std::string encoded = encodeReports(*history);
   const auto again = decodeReports(encoded);
@@ -147,6 +161,25 @@ void checkEncoding(std::string_view input) {
   if (fuzz::isWellFormedUtf8(pieces[4])) FUZZ_CHECK(back.failures[0].reason == pieces[4]);
   FUZZ_CHECK(fuzz::isWellFormedUtf8(back.failures[0].reason) && fuzz::isWellFormedUtf8(back.failures[1].path));
   FUZZ_CHECK(back.failures[1].kind == std::nullopt);
+
+  // Every fact of an entry, in the compact form, whatever the others share.
+  CleanupLogEntry full{pieces[2] + "/" + pieces[0], pieces[5] + "/" + pieces[1], static_cast<std::int64_t>(seed),
+                       ItemIdentity{seed >> 1, seed, static_cast<std::int64_t>(~seed)}};
+  full.infoFile = WrittenTrashInfo{~seed, static_cast<std::int64_t>(seed * 3), pieces[3], pieces[4]};
+  full.trashDirectory = TrashDirectoryIdentity{std::to_string(seed), seed, static_cast<std::int64_t>(seed >> 3)};
+  report.trashed.insert(report.trashed.begin() + static_cast<std::ptrdiff_t>(seed % 3), full);
+  CleanupLogEntry other = full;
+  other.originalPath = pieces[1];
+  other.trashedPath = pieces[5] + "/" + pieces[0];
+  other.trashedIdentity->changeTime = static_cast<std::int64_t>(seed * 7);
+  other.trashedIdentity->device = seed % 5;
+  other.infoFile->path = other.originalPath;
+  other.infoFile->deletionDate = "2026-12-23T" + pieces[0].substr(0, 2) + ":26:40";
+  other.trashDirectory.reset();
+  report.trashed.push_back(other);
+  const auto compact = decodeReports(encodeCompactReports({report}));
+  FUZZ_CHECK(compact.has_value() && compact->size() == 1);
+  FUZZ_CHECK(compact->front().trashed == report.trashed);
 }
 
 }  // namespace
