@@ -30,8 +30,9 @@ namespace {
 
 void runScan(AppModel& model) {
   TerminalProgress progress("Scanning");
-  QObject::connect(&model, &AppModel::scanProgressChanged, &model,
-                   [&] { progress.show(model.scanningCategoryTitle().toStdString(), model.scanProgress()); });
+  const auto show = [&] { progress.show(model.scanningCategoryTitle().toStdString(), model.scanProgress()); };
+  QObject::connect(&model, &AppModel::scanProgressChanged, &model, show);
+  QObject::connect(&model, &AppModel::scanningCategoryTitleChanged, &model, show);
   model.startScan();
   waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() == AppModel::Phase::results; });
 }

@@ -90,7 +90,16 @@ void ScanSession::scanNextRule(const std::shared_ptr<Run>& run) {
   }
   const CategoryRule& rule = run->rules[run->index];
   setCategoryTitle(categoryText(rule, "title"));
-  const auto scan = [scanner = run->scanner, rule, token = run->stop.get_token()] {
+  Scanner scanner = run->scanner;
+  // A rule of many places (the developer caches) moves the progress as each is done.
+  scanner.placeMeasured = [this, run, index = run->index](std::size_t done, std::size_t places) {
+    background_.post([this, run, index, done, places] {
+      if (run->stop.stop_requested() || run->index != index) return;
+      const double within = static_cast<double>(done) / static_cast<double>(places);
+      setProgress((static_cast<double>(index) + within) / static_cast<double>(run->rules.size()));
+    });
+  };
+  const auto scan = [scanner = std::move(scanner), rule, token = run->stop.get_token()] {
     return scanner.scanRule(rule, token);
   };
   background_.run(scan, [this, run](RuleScan found) {
@@ -104,7 +113,9 @@ void ScanSession::scanNextRule(const std::shared_ptr<Run>& run) {
     if (category.result || !category.notOwned.empty() || !category.runningPrograms.empty()) {
       run->found.categories.push_back(std::move(category));
     }
-    ++run->index;
+    // The next rule is named before the progress moves, so the share done
+    // never shows beside the title of a rule already finished.
+    if (++run->index < run->rules.size()) setCategoryTitle(categoryText(run->rules[run->index], "title"));
     setProgress(static_cast<double>(run->index) / static_cast<double>(run->rules.size()));
     scanNextRule(run);
   });

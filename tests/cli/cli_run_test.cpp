@@ -719,5 +719,14 @@ TEST_F(CliRun, ProgressGoesToATerminalOnly) {
   EXPECT_NE(removed.find("Deleting from the Trash 2 of 2\r\033[KDeleted 2 items"), std::string::npos) << removed;
 }
 
+// The line names the rule being measured with the share done so far, never
+// the share beside the rule that came before.
+TEST_F(CliRun, ScanProgressNamesTheCategoryBeingMeasured) {
+  const std::string shown = runOnTerminal({"scan", "--rules", rules()});
+  EXPECT_NE(shown.find("\r\033[KApp Caches  0%"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r\033[KLogs  50%"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("App Caches  50%"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace tidemark::test
