@@ -10,6 +10,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
+#include "cli/help_text.h"
 #include "format/quoted_text.h"
 #include "model/category_text.h"
 
@@ -19,7 +20,7 @@ int parseAndRun(const std::vector<std::string>& args) {
   using namespace tidemark::cli;
   const auto parsed = parseArguments(args);
   if (parsed.helpRequested) {
-    std::cout << usageText();
+    std::cout << (parsed.helpCommand.empty() ? usageText() : commandHelp(parsed.helpCommand));
     return kExitOK;
   }
   if (parsed.versionRequested) {

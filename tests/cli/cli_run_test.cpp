@@ -368,6 +368,44 @@ TEST_F(CliRun, WithoutHomeTheHomeComesFromThePasswordDatabase) {
             "with --home.\n");
 }
 
+// Each command has its own help, and every help line fits 80 columns.
+TEST_F(CliRun, EveryCommandHasItsOwnHelpWithinEightyColumns) {
+  std::vector<std::string> helps = {run({"--help"}, false).standardOutput};
+  for (const std::string command : {"list", "scan", "inspect", "remove", "clean", "trash", "restore"}) {
+    const ProcessOutput help = run({command, "--help"}, false);
+    EXPECT_EQ(help.exitStatus, 0) << command;
+    EXPECT_TRUE(help.standardOutput.starts_with("Usage: tidemark-cli " + command + " [")) << help.standardOutput;
+    EXPECT_NE(help.standardOutput.find("\nOptions:\n"), std::string::npos) << command;
+    EXPECT_NE(help.standardOutput.find("\nExample:\n  tidemark-cli " + command + " "), std::string::npos) << command;
+    EXPECT_EQ(run({"help", command}, false).standardOutput, help.standardOutput);
+    helps.push_back(help.standardOutput);
+  }
+  for (const std::string& help : helps) {
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+// A typo is answered with the nearest name and never acted on, nor is a
+// prefix taken for the option it begins.
+TEST_F(CliRun, AMistypedNameSuggestsTheNearest) {
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"clean", "--recomended"}, "unknown option \"--recomended\"; did you mean --recommended?"},
+      {{"scna"}, "unknown command \"scna\"; did you mean scan?"},
+      {{"clean", "--rec", "--yes"}, "unknown option \"--rec\""},
+      {{"trash", "--remvoe", "--yes"}, "unknown option \"--remvoe\"; did you mean --remove?"},
+      {{"restroe", "--help"}, "unknown command \"restroe\"; did you mean restore?"},
+  };
+  for (const auto& c : cases) {
+    const ProcessOutput out = run(c.args, false);
+    EXPECT_EQ(out.exitStatus, 2) << c.said;
+    EXPECT_EQ(out.standardError, "tidemark-cli: " + c.said + "\nTry 'tidemark-cli --help' for more information.\n");
+  }
+}
+
 // A usage error is one line and a pointer to the help; options may come
 // before the command, and a word with one dash is never taken for a path.
 TEST_F(CliRun, UsageErrorsAreOneLineAndChangeNothing) {
