@@ -766,5 +766,38 @@ TEST_F(CliRun, ScanProgressNamesTheCategoryBeingMeasured) {
   EXPECT_EQ(shown.find("App Caches  50%"), std::string::npos) << shown;
 }
 
+// A terminal that takes no escape sequences (TERM=dumb), or a user who
+// wants none (NO_COLOR), gets none; the progress is overwritten with spaces.
+TEST_F(CliRun, NoEscapeSequenceWhereTheTerminalTakesNone) {
+  for (const auto& setting : {std::pair<std::string, std::string>{"TERM", "dumb"}, {"NO_COLOR", "1"}}) {
+    const std::string shown = runOnTerminal({"scan", "--rules", rules()}, true, {setting});
+    EXPECT_EQ(shown.find('\033'), std::string::npos) << setting.first << ": " << shown;
+    EXPECT_NE(shown.find("Logs  50%"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Found "), std::string::npos) << shown;
+  }
+}
+
+// In a narrow terminal the output is broken at spaces, never inside a word,
+// and the progress line fits.
+TEST_F(CliRun, ANarrowTerminalGetsLinesBrokenAtSpaces) {
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const std::string listed = runOnTerminal({"trash"}, true, {}, 40);
+  EXPECT_NE(listed.find("Moved to the Trash by Tidemark's\r\ncleanups"), std::string::npos) << listed;
+  const std::string scanned = runOnTerminal({"scan", "--rules", rules()}, true, {}, 40);
+  for (const std::string& shown : {listed, scanned}) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = shown.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      std::string line = shown.substr(start, end - start);
+      line = line.substr(line.rfind('\r') == std::string::npos ? 0 : line.rfind('\r') + 1);
+      if (line.starts_with("\033[K")) line.erase(0, 3);
+      // Only a single word wider than the terminal (a long path) goes past it.
+      const std::size_t text = line.find_first_not_of(' ');
+      if (line.size() > 40) {
+        EXPECT_EQ(line.find(' ', text), std::string::npos) << line;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tidemark::test
