@@ -368,6 +368,26 @@ TEST_F(CliRun, WithoutHomeTheHomeComesFromThePasswordDatabase) {
             "with --home.\n");
 }
 
+// A home that is a link is refused (the work must not follow a link), and
+// the message says where it leads and how to give that folder.
+TEST_F(CliRun, AHomeThatIsALinkSaysWhereItLeads) {
+  fs::create_symlink(home(), dir / "linked home");
+  const std::string real = fs::canonical(home()).string();
+  const struct {
+    fs::path home;
+    std::string said;
+  } cases[] = {
+      {dir / "linked home", "tidemark-cli: The home folder \"" + (dir / "linked home").string() +
+                                "\" is a symbolic link, not a real folder. It leads to \"" + real +
+                                "\"; to work on that folder, give it: --home " + real + "\n"},
+  };
+  for (const auto& c : cases) {
+    const ProcessOutput out = run({"scan", "--home", c.home.string(), "--rules", rules()}, false);
+    EXPECT_EQ(out.exitStatus, 2);
+    EXPECT_EQ(out.standardError, c.said);
+  }
+}
+
 // Each command has its own help, and every help line fits 80 columns.
 TEST_F(CliRun, EveryCommandHasItsOwnHelpWithinEightyColumns) {
   std::vector<std::string> helps = {run({"--help"}, false).standardOutput};
