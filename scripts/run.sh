@@ -9,8 +9,17 @@ cd "$(dirname "$0")/.."
 # `scripts/run.sh cli scan --json | jq` works.
 scripts/install-deps.sh >&2
 cmake --preset default >/dev/null
-echo "Building Tidemark (the first build takes a few minutes)..." >&2
-cmake --build --preset default --target tidemark tidemark-cli >&2
+targets=(--preset default --target tidemark tidemark-cli)
+# Said only when there is something to build: no program yet, or a source
+# newer than the programs.
+built=(build/default/bin/tidemark build/default/bin/tidemark-cli)
+if [[ ! -x ${built[0]} || ! -x ${built[1]} ]]; then
+  echo "Building Tidemark (the first build takes a few minutes)..." >&2
+elif [[ -n $(find src resources CMakeLists.txt CMakePresets.json -newer "${built[0]}" -print -quit) ||
+  -n $(find src resources CMakeLists.txt CMakePresets.json -newer "${built[1]}" -print -quit) ]]; then
+  echo "Building Tidemark..." >&2
+fi
+cmake --build "${targets[@]}" >&2
 
 if [[ ${1:-} == cli ]]; then
   shift

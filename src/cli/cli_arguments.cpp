@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "cli/help_text.h"
+#include "cli/nearest_name.h"
 #include "format/quoted_text.h"
 #include "platform/env/main_bundle.h"
 
@@ -47,6 +49,19 @@ bool takesValue(const std::string& option) {
 bool isKnownOption(const std::string& option) {
   if (option == "--help" || option == "--version") return true;
   return std::ranges::any_of(allowedOptions(), [&](const auto& command) { return command.second.contains(option); });
+}
+
+// "; did you mean --recommended?" when one name is that close, as git says
+// it: a typo is named, never acted on.
+std::string suggestion(const std::string& word, const std::vector<std::string>& names) {
+  const auto nearest = nearestName(word, names);
+  return nearest ? "; did you mean " + *nearest + "?" : "";
+}
+
+std::vector<std::string> optionNames() {
+  std::set<std::string> names = {"--help", "--version"};
+  for (const auto& command : allowedOptions()) names.insert(command.second.begin(), command.second.end());
+  return {names.begin(), names.end()};
 }
 
 // A cleanup's id as `trash` lists it: 1, 2, ...
@@ -131,7 +146,7 @@ SplitLine splitLine(const std::vector<std::string>& args) {
       const auto eq = arg.find('=');
       GivenOption option{arg.substr(0, eq), eq == std::string::npos ? std::string() : arg.substr(eq + 1)};
       if (!isKnownOption(option.name)) {
-        line.error = "unknown option " + quotedInMessage(option.name);
+        line.error = "unknown option " + quotedInMessage(option.name) + suggestion(option.name, optionNames());
       } else if (!takesValue(option.name) && eq != std::string::npos) {
         line.error = option.name + " takes no value (" + quotedInMessage(arg) + ")";
       } else if (takesValue(option.name) && eq == std::string::npos) {
@@ -150,85 +165,57 @@ SplitLine splitLine(const std::vector<std::string>& args) {
   return line;
 }
 
+ParseResult refused(std::string error) {
+  ParseResult result;
+  result.error = std::move(error);
+  return result;
+}
+
+ParseResult helpFor(std::string command) {
+  ParseResult result;
+  result.helpRequested = true;
+  result.helpCommand = std::move(command);
+  return result;
+}
+
+std::string unknownCommand(const std::string& command) {
+  return "unknown command " + quotedInMessage(command) + suggestion(command, commandNames());
+}
+
 }  // namespace
 
 ParseResult parseArguments(const std::vector<std::string>& args) {
   const SplitLine line = splitLine(args);
-  if (!line.error.empty()) return {std::nullopt, line.error};
-  if (line.help || (!line.words.empty() && line.words.front() == "help")) return {std::nullopt, {}, true};
-  if (line.version) return {std::nullopt, {}, false, true};
-  if (line.words.empty()) return {std::nullopt, "no command given"};
+  if (!line.error.empty()) return refused(line.error);
+  const bool helpWord = !line.words.empty() && line.words.front() == "help";
+  if (line.help || helpWord) {
+    // "scan --help" and "help scan" give the command's own help.
+    const std::size_t at = helpWord ? 1 : 0;
+    const std::string command = line.words.size() > at ? line.words[at] : std::string();
+    if (command.empty() || allowedOptions().contains(command)) return helpFor(command);
+    return refused(unknownCommand(command));
+  }
+  if (line.version) {
+    ParseResult version;
+    version.versionRequested = true;
+    return version;
+  }
+  if (line.words.empty()) return refused("no command given");
   CliArguments out;
   out.command = line.words.front();
   const auto allowed = allowedOptions().find(out.command);
-  if (allowed == allowedOptions().end()) return {std::nullopt, "unknown command " + quotedInMessage(out.command)};
+  if (allowed == allowedOptions().end()) return refused(unknownCommand(out.command));
   out.paths.assign(line.words.begin() + 1, line.words.end());
   for (const auto& option : line.options) {
     if (!allowed->second.contains(option.name)) {
-      return {std::nullopt, out.command + " takes no option " + option.name};
+      return refused(out.command + " takes no option " + option.name);
     }
-    if (auto error = applyOption(out, option.name, option.value)) return {std::nullopt, *error};
+    if (auto error = applyOption(out, option.name, option.value)) return refused(*error);
   }
-  if (auto error = checkCombination(out)) return {std::nullopt, *error};
-  return {std::move(out), {}};
-}
-
-std::string usageText() {
-  return "Usage: tidemark-cli COMMAND [OPTIONS]\n"
-         "\n"
-         "Commands:\n"
-         "  list     Lists the categories of the catalogue with the ids clean takes.\n"
-         "           tidemark-cli list [--layout macos|linux] [--rules FILE] [-j]\n"
-         "  scan     Scans the home and shows what each category found.\n"
-         "           tidemark-cli scan [--home DIR] [--layout macos|linux] [--rules FILE]\n"
-         "                             [--full-disk-access yes|no] [-v] [-j]\n"
-         "  inspect  Shows what removing these apps, files or folders would take with it.\n"
-         "           tidemark-cli inspect [--home DIR] [--layout macos|linux] [--full-disk-access yes|no]\n"
-         "                                [-j] PATH...\n"
-         "  remove   Shows inspect's review; with --yes moves the ticked items to the Trash as\n"
-         "           a cleanup that restore puts back, once the apps among them have quit.\n"
-         "           tidemark-cli remove [--home DIR] [--layout L] [--full-disk-access yes|no]\n"
-         "                               [--include PATH ...] [--exclude PATH ...] [--quit-apps] [-y] [-j] PATH...\n"
-         "  clean    Shows what cleaning would remove; with --yes moves it to the Trash\n"
-         "           (the Trash category's items are deleted for good).\n"
-         "           tidemark-cli clean [--home DIR] [--layout L] [--rules FILE] (--recommended | --category ID ...)\n"
-         "                              [--exclude PATH ...] [-y] [-j]\n"
-         "  trash    Lists what Tidemark's cleanups moved to the Trash, by cleanup (not the rest\n"
-         "           of the Trash); --remove shows what it would delete for good, with --yes\n"
-         "           deletes exactly that.\n"
-         "           tidemark-cli trash [--home DIR] [--layout L] [--history FILE] [--cleanup ID]\n"
-         "                              [--remove [-y]] [-j] [PATH...]\n"
-         "  restore  Puts back the items of the newest cleanup, of cleanup ID, or the items named,\n"
-         "           that are still in the Trash.\n"
-         "           tidemark-cli restore [--home DIR] [--layout L] [--history FILE] [--cleanup ID] [-j] [PATH...]\n"
-         "\n"
-         "Options:\n"
-         "  -j, --json                 machine output (JSON) instead of text\n"
-         "  -y, --yes                  really clean, remove or delete; without it nothing is changed\n"
-         "  -v, --items                list every item found below its category\n"
-         "  --category ID              a category to clean (\"tidemark-cli list\" shows the ids)\n"
-         "  --exclude PATH             leave out the items at, inside or around PATH\n"
-         "  --include PATH (remove)    tick an item of the review that starts unticked\n"
-         "  --quit-apps (remove)       quit the apps being removed that are running, then go on\n"
-         "  --cleanup ID               the cleanup with this id, as \"tidemark-cli trash\" lists it\n"
-         "  --history FILE             (trash, restore) the cleanups of this history instead of the\n"
-         "                             home's: one set aside as unreadable, or a cleanup's items file\n"
-         "  PATH (trash, restore)      an item a cleanup moved, by its original place or its place\n"
-         "                             in the Trash\n"
-         "  --home DIR                 the home folder to work on (default: yours)\n"
-         "  --layout macos|linux       the home's layout (default: linux, whatever the home\n"
-         "                             holds)\n"
-         "  --rules FILE               another catalogue (default: the layout's shipped one,\n"
-         "                             rules.json or rules-linux.json)\n"
-         "  --full-disk-access yes|no  take Full Disk Access as granted or not (default: probed)\n"
-         "  -h, --help                 this text\n"
-         "  --version                  the version of tidemark-cli\n"
-         "Options may come before the command too; -v, -j and -y combine (-vj); \"--\" ends\n"
-         "the options. A cleanup, removal, restore or removal from the Trash acts only on a\n"
-         "home of your own.\n"
-         "\n"
-         "Sizes are the space files take on disk (allocated blocks), in decimal units:\n"
-         "1 KB = 1000 bytes, 1 MB = 1000 KB.\n";
+  if (auto error = checkCombination(out)) return refused(*error);
+  ParseResult parsed;
+  parsed.arguments = std::move(out);
+  return parsed;
 }
 
 std::string versionText() { return "tidemark-cli " + mainBundle().shortVersion().value_or("unknown") + "\n"; }

@@ -32,13 +32,12 @@ struct ParseResult {
   std::string error;  // set when arguments is absent
   bool helpRequested = false;
   bool versionRequested = false;
+  std::string helpCommand;  // the command whose help is asked for; empty: all
 };
 
 // Parses argv[1..]; checks the options each command takes and their values.
 ParseResult parseArguments(const std::vector<std::string>& args);
 
-// The commands, one line each on what they do, and the options.
-std::string usageText();
 // "tidemark-cli 0.1.0", from the program's own bundle info.
 std::string versionText();
 

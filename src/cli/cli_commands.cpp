@@ -30,8 +30,9 @@ namespace {
 
 void runScan(AppModel& model) {
   TerminalProgress progress("Scanning");
-  QObject::connect(&model, &AppModel::scanProgressChanged, &model,
-                   [&] { progress.show(model.scanningCategoryTitle().toStdString(), model.scanProgress()); });
+  const auto show = [&] { progress.show(model.scanningCategoryTitle().toStdString(), model.scanProgress()); };
+  QObject::connect(&model, &AppModel::scanProgressChanged, &model, show);
+  QObject::connect(&model, &AppModel::scanningCategoryTitleChanged, &model, show);
   model.startScan();
   waitFor(model, &AppModel::phaseChanged, [&] { return model.phase() == AppModel::Phase::results; });
 }
@@ -160,6 +161,16 @@ bool actsOnItems(const CliArguments& args) {
          (args.command == "trash" && args.remove && args.yes) || args.command == "restore";
 }
 
+// Where a home that is a link leads, and how to work on the folder itself:
+// the work is done below held folders that a link must not redirect.
+std::string linkedHomeHint(const std::filesystem::path& home) {
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(home, error);
+  if (error) return "";
+  return " It leads to " + quotedInMessage(real.native()) + "; to work on that folder, give it: --home " +
+         shellWord(real.native());
+}
+
 }  // namespace
 
 int statusAfterActing(std::size_t failed, const char* verb, std::ostream& err) {
@@ -179,7 +190,8 @@ int runCommand(const CliArguments& args, std::ostream& out, std::ostream& err) {
   const std::filesystem::path home = AppModel::resolveHome(modelOptions(args));
   if (const auto problem = homeFolderProblem(home)) {
     const QString quotedHome = QString::fromStdString(quotedInMessage(home.native()));
-    err << "tidemark-cli: " << AppModel::describeHomeProblem(*problem, quotedHome).toStdString() << '\n';
+    err << "tidemark-cli: " << AppModel::describeHomeProblem(*problem, quotedHome).toStdString()
+        << (*problem == HomeProblem::symbolicLink ? linkedHomeHint(home) : "") << '\n';
     return kExitUsage;
   }
   if (const auto owner = actsOnItems(args) ? foreignHomeOwner(home) : std::nullopt) {

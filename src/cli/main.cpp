@@ -2,24 +2,41 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
+#include "cli/help_text.h"
+#include "cli/terminal.h"
+#include "cli/wrapped_output.h"
 #include "format/quoted_text.h"
 #include "model/category_text.h"
 
 namespace {
 
-int parseAndRun(const std::vector<std::string>& args) {
+// Text for a person at a narrow terminal is broken at spaces; JSON and
+// pipes get it as it is.
+std::unique_ptr<tidemark::cli::WrappedOutput> wrappedOnTerminal(const tidemark::cli::ParseResult& parsed) {
+  const tidemark::cli::Terminal terminal = tidemark::cli::terminalOf(STDOUT_FILENO);
+  if (!terminal.isTerminal || (parsed.arguments && parsed.arguments->json)) return nullptr;
+  auto wrapped = std::make_unique<tidemark::cli::WrappedOutput>(*std::cout.rdbuf(), terminal.columns);
+  std::cout.rdbuf(wrapped.get());
+  return wrapped;
+}
+
+int parseAndRun(const std::vector<std::string>& args, std::unique_ptr<tidemark::cli::WrappedOutput>& wrapped) {
   using namespace tidemark::cli;
   const auto parsed = parseArguments(args);
+  wrapped = wrappedOnTerminal(parsed);
   if (parsed.helpRequested) {
-    std::cout << usageText();
+    std::cout << (parsed.helpCommand.empty() ? usageText() : commandHelp(parsed.helpCommand));
     return kExitOK;
   }
   if (parsed.versionRequested) {
@@ -52,13 +69,17 @@ int main(int argc, char** argv) {
   QLoggingCategory::setFilterRules(QStringLiteral("tidemark.model.warning=false"));
   tidemark::installTranslations(app);
   int status = tidemark::cli::kExitFailed;
+  std::streambuf* const standardOutput = std::cout.rdbuf();
+  std::unique_ptr<tidemark::cli::WrappedOutput> wrapped;
   try {
-    status = parseAndRun(std::vector<std::string>(argv + 1, argv + argc));
+    status = parseAndRun(std::vector<std::string>(argv + 1, argv + argc), wrapped);
   } catch (const std::exception& failure) {
     // Kept to one line, whatever the message holds.
     std::cerr << "tidemark-cli: " << tidemark::quoteForTerminal(failure.what()) << '\n';
   } catch (...) {
     std::cerr << "tidemark-cli: unexpected failure\n";
   }
-  return checkedOutput(status);
+  status = checkedOutput(status);
+  std::cout.rdbuf(standardOutput);
+  return status;
 }

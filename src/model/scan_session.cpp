@@ -90,11 +90,20 @@ void ScanSession::scanNextRule(const std::shared_ptr<Run>& run) {
   }
   const CategoryRule& rule = run->rules[run->index];
   setCategoryTitle(categoryText(rule, "title"));
+  Scanner scanner = run->scanner;
+  // A rule of many places (the developer caches) moves the progress as each is done.
+  scanner.placeMeasured = [this, run, index = run->index](std::size_t done, std::size_t places) {
+    background_.post([this, run, index, done, places] {
+      if (run->stop.stop_requested() || run->index != index) return;
+      const double within = static_cast<double>(done) / static_cast<double>(places);
+      setProgress((static_cast<double>(index) + within) / static_cast<double>(run->rules.size()));
+    });
+  };
   // The paths a rule found are sorted from those of earlier rules on the
   // worker too: a rule may find a hundred thousand items. Rules run one
   // after another, so only this worker touches the paths seen.
   const bool last = run->index + 1 == run->rules.size();
-  const auto scan = [scanner = run->scanner, rule, token = run->stop.get_token(), run, last] {
+  const auto scan = [scanner = std::move(scanner), rule, token = run->stop.get_token(), run, last] {
     RuleScan found = scanner.scanRule(rule, token);
     found.items = keepUnseen(run->seen, std::move(found.items));
     found.notOwned = keepUnseen(run->seen, std::move(found.notOwned));
@@ -111,7 +120,9 @@ void ScanSession::scanNextRule(const std::shared_ptr<Run>& run) {
     if (category.result || !category.notOwned.empty() || !category.runningPrograms.empty()) {
       run->found.categories.push_back(std::move(category));
     }
-    ++run->index;
+    // The next rule is named before the progress moves, so the share done
+    // never shows beside the title of a rule already finished.
+    if (++run->index < run->rules.size()) setCategoryTitle(categoryText(run->rules[run->index], "title"));
     setProgress(static_cast<double>(run->index) / static_cast<double>(run->rules.size()));
     scanNextRule(run);
   });

@@ -23,7 +23,8 @@ class ScanSession {
   ScanSession(const ModelSetup& setup, BackgroundWork& background, ChangeNotice changed);
   ~ScanSession();
 
-  // The share of the rules scanned, from 0 to 1.
+  // The share of the rules scanned, from 0 to 1; a rule's share grows as its
+  // places are measured.
   double progress() const { return progress_; }
   // The title of the rule being scanned.
   const QString& categoryTitle() const { return categoryTitle_; }

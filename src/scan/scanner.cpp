@@ -156,21 +156,30 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
   }
 
   WorkPool pool(threads);
+  std::size_t placesDone = 0;
+  const auto measured = [&] {
+    if (placeMeasured) placeMeasured(++placesDone, roots.size());
+  };
   RuleScan found;
   std::vector<CleanupItem>& items = found.items;
   switch (rule.strategy) {
     case ScanStrategy::directoryChildren:
-      for (const fs::path& root : roots) append(items, directoryChildren(root, rule, stop, &pool, &found.notOwned));
+      for (const fs::path& root : roots) {
+        append(items, directoryChildren(root, rule, stop, &pool, &found.notOwned));
+        measured();
+      }
       break;
     case ScanStrategy::filesByExtension:
       for (const fs::path& root : roots) {
         append(items, filesByExtension(root, rule, home, stop, &pool, unreadable.get(), layout.safety.guardedMounts));
+        measured();
       }
       break;
     case ScanStrategy::largeFiles: {
       const std::int64_t threshold = rule.minimumSizeBytes();
       for (const fs::path& root : roots) {
         append(items, largeFiles(root, threshold, home, stop, &pool, unreadable.get(), layout.safety.guardedMounts));
+        measured();
       }
       break;
     }

@@ -56,6 +56,9 @@ struct Scanner {
   // Told of the folders the scan's walks cannot read, from every thread and
   // rule; shared by the copies of one scan. None noted when null.
   std::shared_ptr<UnreadableFolderLog> unreadable = nullptr;
+  // Told on the scan's thread each time one more of a rule's places is
+  // measured (`done` of `places`), so progress moves within a long rule.
+  std::function<void(std::size_t done, std::size_t places)> placeMeasured = nullptr;
 
   // The rule's items that pass the safety rules, largest first (equal sizes
   // keep the order found); at most 100 for large files. Runs synchronously;

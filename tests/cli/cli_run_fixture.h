@@ -98,7 +98,10 @@ class CliRun : public ::testing::Test {
 
   // Runs the program on this home with standard error on a terminal, and
   // standard output there too when `outputToo`; returns what the terminal got.
-  std::string runOnTerminal(const std::vector<std::string>& args, bool outputToo = false) {
+  // `environment` is set in it first; the terminal is `columns` wide.
+  std::string runOnTerminal(const std::vector<std::string>& args, bool outputToo = false,
+                            const std::vector<std::pair<std::string, std::string>>& environment = {},
+                            unsigned short columns = 80) {
     std::vector<std::string> all{TIDEMARK_CLI, args.front()};
     const std::vector<std::string> options = homeOptions(args);
     all.insert(all.end(), options.begin(), options.end());
@@ -107,8 +110,15 @@ class CliRun : public ::testing::Test {
     for (auto& arg : all) argv.push_back(arg.data());
     argv.push_back(nullptr);
     int terminal = -1;
-    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
     if (pid == 0) {
+      // A terminal that takes escape sequences, unless the test says otherwise.
+      ::unsetenv("NO_COLOR");
+      ::setenv("TERM", "xterm", 1);
+      for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
       if (!outputToo) ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
       ::execv(TIDEMARK_CLI, argv.data());
       ::_exit(127);

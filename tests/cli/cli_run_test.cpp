@@ -368,6 +368,64 @@ TEST_F(CliRun, WithoutHomeTheHomeComesFromThePasswordDatabase) {
             "with --home.\n");
 }
 
+// A home that is a link is refused (the work must not follow a link), and
+// the message says where it leads and how to give that folder.
+TEST_F(CliRun, AHomeThatIsALinkSaysWhereItLeads) {
+  fs::create_symlink(home(), dir / "linked home");
+  const std::string real = fs::canonical(home()).string();
+  const struct {
+    fs::path home;
+    std::string said;
+  } cases[] = {
+      {dir / "linked home", "tidemark-cli: The home folder \"" + (dir / "linked home").string() +
+                                "\" is a symbolic link, not a real folder. It leads to \"" + real +
+                                "\"; to work on that folder, give it: --home " + real + "\n"},
+  };
+  for (const auto& c : cases) {
+    const ProcessOutput out = run({"scan", "--home", c.home.string(), "--rules", rules()}, false);
+    EXPECT_EQ(out.exitStatus, 2);
+    EXPECT_EQ(out.standardError, c.said);
+  }
+}
+
+// Each command has its own help, and every help line fits 80 columns.
+TEST_F(CliRun, EveryCommandHasItsOwnHelpWithinEightyColumns) {
+  std::vector<std::string> helps = {run({"--help"}, false).standardOutput};
+  for (const std::string command : {"list", "scan", "inspect", "remove", "clean", "trash", "restore"}) {
+    const ProcessOutput help = run({command, "--help"}, false);
+    EXPECT_EQ(help.exitStatus, 0) << command;
+    EXPECT_TRUE(help.standardOutput.starts_with("Usage: tidemark-cli " + command + " [")) << help.standardOutput;
+    EXPECT_NE(help.standardOutput.find("\nOptions:\n"), std::string::npos) << command;
+    EXPECT_NE(help.standardOutput.find("\nExample:\n  tidemark-cli " + command + " "), std::string::npos) << command;
+    EXPECT_EQ(run({"help", command}, false).standardOutput, help.standardOutput);
+    helps.push_back(help.standardOutput);
+  }
+  for (const std::string& help : helps) {
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+// A typo is answered with the nearest name and never acted on, nor is a
+// prefix taken for the option it begins.
+TEST_F(CliRun, AMistypedNameSuggestsTheNearest) {
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"clean", "--recomended"}, "unknown option \"--recomended\"; did you mean --recommended?"},
+      {{"scna"}, "unknown command \"scna\"; did you mean scan?"},
+      {{"clean", "--rec", "--yes"}, "unknown option \"--rec\""},
+      {{"trash", "--remvoe", "--yes"}, "unknown option \"--remvoe\"; did you mean --remove?"},
+      {{"restroe", "--help"}, "unknown command \"restroe\"; did you mean restore?"},
+  };
+  for (const auto& c : cases) {
+    const ProcessOutput out = run(c.args, false);
+    EXPECT_EQ(out.exitStatus, 2) << c.said;
+    EXPECT_EQ(out.standardError, "tidemark-cli: " + c.said + "\nTry 'tidemark-cli --help' for more information.\n");
+  }
+}
+
 // A usage error is one line and a pointer to the help; options may come
 // before the command, and a word with one dash is never taken for a path.
 TEST_F(CliRun, UsageErrorsAreOneLineAndChangeNothing) {
@@ -717,6 +775,48 @@ TEST_F(CliRun, ProgressGoesToATerminalOnly) {
   runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
   const std::string removed = runOnTerminal({"trash", "--remove", "-y"}, true);
   EXPECT_NE(removed.find("Deleting from the Trash 2 of 2\r\033[KDeleted 2 items"), std::string::npos) << removed;
+}
+
+// The line names the rule being measured with the share done so far, never
+// the share beside the rule that came before.
+TEST_F(CliRun, ScanProgressNamesTheCategoryBeingMeasured) {
+  const std::string shown = runOnTerminal({"scan", "--rules", rules()});
+  EXPECT_NE(shown.find("\r\033[KApp Caches  0%"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r\033[KLogs  50%"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("App Caches  50%"), std::string::npos) << shown;
+}
+
+// A terminal that takes no escape sequences (TERM=dumb), or a user who
+// wants none (NO_COLOR), gets none; the progress is overwritten with spaces.
+TEST_F(CliRun, NoEscapeSequenceWhereTheTerminalTakesNone) {
+  for (const auto& setting : {std::pair<std::string, std::string>{"TERM", "dumb"}, {"NO_COLOR", "1"}}) {
+    const std::string shown = runOnTerminal({"scan", "--rules", rules()}, true, {setting});
+    EXPECT_EQ(shown.find('\033'), std::string::npos) << setting.first << ": " << shown;
+    EXPECT_NE(shown.find("Logs  50%"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Found "), std::string::npos) << shown;
+  }
+}
+
+// In a narrow terminal the output is broken at spaces, never inside a word,
+// and the progress line fits.
+TEST_F(CliRun, ANarrowTerminalGetsLinesBrokenAtSpaces) {
+  runJson({"clean", "--rules", rules(), "--category", "caches", "-y", "-j"});
+  const std::string listed = runOnTerminal({"trash"}, true, {}, 40);
+  EXPECT_NE(listed.find("Moved to the Trash by Tidemark's\r\ncleanups"), std::string::npos) << listed;
+  const std::string scanned = runOnTerminal({"scan", "--rules", rules()}, true, {}, 40);
+  for (const std::string& shown : {listed, scanned}) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = shown.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      std::string line = shown.substr(start, end - start);
+      line = line.substr(line.rfind('\r') == std::string::npos ? 0 : line.rfind('\r') + 1);
+      if (line.starts_with("\033[K")) line.erase(0, 3);
+      // Only a single word wider than the terminal (a long path) goes past it.
+      const std::size_t text = line.find_first_not_of(' ');
+      if (line.size() > 40) {
+        EXPECT_EQ(line.find(' ', text), std::string::npos) << line;
+      }
+    }
+  }
 }
 
 }  // namespace

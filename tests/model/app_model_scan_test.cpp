@@ -55,6 +55,24 @@ TEST_F(ModelScan, ProgressStepsThroughTheRulesAndPreselectsSafeCategories) {
   EXPECT_TRUE(model->isSelected(home() / "Library/Caches/a"));
 }
 
+// A rule of many places is most of a scan's work: its share grows as each
+// place is measured rather than all at once when the rule is done.
+TEST_F(ModelScan, ProgressMovesWithinARuleOfManyPlaces) {
+  std::string paths;
+  for (int i = 0; i < 4; ++i) {
+    makeFile(home() / "Library" / ("P" + std::to_string(i)) / "item" / "data", 4096);
+    paths += std::string(i ? "\",\"" : "") + "~/Library/P" + std::to_string(i);
+  }
+  writeRules({rule("places", paths), rule("none", "~/Library/Missing")});
+  auto model = makeModel();
+  std::vector<double> progress;
+  QObject::connect(model.get(), &AppModel::scanProgressChanged, [&] { progress.push_back(model->scanProgress()); });
+  model->startScan();
+  ASSERT_TRUE(waitForPhase(*model, Phase::results));
+
+  EXPECT_EQ(progress, (std::vector<double>{0.125, 0.25, 0.375, 0.5, 1.0}));
+}
+
 TEST_F(ModelScan, CancelDuringTheThirdRulePublishesNothing) {
   makeFiveFolders();
   auto model = makeModel();
