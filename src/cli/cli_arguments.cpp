@@ -17,7 +17,7 @@ namespace {
 // Which options each command accepts.
 const std::map<std::string, std::set<std::string>>& allowedOptions() {
   static const std::map<std::string, std::set<std::string>> table = {
-      {"list", {"--layout", "--rules", "--json"}},
+      {"list", {"--home", "--layout", "--rules", "--json"}},
       {"scan", {"--home", "--layout", "--rules", "--full-disk-access", "--items", "--json"}},
       {"inspect", {"--home", "--layout", "--full-disk-access", "--json"}},
       {"remove",

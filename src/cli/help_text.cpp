@@ -18,10 +18,11 @@ struct CommandHelp {
 const std::vector<CommandHelp>& commands() {
   static const std::vector<CommandHelp> table = {
       {"list", "the categories of the catalogue, with the ids clean takes",
-       "tidemark-cli list [--layout macos|linux] [--rules FILE] [-j]\n"
+       "tidemark-cli list [--home DIR] [--layout macos|linux] [--rules FILE] [-j]\n"
        "\n"
        "Lists the categories of the catalogue with the ids clean --category takes,\n"
        "their risk (safe items start selected) and what cleaning does with them.\n",
+       "  --home DIR            the home whose catalogue (default: yours)\n"
        "  --layout macos|linux  whose catalogue (default: linux)\n"
        "  --rules FILE          another catalogue (default: the layout's shipped one)\n"
        "  -j, --json            machine output (JSON) instead of text\n",

@@ -1,10 +1,13 @@
 # bash completion for tidemark-cli: commands, each command's options, the
-# category ids of --category (from "tidemark-cli list", with the --layout
-# and --rules given) and files or folders where a command takes them.
+# category ids of --category (from "tidemark-cli list" with the --home,
+# --layout and --rules of the line), the recorded cleanups of --cleanup (from
+# "tidemark-cli trash --json") and files or folders where a command takes them.
+# It needs only bash: without the bash-completion package, source this file
+# from ~/.bashrc.
 
 _tidemark_cli_options() {
   case "$1" in
-    list) echo "--layout --rules --json -j" ;;
+    list) echo "--home --layout --rules --json -j" ;;
     scan) echo "--home --layout --rules --full-disk-access --items -v --json -j" ;;
     inspect) echo "--home --layout --full-disk-access --json -j" ;;
     remove) echo "--home --layout --full-disk-access --include --exclude --quit-apps --yes -y --json -j" ;;
@@ -14,6 +17,19 @@ _tidemark_cli_options() {
     *) echo "--home --layout --rules --full-disk-access --json -j" ;;
   esac
   echo "--help -h --version"
+}
+
+# A word as the shell would pass it: quotes and backslashes removed, a
+# leading ~ expanded. The line is never evaluated.
+_tidemark_cli_unquote() {
+  local word=$1
+  case "$word" in
+    \'*\' | \"*\") word=${word:1:${#word}-2} ;;
+    "~") word=$HOME ;;
+    "~/"*) word=$HOME/${word:2} ;;
+    *) IFS= read word <<<"$word" ;; # without -r, read drops the escapes
+  esac
+  printf '%s' "$word"
 }
 
 _tidemark_cli() {
@@ -26,31 +42,49 @@ _tidemark_cli() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
 
-  # The command is the first word that is neither an option nor its value;
-  # the catalogue is the last --rules (and --layout) before the word being
-  # completed.
-  local command="" rules="" layout="" i word value
-  for ((i = 1; i < COMP_CWORD; i++)); do
+  # The command is the first word that is neither an option nor its value.
+  # The home, layout, catalogue and history are read from the whole line, so
+  # one written after the word being completed counts too: the command will
+  # use it.
+  local command="" home="" rules="" layout="" history="" i word value
+  for ((i = 1; i < ${#COMP_WORDS[@]}; i++)); do
     word=${COMP_WORDS[i]}
     case "$word" in
       --home | --layout | --rules | --full-disk-access | --category | --exclude | --include | --cleanup | --history)
         value=$((i + 1))
         [[ ${COMP_WORDS[value]} == "=" ]] && value=$((value + 1))
-        [[ $word == --rules && $value -lt $COMP_CWORD ]] && rules=${COMP_WORDS[value]}
-        [[ $word == --layout && $value -lt $COMP_CWORD ]] && layout=${COMP_WORDS[value]}
+        if ((value != COMP_CWORD && value < ${#COMP_WORDS[@]})); then
+          case "$word" in
+            --home) home=$(_tidemark_cli_unquote "${COMP_WORDS[value]}") ;;
+            --layout) layout=$(_tidemark_cli_unquote "${COMP_WORDS[value]}") ;;
+            --rules) rules=$(_tidemark_cli_unquote "${COMP_WORDS[value]}") ;;
+            --history) history=$(_tidemark_cli_unquote "${COMP_WORDS[value]}") ;;
+          esac
+        fi
         i=$value
         ;;
       -*) ;;
-      *) [[ -z $command ]] && command=$word ;;
+      *) [[ -z $command && $i -ne $COMP_CWORD ]] && command=$word ;;
     esac
   done
+  local program
+  program=$(_tidemark_cli_unquote "${COMP_WORDS[0]}")
+  local where=(${home:+--home "$home"} ${layout:+--layout "$layout"})
 
   COMPREPLY=()
   case "$prev" in
     --category)
+      # The JSON is one line; an id never holds a quote.
       local ids
-      ids=$("${COMP_WORDS[0]}" list ${layout:+--layout "$layout"} ${rules:+--rules "$rules"} 2>/dev/null |
-        tail -n +2 | cut -d' ' -f1)
+      ids=$("$program" list "${where[@]}" ${rules:+--rules "$rules"} --json 2>/dev/null |
+        grep -o '"id":"[^"]*"' | cut -d'"' -f4)
+      mapfile -t COMPREPLY < <(compgen -W "$ids" -- "$cur")
+      return
+      ;;
+    --cleanup)
+      local ids
+      ids=$("$program" trash "${where[@]}" ${history:+--history "$history"} --json 2>/dev/null |
+        grep -o '"cleanup":[0-9]*' | cut -d: -f2)
       mapfile -t COMPREPLY < <(compgen -W "$ids" -- "$cur")
       return
       ;;
@@ -70,7 +104,6 @@ _tidemark_cli() {
       mapfile -t COMPREPLY < <(compgen -W "macos linux" -- "$cur")
       return
       ;;
-    --cleanup) return ;;
   esac
 
   if [[ $cur == -* ]]; then

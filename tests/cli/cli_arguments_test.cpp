@@ -59,7 +59,7 @@ TEST(CliArguments, RefusesWhatACommandDoesNotTake) {
       {"clean"},
       {"clean", "--recommended", "--category", "logs"},
       {"trash", "--rules", "x"},
-      {"list", "--home", "/h"},
+      {"list", "--yes"},
       {"trash", "--yes"},
       {"restore", "--remove"},
       {"scan", "--home="},

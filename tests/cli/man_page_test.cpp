@@ -17,8 +17,8 @@ TEST(ManPage, HasTheSectionsAUserLooksFor) {
     EXPECT_NE(page.find(variable), std::string::npos) << variable;
   }
   EXPECT_NE(page.find("newest 50 cleanups"), std::string::npos);  // the history's size
-  // list takes --layout as the other commands do.
-  EXPECT_NE(page.find(R"(\fBlist\fR [\fB\-\-layout\fR macos|linux])"), std::string::npos);
+  // list takes --home and --layout as the other commands do.
+  EXPECT_NE(page.find(R"(\fBlist\fR [\fB\-\-home\fR \fIDIR\fR] [\fB\-\-layout\fR macos|linux])"), std::string::npos);
   // An example of a macOS app says it is one.
   std::istringstream lines(page);
   for (std::string line; std::getline(lines, line);) {
