@@ -1,11 +1,16 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <set>
 
 #include "format/date_text.h"
 #include "format/text_case.h"
+#include "platform/fs/folder_entries.h"
+#include "platform/fs/item_status.h"
+#include "platform/fs/unique_fd.h"
+#include "rules/judged_path.h"
 #include "rules/safety_rules.h"
-#include "scan/allocated_size.h"
-#include "scan/item_detail.h"
 #include "scan/item_walk.h"
 #include "scan/scanner.h"
 
@@ -32,6 +37,24 @@ std::set<std::string> exclusionSet(const CategoryRule& rule) {
   return excluded;
 }
 
+// Each child costs one statx: its status answers the safety rules, the owner,
+// the date, the size of anything but a folder and the identity.
+CleanupItem childItem(const fs::path& url, std::string name, const ItemStatus* status, bool offered) {
+  CleanupItem item{url, std::move(name), kNotMeasured, std::nullopt, CleanupScope::standard()};
+  if (status == nullptr) return item;
+  item.detail = formatMediumDate(status->modified);
+  if (!offered) return item;
+  if (!status->isFolder()) item.size = status->isLink() ? 0 : status->allocatedBytes;
+  item.identity = status->identity;
+  return item;
+}
+
+// Offered items pass the safety rules and take up space; one gone since its
+// status was read is not offered.
+void keepOffered(std::vector<CleanupItem>& items) {
+  std::erase_if(items, [](const CleanupItem& item) { return item.size <= 0 || !item.identity; });
+}
+
 }  // namespace
 
 const std::array<std::string_view, 2>& ignoredNames() {
@@ -42,35 +65,50 @@ const std::array<std::string_view, 2>& ignoredNames() {
 std::vector<CleanupItem> Scanner::directoryChildren(const fs::path& root, const CategoryRule& rule,
                                                     std::stop_token stop, WorkPool* pool,
                                                     std::vector<CleanupItem>* notOwned) const {
+  return children(root, rule, std::move(stop), pool, notOwned, false);
+}
+
+std::vector<CleanupItem> Scanner::offeredChildren(const fs::path& root, const CategoryRule& rule, std::stop_token stop,
+                                                  WorkPool* pool, std::vector<CleanupItem>* notOwned) const {
+  return children(root, rule, std::move(stop), pool, notOwned, true);
+}
+
+std::vector<CleanupItem> Scanner::children(const fs::path& root, const CategoryRule& rule, std::stop_token stop,
+                                           WorkPool* pool, std::vector<CleanupItem>* notOwned, bool offered) const {
   std::vector<CleanupItem> items;
   std::vector<CleanupItem> others;
-  std::error_code ec;
-  fs::directory_iterator it(root, ec);
-  if (ec) {
-    if (unreadable) unreadable->addFailure(root, ec.value());
+  const UniqueFd folderFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folderFd) {
+    if (unreadable) unreadable->addFailure(root, errno);
     return items;
   }
+  const JudgedFolder folder(root, home);
   const std::set<std::string> excluded = exclusionSet(rule);
   const bool skipRunning = rule.skipRunningApps.value_or(false);
-  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-    if (stop.stop_requested()) break;
-    const fs::path& child = it->path();
-    const std::string name = child.filename().string();
-    if (std::find(ignoredNames().begin(), ignoredNames().end(), name) != ignoredNames().end()) continue;
+  const uid_t user = ::getuid();
+  forEachEntryAt(folderFd.get(), [&](const FolderEntry& entry) {
+    if (stop.stop_requested()) return false;
+    std::string name(entry.name);
+    if (std::find(ignoredNames().begin(), ignoredNames().end(), name) != ignoredNames().end()) return true;
     const std::string lower = lowercased(name);
-    if (excluded.contains(lower)) continue;
-    if (skipRunning && isNamedAfterRunningApp(lower, runningAppIDs)) continue;
+    if (excluded.contains(lower)) return true;
+    if (skipRunning && isNamedAfterRunningApp(lower, runningAppIDs)) return true;
+    const fs::path child = root / name;
+    const JudgedPath judged(folder, child, statusAt(folderFd.get(), name.c_str()));
     // Measuring would walk into it: a portal, a remote or a system folder.
-    if (crossesMount(child, home, layout.safety)) continue;
-    const bool owned = isOwnedByCurrentUser(child);
-    if (!owned && notOwned == nullptr) continue;
-    std::optional<std::string> detail;
-    if (const auto modified = modificationTime(child)) detail = formatMediumDate(*modified);
-    (owned ? items : others).push_back({child, name, kNotMeasured, std::move(detail), CleanupScope::standard()});
-  }
+    if (crossesMount(judged, layout.safety)) return true;
+    const ItemStatus* status = judged.status();
+    const bool owned = status != nullptr && status->owner == user;
+    if (!owned && notOwned == nullptr) return true;
+    if (offered && !isSafeToRemove(judged, layout.safety)) return true;
+    (owned ? items : others).push_back(childItem(child, std::move(name), status, offered));
+    return true;
+  });
   measureItems(items, stop, pool, unreadable.get());
+  if (offered) keepOffered(items);
   if (notOwned != nullptr && !others.empty()) {
     measureItems(others, std::move(stop), pool, unreadable.get());
+    if (offered) keepOffered(others);
     notOwned->insert(notOwned->end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
   }
   return items;

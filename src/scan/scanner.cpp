@@ -157,9 +157,13 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
   WorkPool pool(threads);
   RuleScan found;
   std::vector<CleanupItem>& items = found.items;
+  // Items judged as they were found, ahead of those judged below.
+  RuleScan judged;
   switch (rule.strategy) {
     case ScanStrategy::directoryChildren:
-      for (const fs::path& root : roots) append(items, directoryChildren(root, rule, stop, &pool, &found.notOwned));
+      for (const fs::path& root : roots) {
+        append(judged.items, offeredChildren(root, rule, stop, &pool, &judged.notOwned));
+      }
       break;
     case ScanStrategy::filesByExtension:
       for (const fs::path& root : roots) {
@@ -182,8 +186,9 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
   }
 
   append(items, namedFiles(files, home));
-  for (std::vector<CleanupItem>* list : {&found.items, &found.notOwned}) {
-    *list = offeredItems(std::move(*list), home, layout.safety);
+  for (auto [list, first] : {std::pair{&found.items, &judged.items}, std::pair{&found.notOwned, &judged.notOwned}}) {
+    append(*first, offeredItems(std::move(*list), home, layout.safety));
+    *list = std::move(*first);
     std::stable_sort(list->begin(), list->end(),
                      [](const CleanupItem& a, const CleanupItem& b) { return a.size > b.size; });
   }
