@@ -23,8 +23,9 @@ std::optional<ItemStatus> statusAt(int folderFd, const char* name) {
   status.owner = sx.stx_uid;
   // st_blocks counts 512-byte units whatever the file system's block size.
   status.allocatedBytes = static_cast<std::int64_t>(sx.stx_blocks) * 512;
-  status.modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-      std::chrono::nanoseconds(nanoseconds(sx.stx_mtime))));
+  status.modified =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::nanoseconds(nanoseconds(sx.stx_mtime))));
   // The same encoding as st_dev and as identityAt, so identities read either way compare.
   status.identity = {static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino,
                      nanoseconds(sx.stx_ctime)};
