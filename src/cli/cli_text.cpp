@@ -162,7 +162,9 @@ void printScan(const AppModel& model, bool withItems, std::ostream& out) {
       printLeftAloneRow(category, out);
       continue;
     }
-    const CategoryResult found = category.found != nullptr ? *category.found : CategoryResult{*category.rule, {}};
+    // The findings as they are: a copy would hold every item twice.
+    const CategoryResult none{*category.rule, {}};
+    const CategoryResult& found = category.found != nullptr ? *category.found : none;
     printCategoryRow(model.selectedCount(found) > 0 ? "* " : "  ", title(*category.rule), found.items, out);
     if (withItems) {
       const auto tick = [&](const CleanupItem& item) { return model.isSelected(item.url) ? "[x] " : "[ ] "; };

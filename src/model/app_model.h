@@ -166,6 +166,7 @@ class AppModel : public QObject {
   void setCategorySelected(const CategoryResult& result, bool on);
   void setItemSelected(const CleanupItem& item, bool on);
   bool isSelected(const Path& url) const { return results_.isSelected(url); }
+  bool isSelected(const ItemPath& url) const { return results_.isSelected(url); }
 
   // Derived values. The categories point into results(), valid until it changes.
   std::vector<const CategoryResult*> recommendedResults() const { return results_.resultsOf(RiskLevel::safe); }

@@ -19,8 +19,9 @@ namespace tidemark {
 class ResultSelection {
  public:
   using Path = std::filesystem::path;
-  // Looked up once per item for every derived value, so ordered by bytes.
-  using Urls = std::set<Path, BytewisePathLess>;
+  // Looked up once per item for every derived value, so ordered by bytes;
+  // as compact as the items' own paths.
+  using Urls = std::set<ItemPath, ItemPathLess>;
 
   const std::vector<CategoryResult>& results() const { return found_.results; }
   const std::vector<ScannedCategory>& categories() const { return found_.categories; }
@@ -35,6 +36,7 @@ class ResultSelection {
   bool clearSelection();
 
   bool isSelected(const Path& url) const { return selection_.contains(url); }
+  bool isSelected(const ItemPath& url) const { return selection_.contains(url); }
   bool isFullySelected(const CategoryResult& result) const;
   int selectedCount(const CategoryResult& result) const;
   // Each true when the selection changed.

@@ -1,8 +1,11 @@
 #include "model/scan_session.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <stop_token>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "format/text_case.h"
@@ -20,7 +23,7 @@ struct ScanSession::Run {
   Scanner scanner;
   std::vector<CategoryRule> rules;
   std::size_t index = 0;
-  std::set<std::filesystem::path> seen;
+  std::unordered_set<std::string> seen;  // seenKey of each item claimed
   ScanFindings found;
   std::stop_source stop;
   Finished finished;
@@ -41,11 +44,19 @@ std::set<std::string> runningAppIDs(const RunningApps& apps, RunningAppKey key,
   return ids;
 }
 
+// Equal for paths that are equal component by component ("a//b" and "a/b"),
+// in the bytes alone.
+std::string seenKey(const ItemPath& url) {
+  std::string key = url.native();
+  key.erase(std::unique(key.begin(), key.end(), [](char a, char b) { return a == '/' && b == '/'; }), key.end());
+  return key;
+}
+
 // The items no earlier rule claimed, now claimed.
-std::vector<CleanupItem> keepUnseen(std::set<std::filesystem::path>& seen, std::vector<CleanupItem> items) {
+std::vector<CleanupItem> keepUnseen(std::unordered_set<std::string>& seen, std::vector<CleanupItem> items) {
   std::vector<CleanupItem> kept;
   for (auto& item : items) {
-    if (seen.insert(item.url).second) kept.push_back(std::move(item));
+    if (seen.insert(seenKey(item.url)).second) kept.push_back(std::move(item));
   }
   return kept;
 }
@@ -90,10 +101,12 @@ void ScanSession::scanNextRule(const std::shared_ptr<Run>& run) {
   }
   const CategoryRule& rule = run->rules[run->index];
   setCategoryTitle(categoryText(rule, "title"));
+  // Handed back shared: the future keeps its result until the next work.
   const auto scan = [scanner = run->scanner, rule, token = run->stop.get_token()] {
-    return scanner.scanRule(rule, token);
+    return std::make_shared<RuleScan>(scanner.scanRule(rule, token));
   };
-  background_.run(scan, [this, run](RuleScan found) {
+  background_.run(scan, [this, run](const std::shared_ptr<RuleScan>& result) {
+    RuleScan found = std::move(*result);
     if (run->stop.stop_requested()) return;  // cancelled: publish nothing
     ScannedCategory category{run->index, std::nullopt, {}, std::move(found.runningPrograms)};
     if (std::vector<CleanupItem> items = keepUnseen(run->seen, std::move(found.items)); !items.empty()) {

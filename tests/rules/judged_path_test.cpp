@@ -25,11 +25,11 @@ class JudgedPathRules : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string volumeTrash = ".Trash-" + std::to_string(::getuid());
-    for (const std::string& file : std::vector<std::string>{"Library/Caches/a", "Library/Caches/dir/b", "Library/Preferences/x.plist",
-                             "Library/Group Containers/ABCDE12345.app/c", ".cache/pip/d", ".config/app/e",
-                             ".config/app/cache/f", ".local/share/Trash/files/g", "Documents/h", ".xsession-errors",
-                             "Volume/i", "Volume/" + volumeTrash + "/files/j",
-                             ".cache/mnt/k"}) {
+    for (const std::string& file : std::vector<std::string>{
+             "Library/Caches/a", "Library/Caches/dir/b", "Library/Preferences/x.plist",
+             "Library/Group Containers/ABCDE12345.app/c", ".cache/pip/d", ".config/app/e", ".config/app/cache/f",
+             ".local/share/Trash/files/g", "Documents/h", ".xsession-errors", "Volume/i",
+             "Volume/" + volumeTrash + "/files/j", ".cache/mnt/k"}) {
       test::makeFile(home / file);
     }
     test::writeText(home / "Library/Caches/empty", "");

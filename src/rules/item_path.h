@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace tidemark {
+
+// The place of a found item, kept as the path's bytes alone. A
+// std::filesystem::path keeps every component parsed beside its text (about
+// 350 bytes more for a path of eight components), and a scan holds one for
+// each of a great many items. Equal as paths are (component by component,
+// so "a//b" is "a/b"); ordered by bytes, as sets of standardized item paths
+// are; converts to a path wherever one is asked for.
+class ItemPath {
+ public:
+  ItemPath() = default;
+  ItemPath(const std::filesystem::path& path) : text_(path.native()) {}
+  ItemPath(std::string text) : text_(std::move(text)) {}
+  ItemPath(const char* text) : text_(text) {}
+
+  operator std::filesystem::path() const { return text_; }
+  std::filesystem::path path() const { return text_; }
+  const std::string& native() const { return text_; }
+  const std::string& string() const { return text_; }
+  const char* c_str() const { return text_.c_str(); }
+  bool empty() const { return text_.empty(); }
+  std::filesystem::path filename() const { return path().filename(); }
+  std::filesystem::path parent_path() const { return path().parent_path(); }
+  std::filesystem::path lexically_relative(const std::filesystem::path& base) const {
+    return path().lexically_relative(base);
+  }
+  std::filesystem::path operator/(const std::filesystem::path& more) const { return path() / more; }
+
+  // The bytes first: a path is parsed only when they differ.
+  friend bool operator==(const ItemPath& a, const ItemPath& b) { return a.text_ == b.text_ || a.path() == b.path(); }
+  friend bool operator==(const ItemPath& a, const std::filesystem::path& b) {
+    return a.text_ == b.native() || a.path() == b;
+  }
+
+  // Written as a path is, in quotes.
+  friend std::ostream& operator<<(std::ostream& out, const ItemPath& p) { return out << p.path(); }
+
+ private:
+  std::string text_;
+};
+
+// Orders item paths and plain paths together by their bytes, so a set of
+// item paths is asked with either.
+struct ItemPathLess {
+  using is_transparent = void;
+  static std::string_view bytes(const ItemPath& path) { return path.native(); }
+  static std::string_view bytes(const std::filesystem::path& path) { return path.native(); }
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return bytes(a) < bytes(b);
+  }
+};
+
+}  // namespace tidemark
+
+template <>
+struct std::hash<tidemark::ItemPath> {
+  std::size_t operator()(const tidemark::ItemPath& p) const { return std::hash<std::string>{}(p.native()); }
+};
