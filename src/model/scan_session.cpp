@@ -18,12 +18,51 @@
 
 namespace tidemark {
 
+namespace {
+
+// Places compared as paths compare, component by component ("a//b" is
+// "a/b"), read from the claimed items themselves, which stay where the
+// findings keep them until the scan ends: a rule may find a great many.
+struct PlaceHash {
+  std::size_t operator()(const CleanupItem* item) const {
+    std::size_t hash = 14695981039346656037ull;
+    char last = 0;
+    for (const char c : item->url.native()) {
+      if (c == '/' && last == '/') continue;
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      last = c;
+    }
+    return hash;
+  }
+};
+struct SamePlace {
+  bool operator()(const CleanupItem* a, const CleanupItem* b) const {
+    const std::string& x = a->url.native();
+    const std::string& y = b->url.native();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < x.size() && j < y.size()) {
+      if (x[i] != y[j]) return false;
+      const bool slash = x[i] == '/';
+      ++i;
+      ++j;
+      while (slash && i < x.size() && x[i] == '/') ++i;
+      while (slash && j < y.size() && y[j] == '/') ++j;
+    }
+    return i == x.size() && j == y.size();
+  }
+};
+
+using SeenItems = std::unordered_set<const CleanupItem*, PlaceHash, SamePlace>;
+
+}  // namespace
+
 // One scan in progress: the rules still to go and what was found so far.
 struct ScanSession::Run {
   Scanner scanner;
   std::vector<CategoryRule> rules;
   std::size_t index = 0;
-  std::unordered_set<std::string> seen;  // seenKey of each item claimed
+  SeenItems seen;  // each item claimed, in `found`
   ScanFindings found;
   std::stop_source stop;
   Finished finished;
@@ -44,21 +83,17 @@ std::set<std::string> runningAppIDs(const RunningApps& apps, RunningAppKey key,
   return ids;
 }
 
-// Equal for paths that are equal component by component ("a//b" and "a/b"),
-// in the bytes alone.
-std::string seenKey(const ItemPath& url) {
-  std::string key = url.native();
-  key.erase(std::unique(key.begin(), key.end(), [](char a, char b) { return a == '/' && b == '/'; }), key.end());
-  return key;
-}
-
-// The items no earlier rule claimed, now claimed.
-std::vector<CleanupItem> keepUnseen(std::unordered_set<std::string>& seen, std::vector<CleanupItem> items) {
-  std::vector<CleanupItem> kept;
-  for (auto& item : items) {
-    if (seen.insert(seenKey(item.url)).second) kept.push_back(std::move(item));
+// The items no earlier rule claimed, now claimed. Kept in place; the
+// vector's elements must stay where they are from then on.
+std::vector<CleanupItem> keepUnseen(SeenItems& seen, std::vector<CleanupItem> items) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (seen.contains(&items[i])) continue;
+    if (kept != i) items[kept] = std::move(items[i]);
+    seen.insert(&items[kept++]);
   }
-  return kept;
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+  return items;
 }
 
 }  // namespace
