@@ -37,8 +37,8 @@ struct PlaceHash {
 };
 struct SamePlace {
   bool operator()(const CleanupItem* a, const CleanupItem* b) const {
-    const std::string& x = a->url.native();
-    const std::string& y = b->url.native();
+    const std::string_view x = a->url.native();
+    const std::string_view y = b->url.native();
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < x.size() && j < y.size()) {

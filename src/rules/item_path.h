@@ -1,31 +1,40 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 namespace tidemark {
 
-// The place of a found item, kept as the path's bytes alone. A
-// std::filesystem::path keeps every component parsed beside its text (about
-// 350 bytes more for a path of eight components), and a scan holds one for
-// each of a great many items. Equal as paths are (component by component,
+// The place of a found item, kept as the path's bytes alone and shared by
+// its copies. A std::filesystem::path keeps every component parsed beside
+// its text (about 350 bytes more for a path of eight components), and a scan
+// holds one for each of a great many items, which the selection, the tasks
+// and the front ends copy again. Equal as paths are (component by component,
 // so "a//b" is "a/b"); ordered by bytes, as sets of standardized item paths
 // are; converts to a path wherever one is asked for.
 class ItemPath {
  public:
   ItemPath() = default;
-  ItemPath(const std::filesystem::path& path) : text_(path.native()) {}
-  ItemPath(std::string text) : text_(std::move(text)) {}
-  ItemPath(const char* text) : text_(text) {}
+  ItemPath(const std::filesystem::path& path) : ItemPath(std::string_view(path.native())) {}
+  ItemPath(const std::string& text) : ItemPath(std::string_view(text)) {}
+  ItemPath(const char* text) : ItemPath(std::string_view(text)) {}
+  explicit ItemPath(std::string_view text) : size_(text.size()) {
+    if (text.empty()) return;
+    auto bytes = std::make_shared_for_overwrite<char[]>(text.size() + 1);
+    text.copy(bytes.get(), text.size());
+    bytes[text.size()] = '\0';
+    bytes_ = std::move(bytes);
+  }
 
-  operator std::filesystem::path() const { return text_; }
-  std::filesystem::path path() const { return text_; }
-  const std::string& native() const { return text_; }
-  const std::string& string() const { return text_; }
-  const char* c_str() const { return text_.c_str(); }
-  bool empty() const { return text_.empty(); }
+  operator std::filesystem::path() const { return path(); }
+  std::filesystem::path path() const { return std::filesystem::path(view()); }
+  std::string_view native() const { return view(); }
+  std::string string() const { return std::string(view()); }
+  const char* c_str() const { return bytes_ ? bytes_.get() : ""; }
+  bool empty() const { return size_ == 0; }
   std::filesystem::path filename() const { return path().filename(); }
   std::filesystem::path parent_path() const { return path().parent_path(); }
   std::filesystem::path lexically_relative(const std::filesystem::path& base) const {
@@ -34,16 +43,18 @@ class ItemPath {
   std::filesystem::path operator/(const std::filesystem::path& more) const { return path() / more; }
 
   // The bytes first: a path is parsed only when they differ.
-  friend bool operator==(const ItemPath& a, const ItemPath& b) { return a.text_ == b.text_ || a.path() == b.path(); }
+  friend bool operator==(const ItemPath& a, const ItemPath& b) { return a.view() == b.view() || a.path() == b.path(); }
   friend bool operator==(const ItemPath& a, const std::filesystem::path& b) {
-    return a.text_ == b.native() || a.path() == b;
+    return a.view() == b.native() || a.path() == b;
   }
-
   // Written as a path is, in quotes.
   friend std::ostream& operator<<(std::ostream& out, const ItemPath& p) { return out << p.path(); }
 
  private:
-  std::string text_;
+  std::string_view view() const { return {c_str(), size_}; }
+
+  std::shared_ptr<const char[]> bytes_;
+  std::size_t size_ = 0;
 };
 
 // Orders item paths and plain paths together by their bytes, so a set of
@@ -62,5 +73,5 @@ struct ItemPathLess {
 
 template <>
 struct std::hash<tidemark::ItemPath> {
-  std::size_t operator()(const tidemark::ItemPath& p) const { return std::hash<std::string>{}(p.native()); }
+  std::size_t operator()(const tidemark::ItemPath& p) const { return std::hash<std::string_view>{}(p.native()); }
 };

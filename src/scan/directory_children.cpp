@@ -49,6 +49,13 @@ CleanupItem childItem(const fs::path& url, std::string name, const ItemStatus* s
   return item;
 }
 
+std::size_t entryCount(const fs::path& folder) {
+  std::size_t count = 0;
+  const UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd) forEachEntryAt(folderFd.get(), [&count](const FolderEntry&) { return ++count, true; });
+  return count;
+}
+
 // Offered items pass the safety rules and take up space; one gone since its
 // status was read is not offered.
 void keepOffered(std::vector<CleanupItem>& items) {
@@ -65,22 +72,29 @@ const std::array<std::string_view, 2>& ignoredNames() {
 std::vector<CleanupItem> Scanner::directoryChildren(const fs::path& root, const CategoryRule& rule,
                                                     std::stop_token stop, WorkPool* pool,
                                                     std::vector<CleanupItem>* notOwned) const {
-  return children(root, rule, std::move(stop), pool, notOwned, false);
-}
-
-std::vector<CleanupItem> Scanner::offeredChildren(const fs::path& root, const CategoryRule& rule, std::stop_token stop,
-                                                  WorkPool* pool, std::vector<CleanupItem>* notOwned) const {
-  return children(root, rule, std::move(stop), pool, notOwned, true);
-}
-
-std::vector<CleanupItem> Scanner::children(const fs::path& root, const CategoryRule& rule, std::stop_token stop,
-                                           WorkPool* pool, std::vector<CleanupItem>* notOwned, bool offered) const {
   std::vector<CleanupItem> items;
+  children(root, rule, std::move(stop), pool, items, notOwned, false);
+  return items;
+}
+
+void Scanner::offeredChildren(const std::vector<fs::path>& roots, const CategoryRule& rule, std::stop_token stop,
+                              WorkPool* pool, RuleScan& found) const {
+  // Room for them all at once, and for the rule's files that join them: a
+  // folder may hold a great many, and growing the list would hold it one and
+  // a half times over.
+  std::size_t room = found.items.size() + rule.files.value_or(std::vector<std::string>{}).size();
+  for (const fs::path& root : roots) room += entryCount(root);
+  found.items.reserve(room);
+  for (const fs::path& root : roots) children(root, rule, stop, pool, found.items, &found.notOwned, true);
+}
+
+void Scanner::children(const fs::path& root, const CategoryRule& rule, std::stop_token stop, WorkPool* pool,
+                       std::vector<CleanupItem>& items, std::vector<CleanupItem>* notOwned, bool offered) const {
   std::vector<CleanupItem> others;
   const UniqueFd folderFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folderFd) {
     if (unreadable) unreadable->addFailure(root, errno);
-    return items;
+    return;
   }
   const JudgedFolder folder(root, home);
   const std::set<std::string> excluded = exclusionSet(rule);
@@ -111,7 +125,6 @@ std::vector<CleanupItem> Scanner::children(const fs::path& root, const CategoryR
     if (offered) keepOffered(others);
     notOwned->insert(notOwned->end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
   }
-  return items;
 }
 
 }  // namespace tidemark

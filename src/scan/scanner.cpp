@@ -189,11 +189,7 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
   // Items judged as they were found, ahead of those judged below.
   RuleScan judged;
   switch (rule.strategy) {
-    case ScanStrategy::directoryChildren:
-      for (const fs::path& root : roots) {
-        append(judged.items, offeredChildren(root, rule, stop, &pool, &judged.notOwned));
-      }
-      break;
+    case ScanStrategy::directoryChildren: offeredChildren(roots, rule, stop, &pool, judged); break;
     case ScanStrategy::filesByExtension:
       for (const fs::path& root : roots) {
         append(items, filesByExtension(root, rule, home, stop, &pool, unreadable.get(), layout.safety.guardedMounts));
@@ -218,8 +214,8 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
   for (auto [list, first] : {std::pair{&found.items, &judged.items}, std::pair{&found.notOwned, &judged.notOwned}}) {
     append(*first, offeredItems(std::move(*list), home, layout.safety));
     *list = std::move(*first);
-    // Kept as long as the findings are shown: without the room grown for more.
-    list->shrink_to_fit();
+    // Kept as long as the findings are shown: without much room for more.
+    if (list->capacity() - list->size() > list->size() / 8) list->shrink_to_fit();
     sortLargestFirst(*list);
   }
   if (rule.strategy == ScanStrategy::largeFiles && items.size() > kLargeFilesLimit) items.resize(kLargeFilesLimit);

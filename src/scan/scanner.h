@@ -68,16 +68,15 @@ struct Scanner {
   std::vector<CleanupItem> directoryChildren(const std::filesystem::path& root, const CategoryRule& rule,
                                              std::stop_token stop = {}, WorkPool* pool = nullptr,
                                              std::vector<CleanupItem>* notOwned = nullptr) const;
-  // The same children as a scan offers them: only those that pass the safety
-  // rules and take up space, each judged from the one status read for it and
-  // stamped with its identity.
-  std::vector<CleanupItem> offeredChildren(const std::filesystem::path& root, const CategoryRule& rule,
-                                           std::stop_token stop, WorkPool* pool,
-                                           std::vector<CleanupItem>* notOwned) const;
+  // The same children of every root as a scan offers them, added to
+  // `found`: only those that pass the safety rules and take up space, each
+  // judged from the one status read for it and stamped with its identity.
+  void offeredChildren(const std::vector<std::filesystem::path>& roots, const CategoryRule& rule, std::stop_token stop,
+                       WorkPool* pool, RuleScan& found) const;
 
  private:
-  std::vector<CleanupItem> children(const std::filesystem::path& root, const CategoryRule& rule, std::stop_token stop,
-                                    WorkPool* pool, std::vector<CleanupItem>* notOwned, bool offered) const;
+  void children(const std::filesystem::path& root, const CategoryRule& rule, std::stop_token stop, WorkPool* pool,
+                std::vector<CleanupItem>& items, std::vector<CleanupItem>* notOwned, bool offered) const;
 };
 
 // One entry of a rule's paths as a location: "~" is the home, "~/x" is x in
