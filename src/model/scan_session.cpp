@@ -132,6 +132,8 @@ void ScanSession::start(Finished finished) {
 void ScanSession::scanNextRule(const std::shared_ptr<Run>& run) {
   if (run->index == run->rules.size()) {
     run->found.unreadable = run->scanner.unreadable->folders();
+    // Not needed any more, and as many as the findings: gone before the selection is made.
+    run->seen = {};
     return run->finished(std::move(run->found));
   }
   const CategoryRule& rule = run->rules[run->index];
