@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
-#include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tidemark {
 
@@ -21,20 +24,21 @@ class ItemPath {
   ItemPath(const std::filesystem::path& path) : ItemPath(std::string_view(path.native())) {}
   ItemPath(const std::string& text) : ItemPath(std::string_view(text)) {}
   ItemPath(const char* text) : ItemPath(std::string_view(text)) {}
-  explicit ItemPath(std::string_view text) : size_(text.size()) {
-    if (text.empty()) return;
-    auto bytes = std::make_shared_for_overwrite<char[]>(text.size() + 1);
-    text.copy(bytes.get(), text.size());
-    bytes[text.size()] = '\0';
-    bytes_ = std::move(bytes);
+  explicit ItemPath(std::string_view text) : bytes_(Bytes::make(text)) {}
+  ItemPath(const ItemPath& other) noexcept : bytes_(other.bytes_) { Bytes::hold(bytes_); }
+  ItemPath(ItemPath&& other) noexcept : bytes_(std::exchange(other.bytes_, nullptr)) {}
+  ItemPath& operator=(ItemPath other) noexcept {
+    std::swap(bytes_, other.bytes_);
+    return *this;
   }
+  ~ItemPath() { Bytes::release(bytes_); }
 
   operator std::filesystem::path() const { return path(); }
   std::filesystem::path path() const { return std::filesystem::path(view()); }
   std::string_view native() const { return view(); }
   std::string string() const { return std::string(view()); }
-  const char* c_str() const { return bytes_ ? bytes_.get() : ""; }
-  bool empty() const { return size_ == 0; }
+  const char* c_str() const { return bytes_ ? bytes_->text() : ""; }
+  bool empty() const { return bytes_ == nullptr; }
   std::filesystem::path filename() const { return path().filename(); }
   std::filesystem::path parent_path() const { return path().parent_path(); }
   std::filesystem::path lexically_relative(const std::filesystem::path& base) const {
@@ -51,10 +55,35 @@ class ItemPath {
   friend std::ostream& operator<<(std::ostream& out, const ItemPath& p) { return out << p.path(); }
 
  private:
-  std::string_view view() const { return {c_str(), size_}; }
+  // One block: the count of the paths sharing it, the length, the bytes and
+  // a terminating NUL.
+  struct Bytes {
+    std::atomic<std::uint32_t> holders;
+    std::size_t size;
 
-  std::shared_ptr<const char[]> bytes_;
-  std::size_t size_ = 0;
+    char* text() { return reinterpret_cast<char*>(this + 1); }
+    static Bytes* make(std::string_view text) {
+      if (text.empty()) return nullptr;
+      void* block = ::operator new(sizeof(Bytes) + text.size() + 1);
+      auto* bytes = new (block) Bytes{{1}, text.size()};
+      text.copy(bytes->text(), text.size());
+      bytes->text()[text.size()] = '\0';
+      return bytes;
+    }
+    static void hold(Bytes* bytes) {
+      if (bytes) bytes->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void release(Bytes* bytes) {
+      if (bytes && bytes->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        bytes->~Bytes();
+        ::operator delete(bytes);
+      }
+    }
+  };
+
+  std::string_view view() const { return bytes_ ? std::string_view(bytes_->text(), bytes_->size) : std::string_view(); }
+
+  Bytes* bytes_ = nullptr;
 };
 
 // Orders item paths and plain paths together by their bytes, so a set of
