@@ -219,7 +219,8 @@ void noteMove(const CleanupTask& task, const TrashOutcome& outcome, CleanupRepor
 std::optional<std::size_t> cleanOne(const Cleaner& cleaner, const CleanupTask& task, TrashTurn& trashTurn,
                                     MoveRoad& road, CleanupReport& report, std::vector<CleanupTask>& forFinder) {
   const fs::path& url = task.item.url;
-  if (!passesSafetyRules(url, task.scope, cleaner.home, cleaner.ownBundleID, cleaner.safety)) {
+  // Judged afresh from the disk as it is now, each fact read once.
+  if (!passesSafetyRules(JudgedPath(url, cleaner.home), task.scope, cleaner.ownBundleID, cleaner.safety)) {
     // The mount rules cannot place a missing item, so they refuse it.
     if (isGone(url)) {
       addFailure(report, url, kGoneSinceScan, Kind::other);

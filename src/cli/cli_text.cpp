@@ -156,7 +156,9 @@ void printScan(const AppModel& model, bool withItems, std::ostream& out) {
       printLeftAloneRow(category, out);
       continue;
     }
-    const CategoryResult found = category.found != nullptr ? *category.found : CategoryResult{*category.rule, {}};
+    // The findings as they are: a copy would hold every item twice.
+    const CategoryResult none{*category.rule, {}};
+    const CategoryResult& found = category.found != nullptr ? *category.found : none;
     printCategoryRow(model.selectedCount(found) > 0 ? "* " : "  ", title(*category.rule), found.items, out);
     // Flatpak caches: those of a running app are left, the others found.
     if (category.isLeftAlone()) out << "    " << leftAloneText(category.scanned->runningPrograms).toStdString() << '\n';

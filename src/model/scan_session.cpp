@@ -1,8 +1,11 @@
 #include "model/scan_session.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <stop_token>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "format/text_case.h"
@@ -15,12 +18,51 @@
 
 namespace tidemark {
 
+namespace {
+
+// Places compared as paths compare, component by component ("a//b" is
+// "a/b"), read from the claimed items themselves, which stay where the
+// findings keep them until the scan ends: a rule may find a great many.
+struct PlaceHash {
+  std::size_t operator()(const CleanupItem* item) const {
+    std::size_t hash = 14695981039346656037ull;
+    char last = 0;
+    for (const char c : item->url.native()) {
+      if (c == '/' && last == '/') continue;
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      last = c;
+    }
+    return hash;
+  }
+};
+struct SamePlace {
+  bool operator()(const CleanupItem* a, const CleanupItem* b) const {
+    const std::string_view x = a->url.native();
+    const std::string_view y = b->url.native();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < x.size() && j < y.size()) {
+      if (x[i] != y[j]) return false;
+      const bool slash = x[i] == '/';
+      ++i;
+      ++j;
+      while (slash && i < x.size() && x[i] == '/') ++i;
+      while (slash && j < y.size() && y[j] == '/') ++j;
+    }
+    return i == x.size() && j == y.size();
+  }
+};
+
+using SeenItems = std::unordered_set<const CleanupItem*, PlaceHash, SamePlace>;
+
+}  // namespace
+
 // One scan in progress: the rules still to go and what was found so far.
 struct ScanSession::Run {
   Scanner scanner;
   std::vector<CategoryRule> rules;
   std::size_t index = 0;
-  std::set<std::filesystem::path> seen;
+  SeenItems seen;  // each item claimed, in `found`
   ScanFindings found;
   std::stop_source stop;
   Finished finished;
@@ -41,13 +83,17 @@ std::set<std::string> runningAppIDs(const RunningApps& apps, RunningAppKey key,
   return ids;
 }
 
-// The items no earlier rule claimed, now claimed.
-std::vector<CleanupItem> keepUnseen(std::set<std::filesystem::path>& seen, std::vector<CleanupItem> items) {
-  std::vector<CleanupItem> kept;
-  for (auto& item : items) {
-    if (seen.insert(item.url).second) kept.push_back(std::move(item));
+// The items no earlier rule claimed, now claimed. Kept in place; the
+// vector's elements must stay where they are from then on.
+std::vector<CleanupItem> keepUnseen(SeenItems& seen, std::vector<CleanupItem> items) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (seen.contains(&items[i])) continue;
+    if (kept != i) items[kept] = std::move(items[i]);
+    seen.insert(&items[kept++]);
   }
-  return kept;
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+  return items;
 }
 
 }  // namespace
@@ -86,6 +132,8 @@ void ScanSession::start(Finished finished) {
 void ScanSession::scanNextRule(const std::shared_ptr<Run>& run) {
   if (run->index == run->rules.size()) {
     run->found.unreadable = run->scanner.unreadable->folders();
+    // Not needed any more, and as many as the findings: gone before the selection is made.
+    run->seen = {};
     return run->finished(std::move(run->found));
   }
   const CategoryRule& rule = run->rules[run->index];
@@ -99,18 +147,18 @@ void ScanSession::scanNextRule(const std::shared_ptr<Run>& run) {
       setProgress((static_cast<double>(index) + within) / static_cast<double>(run->rules.size()));
     });
   };
-  // The paths a rule found are sorted from those of earlier rules on the
-  // worker too: a rule may find a hundred thousand items. Rules run one
-  // after another, so only this worker touches the paths seen.
-  const bool last = run->index + 1 == run->rules.size();
-  const auto scan = [scanner = std::move(scanner), rule, token = run->stop.get_token(), run, last] {
-    RuleScan found = scanner.scanRule(rule, token);
-    found.items = keepUnseen(run->seen, std::move(found.items));
-    found.notOwned = keepUnseen(run->seen, std::move(found.notOwned));
-    if (last) run->seen = {};  // freed here, not on the window's thread
+  // The items a rule found are sorted from those of earlier rules on the
+  // worker too: a rule may find a hundred thousand. Rules run one after
+  // another, so only this worker touches the items seen. Handed back shared,
+  // so the items stay where the seen set points to them.
+  const auto scan = [scanner = std::move(scanner), rule, token = run->stop.get_token(), run] {
+    auto found = std::make_shared<RuleScan>(scanner.scanRule(rule, token));
+    found->items = keepUnseen(run->seen, std::move(found->items));
+    found->notOwned = keepUnseen(run->seen, std::move(found->notOwned));
     return found;
   };
-  background_.run(scan, [this, run](RuleScan found) {
+  background_.run(scan, [this, run](const std::shared_ptr<RuleScan>& result) {
+    RuleScan found = std::move(*result);
     if (run->stop.stop_requested()) return;  // cancelled: publish nothing
     ScannedCategory category{run->index, std::nullopt, std::move(found.notOwned), std::move(found.runningPrograms)};
     if (!found.items.empty()) {

@@ -30,7 +30,7 @@ struct DropEntry {
   // removed app's, so such an entry starts unticked.
   std::optional<std::filesystem::path> programStays = std::nullopt;
 
-  const std::filesystem::path& id() const { return item.url; }
+  const ItemPath& id() const { return item.url; }
   bool operator==(const DropEntry&) const = default;
 };
 

@@ -24,7 +24,7 @@ std::size_t hashValue(const CleanupScope& scope) {
 std::size_t hashValue(const CleanupItem& item) {
   std::size_t seed = 0;
   // Consistent with path equality, which ignores repeated separators.
-  hashCombine(seed, std::filesystem::hash_value(item.url));
+  hashCombine(seed, std::filesystem::hash_value(item.url.path()));
   hashCombine(seed, item.name);
   hashCombine(seed, item.size);
   hashCombine(seed, item.detail);

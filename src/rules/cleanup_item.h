@@ -8,6 +8,7 @@
 
 #include "platform/fs/item_identity.h"
 #include "rules/category_rule.h"
+#include "rules/item_path.h"
 
 namespace tidemark {
 
@@ -27,7 +28,7 @@ struct CleanupScope {
 
 // One removable file, folder, bundle or app. Its identity is its url.
 struct CleanupItem {
-  std::filesystem::path url;
+  ItemPath url;
   std::string name;
   std::int64_t size = 0;
   std::optional<std::string> detail;
@@ -37,7 +38,7 @@ struct CleanupItem {
   // one item compare equal.
   std::optional<ItemIdentity> identity = std::nullopt;
 
-  const std::filesystem::path& id() const { return url; }
+  const ItemPath& id() const { return url; }
   bool operator==(const CleanupItem& other) const;
 };
 

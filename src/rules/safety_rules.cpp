@@ -111,10 +111,9 @@ bool isProtected(const std::string& relative, const SafetyRules& rules) {
   return false;
 }
 
-bool isListedHomeFile(const std::filesystem::path& url, const std::string& name, const SafetyRules& rules) {
+bool isListedHomeFile(const JudgedPath& item, const std::string& name, const SafetyRules& rules) {
   if (std::find(rules.homeFiles.begin(), rules.homeFiles.end(), name) == rules.homeFiles.end()) return false;
-  struct stat st {};
-  return ::lstat(standardized(url).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return item.status() != nullptr && item.status()->isRegularFile();
 }
 
 bool isOrHolds(const std::filesystem::path& item, const std::vector<std::filesystem::path>& mounts) {
@@ -142,48 +141,42 @@ bool liesInVolumeTrash(const std::filesystem::path& item, const std::filesystem:
   return !isInFreedesktopTrash(item, home);
 }
 
-// True when a folder between `top` and the item is a symbolic link: the item
-// then really lies somewhere else, perhaps outside the home or in a
-// protected place, whatever its path says.
-bool passesThroughLink(const std::filesystem::path& url, const std::filesystem::path& top) {
-  const std::filesystem::path folder = standardized(top);
-  for (auto parent = standardized(url).parent_path(); isInside(parent, folder); parent = parent.parent_path()) {
-    if (isSymbolicLink(parent)) return true;
-  }
-  return false;
-}
 // A direct child of one of the rules' leftover folders that passes every
 // other rule once the places holding it no longer count.
-bool liesInLeftoverFolder(const std::filesystem::path& item, const std::filesystem::path& home,
-                          const SafetyRules& rules) {
-  const std::string parent = relativePath(item.parent_path(), home);
+bool liesInLeftoverFolder(const JudgedPath& item, const SafetyRules& rules) {
+  const std::string parent = relativePath(item.path().parent_path(), item.home());
   if (std::find(rules.leftoverFolders.begin(), rules.leftoverFolders.end(), parent) == rules.leftoverFolders.end()) {
     return false;
   }
-  const std::string relative = relativePath(item, home);
+  const std::string& relative = item.relative();
   SafetyRules open = rules;
   // A place that is the item itself (~/.config/<x> protected on its own) still holds.
   std::erase_if(open.places, [&](const ProtectedPlace& place) {
     return place.path != relative && startsWithComponents(relative, place.path);
   });
   open.leftoverFolders.clear();
-  return isSafeToRemove(item, home, open);
+  return isSafeToRemove(item, open);
 }
 }  // namespace
 
 bool crossesMount(const std::filesystem::path& url, const std::filesystem::path& home, const SafetyRules& rules) {
   if (!rules.sameDeviceOnly) return false;
-  const std::filesystem::path item = standardized(url);
+  return crossesMount(JudgedPath(url, home), rules);
+}
+
+bool crossesMount(const JudgedPath& judged, const SafetyRules& rules) {
+  if (!rules.sameDeviceOnly) return false;
+  const std::filesystem::path& item = judged.path();
   if (isOrHolds(item, rules.guardedMounts) || isOrHolds(item, rules.userVolumes)) return true;
   for (const auto& mount : rules.guardedMounts) {
     if (isInside(item, mount)) return true;
   }
-  const std::filesystem::path top = fileSystemTop(item, standardized(home), rules);
-  if (top != standardized(home) && liesInVolumeTrash(item, top, home)) return true;
-  struct stat itemStat {};
-  struct stat topStat {};
-  if (::lstat(item.c_str(), &itemStat) != 0 || ::stat(top.c_str(), &topStat) != 0) return true;
-  return itemStat.st_dev != topStat.st_dev;
+  const std::filesystem::path top = fileSystemTop(item, judged.home(), rules);
+  if (top != judged.home() && liesInVolumeTrash(item, top, judged.homeAsGiven())) return true;
+  const ItemStatus* status = judged.status();
+  if (status == nullptr) return true;
+  const std::optional<std::uint64_t> topDevice = judged.deviceOf(top);
+  return !topDevice || status->identity.device != *topDevice;
 }
 
 bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home) {
@@ -191,33 +184,40 @@ bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::pat
 }
 
 bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::path& home, const SafetyRules& rules) {
-  const std::string relative = relativePath(url, home);
+  return isSafeToRemove(JudgedPath(url, home), rules);
+}
+
+bool isSafeToRemove(const JudgedPath& item, const SafetyRules& rules) {
+  const std::string& relative = item.relative();
   if (relative.empty()) return false;
   // Items directly inside the home (Documents, Library…) are never removed,
   // but for the files the layout names.
   if (relative.find('/') == std::string::npos) {
-    return isListedHomeFile(url, relative, rules) && !crossesMount(url, home, rules);
+    return isListedHomeFile(item, relative, rules) && !crossesMount(item, rules);
   }
   if (isProtected(relative, rules)) return false;
   // The link test looks at the item the path names once standardized: the
   // system would resolve "x/.." through x, which may be a link elsewhere.
-  if (isSymbolicLink(standardized(url)) || passesThroughLink(url, home)) return false;
-  return !crossesMount(url, home, rules);
+  if (item.isLink() || item.passesThroughLink()) return false;
+  return !crossesMount(item, rules);
 }
 
 bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID, const std::filesystem::path& home,
                     const SafetyRules& rules) {
+  return isSafeLeftover(JudgedPath(url, home), bundleID, rules);
+}
+
+bool isSafeLeftover(const JudgedPath& item, std::string_view bundleID, const SafetyRules& rules) {
   if (!isSafePathComponent(bundleID)) return false;
-  if (isSafeToRemove(url, home, rules)) return true;
-  const std::filesystem::path item = standardized(url);
+  if (isSafeToRemove(item, rules)) return true;
   // The exceptions below name places inside the home; with a home of "/"
   // they would be the system's own Library.
-  if (!isInside(item, home) || isSymbolicLink(item) || passesThroughLink(item, home)) return false;
-  if (liesInLeftoverFolder(item, home, rules)) return true;
-  const std::filesystem::path library = standardized(home) / "Library";
-  if (item == library / "Preferences" / (std::string(bundleID) + ".plist")) return true;
-  if (standardized(item.parent_path()) == library / "Group Containers") {
-    return matchesGroupContainer(item.filename().string(), bundleID);
+  if (item.relative().empty() || item.isLink() || item.passesThroughLink()) return false;
+  if (liesInLeftoverFolder(item, rules)) return true;
+  const std::filesystem::path library = item.home() / "Library";
+  if (item.path() == library / "Preferences" / (std::string(bundleID) + ".plist")) return true;
+  if (item.path().parent_path() == library / "Group Containers") {
+    return matchesGroupContainer(item.path().filename().string(), bundleID);
   }
   return false;
 }
@@ -239,12 +239,18 @@ bool matchesGroupContainer(std::string_view name, std::string_view bundleID) {
 
 bool isSafeAppBundle(const std::filesystem::path& url, const std::optional<std::string>& bundleID,
                      const std::filesystem::path& home, const std::optional<std::string>& ownBundleID) {
-  if (lowercaseExtension(standardized(url)) != "app") return false;
+  return isSafeAppBundle(JudgedPath(url, home), bundleID, ownBundleID);
+}
+
+bool isSafeAppBundle(const JudgedPath& item, const std::optional<std::string>& bundleID,
+                     const std::optional<std::string>& ownBundleID) {
+  if (lowercaseExtension(item.path()) != "app") return false;
   bool inFolder = false;
-  for (const auto& folder : applicationFolders(home)) {
-    inFolder = inFolder || (isInside(url, folder) && !passesThroughLink(url, folder));
+  for (const auto& folder : applicationFolders(item.home())) {
+    inFolder =
+        inFolder || (isInside(item.path(), folder) && !passesThroughLinkBelow(item.path(), standardized(folder)));
   }
-  if (!inFolder || isSymbolicLink(standardized(url))) return false;
+  if (!inFolder || item.isLink()) return false;
   if (!bundleID) return true;
   const std::string id = lowercased(*bundleID);
   if (id.rfind("com.apple.", 0) == 0) return false;
@@ -253,17 +259,25 @@ bool isSafeAppBundle(const std::filesystem::path& url, const std::optional<std::
 
 bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope, const std::filesystem::path& home,
                        const std::optional<std::string>& ownBundleID, const SafetyRules& rules) {
+  return passesSafetyRules(JudgedPath(url, home), scope, ownBundleID, rules);
+}
+
+bool passesSafetyRules(const JudgedPath& item, const CleanupScope& scope, const std::optional<std::string>& ownBundleID,
+                       const SafetyRules& rules) {
   switch (scope.kind) {
-    case CleanupScope::Kind::standard: return isSafeToRemove(url, home, rules);
-    case CleanupScope::Kind::appLeftover: return isSafeLeftover(url, scope.bundleID, home, rules);
-    case CleanupScope::Kind::application: return isSafeAppBundle(url, bundleIdentifier(url), home, ownBundleID);
+    case CleanupScope::Kind::standard: return isSafeToRemove(item, rules);
+    case CleanupScope::Kind::appLeftover: return isSafeLeftover(item, scope.bundleID, rules);
+    case CleanupScope::Kind::application: return isSafeAppBundle(item, bundleIdentifier(item.url()), ownBundleID);
   }
   return false;
 }
 
 bool passesSafetyRules(const std::filesystem::path& url, const CleanupScope& scope, const std::filesystem::path& home,
                        const SafetyRules& rules) {
-  return passesSafetyRules(url, scope, home, ownBundleIdentifier(), rules);
+  // Only an app's rule asks for the program's own identifier.
+  const std::optional<std::string> own =
+      scope.kind == CleanupScope::Kind::application ? ownBundleIdentifier() : std::nullopt;
+  return passesSafetyRules(url, scope, home, own, rules);
 }
 
 }  // namespace tidemark

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/cleanup_item.h"
+#include "rules/judged_path.h"
 
 namespace tidemark {
 
@@ -68,6 +69,17 @@ bool isSafeToRemove(const std::filesystem::path& url, const std::filesystem::pat
 bool crossesMount(const std::filesystem::path& url, const std::filesystem::path& home, const SafetyRules& rules);
 bool isSafeLeftover(const std::filesystem::path& url, std::string_view bundleID, const std::filesystem::path& home,
                     const SafetyRules& rules = {});
+
+// The same rules for an item judged once: each reads the facts the item
+// holds instead of asking the disk again. The path-taking forms above judge
+// the path afresh, so they see what is on disk right then.
+bool isSafeToRemove(const JudgedPath& item, const SafetyRules& rules);
+bool crossesMount(const JudgedPath& item, const SafetyRules& rules);
+bool isSafeLeftover(const JudgedPath& item, std::string_view bundleID, const SafetyRules& rules);
+bool isSafeAppBundle(const JudgedPath& item, const std::optional<std::string>& bundleID,
+                     const std::optional<std::string>& ownBundleID);
+bool passesSafetyRules(const JudgedPath& item, const CleanupScope& scope, const std::optional<std::string>& ownBundleID,
+                       const SafetyRules& rules);
 // A ten-character team prefix of A-Z/0-9, a point, then exactly bundleID.
 bool matchesGroupContainer(std::string_view name, std::string_view bundleID);
 bool isSafeAppBundle(const std::filesystem::path& url, const std::optional<std::string>& bundleID,

@@ -19,7 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t kPlaced = static_cast<std::size_t>(-1);
+
 void append(std::vector<CleanupItem>& items, std::vector<CleanupItem> more) {
+  // Taken whole when there is nothing yet: a copy would hold them twice.
+  if (items.empty()) {
+    items = std::move(more);
+    return;
+  }
   items.insert(items.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
@@ -61,6 +68,28 @@ std::vector<CleanupItem> offeredItems(std::vector<CleanupItem> found, const fs::
     if (item.identity) offered.push_back(std::move(item));
   }
   return offered;
+}
+
+// Largest first, equal sizes in the order found. Sorted as sizes and places,
+// then put in that order in place: a stable sort of the items themselves
+// would hold a second copy of them all for its merges.
+void sortLargestFirst(std::vector<CleanupItem>& items) {
+  std::vector<std::pair<std::int64_t, std::size_t>> order(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) order[i] = {-items[i].size, i};
+  std::sort(order.begin(), order.end());
+  // Each cycle of the permutation once: order[i].second is the item that goes to i.
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start].second == start || order[start].second == kPlaced) continue;
+    CleanupItem held = std::move(items[start]);
+    std::size_t to = start;
+    for (std::size_t from = order[to].second; from != start; from = order[to].second) {
+      items[to] = std::move(items[from]);
+      order[to].second = kPlaced;
+      to = from;
+    }
+    items[to] = std::move(held);
+    order[to].second = kPlaced;
+  }
 }
 
 // The programs of the rule that run now; while one does, the rule finds nothing.
@@ -162,13 +191,10 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
   };
   RuleScan found;
   std::vector<CleanupItem>& items = found.items;
+  // Items judged as they were found, ahead of those judged below.
+  RuleScan judged;
   switch (rule.strategy) {
-    case ScanStrategy::directoryChildren:
-      for (const fs::path& root : roots) {
-        append(items, directoryChildren(root, rule, stop, &pool, &found.notOwned));
-        measured();
-      }
-      break;
+    case ScanStrategy::directoryChildren: offeredChildren(roots, rule, stop, &pool, judged, measured); break;
     case ScanStrategy::filesByExtension:
       for (const fs::path& root : roots) {
         append(items, filesByExtension(root, rule, home, stop, &pool, unreadable.get(), layout.safety.guardedMounts));
@@ -200,10 +226,12 @@ RuleScan Scanner::scanRule(const CategoryRule& rule, std::stop_token stop) const
   }
 
   append(items, namedFiles(files, home));
-  for (std::vector<CleanupItem>* list : {&found.items, &found.notOwned}) {
-    *list = offeredItems(std::move(*list), home, layout.safety);
-    std::stable_sort(list->begin(), list->end(),
-                     [](const CleanupItem& a, const CleanupItem& b) { return a.size > b.size; });
+  for (auto [list, first] : {std::pair{&found.items, &judged.items}, std::pair{&found.notOwned, &judged.notOwned}}) {
+    append(*first, offeredItems(std::move(*list), home, layout.safety));
+    *list = std::move(*first);
+    // Kept as long as the findings are shown: without much room for more.
+    if (list->capacity() - list->size() > list->size() / 8) list->shrink_to_fit();
+    sortLargestFirst(*list);
   }
   if (rule.strategy == ScanStrategy::largeFiles && items.size() > kLargeFilesLimit) items.resize(kLargeFilesLimit);
   return found;

@@ -73,6 +73,16 @@ struct Scanner {
   std::vector<CleanupItem> directoryChildren(const std::filesystem::path& root, const CategoryRule& rule,
                                              std::stop_token stop = {}, WorkPool* pool = nullptr,
                                              std::vector<CleanupItem>* notOwned = nullptr) const;
+  // The same children of every root as a scan offers them, added to
+  // `found`: only those that pass the safety rules and take up space, each
+  // judged from the one status read for it and stamped with its identity.
+  // `rootDone` is called as each root is done.
+  void offeredChildren(const std::vector<std::filesystem::path>& roots, const CategoryRule& rule, std::stop_token stop,
+                       WorkPool* pool, RuleScan& found, const std::function<void()>& rootDone = nullptr) const;
+
+ private:
+  void children(const std::filesystem::path& root, const CategoryRule& rule, std::stop_token stop, WorkPool* pool,
+                std::vector<CleanupItem>& items, std::vector<CleanupItem>* notOwned, bool offered) const;
 };
 
 // One entry of a rule's paths as a location: "~" is the home, "~/x" is x in

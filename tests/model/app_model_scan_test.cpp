@@ -112,13 +112,18 @@ TEST_F(ModelScan, FoldersThatCouldNotBeReadComeWithTheResultsOnce) {
 
 TEST_F(ModelScan, AnItemFoundTwiceStaysWithTheFirstCategory) {
   makeFile(home() / "Library/Caches/shared/x", 4096);
-  writeRules({rule("first", "~/Library/Caches"), rule("second", "~/Library/Caches", "review")});
-  auto model = makeModel();
-  model->startScan();
-  ASSERT_TRUE(waitForPhase(*model, Phase::results));
-  ASSERT_EQ(model->results().size(), 1u);
-  EXPECT_EQ(model->results()[0].id(), "first");
-  EXPECT_EQ(model->results()[0].items.size(), 1u);
+  makeFile(home() / "Library/Caches/other/x", 4096);
+  // The same place however the second rule spells it.
+  for (const char* again : {"~/Library/Caches", "~/Library//Caches", "~//Library/Caches/"}) {
+    SCOPED_TRACE(again);
+    writeRules({rule("first", "~/Library/Caches"), rule("second", again, "review")});
+    auto model = makeModel();
+    model->startScan();
+    ASSERT_TRUE(waitForPhase(*model, Phase::results));
+    ASSERT_EQ(model->results().size(), 1u);
+    EXPECT_EQ(model->results()[0].id(), "first");
+    EXPECT_EQ(model->results()[0].items.size(), 2u);
+  }
 }
 
 TEST_F(ModelScan, EmptyCatalogueEndsInResultsAtOnce) {

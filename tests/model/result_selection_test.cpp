@@ -120,7 +120,7 @@ TEST(ResultSelection, SelectedPathsOutliveTheFindingsAndHeldCategoriesStayAsThey
   EXPECT_TRUE(s.isSelected(s.results()[0], 0));
 
   ASSERT_EQ(held->items.size(), 3u);
-  EXPECT_EQ(held->items[2].url, "/h/l/z");
+  EXPECT_EQ(held->items[2].url, std::filesystem::path("/h/l/z"));
   EXPECT_TRUE(s.isSelected(*held, 2)) << "by path once it is not among the findings";
   EXPECT_EQ(s.selectedCount(*held), 1);
   const CategoryResult copy = *held;

@@ -2,10 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 namespace tidemark {
 namespace {
+
+// Copies share one block of bytes: each keeps the path whatever becomes of
+// the others, on any thread.
+TEST(ItemPathValue, CopiesKeepTheirPathAndComparesAsPaths) {
+  std::vector<ItemPath> copies;
+  {
+    const ItemPath original(std::filesystem::path("/home/ann/.npm/_logs/2027-01-03-debug-0.log"));
+    for (int i = 0; i < 4; ++i) copies.push_back(original);
+  }
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&copies, t] {
+      for (int i = 0; i < 10000; ++i) {
+        ItemPath mine = copies[t];
+        ItemPath moved = std::move(mine);
+        EXPECT_TRUE(mine.empty());
+        mine = moved;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const ItemPath& copy : copies) EXPECT_STREQ(copy.c_str(), "/home/ann/.npm/_logs/2027-01-03-debug-0.log");
+  EXPECT_EQ(copies[0].path(), std::filesystem::path("/home/ann/.npm/_logs/2027-01-03-debug-0.log"));
+  EXPECT_EQ(copies[0].filename(), "2027-01-03-debug-0.log");
+
+  EXPECT_EQ(ItemPath("/a//b"), ItemPath("/a/b"));
+  EXPECT_EQ(ItemPath("/a//b"), std::filesystem::path("/a/b"));
+  EXPECT_NE(ItemPath("/a/b/"), ItemPath("/a/b"));
+  EXPECT_TRUE(ItemPath("").empty());
+  EXPECT_STREQ(ItemPath().c_str(), "");
+  const std::set<ItemPath, ItemPathLess> set = {ItemPath("/a/b"), ItemPath("/a-b")};
+  EXPECT_TRUE(set.contains(std::filesystem::path("/a/b")));
+  EXPECT_FALSE(set.contains(std::filesystem::path("/a")));
+}
 
 TEST(CleanupScopeValue, LeftoverIdentifiersCompareWithCase) {
   const auto lower = CleanupScope::appLeftover("com.example.app");
