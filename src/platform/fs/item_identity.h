@@ -35,6 +35,14 @@ std::optional<ItemState> stateAt(int folderFd, const char* name);
 // The item open as `fd` itself.
 std::optional<ItemState> stateOf(int fd);
 
+// What stateAt says, with the entry's kind and the bytes it takes on disk.
+struct EntryState {
+  ItemState state;
+  mode_t mode = 0;
+  std::int64_t allocatedBytes = 0;  // st_blocks * 512
+};
+std::optional<EntryState> entryStateAt(int folderFd, const char* name);
+
 std::optional<ItemIdentity> identityAt(int folderFd, const char* name);
 std::optional<ItemIdentity> identityAt(const std::filesystem::path& path);
 
