@@ -131,6 +131,61 @@ TEST_F(FollowUpJournalTest, AnEntryPartlyDeletedBeforeTheKillIsMarked) {
   EXPECT_EQ(namesIn(trash / "files/other").size(), 3u);
 }
 
+// A follow-up announces a batch of entries before it touches the first:
+// killed amid the batch, every entry announced and not settled is looked at,
+// and what the journal says of one is never taken for another.
+TEST_F(FollowUpJournalTest, AKillAmidABatchSettlesEachEntryAnnouncedByItself) {
+  const CleanupLogEntry first = cleanFolder("first", 600);
+  const CleanupLogEntry second = cleanFolder("second", 600);
+  dieDuring(
+      [](Cleaner& c) {
+        c.keepRemoving = [checks = 0]() mutable {
+          if (++checks == 2) ::kill(::getpid(), SIGKILL);
+          return true;
+        };
+      },
+      [&](const Cleaner& c) {
+        c.removeFromTrash({first, second});
+      });
+  EXPECT_LT(namesIn(trash / "files/first").size(), 600u);
+
+  recoverAbandonedCleanups(file, home.path(), TrashKind::freedesktop);
+
+  EXPECT_TRUE(markedPartlyDeleted(first));
+  EXPECT_FALSE(markedPartlyDeleted(second));
+  EXPECT_EQ(namesIn(trash / "files/second").size(), 600u);
+  EXPECT_TRUE(fs::exists(trash / "info/second.trashinfo"));
+  EXPECT_TRUE(journals().empty());
+
+  // Two put back as one batch, killed after the first moved and before its
+  // info file went: that info file goes, the other entry's stays.
+  const CleanupLogEntry app = cleanFolder("app", 2);
+  const CleanupLogEntry tool = cleanFolder("tool", 2);
+  {
+    HomeTrashes trashes(home.path(), TrashKind::freedesktop);
+    std::error_code error;
+    const HeldTrash* held = trashes.holding(*app.trashedPath, error);
+    ASSERT_NE(held, nullptr) << error.message();
+    FollowUpJournal journal(file, FollowUpJournal::Kind::restore);
+    for (const auto& [entry, name] : {std::pair{app, "app"}, std::pair{tool, "tool"}}) {
+      const auto found = stateAt(held->fd(), name);
+      ASSERT_TRUE(found);
+      journal.announce(entry, *held, name, *found);
+    }
+    journal.sync();
+    fs::rename(trash / "files/app", home / ".cache/app");
+  }  // killed: the journal stays
+
+  const FollowUpRecovery recovery = recoverAbandonedFollowUps(file, home.path(), TrashKind::freedesktop);
+
+  EXPECT_EQ(recovery.restored.size(), 1u);
+  EXPECT_EQ(recovery.forgotten.size(), 1u);
+  EXPECT_FALSE(fs::exists(trash / "info/app.trashinfo"));
+  EXPECT_TRUE(fs::exists(trash / "info/tool.trashinfo"));
+  EXPECT_TRUE(fs::exists(trash / "files/tool"));
+  EXPECT_TRUE(journals().empty());
+}
+
 // Ctrl+C or a kill: a removal stops inside the entry at hand, a restore after
 // the item at hand, and each reports what it did.
 TEST_F(FollowUpJournalTest, AStopEndsARemovalInsideItsEntryAndARestoreAfterAnItem) {
