@@ -14,6 +14,7 @@
 #include "clean/follow_up_trashes.h"
 #include "clean/history.h"
 #include "clean/own_trash_entry.h"
+#include "clean/side_by_side.h"
 #include "platform/fs/file_lock.h"
 #include "platform/fs/file_problem.h"
 #include "platform/fs/last_error.h"
@@ -309,6 +310,8 @@ struct FollowUpEntry {
   ItemState found;
   bool mayTouch = true;  // a restore's: it has a place to go back to
   bool announced = false;
+  // A file's removal, made side by side with the batch's other files before their turns.
+  std::optional<RemovalOutcome> fileRemoval;
 };
 
 FollowUpEntry lookUp(FollowUpTrashes& trashes, const CleanupLogEntry& entry) {
@@ -347,6 +350,36 @@ bool lostCopy(const RemovalOutcome& outcome) {
          (outcome.error == std::errc::no_such_file_or_directory || outcome.error == FileProblem::itemReplaced);
 }
 
+bool isFileToRemove(const FollowUpEntry& looked) {
+  return looked.announced && looked.name && !S_ISDIR(looked.found.mode);
+}
+
+// The files of a batch of a removal from `first` on, up to the next folder
+// to delete, deleted side by side before their turns: each is looked at
+// again right before it goes, as its turn would, and its info file goes
+// once it is gone. A folder that took a file's name is not entered here.
+void removeFiles(const Cleaner& cleaner, std::vector<FollowUpEntry>& batch, std::size_t first) {
+  std::vector<FollowUpEntry*> files;
+  for (std::size_t i = first; i < batch.size(); ++i) {
+    if (isFileToRemove(batch[i])) {
+      files.push_back(&batch[i]);
+    } else if (batch[i].announced && batch[i].name) {
+      break;
+    }
+  }
+  sideBySide(files.size(), [&](std::size_t i) {
+    FollowUpEntry& looked = *files[i];
+    if (cleaner.stop.stop_requested()) return;
+    if (!isOwnTrashEntry(looked.here, *looked.trash, *looked.name, std::nullopt)) {
+      looked.fileRemoval = RemovalOutcome::failure(std::make_error_code(std::errc::no_such_file_or_directory));
+      return;
+    }
+    looked.fileRemoval =
+        removeEntryAt(looked.trash->fd(), *looked.name, looked.here.trashedIdentity, [] { return false; });
+    if (!looked.fileRemoval->error) looked.trash->dropInfoFile(*looked.name);
+  });
+}
+
 // One entry's turn in a removal from the Trash.
 void removeOne(const Cleaner& cleaner, const CleanupLogEntry& entry, FollowUpEntry& looked, FollowUpJournal& followUp,
                TrashRemoval& removal) {
@@ -363,21 +396,24 @@ void removeOne(const Cleaner& cleaner, const CleanupLogEntry& entry, FollowUpEnt
   RemovalTurn turn(followUp, removal);
   // Still the cleanup's own: its info file is looked at again here, the item
   // itself by the removal right before it goes.
-  if (!looked.name || !isOwnTrashEntry(looked.here, *trash, *looked.name, std::nullopt)) {
+  if (!looked.name || (!looked.fileRemoval && !isOwnTrashEntry(looked.here, *trash, *looked.name, std::nullopt))) {
     removal.failures.push_back(notInTrash(trashed, Kind::protected_));
     return;
   }
   const KeepRemoving trashStays = [&cleaner, trash] {
     return trash->isStillInPlace() && (!cleaner.keepRemoving || cleaner.keepRemoving());
   };
-  const RemovalOutcome outcome = turn.remove(looked.here, *trash, *looked.name, trashStays, cleaner.stop);
+  const RemovalOutcome outcome = looked.fileRemoval
+                                     ? *looked.fileRemoval
+                                     : turn.remove(looked.here, *trash, *looked.name, trashStays, cleaner.stop);
   if (outcome.error && lostCopy(outcome)) {
     removal.failures.push_back(notInTrash(trashed, Kind::protected_));
   } else if (outcome.error) {
     noteFailedRemoval(removal, entry, trashed, outcome);
   } else {
     // Its info file goes only now that all of it is gone.
-    trash->forgetEntry(*looked.name);
+    if (!looked.fileRemoval) trash->dropInfoFile(*looked.name);
+    trash->forgetSizeLine(*looked.name);
     removal.freedBytes += entry.size;
     removal.removed.push_back(entry);
   }
@@ -520,9 +556,15 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
     for (std::size_t i = first; i < end; ++i) batch.push_back(lookUp(trashes, entries[i]));
     announceBatch(batch, followUp);
     for (std::size_t i = first; i < end; ++i) {
+      FollowUpEntry& looked = batch[i - first];
+      if (!stop.stop_requested() && !looked.fileRemoval && isFileToRemove(looked)) removeFiles(*this, batch, i - first);
+      // After a stop only the files already gone are told; the others stay untouched.
+      if (stop.stop_requested() && !looked.fileRemoval) {
+        if (looked.announced) followUp.settled(FollowUpJournal::Outcome::untouched);
+        continue;
+      }
       reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
-      if (stop.stop_requested()) break;
-      removeOne(*this, entries[i], batch[i - first], followUp, removal);
+      removeOne(*this, entries[i], looked, followUp, removal);
     }
   }
   bool recorded = true;

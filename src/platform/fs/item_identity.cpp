@@ -29,6 +29,7 @@ std::optional<ItemState> statxState(int folderFd, const char* name, int flags, s
   state.identity = {static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino,
                     nanoseconds(sx.stx_ctime)};
   state.owner = sx.stx_uid;
+  state.mode = sx.stx_mode;
   if ((sx.stx_mask & STATX_BTIME) != 0) state.birthTime = nanoseconds(sx.stx_btime);
   return state;
 }

@@ -27,6 +27,7 @@ struct ItemState {
   ItemIdentity identity;
   uid_t owner = 0;
   std::optional<std::int64_t> birthTime;  // nanoseconds since 1970, where the file system keeps it
+  mode_t mode = 0;                        // its kind and permissions
 };
 
 // The entry `name` in the folder open as `folderFd` (AT_FDCWD: a path),
