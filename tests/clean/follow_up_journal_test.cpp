@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "clean/cleaner.h"
@@ -19,6 +21,7 @@
 #include "platform/trash/home_trashes.h"
 #include "support/frozen_folder.h"
 #include "support/temp_home.h"
+#include "support/unlink_hook.h"
 
 namespace tidemark {
 namespace {
@@ -183,6 +186,39 @@ TEST_F(FollowUpJournalTest, AKillAmidABatchSettlesEachEntryAnnouncedByItself) {
   EXPECT_FALSE(fs::exists(trash / "info/app.trashinfo"));
   EXPECT_TRUE(fs::exists(trash / "info/tool.trashinfo"));
   EXPECT_TRUE(fs::exists(trash / "files/tool"));
+  EXPECT_TRUE(journals().empty());
+}
+
+// Files deleted side by side, killed while several are between the unlink
+// of the item and that of its info file: after the next start no info file
+// is left without its item, and what is left is still listed.
+TEST_F(FollowUpJournalTest, AKillAmidFilesDeletedSideBySideLeavesNoInfoFileBehind) {
+  std::vector<CleanupTask> tasks;
+  for (int i = 0; i < 200; ++i) {
+    const fs::path log = home / ".cache" / ("run" + std::to_string(i) + ".log");
+    writeText(log, "x");
+    tasks.push_back(trashTask(log));
+  }
+  const std::vector<CleanupLogEntry> still = cleanAndRecord(tasks);
+  ASSERT_EQ(still.size(), 200u);
+  dieDuring([](Cleaner&) {},
+            [&still](const Cleaner& c) {
+              const test::AfterEachUnlink watch([unlinks = std::make_shared<std::atomic<int>>(0)] {
+                if (++*unlinks == 150) ::kill(::getpid(), SIGKILL);
+              });
+              c.removeFromTrash(still);
+            });
+  const std::size_t left = namesIn(trash / "files").size();
+  EXPECT_GT(left, 0u);
+  EXPECT_LT(left, 200u);
+
+  recoverAbandonedCleanups(file, home.path(), TrashKind::freedesktop);
+
+  for (const std::string& info : namesIn(trash / "info")) {
+    EXPECT_TRUE(fs::exists(trash / "files" / fs::path(info).stem())) << info;
+  }
+  EXPECT_EQ(namesIn(trash / "info").size(), left);
+  EXPECT_EQ(stillInTrash().size(), left);
   EXPECT_TRUE(journals().empty());
 }
 
