@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "clean/follow_up_trashes.h"
 #include "clean/history.h"
 #include "clean/own_trash_entry.h"
+#include "clean/side_by_side.h"
 #include "platform/fs/file_lock.h"
 #include "platform/fs/file_problem.h"
 #include "platform/fs/last_error.h"
@@ -126,20 +128,49 @@ std::optional<PutBackPlace> putBackPlace(const Cleaner& cleaner, const fs::path&
   return std::nullopt;
 }
 
+// The folders one batch of a restore puts items back into, each opened
+// once for the batch through real folders only (see putBack), then held
+// until the batch ends as a cleanup's batch holds the folders it moves from.
+class PutBackFolders {
+ public:
+  // The folder `place` goes into, or -1 with `error` saying why.
+  int folderOf(const HeldTrash& trash, const PutBackPlace& place, std::error_code& error) {
+    const std::pair<fs::path, fs::path> key(place.root, place.relative.parent_path());
+    if (const auto held = held_.find(key); held != held_.end()) return held->second.get();
+    UniqueFd fd = open(trash, place, error);
+    if (!fd) return -1;
+    if (held_.size() >= kMostFolders) held_.clear();
+    return held_.emplace(key, std::move(fd)).first->second.get();
+  }
+  void endBatch() { held_.clear(); }
+
+ private:
+  static constexpr std::size_t kMostFolders = 64;
+
+  // Missing folders are made only inside the home: an application folder
+  // that is gone is not ours to make.
+  static UniqueFd open(const HeldTrash& trash, const PutBackPlace& place, std::error_code& error) {
+    const bool inHome = place.root.empty();
+    // The folder itself may lie behind a link, as the home may; below it none is followed.
+    const UniqueFd root(inHome ? -1 : ::open(place.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!inHome && !root) {
+      error = lastError();
+      return UniqueFd();
+    }
+    return UniqueFd(openFolderBelow(inHome ? trash.homeFd() : root.get(), place.relative.parent_path(), inHome, error));
+  }
+
+  std::map<std::pair<fs::path, fs::path>, UniqueFd> held_;
+};
+
 // Moves the Trash's entry `name` to its place, through real folders only and
-// never over anything. Missing folders are made only inside the home: an
-// application folder that is gone is not ours to make.
-std::error_code putBack(const HeldTrash& trash, const std::string& name, const PutBackPlace& place) {
-  const bool inHome = place.root.empty();
-  // The folder itself may lie behind a link, as the home may; below it none is followed.
-  UniqueFd root(inHome ? -1 : ::open(place.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!inHome && !root) return lastError();
+// never over anything.
+std::error_code putBack(const HeldTrash& trash, const std::string& name, const PutBackPlace& place,
+                        PutBackFolders& folders) {
   std::error_code error;
-  const UniqueFd parentFd(
-      openFolderBelow(inHome ? trash.homeFd() : root.get(), place.relative.parent_path(), inHome, error));
-  root.reset();
-  if (!parentFd) return error;
-  return moveWithoutReplacing(trash.fd(), name.c_str(), parentFd.get(), place.relative.filename().c_str());
+  const int parentFd = folders.folderOf(trash, place, error);
+  if (parentFd < 0) return error;
+  return moveWithoutReplacing(trash.fd(), name.c_str(), parentFd, place.relative.filename().c_str());
 }
 
 // Deleting in the Trash for good takes the follow-ups' turn at its first
@@ -265,6 +296,167 @@ std::size_t batchEnd(const std::vector<CleanupTask>& tasks, std::size_t first) {
   return std::max(end, first + 1);
 }
 
+// A follow-up works a batch of entries at a time: each is looked at in its
+// trash and, while it is the cleanup's own, announced; the batch is synced
+// to the journal once, every trash it touches is checked to be still in its
+// place, and then each entry is touched after one more look.
+constexpr std::size_t kFollowUpBatch = 512;
+
+// One entry of a follow-up's batch, as found before the batch is announced.
+struct FollowUpEntry {
+  CleanupLogEntry here;  // as it lies in its trash now
+  const HeldTrash* trash = nullptr;
+  std::error_code error;            // why there is no trash
+  std::optional<std::string> name;  // its trashed copy's, while the cleanup's own
+  ItemState found;
+  bool mayTouch = true;  // a restore's: it has a place to go back to
+  bool announced = false;
+  // A file's removal, made side by side with the batch's other files before their turns.
+  std::optional<RemovalOutcome> fileRemoval;
+};
+
+FollowUpEntry lookUp(FollowUpTrashes& trashes, const CleanupLogEntry& entry) {
+  FollowUpEntry looked;
+  looked.trash = trashes.holding(entry, looked.error);
+  // A volume mounted elsewhere now holds its items there.
+  looked.here = looked.trash ? entryIn(entry, *looked.trash) : entry;
+  if (looked.trash) looked.name = trashedCopyName(looked.here, *looked.trash, &looked.found);
+  // Its device number is the one of this mount, which need not be the one recorded.
+  if (looked.name && looked.here.trashedIdentity) looked.here.trashedIdentity->device = looked.found.identity.device;
+  return looked;
+}
+
+// The entries of a batch to touch are on disk in the journal; those whose
+// trash left its place since it was held are not the cleanup's to touch.
+void announceBatch(std::vector<FollowUpEntry>& batch, FollowUpJournal& journal) {
+  std::map<const HeldTrash*, bool> inPlace;
+  for (FollowUpEntry& looked : batch) {
+    if (!looked.name || !looked.mayTouch) continue;
+    journal.announce(looked.here, *looked.trash, *looked.name, looked.found);
+    looked.announced = true;
+    inPlace.emplace(looked.trash, false);
+  }
+  if (inPlace.empty()) return;
+  journal.sync();
+  for (auto& [trash, stays] : inPlace) stays = trash->isStillInPlace();
+  for (FollowUpEntry& looked : batch) {
+    if (looked.announced && !inPlace.at(looked.trash)) looked.name.reset();
+  }
+}
+
+// A removal of the entry `name` that failed before anything went because
+// its trashed copy was no longer there as found.
+bool lostCopy(const RemovalOutcome& outcome) {
+  return outcome.removedCount == 0 &&
+         (outcome.error == std::errc::no_such_file_or_directory || outcome.error == FileProblem::itemReplaced);
+}
+
+bool isFileToRemove(const FollowUpEntry& looked) {
+  return looked.announced && looked.name && !S_ISDIR(looked.found.mode);
+}
+
+// The files of a batch of a removal from `first` on, up to the next folder
+// to delete, deleted side by side before their turns: each is looked at
+// again right before it goes, as its turn would, and its info file goes
+// once it is gone. A folder that took a file's name is not entered here.
+void removeFiles(const Cleaner& cleaner, std::vector<FollowUpEntry>& batch, std::size_t first) {
+  std::vector<FollowUpEntry*> files;
+  for (std::size_t i = first; i < batch.size(); ++i) {
+    if (isFileToRemove(batch[i])) {
+      files.push_back(&batch[i]);
+    } else if (batch[i].announced && batch[i].name) {
+      break;
+    }
+  }
+  sideBySide(files.size(), [&](std::size_t i) {
+    FollowUpEntry& looked = *files[i];
+    if (cleaner.stop.stop_requested()) return;
+    if (!isOwnTrashEntry(looked.here, *looked.trash, *looked.name, std::nullopt)) {
+      looked.fileRemoval = RemovalOutcome::failure(std::make_error_code(std::errc::no_such_file_or_directory));
+      return;
+    }
+    looked.fileRemoval =
+        removeEntryAt(looked.trash->fd(), *looked.name, looked.here.trashedIdentity, [] { return false; });
+    if (!looked.fileRemoval->error) looked.trash->dropInfoFile(*looked.name);
+  });
+}
+
+// One entry's turn in a removal from the Trash.
+void removeOne(const Cleaner& cleaner, const CleanupLogEntry& entry, FollowUpEntry& looked, FollowUpJournal& followUp,
+               TrashRemoval& removal) {
+  const fs::path trashed = entry.trashedPath.value_or(entry.originalPath);
+  const HeldTrash* trash = looked.trash;
+  if (!trash) {
+    removal.failures.push_back(followUpFailure(trashed, looked.error, Kind::protected_));
+    return;
+  }
+  if (!looked.announced) {
+    removal.failures.push_back(notInTrash(trashed, Kind::protected_));
+    return;
+  }
+  RemovalTurn turn(followUp, removal);
+  // Still the cleanup's own: its info file is looked at again here, the item
+  // itself by the removal right before it goes.
+  if (!looked.name || (!looked.fileRemoval && !isOwnTrashEntry(looked.here, *trash, *looked.name, std::nullopt))) {
+    removal.failures.push_back(notInTrash(trashed, Kind::protected_));
+    return;
+  }
+  const KeepRemoving trashStays = [&cleaner, trash] {
+    return trash->isStillInPlace() && (!cleaner.keepRemoving || cleaner.keepRemoving());
+  };
+  const RemovalOutcome outcome = looked.fileRemoval
+                                     ? *looked.fileRemoval
+                                     : turn.remove(looked.here, *trash, *looked.name, trashStays, cleaner.stop);
+  if (outcome.error && lostCopy(outcome)) {
+    removal.failures.push_back(notInTrash(trashed, Kind::protected_));
+  } else if (outcome.error) {
+    noteFailedRemoval(removal, entry, trashed, outcome);
+  } else {
+    // Its info file goes only now that all of it is gone.
+    if (!looked.fileRemoval) trash->dropInfoFile(*looked.name);
+    trash->forgetSizeLine(*looked.name);
+    removal.freedBytes += entry.size;
+    removal.removed.push_back(entry);
+  }
+}
+
+// One entry's turn in a restore.
+void restoreOne(const Cleaner& cleaner, const CleanupLogEntry& entry, FollowUpEntry& looked, FollowUpJournal& followUp,
+                PutBackFolders& folders, RestoreOutcome& outcome) {
+  // Checked where the move goes: the standardized place, reached without
+  // links, never "x/.." through a link x.
+  const fs::path original = standardized(looked.here.originalPath);
+  const std::optional<PutBackPlace> place = putBackPlace(cleaner, original);
+  const HeldTrash* trash = looked.trash;
+  if (!entry.trashedPath) {
+    outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});
+    return;
+  }
+  if (!trash) {
+    outcome.failures.push_back(followUpFailure(original, looked.error, Kind::other));
+    return;
+  }
+  if (!looked.announced) {
+    outcome.failures.push_back(!looked.name ? notInTrash(original, Kind::other)
+                                            : CleanupFailure{original.string(), "not in home", Kind::protected_});
+    return;
+  }
+  RestoreTurn turn(followUp, outcome);
+  // Still the cleanup's own copy, looked at again right before it moves.
+  const std::optional<std::string> name = looked.name ? trashedCopyName(looked.here, *trash) : std::nullopt;
+  if (!name || *name != *looked.name) {
+    outcome.failures.push_back(notInTrash(original, Kind::other));
+  } else if (const std::error_code failed = putBack(*trash, *name, *place, folders)) {
+    outcome.failures.push_back(failed == std::errc::file_exists
+                                   ? CleanupFailure{original.string(), "something else is in its place", Kind::other}
+                                   : fileFailure(original, failed));
+  } else {
+    trash->forgetEntry(*name);
+    ++outcome.restoredCount;
+    if (entry.partlyDeleted) outcome.incomplete.push_back(original.string());
+  }
+}
+
 }  // namespace
 
 bool isPermissionError(const std::error_code& error) {
@@ -359,33 +551,21 @@ TrashRemoval Cleaner::removeFromTrash(const std::vector<CleanupLogEntry>& entrie
   TrashRemoval removal;
   FollowUpTrashes trashes = followUpTrashes(*this);
   FollowUpJournal followUp(historyFile, FollowUpJournal::Kind::removal, knownCleanups);
-  for (const CleanupLogEntry& entry : entries) {
-    reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
-    if (stop.stop_requested()) break;
-    const fs::path trashed = entry.trashedPath.value_or(entry.originalPath);
-    std::error_code error;
-    const HeldTrash* trash = trashes.holding(entry, error);
-    const KeepRemoving trashStays = [this, trash] {
-      return trash->isStillInPlace() && (!keepRemoving || keepRemoving());
-    };
-    // A volume mounted elsewhere now holds its items there.
-    CleanupLogEntry here = trash ? entryIn(entry, *trash) : entry;
-    ItemState found;
-    const std::optional<std::string> name = trash ? trashedCopyName(here, *trash, &found) : std::nullopt;
-    // Its device number is the one of this mount, which need not be the one recorded.
-    if (name && here.trashedIdentity) here.trashedIdentity->device = found.identity.device;
-    RemovalTurn turn(followUp, removal);
-    if (!trash) {
-      removal.failures.push_back(followUpFailure(trashed, error, Kind::protected_));
-    } else if (!name) {
-      removal.failures.push_back(notInTrash(trashed, Kind::protected_));
-    } else if (const RemovalOutcome outcome = turn.remove(here, *trash, *name, trashStays, stop); outcome.error) {
-      noteFailedRemoval(removal, entry, trashed, outcome);
-    } else {
-      // Its info file goes only now that all of it is gone.
-      trash->forgetEntry(*name);
-      removal.freedBytes += entry.size;
-      removal.removed.push_back(entry);
+  for (std::size_t first = 0; first < entries.size() && !stop.stop_requested(); first += kFollowUpBatch) {
+    const std::size_t end = std::min(entries.size(), first + kFollowUpBatch);
+    std::vector<FollowUpEntry> batch;
+    for (std::size_t i = first; i < end; ++i) batch.push_back(lookUp(trashes, entries[i]));
+    announceBatch(batch, followUp);
+    for (std::size_t i = first; i < end; ++i) {
+      FollowUpEntry& looked = batch[i - first];
+      if (!stop.stop_requested() && !looked.fileRemoval && isFileToRemove(looked)) removeFiles(*this, batch, i - first);
+      // After a stop only the files already gone are told; the others stay untouched.
+      if (stop.stop_requested() && !looked.fileRemoval) {
+        if (looked.announced) followUp.settled(FollowUpJournal::Outcome::untouched);
+        continue;
+      }
+      reportProgress(removal.removed.size() + removal.failures.size(), entries.size());
+      removeOne(*this, entries[i], looked, followUp, removal);
     }
   }
   bool recorded = true;
@@ -405,40 +585,30 @@ RestoreOutcome Cleaner::restore(const std::vector<CleanupLogEntry>& entries) con
   RestoreOutcome outcome;
   FollowUpTrashes trashes = followUpTrashes(*this);
   FollowUpJournal followUp(historyFile, FollowUpJournal::Kind::restore, knownCleanups);
+  PutBackFolders folders;
   // Newest first: a folder trashed after something inside it must be back in
   // its place before that part can return into it.
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    reportProgress(static_cast<std::size_t>(it - entries.rbegin()), entries.size());
-    if (stop.stop_requested()) break;
-    // Only where a cleanup may have taken it from, and checked where the move
-    // goes: the standardized place, reached without links, never "x/.."
-    // through a link x.
-    std::error_code error;
-    const HeldTrash* trash = it->trashedPath ? trashes.holding(*it, error) : nullptr;
-    // A volume mounted elsewhere now takes its items back there.
-    const CleanupLogEntry here = trash ? entryIn(*it, *trash) : *it;
-    const fs::path original = standardized(here.originalPath);
-    const std::optional<PutBackPlace> place = putBackPlace(*this, original);
-    const std::optional<std::string> name = trash ? trashedCopyName(here, *trash) : std::nullopt;
-    RestoreTurn turn(followUp, outcome);
-    if (!it->trashedPath) {
-      outcome.failures.push_back({original.string(), "its place in the Trash was not recorded", Kind::other});
-    } else if (!trash) {
-      outcome.failures.push_back(followUpFailure(original, error, Kind::other));
-    } else if (!name) {
-      outcome.failures.push_back(notInTrash(original, Kind::other));
-    } else if (!place) {
-      outcome.failures.push_back({original.string(), "not in home", Kind::protected_});
-    } else if (const std::error_code failed =
-                   turn.putBack(here, *trash, *name, [&] { return putBack(*trash, *name, *place); })) {
-      outcome.failures.push_back(failed == std::errc::file_exists
-                                     ? CleanupFailure{original.string(), "something else is in its place", Kind::other}
-                                     : fileFailure(original, failed));
-    } else {
-      trash->forgetEntry(*name);
-      ++outcome.restoredCount;
-      if (it->partlyDeleted) outcome.incomplete.push_back(original.string());
+  std::vector<const CleanupLogEntry*> newestFirst;
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) newestFirst.push_back(&*it);
+  for (std::size_t first = 0; first < newestFirst.size() && !stop.stop_requested(); first += kFollowUpBatch) {
+    const std::size_t end = std::min(newestFirst.size(), first + kFollowUpBatch);
+    std::vector<FollowUpEntry> batch;
+    for (std::size_t i = first; i < end; ++i) {
+      const CleanupLogEntry& entry = *newestFirst[i];
+      FollowUpEntry looked;
+      looked.here = entry;
+      if (entry.trashedPath) looked = lookUp(trashes, entry);
+      // Only where a cleanup may have taken it from.
+      looked.mayTouch = putBackPlace(*this, standardized(looked.here.originalPath)).has_value();
+      batch.push_back(std::move(looked));
     }
+    announceBatch(batch, followUp);
+    for (std::size_t i = first; i < end; ++i) {
+      reportProgress(i, entries.size());
+      if (stop.stop_requested()) break;
+      restoreOne(*this, *newestFirst[i], batch[i - first], followUp, folders, outcome);
+    }
+    folders.endBatch();
   }
   followUp.finish();
   reportProgress(entries.size(), entries.size());

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <deque>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -88,11 +89,13 @@ std::optional<Announced> announcedFromJson(const json& value) {
 }
 
 // What a follow-up's journal says: which follow-up, the entries it partly
-// deleted, and the entry it announced last without saying what became of it.
+// deleted, and those it announced without saying what became of them, the
+// oldest first. An outcome settles the oldest: a follow-up touches its
+// entries in the order it announced them (one at a time in older journals).
 struct ReadFollowUp {
   std::optional<Kind> kind;
   std::vector<Announced> partlyDeleted;
-  std::optional<Announced> open;
+  std::deque<Announced> open;
 };
 
 ReadFollowUp readFollowUp(const std::string& text) {
@@ -104,12 +107,13 @@ ReadFollowUp readFollowUp(const std::string& text) {
     } else if (!read.kind) {
       return;
     } else if (key == kEntry) {
-      read.open = announcedFromJson(value);
-    } else if (key == kDeleting && read.open) {
-      read.open->deleting = true;
-    } else if (key == kOutcome && read.open) {
-      if (value == outcomeName(Outcome::partlyDeleted)) read.partlyDeleted.push_back(*read.open);
-      read.open.reset();
+      // One that cannot be read still takes its turn, so later outcomes settle the right entries.
+      read.open.push_back(announcedFromJson(value).value_or(Announced{}));
+    } else if (key == kDeleting && !read.open.empty()) {
+      read.open.front().deleting = true;
+    } else if (key == kOutcome && !read.open.empty()) {
+      if (value == outcomeName(Outcome::partlyDeleted)) read.partlyDeleted.push_back(read.open.front());
+      read.open.pop_front();
     }
   });
   return read;
@@ -132,10 +136,9 @@ bool isBackInPlace(const Announced& announced) {
 // The entry a follow-up was cut off in, looked at in the Trash: still there,
 // it was partly deleted once its removal had begun; gone (deleted or put
 // back), its info file goes as a finished follow-up would have taken it.
-void settleOpenEntry(Kind kind, const Announced& open, const fs::path& home, TrashKind trashKind,
-                     std::vector<Announced>& partlyDeleted, FollowUpRecovery& recovery) {
+void settleOpenEntry(Kind kind, const Announced& open, HomeTrashes& trashes, std::vector<Announced>& partlyDeleted,
+                     FollowUpRecovery& recovery) {
   if (!open.entry.trashedPath) return;
-  HomeTrashes trashes(home, trashKind);
   std::error_code error;
   const HeldTrash* trash = trashes.holding(*open.entry.trashedPath, error);
   const std::optional<std::string> name = trash ? trash->childName(*open.entry.trashedPath) : std::nullopt;
@@ -176,23 +179,54 @@ void FollowUpJournal::start() {
   if (!known_) known_ = std::make_shared<const CleanupIndex>(CleanupIndex::of(historyFile_));
 }
 
-void FollowUpJournal::aboutToTouch(const CleanupLogEntry& entry, const HeldTrash& trash, const std::string& name) {
+void FollowUpJournal::write(const CleanupLogEntry& entry, std::optional<ItemIdentity> item,
+                            std::optional<ItemIdentity> info) {
   if (!started_) start();
   if (!file_) return;
   json line = {{"logEntry", toJson(entry)}};
   if (const auto cleanup = cleanupOf(entry)) line["cleanup"] = *cleanup;
-  if (const auto item = stateAt(trash.fd(), name.c_str())) line["item"] = identityJson(item->identity);
+  if (item) line["item"] = identityJson(*item);
+  if (info) line["info"] = identityJson(*info);
+  file_->add(kEntry, line);
+}
+
+void FollowUpJournal::aboutToTouch(const CleanupLogEntry& entry, const HeldTrash& trash, const std::string& name) {
+  const auto item = stateAt(trash.fd(), name.c_str());
   const auto info = trash.infoFd() >= 0 ? stateAt(trash.infoFd(), infoFileName(name).c_str()) : std::nullopt;
-  if (info) line["info"] = identityJson(info->identity);
-  file_->write(kEntry, line);
+  write(entry, item ? std::optional(item->identity) : std::nullopt,
+        info ? std::optional(info->identity) : std::nullopt);
+  if (file_) file_->flush();
+}
+
+void FollowUpJournal::announce(const CleanupLogEntry& entry, const HeldTrash& trash, const std::string& name,
+                               const ItemState& found) {
+  std::optional<ItemIdentity> info;
+  // An own entry's info file is the very one its record names; an older
+  // record names none, and it is looked at.
+  if (trash.infoFd() < 0) {
+    info = std::nullopt;
+  } else if (entry.infoFile) {
+    info = ItemIdentity{0, entry.infoFile->inode, entry.infoFile->changeTime};
+  } else {
+    info = identityAt(trash.infoFd(), infoFileName(name).c_str());
+  }
+  write(entry, found.identity, info);
+}
+
+void FollowUpJournal::sync() {
+  if (file_) file_->sync();
 }
 
 void FollowUpJournal::deleting() {
+  deletingOldest_ = true;
   if (file_) file_->write(kDeleting, true);
 }
 
 void FollowUpJournal::settled(Outcome outcome) {
-  if (file_) file_->write(kOutcome, outcomeName(outcome));
+  if (!file_) return;
+  file_->add(kOutcome, outcomeName(outcome));
+  if (deletingOldest_) file_->flush();
+  deletingOldest_ = false;
 }
 
 void FollowUpJournal::finish() {
@@ -206,7 +240,6 @@ RemovalTurn::RemovalTurn(FollowUpJournal& journal, const TrashRemoval& removal)
       partlyBefore_(removal.partlyRemoved.size()) {}
 
 RemovalTurn::~RemovalTurn() {
-  if (!announced_) return;
   if (removal_.removed.size() > removedBefore_) {
     journal_.settled(FollowUpJournal::Outcome::removed);
   } else if (removal_.partlyRemoved.size() > partlyBefore_) {
@@ -218,8 +251,6 @@ RemovalTurn::~RemovalTurn() {
 
 RemovalOutcome RemovalTurn::remove(const CleanupLogEntry& entry, const HeldTrash& trash, const std::string& name,
                                    const KeepRemoving& keepGoing, const std::stop_token& stop) {
-  journal_.aboutToTouch(entry, trash, name);
-  announced_ = true;
   bool begun = false;
   const KeepRemoving watched = [&] {
     if ((keepGoing && !keepGoing()) || stop.stop_requested()) return false;
@@ -237,7 +268,6 @@ RestoreTurn::RestoreTurn(FollowUpJournal& journal, const RestoreOutcome& outcome
     : journal_(journal), outcome_(outcome), restoredBefore_(outcome.restoredCount) {}
 
 RestoreTurn::~RestoreTurn() {
-  if (!announced_) return;
   journal_.settled(outcome_.restoredCount > restoredBefore_ ? FollowUpJournal::Outcome::restored
                                                             : FollowUpJournal::Outcome::untouched);
 }
@@ -248,7 +278,11 @@ FollowUpRecovery recoverAbandonedFollowUps(const fs::path& historyFile, const fs
     ReadFollowUp read = readFollowUp(text);
     // Killed before its first line: it touched nothing.
     if (!read.kind) return true;
-    if (read.open) settleOpenEntry(*read.kind, *read.open, home, kind, read.partlyDeleted, recovery);
+    {
+      // Let go before the marks: its trashes drop the lines of sizes of the entries they forgot.
+      HomeTrashes trashes(home, kind);
+      for (const Announced& open : read.open) settleOpenEntry(*read.kind, open, trashes, read.partlyDeleted, recovery);
+    }
     if (!markInHistory(historyFile, read.partlyDeleted)) return false;
     for (const Announced& announced : read.partlyDeleted) recovery.partlyDeleted.push_back(announced.entry);
     return true;

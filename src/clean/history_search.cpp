@@ -62,7 +62,7 @@ enum class Look { found, gone, unknown };
 // cleanup moved (see trashedCopyName). Neither, when it is there but not
 // this user's, or cannot be looked at.
 Look lookIn(CleanupLogEntry& entry, const HeldTrash& trash, NamedPlaces& named,
-            std::chrono::system_clock::time_point date) {
+            std::chrono::system_clock::time_point date, uid_t user) {
   const fs::path recorded = standardized(*entry.trashedPath);
   const std::string name = recorded.filename().string();
   fs::path place = recorded;
@@ -78,7 +78,7 @@ Look lookIn(CleanupLogEntry& entry, const HeldTrash& trash, NamedPlaces& named,
   if (!state) return errno == ENOENT ? Look::gone : Look::unknown;
   if (entry.trashedIdentity && !isStillItemFoundByName(*entry.trashedIdentity, *state)) return Look::gone;
   if (!isOwnTrashEntry(entry, trash, name, date)) return Look::gone;
-  if (state->owner != ::getuid()) return Look::unknown;
+  if (state->owner != user) return Look::unknown;
   if (entry.trashedIdentity) entry.trashedIdentity->device = state->identity.device;
   if (!entry.infoFile && trash.infoFd() >= 0) {
     entry.infoFile = infoFileOf(trash, name);
@@ -141,7 +141,7 @@ class CleanupLook {
     const HeldTrash* trash = entry.trashedPath ? trashes_.of(entry, error) : nullptr;
     if (trash != nullptr) {
       const bool older = !entry.infoFile;
-      const Look look = lookIn(entry, *trash, named_, report_.date);
+      const Look look = lookIn(entry, *trash, named_, report_.date, user_);
       allGone_ = allGone_ && look == Look::gone;
       if (look == Look::found) {
         found_.olderRecordsFound |= older && entry.infoFile;
@@ -166,6 +166,7 @@ class CleanupLook {
   const CleanupReport& report_;
   TrashOfEntries& trashes_;
   NamedPlaces& named_;
+  const uid_t user_ = ::getuid();
   CleanupInTrash found_;
   bool allGone_ = true;
 };

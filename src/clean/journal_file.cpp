@@ -56,23 +56,35 @@ std::optional<JournalFile> JournalFile::start(const fs::path& folder, std::strin
 
 JournalFile::JournalFile(JournalFile&& other) noexcept = default;
 
-JournalFile::~JournalFile() = default;
+JournalFile::~JournalFile() {
+  if (fd_) flush();
+}
 
 void JournalFile::write(std::string_view key, const json& value) {
+  add(key, value);
+  flush();
+}
+
+void JournalFile::add(std::string_view key, const json& value) {
   // Names need not be UTF-8; the entry's own form keeps what it can.
-  const std::string line = json{{std::string(key), value}}.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
+  pending_ += json{{std::string(key), value}}.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
+}
+
+void JournalFile::flush() {
   std::size_t written = 0;
-  while (!failed_ && written < line.size()) {
-    const ssize_t n = ::write(fd_.get(), line.data() + written, line.size() - written);
+  while (!failed_ && written < pending_.size()) {
+    const ssize_t n = ::write(fd_.get(), pending_.data() + written, pending_.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
       failed_ = true;
     else
       written += static_cast<std::size_t>(n);
   }
+  pending_.clear();
 }
 
 void JournalFile::sync() {
+  flush();
   if (!failed_ && ::fdatasync(fd_.get()) != 0) failed_ = true;
 }
 

@@ -33,7 +33,11 @@ class JournalFile {
   // Adds the line {"<key>": value}. One write a line: a kill leaves whole
   // lines, at most a torn last one.
   void write(std::string_view key, const nlohmann::json& value);
-  // The lines written so far are on disk when this returns.
+  // Adds the line to those kept in memory until the next write, flush or
+  // sync, which writes them all at once (a kill loses them, whole).
+  void add(std::string_view key, const nlohmann::json& value);
+  void flush();
+  // The lines written or added so far are on disk when this returns.
   void sync();
   // Whether a line could not be written.
   bool failed() const { return failed_; }
@@ -49,6 +53,7 @@ class JournalFile {
   UniqueFd fd_;
   FileLock lock_;
   std::filesystem::path path_;
+  std::string pending_;
   bool failed_ = false;
 };
 

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "clean/cleaner.h"
@@ -19,6 +21,7 @@
 #include "platform/trash/home_trashes.h"
 #include "support/frozen_folder.h"
 #include "support/temp_home.h"
+#include "support/unlink_hook.h"
 
 namespace tidemark {
 namespace {
@@ -129,6 +132,94 @@ TEST_F(FollowUpJournalTest, AnEntryPartlyDeletedBeforeTheKillIsMarked) {
   EXPECT_TRUE(markedPartlyDeleted(app));
   EXPECT_FALSE(markedPartlyDeleted(other));
   EXPECT_EQ(namesIn(trash / "files/other").size(), 3u);
+}
+
+// A follow-up announces a batch of entries before it touches the first:
+// killed amid the batch, every entry announced and not settled is looked at,
+// and what the journal says of one is never taken for another.
+TEST_F(FollowUpJournalTest, AKillAmidABatchSettlesEachEntryAnnouncedByItself) {
+  const CleanupLogEntry first = cleanFolder("first", 600);
+  const CleanupLogEntry second = cleanFolder("second", 600);
+  dieDuring(
+      [](Cleaner& c) {
+        c.keepRemoving = [checks = 0]() mutable {
+          if (++checks == 2) ::kill(::getpid(), SIGKILL);
+          return true;
+        };
+      },
+      [&](const Cleaner& c) {
+        c.removeFromTrash({first, second});
+      });
+  EXPECT_LT(namesIn(trash / "files/first").size(), 600u);
+
+  recoverAbandonedCleanups(file, home.path(), TrashKind::freedesktop);
+
+  EXPECT_TRUE(markedPartlyDeleted(first));
+  EXPECT_FALSE(markedPartlyDeleted(second));
+  EXPECT_EQ(namesIn(trash / "files/second").size(), 600u);
+  EXPECT_TRUE(fs::exists(trash / "info/second.trashinfo"));
+  EXPECT_TRUE(journals().empty());
+
+  // Two put back as one batch, killed after the first moved and before its
+  // info file went: that info file goes, the other entry's stays.
+  const CleanupLogEntry app = cleanFolder("app", 2);
+  const CleanupLogEntry tool = cleanFolder("tool", 2);
+  {
+    HomeTrashes trashes(home.path(), TrashKind::freedesktop);
+    std::error_code error;
+    const HeldTrash* held = trashes.holding(*app.trashedPath, error);
+    ASSERT_NE(held, nullptr) << error.message();
+    FollowUpJournal journal(file, FollowUpJournal::Kind::restore);
+    for (const auto& [entry, name] : {std::pair{app, "app"}, std::pair{tool, "tool"}}) {
+      const auto found = stateAt(held->fd(), name);
+      ASSERT_TRUE(found);
+      journal.announce(entry, *held, name, *found);
+    }
+    journal.sync();
+    fs::rename(trash / "files/app", home / ".cache/app");
+  }  // killed: the journal stays
+
+  const FollowUpRecovery recovery = recoverAbandonedFollowUps(file, home.path(), TrashKind::freedesktop);
+
+  EXPECT_EQ(recovery.restored.size(), 1u);
+  EXPECT_EQ(recovery.forgotten.size(), 1u);
+  EXPECT_FALSE(fs::exists(trash / "info/app.trashinfo"));
+  EXPECT_TRUE(fs::exists(trash / "info/tool.trashinfo"));
+  EXPECT_TRUE(fs::exists(trash / "files/tool"));
+  EXPECT_TRUE(journals().empty());
+}
+
+// Files deleted side by side, killed while several are between the unlink
+// of the item and that of its info file: after the next start no info file
+// is left without its item, and what is left is still listed.
+TEST_F(FollowUpJournalTest, AKillAmidFilesDeletedSideBySideLeavesNoInfoFileBehind) {
+  std::vector<CleanupTask> tasks;
+  for (int i = 0; i < 200; ++i) {
+    const fs::path log = home / ".cache" / ("run" + std::to_string(i) + ".log");
+    writeText(log, "x");
+    tasks.push_back(trashTask(log));
+  }
+  const std::vector<CleanupLogEntry> still = cleanAndRecord(tasks);
+  ASSERT_EQ(still.size(), 200u);
+  dieDuring([](Cleaner&) {},
+            [&still](const Cleaner& c) {
+              const test::AfterEachUnlink watch([unlinks = std::make_shared<std::atomic<int>>(0)] {
+                if (++*unlinks == 150) ::kill(::getpid(), SIGKILL);
+              });
+              c.removeFromTrash(still);
+            });
+  const std::size_t left = namesIn(trash / "files").size();
+  EXPECT_GT(left, 0u);
+  EXPECT_LT(left, 200u);
+
+  recoverAbandonedCleanups(file, home.path(), TrashKind::freedesktop);
+
+  for (const std::string& info : namesIn(trash / "info")) {
+    EXPECT_TRUE(fs::exists(trash / "files" / fs::path(info).stem())) << info;
+  }
+  EXPECT_EQ(namesIn(trash / "info").size(), left);
+  EXPECT_EQ(stillInTrash().size(), left);
+  EXPECT_TRUE(journals().empty());
 }
 
 // Ctrl+C or a kill: a removal stops inside the entry at hand, a restore after

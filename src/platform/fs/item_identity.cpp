@@ -19,8 +19,7 @@ std::int64_t nanoseconds(const struct statx_timestamp& time) {
   return static_cast<std::int64_t>(time.tv_sec) * kNanosPerSecond + time.tv_nsec;
 }
 
-std::optional<ItemState> statxState(int folderFd, const char* name, int flags) {
-  struct statx sx {};
+std::optional<ItemState> statxState(int folderFd, const char* name, int flags, struct statx& sx) {
   if (::statx(folderFd, name, flags | AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME,
               &sx) != 0) {
     return std::nullopt;
@@ -30,8 +29,14 @@ std::optional<ItemState> statxState(int folderFd, const char* name, int flags) {
   state.identity = {static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino,
                     nanoseconds(sx.stx_ctime)};
   state.owner = sx.stx_uid;
+  state.mode = sx.stx_mode;
   if ((sx.stx_mask & STATX_BTIME) != 0) state.birthTime = nanoseconds(sx.stx_btime);
   return state;
+}
+
+std::optional<ItemState> statxState(int folderFd, const char* name, int flags) {
+  struct statx sx {};
+  return statxState(folderFd, name, flags, sx);
 }
 
 }  // namespace
@@ -39,6 +44,13 @@ std::optional<ItemState> statxState(int folderFd, const char* name, int flags) {
 std::optional<ItemState> stateAt(int folderFd, const char* name) { return statxState(folderFd, name, 0); }
 
 std::optional<ItemState> stateOf(int fd) { return statxState(fd, "", AT_EMPTY_PATH); }
+
+std::optional<EntryState> entryStateAt(int folderFd, const char* name) {
+  struct statx sx {};
+  std::optional<ItemState> state = statxState(folderFd, name, 0, sx);
+  if (!state) return std::nullopt;
+  return EntryState{*state, sx.stx_mode, static_cast<std::int64_t>(sx.stx_blocks) * 512};
+}
 
 std::optional<ItemIdentity> identityAt(int folderFd, const char* name) {
   const std::optional<ItemState> state = stateAt(folderFd, name);

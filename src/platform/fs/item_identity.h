@@ -27,6 +27,7 @@ struct ItemState {
   ItemIdentity identity;
   uid_t owner = 0;
   std::optional<std::int64_t> birthTime;  // nanoseconds since 1970, where the file system keeps it
+  mode_t mode = 0;                        // its kind and permissions
 };
 
 // The entry `name` in the folder open as `folderFd` (AT_FDCWD: a path),
@@ -34,6 +35,14 @@ struct ItemState {
 std::optional<ItemState> stateAt(int folderFd, const char* name);
 // The item open as `fd` itself.
 std::optional<ItemState> stateOf(int fd);
+
+// What stateAt says, with the entry's kind and the bytes it takes on disk.
+struct EntryState {
+  ItemState state;
+  mode_t mode = 0;
+  std::int64_t allocatedBytes = 0;  // st_blocks * 512
+};
+std::optional<EntryState> entryStateAt(int folderFd, const char* name);
 
 std::optional<ItemIdentity> identityAt(int folderFd, const char* name);
 std::optional<ItemIdentity> identityAt(const std::filesystem::path& path);

@@ -337,7 +337,19 @@ class Removal {
 
 RemovalOutcome removeEntryAt(int folderFd, const std::string& name, const std::optional<ItemIdentity>& expected,
                              const KeepRemoving& keepGoing) {
-  // The item is judged through the descriptor the removal then works with,
+  // Anything but a folder is judged by its name right before the unlink of
+  // that name, which is all an unlink can do.
+  const std::optional<EntryState> entry = entryStateAt(folderFd, name.c_str());
+  if (!entry) return RemovalOutcome::failure(lastError());
+  if (expected && !isStillItem(*expected, entry->state)) return RemovalOutcome::failure(FileProblem::itemReplaced);
+  if (!S_ISDIR(entry->mode)) {
+    if (::unlinkat(folderFd, name.c_str(), 0) != 0) return RemovalOutcome::failure(lastError());
+    RemovalOutcome outcome;
+    outcome.removedBytes = entry->allocatedBytes;
+    outcome.removedCount = 1;
+    return outcome;
+  }
+  // A folder is judged through the descriptor the removal then works with,
   // so it cannot be swapped between the check and the work.
   UniqueFd pathFd(::openat(folderFd, name.c_str(), kPathFlags));
   if (!pathFd) return RemovalOutcome::failure(lastError());
@@ -347,20 +359,12 @@ RemovalOutcome removeEntryAt(int folderFd, const std::string& name, const std::o
   std::error_code problem;
   if (!state || ::fstat(pathFd.get(), &st) != 0 || ::fstat(folderFd, &anchor) != 0) {
     problem = lastError();
-  } else if (expected && !isStillItem(*expected, *state)) {
-    problem = FileProblem::itemReplaced;
-  } else if (S_ISDIR(st.st_mode) && st.st_dev != anchor.st_dev) {
+  } else if (expected ? !isStillItem(*expected, *state) : !state->identity.isSameObject(entry->state.identity)) {
+    problem = FileProblem::itemReplaced;  // another object took the name since it was judged
+  } else if (st.st_dev != anchor.st_dev) {
     problem = std::make_error_code(std::errc::cross_device_link);  // a mount point: never emptied
   }
   if (problem) return RemovalOutcome::failure(problem);
-  if (!S_ISDIR(st.st_mode)) {
-    pathFd.reset();
-    if (::unlinkat(folderFd, name.c_str(), 0) != 0) return RemovalOutcome::failure(lastError());
-    RemovalOutcome outcome;
-    outcome.removedBytes = allocatedBytesOf(st);
-    outcome.removedCount = 1;
-    return outcome;
-  }
   Removal removal(folderFd, anchor.st_dev, keepGoing);
   return removal.run(name, std::move(pathFd), st);
 }

@@ -167,9 +167,16 @@ bool HeldTrash::isStillInPlace() const {
 }
 
 void HeldTrash::forgetEntry(const std::string& name) const {
-  if (!folders_.info) return;
-  ::unlinkat(infoFd(), (name + std::string(kTrashInfoSuffix)).c_str(), 0);
-  forgotten_.insert(name);
+  dropInfoFile(name);
+  forgetSizeLine(name);
+}
+
+void HeldTrash::dropInfoFile(const std::string& name) const {
+  if (folders_.info) ::unlinkat(infoFd(), (name + std::string(kTrashInfoSuffix)).c_str(), 0);
+}
+
+void HeldTrash::forgetSizeLine(const std::string& name) const {
+  if (folders_.info) forgotten_.insert(name);
 }
 
 }  // namespace tidemark

@@ -74,6 +74,11 @@ class HeldTrash {
   // rewrite of the file however many went. A kill before that leaves only
   // lines of missing entries, which every reader ignores.
   void forgetEntry(const std::string& name) const;
+  // The two steps of forgetEntry, for entries forgotten side by side: the
+  // info file goes (on any thread, several at once), and the line of sizes
+  // is noted to go (on one thread).
+  void dropInfoFile(const std::string& name) const;
+  void forgetSizeLine(const std::string& name) const;
 
  private:
   struct Folders {
