@@ -1511,6 +1511,10 @@
         <source>category.flatpakAppCaches.effect</source>
         <translation>Moved to the Trash. Each app fetches or builds them again; its settings, logins, saves and data are kept. The caches of a Flatpak app that runs are left alone.</translation>
     </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tidemark::AppModel</name>

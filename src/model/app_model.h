@@ -165,6 +165,8 @@ class AppModel : public QObject {
   // Selection.
   bool isFullySelected(const CategoryResult& result) const { return results_.isFullySelected(result); }
   int selectedCount(const CategoryResult& result) const { return results_.selectedCount(result); }
+  ResultSelection::Share selectedShare(const CategoryResult& result) const { return results_.selectedShare(result); }
+  std::int64_t selectedBytes(const CategoryResult& result) const { return results_.selectedBytes(result); }
   void setCategorySelected(const CategoryResult& result, bool on);
   void setItemSelected(const CleanupItem& item, bool on);
   bool isSelected(const Path& url) const { return results_.isSelected(url); }

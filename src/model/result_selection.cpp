@@ -143,6 +143,21 @@ int ResultSelection::selectedCount(const CategoryResult& result) const {
                                         [this](const CleanupItem& item) { return isSelected(item.url); }));
 }
 
+ResultSelection::Share ResultSelection::selectedShare(const CategoryResult& result) const {
+  const auto count = static_cast<std::size_t>(selectedCount(result));
+  if (count == 0) return Share::none;
+  return count == result.items.size() ? Share::all : Share::some;
+}
+
+std::int64_t ResultSelection::selectedBytes(const CategoryResult& result) const {
+  if (const auto r = placeOf(result)) return ticks_[*r].bytes;
+  std::int64_t bytes = 0;
+  for (const CleanupItem& item : result.items) {
+    if (isSelected(item.url)) bytes += item.size;
+  }
+  return bytes;
+}
+
 std::int64_t ResultSelection::totalBytes(const CategoryResult& result) const {
   if (const auto r = placeOf(result)) return ticks_[*r].totalBytes;
   return totalSize(result.items);

@@ -28,6 +28,9 @@ namespace tidemark {
 // is found by its place in the findings; any other by its path.
 class ResultSelection {
  public:
+  // How much of a category is selected.
+  enum class Share { none, some, all };
+
   using Path = std::filesystem::path;
   // The selection as paths, ordered by bytes.
   using Urls = std::set<Path, BytewisePathLess>;
@@ -55,6 +58,8 @@ class ResultSelection {
   bool isSelected(const CategoryResult& result, std::size_t index) const;
   bool isFullySelected(const CategoryResult& result) const;
   int selectedCount(const CategoryResult& result) const;
+  Share selectedShare(const CategoryResult& result) const;
+  std::int64_t selectedBytes(const CategoryResult& result) const;
   std::int64_t totalBytes(const CategoryResult& result) const;
   // Each true when the selection changed.
   bool setCategorySelected(const CategoryResult& result, bool on);

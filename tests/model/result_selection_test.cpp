@@ -69,6 +69,13 @@ TEST(ResultSelection, TotalsFollowTicksByReferenceCopyOrPath) {
   EXPECT_TRUE(s.setItemSelected(copy, false));
   EXPECT_TRUE(s.setItemSelected(s.results()[0].items[0], false));
   EXPECT_EQ(figures(s), (Figures{{"/h/c/b"}, 20, 1, 0, false, false, 1}));
+  // A category's share and bytes, by reference or by a copy.
+  const CategoryResult caches = s.results()[0];
+  for (const CategoryResult* c : {&s.results()[0], &caches}) {
+    EXPECT_EQ(s.selectedShare(*c), ResultSelection::Share::some);
+    EXPECT_EQ(s.selectedBytes(*c), 20);
+  }
+  EXPECT_EQ(s.selectedShare(s.results()[1]), ResultSelection::Share::none);
 
   // A copy of a category counts as the category itself.
   const CategoryResult logs = s.results()[1];

@@ -1,5 +1,6 @@
 // The results screen: the header and the clean button follow the selection,
 // the categories fall into their sections, and cleaning asks first.
+#include <QAccessible>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -68,20 +69,43 @@ TEST_F(ResultsTest, HeaderAndCleanButtonFollowTheSelection) {
   EXPECT_FALSE(cleanUp()->isEnabled());
 }
 
-TEST_F(ResultsTest, PartlySelectedCategoryShowsUntickedAndTickingSelectsAll) {
+// The row shows what of the category will be cleaned: a mixed box (read as
+// such by a screen reader) and the size of the part selected; clicking or
+// Space on the mixed box selects all of it.
+TEST_F(ResultsTest, PartlySelectedCategoryShowsAMixedBoxAndTheSizeSelected) {
   makeItems("Library/Caches", 3);
   writeRules({rule("caches", "~/Library/Caches")});
   showResults();
   const CategoryResult& caches = model->results().front();
-  EXPECT_TRUE(checkBox("caches")->isChecked());
+  QCheckBox* box = checkBox("caches");
+  const auto size = [&] { return row(QStringLiteral("caches"))->findChild<QLabel*>("categorySize")->text(); };
+  EXPECT_EQ(box->checkState(), Qt::Checked);
+  EXPECT_EQ(size(), "12 KB");
 
-  model->setItemSelected(caches.items[1], false);
-  EXPECT_FALSE(checkBox("caches")->isChecked());
-  checkBox("caches")->click();
-  EXPECT_EQ(model->selectedCount(caches), 3);
-  EXPECT_TRUE(checkBox("caches")->isChecked());
-  checkBox("caches")->click();
+  for (const bool bySpace : {false, true}) {
+    SCOPED_TRACE(bySpace ? "Space" : "click");
+    model->setItemSelected(caches.items[1], false);
+    EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(box)->state().checkStateMixed);
+    EXPECT_EQ(size(), "8 KB of 12 KB");
+    EXPECT_EQ(title(), "You can free up 8 KB");
+    if (bySpace) {
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Space);
+    } else {
+      box->click();
+    }
+    EXPECT_EQ(model->selectedCount(caches), 3);
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_EQ(size(), "12 KB");
+  }
+  // A box that was mixed goes from empty to ticked, never to mixed.
+  box->click();
   EXPECT_EQ(model->selectedCount(caches), 0);
+  EXPECT_EQ(box->checkState(), Qt::Unchecked);
+  box->click();
+  EXPECT_EQ(model->selectedCount(caches), 3);
+  EXPECT_EQ(box->checkState(), Qt::Checked);
 }
 
 // With a larger system font the whole row grows alike: the "Details" link
