@@ -189,6 +189,7 @@ class AppModel : public QObject {
   std::int64_t totalBytes(const CategoryResult& result) const { return results_.totalBytes(result); }
   std::int64_t selectedBytes() const { return results_.selectedBytes(); }
   bool selectionDeletesPermanently() const { return results_.deletesPermanently(); }
+  ResultSelection::Removal selectionRemoval() const { return results_.removal(); }
   std::int64_t bytesStillInTrash() const { return followUps_.bytesStillInTrash(); }
 
   // Cleaning and the follow-ups of the last report.

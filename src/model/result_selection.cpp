@@ -219,6 +219,21 @@ bool ResultSelection::deletesPermanently() const {
   return false;
 }
 
+ResultSelection::Removal ResultSelection::removal() const {
+  Removal out;
+  for (std::size_t r = 0; r < ticks_.size(); ++r) {
+    if (ticks_[r].count == 0) continue;
+    if (found_->results[r].rule.action == CleanupAction::deletePermanently) {
+      out.deletes = true;
+      out.deletedBytes += ticks_[r].bytes;
+    } else {
+      out.moves = true;
+      out.movedBytes += ticks_[r].bytes;
+    }
+  }
+  return out;
+}
+
 std::vector<CleanupTask> ResultSelection::cleanupTasks() const {
   std::vector<CleanupTask> tasks;
   for (std::size_t r = 0; r < ticks_.size(); ++r) {

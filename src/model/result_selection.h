@@ -30,6 +30,15 @@ class ResultSelection {
  public:
   // How much of a category is selected.
   enum class Share { none, some, all };
+  // What cleaning the selection does with it: what goes to the Trash and
+  // what is deleted for good, each with whether any item does it (an item
+  // may have no bytes).
+  struct Removal {
+    std::int64_t movedBytes = 0;
+    std::int64_t deletedBytes = 0;
+    bool moves = false;
+    bool deletes = false;
+  };
 
   using Path = std::filesystem::path;
   // The selection as paths, ordered by bytes.
@@ -78,6 +87,7 @@ class ResultSelection {
   std::int64_t totalBytes() const;
   std::int64_t selectedBytes() const;
   bool deletesPermanently() const;
+  Removal removal() const;
   // The selected items as the cleanup of each one's category.
   std::vector<CleanupTask> cleanupTasks() const;
 

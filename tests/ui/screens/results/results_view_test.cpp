@@ -299,31 +299,58 @@ class ConfirmationTest : public ResultsTest {
   }
 };
 
-TEST_F(ConfirmationTest, MentionsPermanentDeletionOnlyWhenTheSelectionDoesIt) {
+// The confirmation says what happens to each part of the selection: moved
+// to the Trash, deleted for good, or how much of each; a confirmation that
+// only deletes for good has Cancel as its default.
+TEST_F(ConfirmationTest, SaysWhatIsMovedAndWhatIsDeletedPermanently) {
   makeItems("Library/Caches", 1, 8192);
   makeItems(".Trash", 1);
   writeRules({rule("caches", "~/Library/Caches"), rule("trash", "~/.Trash", "review", "deletePermanently")});
   showResults();
-  const QString trashOnly = "Selected items will be moved to the Trash, so you can still restore them.";
-  const QString permanent = trashOnly + " Items that are already in the Trash will be deleted permanently.";
+  struct Case {
+    bool caches, trash;
+    QString title, message, action, defaultButton;
+  };
+  const Case cases[] = {
+      {true, false, "Clean up 8 KB?", "Selected items will be moved to the Trash, so you can still restore them.",
+       "Clean Up", "confirmButton"},
+      {true, true, "Clean up 12 KB?",
+       "8 KB will be moved to the Trash, so you can still restore it. 4 KB already in the Trash will be deleted "
+       "permanently.",
+       "Clean Up", "confirmButton"},
+      {false, true, "Delete 4 KB permanently?",
+       "Items that are already in the Trash will be deleted permanently. This can't be undone.", "Delete Permanently",
+       "cancelButton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    if (checkBox("caches")->isChecked() != c.caches) checkBox("caches")->click();
+    if (checkBox("trash")->isChecked() != c.trash) checkBox("trash")->click();
+    QMessageBox* box = confirm();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), c.title);
+    EXPECT_EQ(box->informativeText(), c.message);
+    EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("confirmButton"))->text(), c.action);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->objectName(), c.defaultButton);
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->confirmation() == nullptr; }));
+    EXPECT_EQ(model->phase(), AppModel::Phase::results);
+  }
+}
 
+// Return on a confirmation that only deletes for good keeps everything.
+TEST_F(ConfirmationTest, ReturnNeverDeletesTheTrashPermanently) {
+  makeItems(".Trash", 1);
+  writeRules({rule("trash", "~/.Trash", "review", "deletePermanently")});
+  showResults();
+  checkBox("trash")->click();
   QMessageBox* box = confirm();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->text(), "Clean up 8 KB?");
-  EXPECT_EQ(box->informativeText(), trashOnly);
-  QTest::keyClick(box, Qt::Key_Escape);
+  QTest::keyClick(box, Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor([&] { return view->confirmation() == nullptr; }));
   EXPECT_EQ(model->phase(), AppModel::Phase::results);
-
-  checkBox("trash")->click();
-  box = confirm();
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->text(), "Clean up 12 KB?");
-  EXPECT_EQ(box->informativeText(), permanent);
-  QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->confirmation() == nullptr; }));
-  EXPECT_EQ(model->phase(), AppModel::Phase::results);
-  EXPECT_EQ(model->selectedBytes(), 12288);
+  EXPECT_TRUE(std::filesystem::exists(home() / ".Trash/item0"));
 }
 
 TEST_F(ConfirmationTest, ReturnConfirmsAndTheSelectionGoesToTheTrash) {
