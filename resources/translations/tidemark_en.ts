@@ -1024,10 +1024,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Selected items will be moved to the Trash, so you can still restore them. Items that are already in the Trash will be deleted permanently.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Selected items will be moved to the Trash, so you can still restore them.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1510,6 +1506,22 @@
     <message>
         <source>category.flatpakAppCaches.effect</source>
         <translation>Moved to the Trash. Each app fetches or builds them again; its settings, logins, saves and data are kept. The caches of a Flatpak app that runs are left alone.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete %1 permanently?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Items that are already in the Trash will be deleted permanently. This can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 will be moved to the Trash, so you can still restore it. %2 already in the Trash will be deleted permanently.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

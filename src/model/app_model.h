@@ -165,6 +165,8 @@ class AppModel : public QObject {
   // Selection.
   bool isFullySelected(const CategoryResult& result) const { return results_.isFullySelected(result); }
   int selectedCount(const CategoryResult& result) const { return results_.selectedCount(result); }
+  ResultSelection::Share selectedShare(const CategoryResult& result) const { return results_.selectedShare(result); }
+  std::int64_t selectedBytes(const CategoryResult& result) const { return results_.selectedBytes(result); }
   void setCategorySelected(const CategoryResult& result, bool on);
   void setItemSelected(const CleanupItem& item, bool on);
   bool isSelected(const Path& url) const { return results_.isSelected(url); }
@@ -187,6 +189,7 @@ class AppModel : public QObject {
   std::int64_t totalBytes(const CategoryResult& result) const { return results_.totalBytes(result); }
   std::int64_t selectedBytes() const { return results_.selectedBytes(); }
   bool selectionDeletesPermanently() const { return results_.deletesPermanently(); }
+  ResultSelection::Removal selectionRemoval() const { return results_.removal(); }
   std::int64_t bytesStillInTrash() const { return followUps_.bytesStillInTrash(); }
 
   // Cleaning and the follow-ups of the last report.

@@ -143,6 +143,21 @@ int ResultSelection::selectedCount(const CategoryResult& result) const {
                                         [this](const CleanupItem& item) { return isSelected(item.url); }));
 }
 
+ResultSelection::Share ResultSelection::selectedShare(const CategoryResult& result) const {
+  const auto count = static_cast<std::size_t>(selectedCount(result));
+  if (count == 0) return Share::none;
+  return count == result.items.size() ? Share::all : Share::some;
+}
+
+std::int64_t ResultSelection::selectedBytes(const CategoryResult& result) const {
+  if (const auto r = placeOf(result)) return ticks_[*r].bytes;
+  std::int64_t bytes = 0;
+  for (const CleanupItem& item : result.items) {
+    if (isSelected(item.url)) bytes += item.size;
+  }
+  return bytes;
+}
+
 std::int64_t ResultSelection::totalBytes(const CategoryResult& result) const {
   if (const auto r = placeOf(result)) return ticks_[*r].totalBytes;
   return totalSize(result.items);
@@ -202,6 +217,21 @@ bool ResultSelection::deletesPermanently() const {
     if (found_->results[r].rule.action == CleanupAction::deletePermanently && ticks_[r].count > 0) return true;
   }
   return false;
+}
+
+ResultSelection::Removal ResultSelection::removal() const {
+  Removal out;
+  for (std::size_t r = 0; r < ticks_.size(); ++r) {
+    if (ticks_[r].count == 0) continue;
+    if (found_->results[r].rule.action == CleanupAction::deletePermanently) {
+      out.deletes = true;
+      out.deletedBytes += ticks_[r].bytes;
+    } else {
+      out.moves = true;
+      out.movedBytes += ticks_[r].bytes;
+    }
+  }
+  return out;
 }
 
 std::vector<CleanupTask> ResultSelection::cleanupTasks() const {

@@ -28,6 +28,18 @@ namespace tidemark {
 // is found by its place in the findings; any other by its path.
 class ResultSelection {
  public:
+  // How much of a category is selected.
+  enum class Share { none, some, all };
+  // What cleaning the selection does with it: what goes to the Trash and
+  // what is deleted for good, each with whether any item does it (an item
+  // may have no bytes).
+  struct Removal {
+    std::int64_t movedBytes = 0;
+    std::int64_t deletedBytes = 0;
+    bool moves = false;
+    bool deletes = false;
+  };
+
   using Path = std::filesystem::path;
   // The selection as paths, ordered by bytes.
   using Urls = std::set<Path, BytewisePathLess>;
@@ -55,6 +67,8 @@ class ResultSelection {
   bool isSelected(const CategoryResult& result, std::size_t index) const;
   bool isFullySelected(const CategoryResult& result) const;
   int selectedCount(const CategoryResult& result) const;
+  Share selectedShare(const CategoryResult& result) const;
+  std::int64_t selectedBytes(const CategoryResult& result) const;
   std::int64_t totalBytes(const CategoryResult& result) const;
   // Each true when the selection changed.
   bool setCategorySelected(const CategoryResult& result, bool on);
@@ -73,6 +87,7 @@ class ResultSelection {
   std::int64_t totalBytes() const;
   std::int64_t selectedBytes() const;
   bool deletesPermanently() const;
+  Removal removal() const;
   // The selected items as the cleanup of each one's category.
   std::vector<CleanupTask> cleanupTasks() const;
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tidemark {
 namespace {
 
@@ -69,6 +71,13 @@ TEST(ResultSelection, TotalsFollowTicksByReferenceCopyOrPath) {
   EXPECT_TRUE(s.setItemSelected(copy, false));
   EXPECT_TRUE(s.setItemSelected(s.results()[0].items[0], false));
   EXPECT_EQ(figures(s), (Figures{{"/h/c/b"}, 20, 1, 0, false, false, 1}));
+  // A category's share and bytes, by reference or by a copy.
+  const CategoryResult caches = s.results()[0];
+  for (const CategoryResult* c : {&s.results()[0], &caches}) {
+    EXPECT_EQ(s.selectedShare(*c), ResultSelection::Share::some);
+    EXPECT_EQ(s.selectedBytes(*c), 20);
+  }
+  EXPECT_EQ(s.selectedShare(s.results()[1]), ResultSelection::Share::none);
 
   // A copy of a category counts as the category itself.
   const CategoryResult logs = s.results()[1];
@@ -76,6 +85,13 @@ TEST(ResultSelection, TotalsFollowTicksByReferenceCopyOrPath) {
   EXPECT_FALSE(s.setCategorySelected(s.results()[1], true));
   EXPECT_EQ(s.selectedCount(logs), 3);
   EXPECT_EQ(figures(s), (Figures{{"/h/c/b", "/h/l/x", "/h/l/y", "/h/l/z"}, 720, 1, 3, false, true, 4}));
+  const ResultSelection::Removal both = s.removal();
+  EXPECT_EQ(std::tuple(both.movedBytes, both.deletedBytes, both.moves, both.deletes), std::tuple(20, 700, true, true));
+  EXPECT_TRUE(s.setItemSelected(s.results()[0].items[1], false));
+  const ResultSelection::Removal deletes = s.removal();
+  EXPECT_EQ(std::tuple(deletes.movedBytes, deletes.deletedBytes, deletes.moves, deletes.deletes),
+            std::tuple(0, 700, false, true));
+  EXPECT_TRUE(s.setItemSelected(s.results()[0].items[1], true));
 
   EXPECT_TRUE(s.clearSelection());
   EXPECT_FALSE(s.clearSelection());

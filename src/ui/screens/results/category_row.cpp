@@ -24,28 +24,40 @@ CategoryRow::CategoryRow(AppModel& model, const CategoryResult& result, QWidget*
   checkBox_->setObjectName(QStringLiteral("categoryCheckBox"));
   checkBox_->setAccessibleName(title);
   row.layout->insertWidget(0, checkBox_, 0, Qt::AlignVCenter);
-  connect(checkBox_, &QCheckBox::clicked, this, [this](bool on) { model_.setCategorySelected(*result_, on); });
+  // A click on a mixed box chooses all of it, never the mixed state again.
+  connect(checkBox_, &QCheckBox::clicked, this, [this] {
+    model_.setCategorySelected(*result_, model_.selectedShare(*result_) != ResultSelection::Share::all);
+    updateSelection();
+  });
 
   auto* trailing = new QVBoxLayout;
   trailing->setSpacing(kListLineSpacing);
-  auto* size = new QLabel(byteCountText(model_.totalBytes(*result_)), this);
-  size->setObjectName(QStringLiteral("categorySize"));
-  style::setTextStyle(size, style::TextStyle::headline);
+  size_ = new QLabel(this);
+  size_->setObjectName(QStringLiteral("categorySize"));
+  style::setTextStyle(size_, style::TextStyle::headline);
   auto* details = new QPushButton(Tidemark::tr("Details"), this);
   details->setObjectName(QStringLiteral("detailsButton"));
   style::makeLink(details);
   connect(details, &QPushButton::clicked, this, &CategoryRow::showDetails);
-  trailing->addWidget(size, 0, Qt::AlignRight);
+  trailing->addWidget(size_, 0, Qt::AlignRight);
   trailing->addWidget(details, 0, Qt::AlignRight);
   row.layout->addLayout(trailing);
 
-  connect(&model_, &AppModel::selectionChanged, this, &CategoryRow::updateCheckBox);
-  updateCheckBox();
+  connect(&model_, &AppModel::selectionChanged, this, &CategoryRow::updateSelection);
+  updateSelection();
 }
 
-void CategoryRow::updateCheckBox() {
-  const QSignalBlocker quiet(checkBox_);
-  checkBox_->setChecked(model_.isFullySelected(*result_));
+void CategoryRow::updateSelection() {
+  const ResultSelection::Share share = model_.selectedShare(*result_);
+  const bool some = share == ResultSelection::Share::some;
+  {
+    const QSignalBlocker quiet(checkBox_);
+    checkBox_->setTristate(some);
+    checkBox_->setCheckState(some ? Qt::PartiallyChecked
+                                  : (share == ResultSelection::Share::all ? Qt::Checked : Qt::Unchecked));
+  }
+  const QString total = byteCountText(model_.totalBytes(*result_));
+  size_->setText(some ? Tidemark::tr("%1 of %2").arg(byteCountText(model_.selectedBytes(*result_)), total) : total);
 }
 
 }  // namespace tidemark

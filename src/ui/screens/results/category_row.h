@@ -7,14 +7,16 @@
 #include "rules/cleanup_item.h"
 
 class QCheckBox;
+class QLabel;
 
 namespace tidemark {
 
 class AppModel;
 
 // One category of the results: a checkbox that is ticked when every item is
-// selected, the category's icon, title and description, its size and
-// "Details". Holds the category as the model's results have it, without a
+// selected and mixed when some are, the category's icon, title and
+// description, its size (what is selected of it when that is only a part)
+// and "Details". Holds the category as the model's results have it, without a
 // copy of its items.
 class CategoryRow : public QWidget {
   Q_OBJECT
@@ -28,11 +30,12 @@ class CategoryRow : public QWidget {
   void showDetails();
 
  private:
-  void updateCheckBox();
+  void updateSelection();
 
   AppModel& model_;
   std::shared_ptr<const CategoryResult> result_;
   QCheckBox* checkBox_;
+  QLabel* size_ = nullptr;
 };
 
 }  // namespace tidemark

@@ -1,5 +1,6 @@
 // The results screen: the header and the clean button follow the selection,
 // the categories fall into their sections, and cleaning asks first.
+#include <QAccessible>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -68,20 +69,43 @@ TEST_F(ResultsTest, HeaderAndCleanButtonFollowTheSelection) {
   EXPECT_FALSE(cleanUp()->isEnabled());
 }
 
-TEST_F(ResultsTest, PartlySelectedCategoryShowsUntickedAndTickingSelectsAll) {
+// The row shows what of the category will be cleaned: a mixed box (read as
+// such by a screen reader) and the size of the part selected; clicking or
+// Space on the mixed box selects all of it.
+TEST_F(ResultsTest, PartlySelectedCategoryShowsAMixedBoxAndTheSizeSelected) {
   makeItems("Library/Caches", 3);
   writeRules({rule("caches", "~/Library/Caches")});
   showResults();
   const CategoryResult& caches = model->results().front();
-  EXPECT_TRUE(checkBox("caches")->isChecked());
+  QCheckBox* box = checkBox("caches");
+  const auto size = [&] { return row(QStringLiteral("caches"))->findChild<QLabel*>("categorySize")->text(); };
+  EXPECT_EQ(box->checkState(), Qt::Checked);
+  EXPECT_EQ(size(), "12 KB");
 
-  model->setItemSelected(caches.items[1], false);
-  EXPECT_FALSE(checkBox("caches")->isChecked());
-  checkBox("caches")->click();
-  EXPECT_EQ(model->selectedCount(caches), 3);
-  EXPECT_TRUE(checkBox("caches")->isChecked());
-  checkBox("caches")->click();
+  for (const bool bySpace : {false, true}) {
+    SCOPED_TRACE(bySpace ? "Space" : "click");
+    model->setItemSelected(caches.items[1], false);
+    EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(box)->state().checkStateMixed);
+    EXPECT_EQ(size(), "8 KB of 12 KB");
+    EXPECT_EQ(title(), "You can free up 8 KB");
+    if (bySpace) {
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Space);
+    } else {
+      box->click();
+    }
+    EXPECT_EQ(model->selectedCount(caches), 3);
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_EQ(size(), "12 KB");
+  }
+  // A box that was mixed goes from empty to ticked, never to mixed.
+  box->click();
   EXPECT_EQ(model->selectedCount(caches), 0);
+  EXPECT_EQ(box->checkState(), Qt::Unchecked);
+  box->click();
+  EXPECT_EQ(model->selectedCount(caches), 3);
+  EXPECT_EQ(box->checkState(), Qt::Checked);
 }
 
 // With a larger system font the whole row grows alike: the "Details" link
@@ -275,31 +299,58 @@ class ConfirmationTest : public ResultsTest {
   }
 };
 
-TEST_F(ConfirmationTest, MentionsPermanentDeletionOnlyWhenTheSelectionDoesIt) {
+// The confirmation says what happens to each part of the selection: moved
+// to the Trash, deleted for good, or how much of each; a confirmation that
+// only deletes for good has Cancel as its default.
+TEST_F(ConfirmationTest, SaysWhatIsMovedAndWhatIsDeletedPermanently) {
   makeItems("Library/Caches", 1, 8192);
   makeItems(".Trash", 1);
   writeRules({rule("caches", "~/Library/Caches"), rule("trash", "~/.Trash", "review", "deletePermanently")});
   showResults();
-  const QString trashOnly = "Selected items will be moved to the Trash, so you can still restore them.";
-  const QString permanent = trashOnly + " Items that are already in the Trash will be deleted permanently.";
+  struct Case {
+    bool caches, trash;
+    QString title, message, action, defaultButton;
+  };
+  const Case cases[] = {
+      {true, false, "Clean up 8 KB?", "Selected items will be moved to the Trash, so you can still restore them.",
+       "Clean Up", "confirmButton"},
+      {true, true, "Clean up 12 KB?",
+       "8 KB will be moved to the Trash, so you can still restore it. 4 KB already in the Trash will be deleted "
+       "permanently.",
+       "Clean Up", "confirmButton"},
+      {false, true, "Delete 4 KB permanently?",
+       "Items that are already in the Trash will be deleted permanently. This can't be undone.", "Delete Permanently",
+       "cancelButton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    if (checkBox("caches")->isChecked() != c.caches) checkBox("caches")->click();
+    if (checkBox("trash")->isChecked() != c.trash) checkBox("trash")->click();
+    QMessageBox* box = confirm();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), c.title);
+    EXPECT_EQ(box->informativeText(), c.message);
+    EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("confirmButton"))->text(), c.action);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->objectName(), c.defaultButton);
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->confirmation() == nullptr; }));
+    EXPECT_EQ(model->phase(), AppModel::Phase::results);
+  }
+}
 
+// Return on a confirmation that only deletes for good keeps everything.
+TEST_F(ConfirmationTest, ReturnNeverDeletesTheTrashPermanently) {
+  makeItems(".Trash", 1);
+  writeRules({rule("trash", "~/.Trash", "review", "deletePermanently")});
+  showResults();
+  checkBox("trash")->click();
   QMessageBox* box = confirm();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->text(), "Clean up 8 KB?");
-  EXPECT_EQ(box->informativeText(), trashOnly);
-  QTest::keyClick(box, Qt::Key_Escape);
+  QTest::keyClick(box, Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor([&] { return view->confirmation() == nullptr; }));
   EXPECT_EQ(model->phase(), AppModel::Phase::results);
-
-  checkBox("trash")->click();
-  box = confirm();
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->text(), "Clean up 12 KB?");
-  EXPECT_EQ(box->informativeText(), permanent);
-  QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->confirmation() == nullptr; }));
-  EXPECT_EQ(model->phase(), AppModel::Phase::results);
-  EXPECT_EQ(model->selectedBytes(), 12288);
+  EXPECT_TRUE(std::filesystem::exists(home() / ".Trash/item0"));
 }
 
 TEST_F(ConfirmationTest, ReturnConfirmsAndTheSelectionGoesToTheTrash) {
