@@ -1196,10 +1196,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Choose apps, files or folders to remove.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Choose</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1510,6 +1506,22 @@
     <message>
         <source>category.flatpakAppCaches.effect</source>
         <translation>Moved to the Trash. Each app fetches or builds them again; its settings, logins, saves and data are kept. The caches of a Flatpak app that runs are left alone.</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show icon in the tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found %1 in total.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose apps, files or folders to remove</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
