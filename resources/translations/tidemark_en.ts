@@ -1192,10 +1192,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Choose apps, files or folders to remove.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Choose</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1521,6 +1517,22 @@
     </message>
     <message>
         <source>%1 will be moved to the Trash, so you can still restore it. %2 already in the Trash will be deleted permanently.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show icon in the tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found %1 in total.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose apps, files or folders to remove</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -74,8 +74,10 @@ std::string formatNumber(std::int64_t bytes, std::size_t unit) {
 }
 }  // namespace
 
-std::string formatByteCount(std::int64_t bytes) {
-  if (bytes == 0) return "Zero KB";
+std::string formatByteCount(std::int64_t bytes) { return formatByteCount(bytes, ZeroBytes::zeroKB); }
+
+std::string formatByteCount(std::int64_t bytes, ZeroBytes zero) {
+  if (bytes == 0 && zero == ZeroBytes::zeroKB) return "Zero KB";
   // Computed in unsigned so the most negative count has a magnitude too.
   const std::uint64_t magnitude =
       bytes < 0 ? ~static_cast<std::uint64_t>(bytes) + 1 : static_cast<std::uint64_t>(bytes);

@@ -10,4 +10,9 @@ namespace tidemark {
 // "Zero KB", "1 byte", "999 bytes", "2 KB", "1.5 MB", "1.23 GB".
 std::string formatByteCount(std::int64_t bytes);
 
+// How a count of nothing reads: "Zero KB" as on a Mac, or "0 bytes" as a
+// Linux desktop's file manager writes it.
+enum class ZeroBytes { zeroKB, counted };
+std::string formatByteCount(std::int64_t bytes, ZeroBytes zero);
+
 }  // namespace tidemark

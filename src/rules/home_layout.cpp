@@ -58,7 +58,10 @@ PlatformTexts HomeLayout::macosTexts() {
               "Tidemark",
               "%1 follows your Mac's language. To choose another language for this app only, open System Settings "
               "\u203a General \u203a Language & Region \u203a Applications."),
-          QT_TRANSLATE_NOOP("Tidemark", "macOS didn't allow this. Giving Full Disk Access may help.")};
+          QT_TRANSLATE_NOOP("Tidemark", "macOS didn't allow this. Giving Full Disk Access may help."),
+          QT_TRANSLATE_NOOP("Tidemark", "Menu Bar"),
+          QT_TRANSLATE_NOOP("Tidemark", "Show icon in the menu bar"),
+          QT_TRANSLATE_NOOP("Tidemark", "Show free space next to the icon")};
 }
 
 PlatformTexts HomeLayout::linuxTexts() {
@@ -71,6 +74,9 @@ PlatformTexts HomeLayout::linuxTexts() {
       QT_TRANSLATE_NOOP("Tidemark", "Your files never leave your computer."),
       QT_TRANSLATE_NOOP("Tidemark", "The app and the files it left behind on your computer."),
       QT_TRANSLATE_NOOP("Tidemark", "%1 follows the language of your desktop session (LANGUAGE, LC_MESSAGES or LANG)."),
+      nullptr,
+      QT_TRANSLATE_NOOP("Tidemark", "Tray"),
+      QT_TRANSLATE_NOOP("Tidemark", "Show icon in the tray"),
       nullptr};
 }
 
@@ -180,6 +186,7 @@ HomeLayout HomeLayout::linuxDesktop(const std::filesystem::path& home, const Env
   layout.apps = AppFormat::launchers;
   layout.asksFullDiskAccess = false;
   layout.hasSystemSettings = false;
+  layout.zeroBytes = ZeroBytes::counted;
   layout.texts = linuxTexts();
   return layout;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/byte_count.h"
 #include "platform/env/xdg_dirs.h"
 #include "platform/trash/trash_kind.h"
 #include "rules/safety_rules.h"
@@ -74,6 +75,11 @@ struct PlatformTexts {
   const char* languageFollows;  // %1: the program's name
   // A refused move; null where the item itself tells why (see refusalCause).
   const char* notPermitted;
+  const char* traySection;  // the settings' section for the status icon
+  const char* showTrayIcon;
+  // Null where the desktop shows the icon alone (an XEmbed or SNI tray has
+  // no text beside it), so the choice would do nothing.
+  const char* showFreeSpace;
 };
 
 // Everything that differs between the two layouts. Code asks the layout; a
@@ -94,6 +100,7 @@ struct HomeLayout {
   bool asksFullDiskAccess = true;
   bool hasSystemSettings = true;
   PlatformTexts texts = macosTexts();
+  ZeroBytes zeroBytes = ZeroBytes::zeroKB;
   // Where the mounts inside the home are read from; empty where the safety
   // rules do not look at mounts (a macOS home).
   std::filesystem::path mountInfo;

@@ -45,6 +45,15 @@ TEST_F(ByteCount, FileStyleInEnglish) {
   for (const auto& c : cases) EXPECT_EQ(formatByteCount(c.bytes), c.text) << c.bytes;
 }
 
+// Only nothing reads differently when counted; every other count is the same.
+TEST_F(ByteCount, CountedZeroIsZeroBytes) {
+  EXPECT_EQ(formatByteCount(0, ZeroBytes::counted), "0 bytes");
+  EXPECT_EQ(formatByteCount(0, ZeroBytes::zeroKB), "Zero KB");
+  for (const std::int64_t bytes : {1LL, 999LL, 1'500'000LL, -1LL}) {
+    EXPECT_EQ(formatByteCount(bytes, ZeroBytes::counted), formatByteCount(bytes)) << bytes;
+  }
+}
+
 TEST_F(ByteCount, UsesTheLocaleDecimalSeparator) {
   use("de_DE");
   EXPECT_EQ(formatByteCount(1'500'000), "1,5 MB");

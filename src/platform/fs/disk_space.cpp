@@ -5,6 +5,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/fs/unique_fd.h"
 
 namespace tidemark {
@@ -13,7 +15,10 @@ std::optional<DiskSpace> currentDiskSpace(const std::filesystem::path& folder) {
   struct statvfs vfs {};
   if (::statvfs(folder.c_str(), &vfs) != 0) return std::nullopt;
   const auto unit = static_cast<std::int64_t>(vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize);
-  return DiskSpace{static_cast<std::int64_t>(vfs.f_blocks) * unit, static_cast<std::int64_t>(vfs.f_bavail) * unit};
+  const auto blocks = static_cast<std::int64_t>(vfs.f_blocks);
+  const auto used = std::max<std::int64_t>(blocks - static_cast<std::int64_t>(vfs.f_bfree), 0);
+  const auto available = static_cast<std::int64_t>(vfs.f_bavail);
+  return DiskSpace{(used + available) * unit, available * unit};
 }
 
 namespace {

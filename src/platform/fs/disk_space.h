@@ -14,8 +14,10 @@ struct DiskSpace {
   bool operator==(const DiskSpace&) const = default;
 };
 
-// statvfs of `folder`: total = f_blocks, available = f_bavail (what the user
-// may actually write), both times f_frsize. Absent when the call fails.
+// statvfs of `folder`, as `df` shows it to the user: available = f_bavail
+// (what the user may actually write), used = f_blocks - f_bfree, and total =
+// used + available, so blocks reserved for root count neither as used nor as
+// the user's; used / total is then df's Use%. Absent when the call fails.
 std::optional<DiskSpace> currentDiskSpace(const std::filesystem::path& folder);
 
 // Whether the program may read everything of the user's that a scan looks at.

@@ -14,7 +14,8 @@ ItemChooser::ItemChooser(const std::filesystem::path& startFolder, QWidget* pare
   setFileMode(QFileDialog::ExistingFiles);
   setAcceptMode(QFileDialog::AcceptOpen);
   setDirectory(QFile::decodeName(startFolder.c_str()));
-  setWindowTitle(Tidemark::tr("Choose apps, files or folders to remove."));
+  // A window title, not a sentence: no full stop.
+  setWindowTitle(Tidemark::tr("Choose apps, files or folders to remove"));
   setLabelText(QFileDialog::Accept, Tidemark::tr("Choose"));
 }
 

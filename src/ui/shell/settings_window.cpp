@@ -34,8 +34,10 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
     : QWidget(parent, Qt::Window),
       settings_(settings),
       openMainWindow_(std::move(openMainWindow)),
-      showIcon_(toggle(QStringLiteral("showMenuBarIconToggle"), Tidemark::tr("Show icon in the menu bar"))),
-      showFreeSpace_(toggle(QStringLiteral("showFreeSpaceToggle"), Tidemark::tr("Show free space next to the icon"))) {
+      showIcon_(toggle(QStringLiteral("showMenuBarIconToggle"), Tidemark::tr(texts.showTrayIcon))),
+      showFreeSpace_(texts.showFreeSpace
+                         ? toggle(QStringLiteral("showFreeSpaceToggle"), Tidemark::tr(texts.showFreeSpace))
+                         : nullptr) {
   setObjectName(QStringLiteral("settingsWindow"));
   // The desktop adds the program's name after every window's title.
   setWindowTitle(Tidemark::tr("Settings"));
@@ -43,9 +45,9 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(18);
 
-  auto* menuBar = new GroupedSection(Tidemark::tr("Menu Bar"), this);
+  auto* menuBar = new GroupedSection(Tidemark::tr(texts.traySection), this);
   menuBar->addRow(showIcon_);
-  menuBar->addRow(showFreeSpace_);
+  if (showFreeSpace_) menuBar->addRow(showFreeSpace_);
   trayNote_ = new QLabel(Tidemark::tr("This desktop has no tray, so the icon can't be shown. %1 keeps running in its "
                                       "window and warns you with a notification when the disk is almost full.")
                              .arg(appDisplayName()));
@@ -77,7 +79,9 @@ SettingsWindow::SettingsWindow(StoredSettings& settings, std::function<void()> o
   layout->addWidget(help);
 
   connect(showIcon_, &QCheckBox::toggled, &settings_, &StoredSettings::setShowMenuBarIcon);
-  connect(showFreeSpace_, &QCheckBox::toggled, &settings_, &StoredSettings::setShowFreeSpaceInMenuBar);
+  if (showFreeSpace_) {
+    connect(showFreeSpace_, &QCheckBox::toggled, &settings_, &StoredSettings::setShowFreeSpaceInMenuBar);
+  }
   connect(guide, &QPushButton::clicked, this, &SettingsWindow::showWelcomeGuideAgain);
   connect(&settings_, &StoredSettings::showMenuBarIconChanged, this, &SettingsWindow::showSettings);
   connect(&settings_, &StoredSettings::showFreeSpaceInMenuBarChanged, this, &SettingsWindow::showSettings);
@@ -118,8 +122,9 @@ void SettingsWindow::setTrayMissing(bool missing) {
 
 void SettingsWindow::showSettings() {
   const QSignalBlocker blockIcon(showIcon_);
-  const QSignalBlocker blockFreeSpace(showFreeSpace_);
   showIcon_->setChecked(settings_.showMenuBarIcon());
+  if (!showFreeSpace_) return;
+  const QSignalBlocker blockFreeSpace(showFreeSpace_);
   showFreeSpace_->setChecked(settings_.showFreeSpaceInMenuBar());
   // Off with the icon, but its own choice is kept for when the icon returns.
   showFreeSpace_->setEnabled(settings_.showMenuBarIcon());

@@ -41,7 +41,7 @@ class SettingsWindow : public QWidget {
   StoredSettings& settings_;
   std::function<void()> openMainWindow_;
   QCheckBox* showIcon_;
-  QCheckBox* showFreeSpace_;
+  QCheckBox* showFreeSpace_;  // null where the layout does not offer it
   QLabel* trayNote_;
   bool fitPending_ = false;
 };

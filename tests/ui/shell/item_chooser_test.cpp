@@ -15,6 +15,7 @@ TEST(ItemChooser, TakesFoldersAndBundlesAsAnswers) {
   test::makeFile(dir / "notes.txt");
   ItemChooser chooser(dir.path());
   EXPECT_EQ(chooser.labelText(QFileDialog::Accept), "Choose");
+  EXPECT_EQ(chooser.windowTitle(), "Choose apps, files or folders to remove");
   chooser.open();
   chooser.selectFile(QStringLiteral("\"Old.app\" \"notes.txt\""));
   chooser.accept();

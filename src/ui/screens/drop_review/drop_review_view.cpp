@@ -131,7 +131,7 @@ QWidget* DropReviewView::makeFooter() {
 }
 
 void DropReviewView::updateMoveButton() {
-  move_->setText(Tidemark::tr("Move %1 to Trash").arg(byteCountText(rows_->selectedSize())));
+  move_->setText(Tidemark::tr("Move %1 to Trash").arg(byteCountText(rows_->selectedSize(), model_.layout())));
   move_->setEnabled(!rows_->selection().empty() && !quitting_);
 }
 

@@ -142,7 +142,9 @@ void HomeView::showDisk() {
   ring_->setDisk(disk);
   usage_->setVisible(disk.has_value());
   if (!disk) return;
-  usage_->setText(Tidemark::tr("%1 of %2 used").arg(byteCountText(usedBytes(*disk)), byteCountText(disk->total)));
+  usage_->setText(
+      Tidemark::tr("%1 of %2 used")
+          .arg(byteCountText(usedBytes(*disk), model_.layout()), byteCountText(disk->total, model_.layout())));
 }
 
 // A panel that goes while it has the focus (its button did what it offered)

@@ -178,7 +178,7 @@ void ResultsView::putBarAfterRows() {
 }
 
 void ResultsView::updateSelectionTexts() {
-  const QString freed = byteCountText(model_.selectedBytes());
+  const QString freed = byteCountText(model_.selectedBytes(), model_.layout());
   // A category left alone may hold a lot: the home is not called tidy then.
   const bool tidy =
       model_.listedCategories(RiskLevel::safe).empty() && model_.listedCategories(RiskLevel::review).empty();
@@ -190,8 +190,12 @@ void ResultsView::updateSelectionTexts() {
     if (changed && !reduceMotion_) playNumberTransition(title_);
   }
   subtitle_->setVisible(!tidy);
-  subtitle_->setText(Tidemark::tr("Found %1 in total. Recommended items are already selected.")
-                         .arg(byteCountText(model_.totalBytes())));
+  // Only what is recommended is selected from the start; a category left
+  // alone while its program runs offers nothing to select.
+  const bool recommends = !model_.recommendedResults().empty();
+  const QString found = byteCountText(model_.totalBytes(), model_.layout());
+  subtitle_->setText(recommends ? Tidemark::tr("Found %1 in total. Recommended items are already selected.").arg(found)
+                                : Tidemark::tr("Found %1 in total.").arg(found));
   cleanUp_->setText(Tidemark::tr("Clean Up %1").arg(freed));
   cleanUp_->setEnabled(model_.hasSelection());
 }

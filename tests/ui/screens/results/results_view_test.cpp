@@ -45,10 +45,19 @@ TEST_F(ResultsTest, OnlyReviewResultsStartUnselected) {
   EXPECT_EQ(find(QStringLiteral("recommendedSection")), nullptr);
   ASSERT_NE(find(QStringLiteral("reviewSection")), nullptr);
   EXPECT_EQ(title(), "You can free up Zero KB");
-  EXPECT_EQ(find<QLabel>(QStringLiteral("resultsSubtitle"))->text(),
-            "Found 8 KB in total. Recommended items are already selected.");
+  // Nothing is recommended, so nothing was selected for the user.
+  EXPECT_EQ(find<QLabel>(QStringLiteral("resultsSubtitle"))->text(), "Found 8 KB in total.");
   EXPECT_FALSE(checkBox("downloads")->isChecked());
   EXPECT_FALSE(cleanUp()->isEnabled());
+}
+
+TEST_F(ResultsTest, OnALinuxHomeNothingChosenIsZeroBytes) {
+  layout = LayoutKind::linuxHome;
+  makeItems("Downloads", 2);
+  writeRules({rule("downloads", "~/Downloads", "review")});
+  showResults();
+  EXPECT_EQ(title(), "You can free up 0 bytes");
+  EXPECT_EQ(cleanUp()->text(), "Clean Up 0 bytes");
 }
 
 TEST_F(ResultsTest, HeaderAndCleanButtonFollowTheSelection) {
@@ -57,6 +66,8 @@ TEST_F(ResultsTest, HeaderAndCleanButtonFollowTheSelection) {
   writeRules({rule("caches", "~/Library/Caches"), rule("downloads", "~/Downloads", "review")});
   showResults();
   EXPECT_EQ(title(), "You can free up 16 KB");
+  EXPECT_EQ(find<QLabel>(QStringLiteral("resultsSubtitle"))->text(),
+            "Found 20 KB in total. Recommended items are already selected.");
   EXPECT_EQ(cleanUp()->text(), "Clean Up 16 KB");
   EXPECT_EQ(row(QStringLiteral("caches"))->findChild<QLabel*>(QStringLiteral("categorySize"))->text(), "16 KB");
 
@@ -154,7 +165,8 @@ TEST_F(ResultsTest, ACategoryLeftAloneSaysWhyInItsPlace) {
     EXPECT_EQ(waiting->findChild<QLabel*>(QStringLiteral("leftAloneReason"))->text(), "Left alone while browser runs");
     EXPECT_FALSE(waiting->findChild<QCheckBox*>()->isVisible());
     EXPECT_EQ(waiting->findChild<QPushButton*>(), nullptr);
-    EXPECT_EQ(title(), alone ? "You can free up Zero KB" : "You can free up 4 KB");
+    EXPECT_EQ(title(), alone ? "You can free up 0 bytes" : "You can free up 4 KB");
+    EXPECT_EQ(find<QLabel>(QStringLiteral("resultsSubtitle"))->text().contains(QStringLiteral("Recommended")), !alone);
     if (alone) continue;
     EXPECT_LT(waiting->y(), row(QStringLiteral("tool"))->y()) << "in catalogue order";
     const auto iconLeft = [this](const QWidget* of) {
