@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times Tidemark's size walk and full scan against `du -s` of the same tree.
 
 Each round runs `du -s HOME`, then `tidemark_scan_bench size HOME` and

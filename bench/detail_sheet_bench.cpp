@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the results screen and the sheet of a category of many items
 // open, and how fast the category is selected as a whole. A synthetic home
 // with N files in one cache folder is scanned by the real model; the screens

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures how long the GUI thread goes without answering while the program
 # scans a home: a 1 ms timer on the GUI thread records the longest gap
 # between its ticks. Goal: under 16 ms, one frame at 60 Hz.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the GUI thread goes unanswered while a scan runs: a 1 ms timer
 // on the GUI thread notes the longest gap between its ticks, from the start
 // of a scan of HOME until the results screen has been up for half a second.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the follow-ups over a history of a million items as whole processes,
 # with their peak memory (GNU time): the listing (`trash`, text and JSON),
 # the desktop program's Trash reminder, putting one cleanup back and

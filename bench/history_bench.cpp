@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A history of a million items, and the desktop program's Trash reminder
 // over it (history.sh times the command line's follow-ups on it).
 //   tidemark_history_bench make HOME [CLEANUPS [ITEMS [IN_TRASH_EVERY]]]

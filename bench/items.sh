@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures what a great many found items cost, as whole tidemark-cli
 # processes against du and trash-put in the same run: the scan of an
 # item-heavy home, the cleanup into the FreeDesktop Trash and into ~/.Trash,

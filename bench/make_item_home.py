@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds an item-heavy home for bench/items.sh.
 
 Three parts, each with ITEMS files of 100 bytes (one block each):

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmark scripts: builds one benchmark program with the
 # bench preset (Release) and makes the large synthetic home once.
 # Usage: source bench/prepare.sh TARGET WORK_DIR    (sets $repo, $work)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time to draw frames of the cleaning robot at the welcome page's size
 // (210 × 210 points) at pixel ratios 1 and 2. Times are the process's CPU
 // time per frame, Qt's fill helper threads included, and wall time.

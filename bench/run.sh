@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmark, makes the large synthetic home (once) and compares
 # Tidemark's walks with du. Usage: bench/run.sh [WORK_DIR [--threads 1,2,0 ...]]
 # WORK_DIR (default /tmp/tidemark-bench) needs about 3.5 GB; delete it after.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one measurement as a whole process so it can be timed against du:
 //   tidemark_scan_bench size PATH [--threads N]             allocated bytes of PATH
 //   tidemark_scan_bench scan HOME CATALOGUE [--threads N]   every rule of the catalogue, in order

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the system calls per item of commands counted by `strace -f -c`.
 
 Each argument is LABEL=COUNTS:ITEMS[:BASELINE]: COUNTS the `strace -c -o`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast entries of the FreeDesktop Trash are deleted for good or put back
 // by the cleaner, and how fast one large folder is deleted. Each iteration
 // builds its trash afresh (not timed): folder entries of one 4 KB file each,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's build flags (dpkg-buildflags, every hardening feature on): the
 # fortified libc calls, the stack protector and a read-only GOT bound at
 # load time (relro, now), as Debian builds its own packages (PIE is the

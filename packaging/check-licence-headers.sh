@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists every tracked source file (C++, CMake, shell, Python, the bash
 # completion, CI's script) that lacks the SPDX line of the program's licence
 # in its first three lines, and fails if there is one.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the icons the program draws from the MIT-licensed @tabler/icons
 # package into resources/icons, named after the symbol each one stands for,
 # with the package's LICENSE. Run by hand when the table changes; the build

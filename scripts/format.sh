@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats every C++ file the project tracks with clang-format and the
 # project's .clang-format. With --check, changes nothing and fails, listing
 # the files, when any file differs from its formatted self.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each for a given time.
 # Usage: scripts/fuzz.sh [seconds per target, default 30] [target...]
 # Environment: FUZZ_BUILD_DIR (default build/fuzz), FUZZ_JOBS (build jobs),

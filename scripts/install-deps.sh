@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages needed to build, test and run Tidemark.
 # Idempotent: apt-get runs only when something is missing.
 set -euo pipefail

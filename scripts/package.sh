@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Tidemark's Debian package from the default build (installs what is
 # missing, configures and builds first):
 #   scripts/package.sh           -> build/default/package/tidemark_VERSION_ARCH.deb
@@ -17,9 +18,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 check=false
 [[ ${1:-} == --check ]] && check=true
-# Every tracked source file carries the licence's SPDX line once this is true
-# (packaging/check-licence-headers.sh lists those that do not).
-require_spdx_headers=false
 
 scripts/install-deps.sh
 cmake --preset default -DTIDEMARK_WARNINGS_AS_ERRORS="${TIDEMARK_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
@@ -73,9 +71,8 @@ grep -qxF "Copyright: $icons_holder" "$copyright" ||
 metainfo=$root/usr/share/metainfo/app.tidemark.Tidemark.metainfo.xml
 grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
   fail "the AppStream metadata does not say <project_license>GPL-3.0-or-later</project_license>"
-if $require_spdx_headers; then
-  packaging/check-licence-headers.sh || fail "source files without their SPDX line (above)"
-fi
+# Every tracked source file carries the licence's SPDX line.
+packaging/check-licence-headers.sh || fail "source files without their SPDX line (above)"
 
 echo "== documentation and dependencies"
 gzip -dc "$root/usr/share/doc/tidemark/README.md.gz" | cmp -s - README.md ||

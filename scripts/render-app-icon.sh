@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's icon (resources/app/app.tidemark.Tidemark.svg) into
 # the PNG sizes of the hicolor icon theme, into resources/app/hicolor. Run by
 # hand when the icon changes; the build itself renders nothing.

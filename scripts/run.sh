@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Tidemark and starts the desktop program.
 # Without a display it says so and runs `tidemark-cli scan` instead.
 # Usage: scripts/run.sh [--home DIR] [--rules FILE] [--full-disk-access yes|no] [--reduce-motion]

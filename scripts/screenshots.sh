@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's screens into docs/screens/*.png (offscreen, light
 # appearance). Usage: scripts/screenshots.sh [NAME...]   (default: all)
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, configures, builds and runs the test suite.
 # Usage: scripts/test.sh [preset]   (presets: default, asan)
 # Environment: TIDEMARK_WARNINGS_AS_ERRORS=ON fails the build on any warning

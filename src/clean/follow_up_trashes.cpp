@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "clean/follow_up_trashes.h"
 
 #include "clean/history.h"

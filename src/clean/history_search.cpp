@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding what the recorded cleanups moved to the Trash and is still there.
 #include <unistd.h>
 

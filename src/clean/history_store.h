@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files of the history. The list of cleanups (history.json, and the
 // overflow beside it) keeps a summary of each; what a cleanup moved to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/follow_up_commands.h"
 
 #include <algorithm>

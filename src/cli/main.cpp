@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tidemark-cli: the headless front end over the same model and core.
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for tidemark-cli: commands, each command's options, the
 # category ids of --category (from "tidemark-cli list" with the --home,
 # --layout and --rules of the line), the recorded cleanups of --cleanup (from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "format/icu_text.h"
 
 namespace tidemark::icu_text {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "format/list_text.h"
 
 #include <unicode/listformatter.h>

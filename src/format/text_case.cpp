@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "format/text_case.h"
 
 #include <unicode/brkiter.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "removal/reviewed_item.h"
 
 #include "platform/fs/item_identity.h"

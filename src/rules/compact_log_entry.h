@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The compact form of a cleanup's trashed entries, as its items file keeps
 // them: what most entries of one cleanup share (the Trash folder they went

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/judged_path.h"
 
 #include <fcntl.h>

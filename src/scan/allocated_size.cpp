@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/allocated_size.h"
 
 #include <sys/stat.h>

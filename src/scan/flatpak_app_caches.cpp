@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/flatpak_app_caches.h"
 
 #include <algorithm>

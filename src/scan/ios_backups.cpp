@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/ios_backups.h"
 
 #include "format/date_text.h"

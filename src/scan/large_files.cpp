@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/large_files.h"
 
 #include "scan/item_detail.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/trash_entries.h"
 
 #include "platform/trash/freedesktop_trash.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/unreadable_folders.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "software/app_data_claims.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults the random runs of the cleaning road found, kept as fixed cases.
 #include <gtest/gtest.h>
 

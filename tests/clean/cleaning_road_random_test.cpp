@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cleaning road against random homes and random task lists: nothing the
 // safety rules refuse may change, every task ends as exactly one record, and
 // putting the trashed items back restores every one of them byte for byte.

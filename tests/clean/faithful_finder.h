@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the cleaning road's random runs and its fixed cases.
 #include <sys/stat.h>

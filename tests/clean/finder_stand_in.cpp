@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "finder_stand_in.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The follow-ups in the Trash stopped or killed midway: a stop ends them
 // after the step at hand and says so, and after a kill the next start leaves
 // the history and the Trash as a finished follow-up would have.

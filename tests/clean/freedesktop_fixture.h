@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A history in a temporary home whose Trash is the FreeDesktop one: the
 // fixture of the cleaner's tests on such a home.

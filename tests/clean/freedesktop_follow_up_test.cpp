@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cleaner on a home with the FreeDesktop Trash: what goes there, and the
 // follow-ups that find, put back and delete the very entries it made.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A history file in a temporary home, and reports and tasks to fill it: the
 // fixture of the history's tests and of the Trash follow-ups' tests.

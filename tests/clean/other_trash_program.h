@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the other programs of a desktop do with its shared Trash (the file
 // manager, trash-cli, GIO), done here directly so that a long random run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A random home with a sentinel folder beside it, random cleanup tasks over
 // both, and random tampering between a cleanup and its follow-ups.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cleanups into the FreeDesktop Trash, shared with other programs that
 // trash, put back and empty entries of the same names in between, and disks
 // formatted alike that take turns at one place in the home. The follow-ups

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FreeDesktop Trash is shared with every file manager and trash tool:
 // an entry is a cleanup's only while it is the very one the cleanup made,
 // in the trash directory and on the disk it went to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FreeDesktop Trash shared with other programs, checked against Debian's
 // trash-cli: what this program trashes, trash-list lists and trash-restore
 // puts back; what trash-put trashes, the follow-ups never touch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The follow-ups of a cleanup over the history: which trashed items are
 // still in the Trash, and putting them back.
 #include <fcntl.h>

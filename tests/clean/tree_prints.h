@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a tree holds, entry by entry, links never followed: compared before
 // and after an operation to see exactly what it changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `trash --remove --yes` and `restore` stopped midway by Ctrl+C, a kill or
 // SIGKILL, run as the real binary: what they did is said, and the history
 // and the Trash are left as a finished run leaves them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that act on what cleanups moved to the Trash, and the history
 // they read, run as the real binary.
 #include <fcntl.h>

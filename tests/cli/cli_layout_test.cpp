@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home's layout on the command line: chosen with --layout, otherwise the
 // Linux layout, whatever the home holds.
 #include <gtest/gtest.h>

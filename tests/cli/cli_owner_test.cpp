@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whose home and whose items: another user's home is only read, never
 // changed, and another user's items in one's own home are listed as skipped.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tidemark-cli remove` of a Linux app: a launcher of the user's with what
 // its id and names find in the home.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tidemark-cli remove`: the drop review on the command line, run as the real
 // program on a small home with one app and what it left behind.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `scan` on a Linux home lists the folders of removed apps for review, with
 // the reason each is there, from what this computer has installed.
 #include <gtest/gtest.h>

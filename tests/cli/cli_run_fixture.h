@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the real tidemark-cli binary on a small macOS-style home: a fixture
 // shared by the command tests.

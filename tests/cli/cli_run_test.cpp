@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real tidemark-cli binary on small homes.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bash completion, sourced into bash and asked as bash asks it.
 #include <gtest/gtest.h>
 

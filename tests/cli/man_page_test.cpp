@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page says what a user looks it up for, as the program does it.
 #include <gtest/gtest.h>
 

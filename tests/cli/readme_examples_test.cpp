@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The README's examples, run as written: every ```console block holds
 // "$ tidemark-cli ..." lines, each followed by what it prints (standard
 // output, then standard error). The commands run in order, through bash, on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the small home the README's examples run on (tests/cli/readme_examples_test.cpp):
 # an installed chat app with what it keeps in ~/Library, the leftovers of a
 # removed app, caches, logs, saved windows, a phone backup, installers and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The developer scripts as a newcomer meets them, with stand-in programs on
 // PATH so that nothing is installed or built.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program in a real X server with a tray host, on a small
 # fixture home, and checks what a user would see: the main window at its
 # minimum size or larger, the tray item embedded in the tray, a second start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small window that drags the files named on its command line each time the
 // mouse is pressed in it, as a file manager would: the end-to-end run's way
 // of dropping files onto Tidemark with real pointer events.

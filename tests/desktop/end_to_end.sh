@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the whole program as a new user would, in a real X server with a
 # window manager and a tray host, on a small fixture home: the welcome guide,
 # a scan, the results with a detail sheet, a cleanup through its dialog, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a laptop's screen: 1366 x 768 at 125 % leaves about
 # 1093 x 560 for windows. Through the welcome guide, a scan and the results
 # by keyboard, the main window stays on the screen with the results' bottom

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Steps shared by the real-window runs, sourced inside the X server once
 # $work, $log and $step are set. fail names the step, keeps a screenshot and
 # shows the program's log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding of the rule catalogue: a catalogue is either complete or empty,
 // and what decodes re-encodes to an equal catalogue.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Finder script's run says, decoded from arbitrary output bytes:
 // printed paths are exactly the non-empty lines, error texts are trimmed
 // UTF-8 classified by the first error number they hold.

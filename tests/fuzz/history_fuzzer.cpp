@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history's decoder (what loadHistory reads a file with) and its
 // encoders, of the older form and of the compact one of items files: a
 // decoded history re-encodes and decodes to an equal value, and whatever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Valve's KeyValues reader on arbitrary bytes: it never fails hard, keeps
 // its nesting bound, and what it reads it writes back as text that reads
 // the same.

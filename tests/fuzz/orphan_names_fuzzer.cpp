@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name tests of the orphan finder on arbitrary bytes, judged against
 // plain reference predicates written from the rules: no entry name may
 // become an identifier the rules refuse, and the vendor and orphan tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property lists (XML or binary) read through the bundle helper and the
 // device backup reader: neither crashes, leaks or misreports a value,
 // whatever the file holds, and a backup is always listed.

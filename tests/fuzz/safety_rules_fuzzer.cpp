@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The safety rules on arbitrary names and paths, judged against plain
 // reference predicates written from the rules themselves: a check may never
 // accept what the written rule refuses.

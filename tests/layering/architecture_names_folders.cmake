@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when docs/ARCHITECTURE.md does not name a folder of src/ (as
 # "platform/fs", "src/clean", "ui/screens/home"), so a new folder is described
 # where the next engineer looks first.

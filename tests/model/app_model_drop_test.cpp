@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "held_cleaner_calls.h"
 #include "model/app_model.h"
 #include "model_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The follow-ups of a report (Undo, Remove from Trash Now) and the reminder's
 // removal, with a cleaner the tests hold back to finish calls late.
 #include <QThreadPool>

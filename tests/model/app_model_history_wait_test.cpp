@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A cleanup whose history another process holds (the command line cleaning
 // the same home) waits for it off the window's thread and says so.
 #include <QThreadPool>

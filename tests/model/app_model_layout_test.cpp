@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home's layout as the model chooses and uses it.
 #include "model/app_model.h"
 #include "model/refusal_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dropped Linux apps through the model: quitting them, the Trash moves, the
 // Flatpak uninstall and Undo.
 #include "model/app_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How full the disk is, as the ring, the tray label and its warning see it.
 #include <gtest/gtest.h>
 

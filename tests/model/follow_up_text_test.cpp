@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words both front ends use for what an Undo or a removal from the Trash
 // did: counts with their plurals, and each item not done in full once.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model needs an application object and its event loop.
 #include <QCoreApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection over a scan's findings: its totals follow every tick
 // whichever way an item or category is named (by reference, by a copy, by
 // path, or not among the findings at all), the paths selected stay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/apps/app_registry.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fs/disk_space.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving items into the FreeDesktop Trash of a home, and what its trash
 // directories then hold.
 #include "platform/trash/freedesktop_trash.h"

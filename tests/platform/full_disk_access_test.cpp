@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux has no Full Disk Access gate: the probe reports access unless a
 // protected folder of the home exists and cannot be listed.
 #include <gtest/gtest.h>

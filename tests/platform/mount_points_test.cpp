@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fs/mount_points.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small formats of the FreeDesktop Trash: info files, the numbered names
 // of entries, and the lines of "directorysizes".
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "removal/launchers/linux_app_inspector.h"
 
 #include <gmock/gmock.h>

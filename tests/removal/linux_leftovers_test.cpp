@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "removal/launchers/linux_leftovers.h"
 
 #include <gmock/gmock.h>

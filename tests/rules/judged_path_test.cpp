@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The safety rules judge an item the walk found, from the facts it and its
 // folder already hold, exactly as they judge its path afresh.
 #include <gtest/gtest.h>

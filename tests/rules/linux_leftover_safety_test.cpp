@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An app's own folder in ~/.config and the other protected XDG folders may
 // go as its leftover on a Linux home; nothing else there may.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped Linux catalogue on realistic, labelled homes: what each
 // category offers and recommends, by label, and that nothing labelled
 // never is offered at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped Linux catalogue on a synthetic Linux home.
 #include <gtest/gtest.h>
 

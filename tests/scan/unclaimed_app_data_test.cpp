@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders of removed apps in a Linux home: which are offered, with what
 // reason, and which never are.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every screen and sheet of the program into PNG files
 // (docs/screens by default) for the README and for looking at them while
 // building. Each scene is built over a model on a small made-up home with

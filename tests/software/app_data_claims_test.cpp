@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What keeps a folder of a Linux home from being offered as a removed app's:
 // the shipped rule on a home beside a small system of its own.
 #include "software/app_data_claims.h"

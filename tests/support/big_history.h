@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A history of many large cleanups in a Linux home, as the cleanups of a big
 // home leave it: the test of the history at a million items and its

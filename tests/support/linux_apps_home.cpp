@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/linux_apps_home.h"
 
 #include "support/temp_home.h"

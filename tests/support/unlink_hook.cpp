@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/unlink_hook.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSETTINGS=<lupdate_check.cmake> -DWORK=<folder> -P translations_current.cmake
 include(${SETTINGS})
 set(copy ${WORK}/tidemark_en.ts)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests need an application object and its event loop. They run
 // offscreen unless told otherwise, also when ctest lists them at build time.
 #include <QApplication>

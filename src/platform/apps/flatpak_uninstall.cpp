@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/apps/flatpak_uninstall.h"
 
 #include <cstdlib>

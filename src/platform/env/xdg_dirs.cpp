@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/env/xdg_dirs.h"
 
 #include <cstdlib>

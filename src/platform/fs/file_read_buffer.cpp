@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fs/file_read_buffer.h"
 
 #include <fcntl.h>

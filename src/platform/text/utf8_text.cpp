@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text/utf8_text.h"
 
 #include <unicode/unistr.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/trash/freedesktop_trash.h"
 
 #include <fcntl.h>

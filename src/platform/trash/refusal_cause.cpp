@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/trash/refusal_cause.h"
 
 #include <fcntl.h>

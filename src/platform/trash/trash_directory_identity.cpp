@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/trash/trash_directory_identity.h"
 
 #include <sys/vfs.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/trash/trash_name.h"
 
 #include <unicode/brkiter.h>

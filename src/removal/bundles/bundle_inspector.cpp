@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "removal/bundles/bundle_inspector.h"
 
 #include <algorithm>

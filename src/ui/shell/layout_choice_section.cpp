@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/layout_choice_section.h"
 
 #include <QButtonGroup>

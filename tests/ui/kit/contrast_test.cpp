@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the kit colours reaches 4.5:1 on the backgrounds it is drawn
 // on, in light and dark palettes; computed here with the WCAG formula.
 #include <QApplication>

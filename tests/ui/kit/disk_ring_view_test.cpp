@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk ring: arc colour by how full the disk is, its centre, its easing.
 #include <QImage>
 #include <QLabel>

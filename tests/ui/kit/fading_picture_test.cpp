@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture that fades out when the window swaps screens.
 #include <QImage>
 #include <QPainter>

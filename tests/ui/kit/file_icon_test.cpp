@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Items are shown with the icon the desktop knows them by; an app with its
 // own icon file shows that one.
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared look: colours per appearance, text sizes that follow the
 // desktop's font, buttons, confirmations, symbols and their fallback.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and its sheets on a small screen: a 1366 by 768 laptop at
 // 125 % leaves about 1093 by 560 for windows.
 #include <QPushButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds through Qt's accessibility interface: every
 // control has a name, and each screen's main elements are there to reach.
 #include <QAccessible>

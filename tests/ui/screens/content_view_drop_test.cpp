@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dropping files on the main window: when it is taken, the overlay, the
 // inspection spinner and the review sheet.
 #include <QDialog>

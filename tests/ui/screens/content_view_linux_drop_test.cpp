@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dropping Linux apps on the main window: a launcher and an AppImage each
 // become an app of the review sheet; a Flatpak and a packaged app say what
 // removing them means.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window shows the welcome guide until it is completed, then the
 // screen of the model's phase.
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scanning screen follows the scan and cancels it.
 #include <QLabel>
 #include <QProgressBar>

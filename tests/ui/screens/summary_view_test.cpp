@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary tells what a cleanup did and offers its follow-ups, following
 // the model's last report as they finish.
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open panel takes files, folders and app bundles alike.
 #include <QTemporaryDir>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window names the status icon as the desktop does and offers
 // only the choices that do something there.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program per user: a second start reaches the first; a lock left by a
 // program that died is taken over.
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program around the model: menus, settings reaching every window,
 // quitting during a cleanup.
 #include <QAction>

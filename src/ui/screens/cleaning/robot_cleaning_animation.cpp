@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/screens/cleaning/robot_cleaning_animation.h"
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws one moment of the cleaning robot, layer by layer, back to front.
 #include "ui/screens/cleaning/robot_cleaning_frame.h"
 

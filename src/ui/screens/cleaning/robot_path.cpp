@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The robot's route and the dust it meets on the way.
 #include <algorithm>
 #include <cmath>

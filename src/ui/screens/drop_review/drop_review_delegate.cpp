@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/screens/drop_review/drop_review_delegate.h"
 
 #include <QPainter>

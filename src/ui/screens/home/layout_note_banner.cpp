@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/screens/home/layout_note_banner.h"
 
 #include <QLabel>

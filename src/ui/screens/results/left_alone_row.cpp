@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/screens/results/left_alone_row.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/tray/menu_bar_label.h"
 
 #include "format/byte_count.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cleaning screen says when a cleanup waits for another one to finish
 // with the history, and stays responsive meanwhile.
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The robot widget: redraws only while shown, rests with reduced motion,
 // restarts on a click on its floor, and stays out of assistive technology.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cleaning robot's figures and a few pixels of chosen moments.
 #include <QImage>
 #include <QPainter>

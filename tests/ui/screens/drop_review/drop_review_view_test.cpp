@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drop review sheet: its header for each kind of review, the ticks that
 // are the sheet's own, the footer's button, the rejections, and the question
 // to quit running apps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home screen: what a user sees for the disk, the Trash and access, and
 // what its buttons and Return do.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home screen's note on a home that looks like a macOS home read with
 // the Linux layout: said until answered, and the answer is stored.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome guide: its two steps, the live access page, a new request for
 // the guide, and finishing it.
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The category sheet: one painted row per item whose tick follows the
 // model's selection both ways, the selected count, and its buttons.
 #include <QAbstractItemModelTester>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results screen: the header and the clean button follow the selection,
 // the categories fall into their sections, and cleaning asks first.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results screen says how many folders the scan could not read, and
 // lists them, shown as they are, behind "Show".
 #include <QListView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray item: its label, its panel, and following the settings.
 #include <QApplication>
 #include <QLabel>
