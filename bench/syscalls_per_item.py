@@ -27,8 +27,8 @@ def counts(path):
 
 
 def per_item(argument):
-    label, spec = argument.split("=", 1)
-    parts = spec.split(":")
+    label, measured = argument.split("=", 1)
+    parts = measured.split(":")
     table = counts(parts[0])
     items = int(parts[1])
     baseline = counts(parts[2]) if len(parts) > 2 else {}

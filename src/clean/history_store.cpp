@@ -36,7 +36,7 @@ constexpr std::string_view kItemsMark = ".cleanup-";
 constexpr std::string_view kSetAsideMark = "unreadable-";
 constexpr std::string_view kIdsMark = "-ids-to-";
 
-std::string dumped(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+using json_fields::dumped;
 
 // What a reader does with each part of a history as it is parsed.
 struct HistoryHandlers {

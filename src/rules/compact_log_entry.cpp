@@ -21,7 +21,7 @@ constexpr std::int64_t kSecondsPerDay = 86'400;
 // Further than this, an offset is no time zone's: refused, so that adding it cannot overflow.
 constexpr std::int64_t kLargestDateOffset = 1'000'000'000'000;
 
-std::string dumped(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+using json_fields::dumped;
 
 // Differences of change times wrap around, so that any two come back exactly.
 std::int64_t wrappedDifference(std::int64_t a, std::int64_t b) {

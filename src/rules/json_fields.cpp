@@ -39,6 +39,10 @@ std::optional<std::uint64_t> asUInt64(const nlohmann::json& value) {
   return std::nullopt;
 }
 
+std::string dumped(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::optional<double> asNumber(const nlohmann::json& value) {
   if (!value.is_number()) return std::nullopt;
   return value.get<double>();

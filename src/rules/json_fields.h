@@ -34,6 +34,10 @@ std::optional<std::uint64_t> asUInt64(const nlohmann::json& value);
 std::optional<double> asNumber(const nlohmann::json& value);
 std::optional<std::vector<std::string>> asStrings(const nlohmann::json& value);
 
+// Compact JSON text; bytes that are not UTF-8 (a path's) become U+FFFD
+// rather than throwing.
+std::string dumped(const nlohmann::json& value);
+
 template <typename T, typename Convert>
 Field<T> optional(const nlohmann::json& object, const char* key, Convert convert) {
   const nlohmann::json& value = member(object, key);
